@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the benchmarks need.
+# Run as root (or with sudo available) on Debian 12.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqt6sql6-sqlite libqt6sql6-psql
+  libgl1-mesa-dev libxkbcommon-dev
+  # fonts that stand in for Arial, Times New Roman and Courier New
+  fonts-liberation fontconfig
+  # data
+  sqlite3 postgresql
+  # independent readers and checkers used by the tests
+  fpc emf2svg libemf2svg-dev libuemf-dev libwmf-bin zbar-tools zxing-cpp-tools poppler-utils
+  imagemagick
+  # printing through a real spooler
+  cups cups-client cups-bsd printer-driver-cups-pdf
+  # benchmark reference
+  python3-reportlab
+  # GUI tests
+  xvfb xauth
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,133 @@
+#pragma once
+// Persistent objects and components: the object model that reports, bands, elements, datasets
+// and their sub-objects are built on.
+//
+// Published properties are Q_PROPERTY declarations, in declaration order, base class first.
+// Enumerations and sets are Q_ENUM / Q_FLAG so that they stream by identifier. A declared
+// default (the property is then not written at that value) is given as
+//     Q_CLASSINFO("Default:PropName", "value")
+// and "stored" through Q_PROPERTY's STORED attribute. A property whose type is a pointer to a
+// TPersistent that is not a TComponent is an owned sub-object, streamed with dotted names
+// ("Frame.Color"); a pointer to a TComponent is a reference, streamed by name.
+
+#include <QFlags>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+class TFiler;
+class TReader;
+class TWriter;
+class TComponent;
+
+class EComponentError : public std::runtime_error {
+public:
+    explicit EComponentError(const QString& message);
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+class TPersistent : public QObject {
+    Q_OBJECT
+public:
+    explicit TPersistent(QObject* parent = nullptr);
+
+    // Copies every published property of source into this object; object-valued properties are
+    // copied by assigning into the owned object, never by replacing it. Raises EConvertError
+    // ("Cannot assign a X to a Y") when the classes do not fit.
+    virtual void Assign(const TPersistent* source);
+    // Extra streamed data that is not a published property (a picture's bytes, for example).
+    virtual void DefineProperties(TFiler& filer);
+    // The object this one belongs to, for name paths in messages.
+    virtual TPersistent* GetOwner() const;
+    QString GetNamePath() const;
+    QString ClassName() const;
+
+protected:
+    virtual void AssignTo(TPersistent* dest) const;
+};
+
+enum TComponentStateFlag {
+    csLoading = 0x01,
+    csReading = 0x02,
+    csWriting = 0x04,
+    csDestroying = 0x08,
+    csDesigning = 0x10,
+    csAncestor = 0x20,
+    csUpdating = 0x40,
+    csFixups = 0x80,
+};
+Q_DECLARE_FLAGS(TComponentState, TComponentStateFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TComponentState)
+
+enum class TOperation { opInsert, opRemove };
+
+using TGetChildProc = std::function<void(TComponent*)>;
+
+class TComponent : public TPersistent {
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_CLASSINFO("Default:Tag", "0")
+public:
+    // The owner frees its components; it is also the QObject parent.
+    explicit TComponent(TComponent* owner = nullptr);
+    ~TComponent() override;
+
+    QString Name() const { return m_name; }
+    // Raises EComponentError for an invalid identifier or a name taken in the same owner.
+    virtual void SetName(const QString& name);
+    int Tag() const { return m_tag; }
+    void SetTag(int tag) { m_tag = tag; }
+
+    TComponent* Owner() const { return m_owner; }
+    int ComponentCount() const { return int(m_components.size()); }
+    TComponent* Components(int index) const { return m_components.at(index); }
+    int ComponentIndex() const;
+    TComponent* FindComponent(const QString& name) const;   // case-insensitive
+    void InsertComponent(TComponent* component);
+    void RemoveComponent(TComponent* component);
+
+    // Asks for Notification(c, opRemove) when c is destroyed (and tells c the same of this).
+    void FreeNotification(TComponent* component);
+    void RemoveFreeNotification(TComponent* component);
+    virtual void Notification(TComponent* component, TOperation operation);
+
+    TComponentState ComponentState() const { return m_state; }
+    void SetDesigning(bool designing, bool setChildren = true);
+    void SetState(TComponentStateFlag flag, bool on);
+    bool IsLoading() const { return m_state.testFlag(csLoading); }
+    bool IsDesigning() const { return m_state.testFlag(csDesigning); }
+    bool IsDestroying() const { return m_state.testFlag(csDestroying); }
+
+    // Streaming hooks.
+    virtual void Loaded();
+    virtual void GetChildren(const TGetChildProc& proc, TComponent* root);
+    virtual TComponent* GetChildOwner();
+    virtual TComponent* GetChildParent();
+    virtual bool HasParent() const;
+    virtual TComponent* GetParentComponent() const;
+    virtual void SetParentComponent(TComponent* parent);
+    virtual void ReadState(TReader& reader);
+    virtual void WriteState(TWriter& writer);
+
+    TPersistent* GetOwner() const override;
+
+protected:
+    // Marks the component as being destroyed and sends the free notifications; descendants
+    // whose destructor needs a live object may call it first. Called again it does nothing.
+    void Destroying();
+
+private:
+    QString m_name;
+    int m_tag = 0;
+    TComponent* m_owner = nullptr;
+    QList<TComponent*> m_components;
+    QList<TComponent*> m_freeNotifies;
+    TComponentState m_state;
+    bool m_notified = false;
+};
+
+// Creates a component of a registered class (see the class registry).
+using TComponentFactory = std::function<TComponent*(TComponent* owner)>;
