@@ -1,0 +1,72 @@
+#pragma once
+// The four symbologies of the barcode element as sequences of bars and spaces.
+//
+// A symbol is laid out from its code text into elements, each one narrow or wide, a bar (filled)
+// or a space, full length or short (POSTNET). Drawing advances by the element's width whether or
+// not it is filled. No quiet zone, no human-readable text.
+
+#include <QList>
+#include <QString>
+
+enum TBarCodeType { bcCode39, bcInterleaved2of5, bcPostnet, bcUPCA };
+enum TBarType { btNarrow, btWide };
+
+struct TBarElement {
+    TBarType Width = btNarrow;
+    bool Filled = false;
+    bool Short = false;
+    bool operator==(const TBarElement& o) const { return Width == o.Width && Filled == o.Filled && Short == o.Short; }
+};
+using TBarPattern = QList<TBarElement>;
+
+// Looks Ch up in Chars; returns the matching code byte of Codes and its position there, or 0 and
+// position -1 when the character is not in the table.
+unsigned FindCode(QChar ch, const QString& chars, const unsigned char* codes, int& position);
+
+// Patterns of "0" narrow bar, "1" narrow space, "2" wide bar, "3" wide space.
+void AppendBarString(TBarPattern& out, const QString& pattern);
+// Patterns of "0" short narrow bar, "1" full narrow bar, "2" narrow space.
+void AppendPostnetString(TBarPattern& out, const QString& pattern);
+
+TBarPattern Code39Pattern(const QString& text);
+TBarPattern Interleaved2of5Pattern(const QString& text);
+TBarPattern PostnetPattern(const QString& text);
+TBarPattern UPCAPattern(const QString& text);
+TBarPattern BarCodePattern(TBarCodeType type, const QString& text);
+
+// The UPC-A check digit of the eleven digits (number system digit and ten data digits).
+int UPCACheckDigit(const QString& elevenDigits);
+
+// Geometry of one drawn element: the rectangle a bar fills at the current position.
+struct TBarGeometry {
+    int NarrowWidth = 1;
+    int WideWidth = 3;
+    bool Vertical = false;
+    int Length = 0;   // full bar length: the inner height (horizontal code) or width (vertical)
+};
+
+// Walks the pattern from (x, y) and calls fill(left, top, width, height) for every bar.
+template <typename Fill>
+void LayOutBars(const TBarPattern& pattern, const TBarGeometry& g, int x, int y, Fill&& fill)
+{
+    for (const TBarElement& e : pattern) {
+        const int w = e.Width == btWide ? g.WideWidth : g.NarrowWidth;
+        if (e.Filled) {
+            if (!g.Vertical) {
+                if (e.Short) {
+                    const int shortLen = qRound(0.4 * g.Length);
+                    fill(x, y + qRound(0.6 * g.Length), w, shortLen);
+                } else {
+                    fill(x, y, w, g.Length);
+                }
+            } else {
+                fill(x, y, e.Short ? qRound(0.4 * g.Length) : g.Length, w);
+            }
+        }
+        if (g.Vertical) {
+            y += w;
+        } else {
+            x += w;
+        }
+    }
+}
