@@ -1,0 +1,40 @@
+#pragma once
+// The classic rectangle: Right and Bottom are the first column and row outside it, so
+// Width = Right - Left. (QRect's right() is the last column inside; keep the two apart.)
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+
+    constexpr TRect() = default;
+    constexpr TRect(int left, int top, int right, int bottom)
+        : Left(left), Top(top), Right(right), Bottom(bottom) {}
+    static constexpr TRect Bounds(int left, int top, int width, int height) {
+        return TRect(left, top, left + width, top + height);
+    }
+    static TRect FromQRect(const QRect& r) { return TRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height()); }
+
+    constexpr int Width() const { return Right - Left; }
+    constexpr int Height() const { return Bottom - Top; }
+    constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+    QRect ToQRect() const { return QRect(Left, Top, Right - Left, Bottom - Top); }
+    QPoint TopLeft() const { return QPoint(Left, Top); }
+    TRect Normalized() const;
+    TRect Translated(int dx, int dy) const { return TRect(Left + dx, Top + dy, Right + dx, Bottom + dy); }
+    TRect Inflated(int dx, int dy) const { return TRect(Left - dx, Top - dy, Right + dx, Bottom + dy); }
+    TRect Intersected(const TRect& o) const;
+    TRect United(const TRect& o) const;   // an empty rectangle does not count
+    bool Contains(const QPoint& p) const { return p.x() >= Left && p.x() < Right && p.y() >= Top && p.y() < Bottom; }
+    friend constexpr bool operator==(const TRect& a, const TRect& b) {
+        return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+    }
+    friend constexpr bool operator!=(const TRect& a, const TRect& b) { return !(a == b); }
+};
+
+inline TRect Rect(int left, int top, int right, int bottom) { return TRect(left, top, right, bottom); }
