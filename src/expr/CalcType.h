@@ -1,0 +1,17 @@
+#pragma once
+// The kind of running calculation an element keeps from record to record. The enumeration lives
+// in a gadget so that it streams by identifier ("ctSum").
+
+#include <QObject>
+
+class BxrCalcTypes {
+    Q_GADGET
+public:
+    enum TCalcType { ctNothing, ctCount, ctSum, ctAverage, ctLowest, ctHighest };
+    Q_ENUM(TCalcType)
+};
+
+using TCalcType = BxrCalcTypes::TCalcType;
+constexpr TCalcType ctNothing = BxrCalcTypes::ctNothing, ctCount = BxrCalcTypes::ctCount,
+                    ctSum = BxrCalcTypes::ctSum, ctAverage = BxrCalcTypes::ctAverage,
+                    ctLowest = BxrCalcTypes::ctLowest, ctHighest = BxrCalcTypes::ctHighest;
