@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class TDataSet;
@@ -20,8 +22,16 @@ enum TFieldType {
 };
 QString FieldTypeName(TFieldType t);   // "ftString", ...
 
+// Groups of field types that several users need to tell apart.
+bool IsIntegerFieldType(TFieldType t);    // smallint, integer, word, auto-increment, largeint
+bool IsNumericFieldType(TFieldType t);    // the integers, float, currency, BCD
+bool IsDateTimeFieldType(TFieldType t);   // date, time, date-time
+bool IsTextFieldType(TFieldType t);       // string, fixed char, wide string, GUID
+bool IsBlobFieldType(TFieldType t);       // the large-object family, memos included
+bool IsMemoFieldType(TFieldType t);       // memo, formatted memo, server text object
+
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+#include "platform/component/Alignment.h"
 
 class EDatabaseError : public std::runtime_error {
 public:
@@ -40,7 +50,7 @@ public:
     TFieldType DataType() const { return m_dataType; }
     TFieldKind FieldKind() const { return m_kind; }
     void SetFieldKind(TFieldKind k) { m_kind = k; }
-    int Size() const { return m_size; }
+    int Size() const { return m_size; }   // characters of a string field, scale of a BCD field
     QString DisplayLabel() const { return m_displayLabel.isEmpty() ? m_fieldName : m_displayLabel; }
     void SetDisplayLabel(const QString& s) { m_displayLabel = s; }
     QString DisplayName() const { return DisplayLabel(); }
@@ -53,21 +63,28 @@ public:
     QString DisplayFormat() const { return m_displayFormat; }   // numeric and date-time fields
     void SetDisplayFormat(const QString& f) { m_displayFormat = f; }
 
-    // The value in the current record: Null for an empty field.
+    // The value in the current record: Null for an empty field (and on an empty dataset).
+    // Raises EDatabaseError on a closed dataset. A binary large object reads as a String
+    // holding one character per byte (Latin-1), so that it survives the round trip; use
+    // AsBytes for the bytes.
     Variant Value() const;
     void SetValue(const Variant& v);
     bool IsNull() const { return Value().isNull(); }
     bool IsBlob() const;
     QString AsString() const;           // the value's text, no display format
-    QString Text() const;               // the display text (DisplayFormat applied)
+    // The display text: DisplayFormat applied to numbers and date-times; currency fields
+    // without a format in the currency format of the settings; "(BLOB)"/"(GRAPHIC)" for binary
+    // objects (lower case when empty); "" for Null.
+    QString Text() const;
     int AsInteger() const { return Value().toInt(); }
     double AsFloat() const { return Value().toDouble(); }
     bool AsBoolean() const { return Value().toBool(); }
     double AsDateTime() const { return Value().toDateTime(); }
-    QByteArray AsBytes() const;         // blob contents
+    QByteArray AsBytes() const;         // blob contents; text fields as UTF-8
 
 private:
     friend class TDataSet;
+    QString DateTimeText(double v) const;
     TDataSet* m_dataSet;
     int m_index = -1;
     QString m_fieldName;
@@ -85,6 +102,12 @@ private:
 // An opaque position in a dataset; null when invalid.
 using TBookmark = std::shared_ptr<const void>;
 
+// Decides whether the current record passes the filter (the dataset is positioned on it).
+using TFilterPredicate = std::function<bool(TDataSet& dataSet)>;
+// Turns a Filter text into a predicate; installed by the expression language.
+using TFilterCompiler = std::function<TFilterPredicate(TDataSet& dataSet, const QString& filter)>;
+void SetFilterCompiler(TFilterCompiler compiler);
+
 class TDataSet : public TComponent {
     Q_OBJECT
     Q_PROPERTY(bool Active READ Active WRITE SetActive)
@@ -101,7 +124,10 @@ public:
     int FieldCount() const { return int(m_fields.size()); }
     TField* FindField(const QString& name) const;      // case-insensitive, null when absent
     TField* FieldByName(const QString& name) const;    // raises EDatabaseError naming the field
+    QStringList GetFieldNames() const;
 
+    // Moving. Next on the last record sets Eof and stays there; Prior on the first sets Bof.
+    // Last sets Eof. All of them raise EDatabaseError on a closed dataset.
     void First();
     void Next();
     void Prior();
@@ -109,9 +135,11 @@ public:
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
     bool IsEmpty() const { return RecordCount() == 0; }
-    virtual int RecordCount() const = 0;
+    virtual int RecordCount() const;                    // records that pass the filter
     int RecNo() const;                                  // 1-based; 0 when no record
 
+    // Bookmarks stay valid while the dataset stays open; GotoBookmark raises EDatabaseError
+    // for one that is not (another dataset's, one from before a Close, a record filtered out).
     TBookmark GetBookmark() const;
     void GotoBookmark(const TBookmark& bookmark);
     void FreeBookmark(TBookmark& bookmark) { bookmark.reset(); }
@@ -121,32 +149,50 @@ public:
     void EnableControls();
     bool ControlsDisabled() const { return m_disableCount > 0; }
 
+    // Filtering: with Filtered set, only records for which the predicate holds are visited.
+    // The predicate is the one set here, or else the Filter text compiled by the installed
+    // filter compiler. Changing either refilters an open dataset and moves to the first record.
     QString Filter() const { return m_filter; }
     void SetFilter(const QString& f);
     bool Filtered() const { return m_filtered; }
     void SetFiltered(bool on);
+    void SetFilterPredicate(TFilterPredicate predicate);
 
     // The value of a field in the current record (used by TField).
     virtual Variant GetFieldValue(int fieldIndex) const = 0;
     virtual void SetFieldValue(int fieldIndex, const Variant& value);
+    virtual QByteArray GetFieldBytes(int fieldIndex) const;
 
 signals:
-    // Attached views refresh on this (not sent while controls are disabled).
+    // Attached views refresh on this (not sent while controls are disabled; sent once by the
+    // EnableControls that ends a disabled stretch in which something changed).
     void dataChanged();
 
 protected:
     // Implementations open their source and create their fields here.
     virtual void InternalOpen() = 0;
     virtual void InternalClose() = 0;
-    // Moves to record index (0-based) of the visible (filtered) rows; false when out of range.
+    // The number of records of the source, before filtering.
+    virtual int InternalRecordCount() const = 0;
+    // Moves to the record at index (0-based, in source order, before filtering); false when
+    // out of range.
     virtual bool InternalGoto(int index) = 0;
     void AddField(TField* field);
     void ClearFields();
     void NotifyChanged();
+    void CheckActive() const;
+    // Applies the filter again (after the source's rows changed) and moves to the first record.
+    void Refilter();
 
-    int m_current = -1;
+    friend class TField;
+    int m_current = -1;   // position among the visible records; -1 when there is none
 
 private:
+    int SourceIndex(int position) const;
+    bool MoveTo(int position);
+    void Rebuild();
+    TFilterPredicate ActivePredicate();
+
     bool m_active = false;
     bool m_eof = true;
     bool m_bof = true;
@@ -154,5 +200,9 @@ private:
     bool m_changedWhileDisabled = false;
     QString m_filter;
     bool m_filtered = false;
+    TFilterPredicate m_predicate;
+    bool m_filterApplied = false;
+    std::vector<int> m_visible;    // source indices of the visible records while filtered
+    quint64 m_generation = 0;      // renewed at each open; bookmarks carry it
     QList<TField*> m_fields;
 };

@@ -1,0 +1,195 @@
+#include "platform/data/CsvDataSet.h"
+
+#include "platform/data/CsvParser.h"
+#include "platform/data/ValueText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QSet>
+
+TCsvDataSet::TCsvDataSet(TComponent* owner) : TStoredDataSet(owner) {}
+
+void TCsvDataSet::CheckInactive() const
+{
+    if (Active()) {
+        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
+    }
+}
+
+void TCsvDataSet::SetFileName(const QString& f)
+{
+    CheckInactive();
+    m_fileName = f;
+}
+
+void TCsvDataSet::SetDelimiter(QChar c)
+{
+    CheckInactive();
+    if (c == '"' || c == '\n' || c == '\r') {
+        throw EDatabaseError(QStringLiteral("%1: '%2' cannot separate fields").arg(Name(), QString(c)));
+    }
+    m_delimiter = c;
+}
+
+void TCsvDataSet::SetFieldType(const QString& fieldName, TFieldType type)
+{
+    CheckInactive();
+    m_declared.insert(fieldName.toUpper(), type);
+}
+
+namespace {
+
+QString readUtf8File(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw EDatabaseError(QStringLiteral("Cannot open file '%1': %2").arg(fileName, file.errorString()));
+    }
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError()) {
+        throw EDatabaseError(QStringLiteral("%1: the file is not valid UTF-8 text").arg(fileName));
+    }
+    if (text.startsWith(QChar(0xFEFF))) {
+        text.remove(0, 1);
+    }
+    return text;
+}
+
+// The narrowest type that every non-empty value of a column fits.
+TFieldType inferType(const QList<TCsvRecord>& rows, int c, int& maxLength)
+{
+    bool isInt = true, isInt32 = true, isNum = true, isBool = true, isDate = true, isDateTime = true, isTime = true;
+    bool any = false;
+    maxLength = 0;
+    for (const TCsvRecord& r : rows) {
+        const QString& raw = r.fields[c];
+        maxLength = qMax(maxLength, int(raw.size()));
+        const QString s = raw.trimmed();
+        if (s.isEmpty()) {
+            continue;
+        }
+        any = true;
+        qint64 i = 0;
+        double d = 0;
+        if (isInt && !ParseInteger(s, i)) {
+            isInt = isInt32 = false;
+        } else if (isInt && (i < INT_MIN || i > INT_MAX)) {
+            isInt32 = false;
+        }
+        isNum = isNum && (isInt || ParseNumber(s, d));
+        isBool = isBool && (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                            s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+        isDate = isDate && ParseIsoDate(s, d);
+        isDateTime = isDateTime && ParseIsoDateTime(s, d);
+        isTime = isTime && ParseIsoTime(s, d);
+    }
+    if (!any) {
+        return ftString;
+    }
+    if (isInt) {
+        return isInt32 ? ftInteger : ftLargeint;
+    }
+    if (isNum) return ftFloat;
+    if (isBool) return ftBoolean;
+    if (isDate) return ftDate;
+    if (isDateTime) return ftDateTime;
+    if (isTime) return ftTime;
+    return ftString;
+}
+
+[[noreturn]] void badValue(const QString& file, int line, const QString& field, const QString& value, TFieldType type)
+{
+    throw EDatabaseError(QStringLiteral("%1, line %2: '%3' is not a valid %4 value for field '%5'")
+                             .arg(file).arg(line).arg(value, FieldTypeName(type).mid(2), field));
+}
+
+void appendCell(TRowStore& store, int c, const TCsvRecord& r, const QString& file)
+{
+    const QString& raw = r.fields[c];
+    const TFieldType type = store.ColumnType(c);
+    const QString s = raw.trimmed();
+    if (raw.isEmpty() && !(r.quoted[c] && TRowStore::StorageOf(type) == TRowStore::stText)) {
+        store.AppendNull(c);
+        return;
+    }
+    qint64 i = 0;
+    double d = 0;
+    bool b = false;
+    switch (TRowStore::StorageOf(type)) {
+    case TRowStore::stText: store.AppendText(c, raw); return;
+    case TRowStore::stBytes: store.AppendBytes(c, raw.toUtf8()); return;
+    case TRowStore::stDouble:
+        if (s.isEmpty()) {
+            store.AppendNull(c);
+        } else if ((type == ftFloat && ParseNumber(s, d)) || (type == ftDate && ParseIsoDate(s, d)) ||
+                   (type == ftDateTime && ParseIsoDateTime(s, d)) || (type == ftTime && ParseIsoTime(s, d))) {
+            store.AppendDouble(c, d);
+        } else {
+            badValue(file, r.line, store.ColumnName(c), raw, type);
+        }
+        return;
+    case TRowStore::stInteger:
+        if (s.isEmpty()) {
+            store.AppendNull(c);
+        } else if (type == ftBoolean && ParseBoolean(s, b)) {
+            store.AppendInteger(c, b ? 1 : 0);
+        } else if ((type == ftCurrency || type == ftBCD) && ParseNumber(s, d)) {
+            store.AppendInteger(c, Currency::fromDouble(d).scaled);
+        } else if (IsIntegerFieldType(type) && ParseInteger(s, i) &&
+                   (type == ftLargeint || (i >= INT_MIN && i <= INT_MAX))) {
+            store.AppendInteger(c, i);
+        } else {
+            badValue(file, r.line, store.ColumnName(c), raw, type);
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+void TCsvDataSet::LoadStore(TRowStore& store)
+{
+    if (m_fileName.isEmpty()) {
+        throw EDatabaseError(QStringLiteral("%1: No file name given").arg(Name()));
+    }
+    const QString source = QFileInfo(m_fileName).fileName();
+    QList<TCsvRecord> rows = ParseCsv(readUtf8File(m_fileName), m_delimiter, source);
+    if (rows.isEmpty()) {
+        throw EDatabaseError(QStringLiteral("%1: the file has no header row").arg(source));
+    }
+    const TCsvRecord header = rows.takeFirst();
+    QSet<QString> seen;
+    for (const QString& name : header.fields) {
+        const QString key = name.trimmed().toUpper();
+        if (key.isEmpty() || seen.contains(key)) {
+            throw EDatabaseError(QStringLiteral("%1, line %2: %3 field name '%4' in the header")
+                                     .arg(source).arg(header.line)
+                                     .arg(key.isEmpty() ? QStringLiteral("an empty") : QStringLiteral("a duplicate"), name));
+        }
+        seen.insert(key);
+    }
+    for (const TCsvRecord& r : rows) {
+        if (r.fields.size() != header.fields.size()) {
+            throw EDatabaseError(QStringLiteral("%1, line %2: %3 fields where the header has %4")
+                                     .arg(source).arg(r.line).arg(r.fields.size()).arg(header.fields.size()));
+        }
+    }
+    store.Clear();
+    for (int c = 0; c < header.fields.size(); ++c) {
+        const QString name = header.fields[c].trimmed();
+        int maxLength = 0;
+        const TFieldType inferred = inferType(rows, c, maxLength);
+        const TFieldType type = m_declared.value(name.toUpper(), inferred);
+        store.AddColumn(name, type, IsTextFieldType(type) ? qMax(1, maxLength) : 0);
+    }
+    store.Reserve(int(rows.size()));
+    for (const TCsvRecord& r : rows) {
+        for (int c = 0; c < store.ColumnCount(); ++c) {
+            appendCell(store, c, r, source);
+        }
+        store.EndRow();
+    }
+}

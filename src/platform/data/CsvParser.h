@@ -1,0 +1,17 @@
+#pragma once
+// Splitting CSV text into records: fields separated by a delimiter, quoted fields with doubled
+// quotes, embedded delimiters and line breaks, CR LF or LF line ends, blank lines skipped.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct TCsvRecord {
+    int line = 0;              // 1-based line on which the record starts
+    QStringList fields;
+    QList<bool> quoted;        // whether each field was quoted (an unquoted empty field is Null)
+};
+
+// Raises EDatabaseError naming sourceName and the line for a quote that is not closed or a
+// character between a closing quote and the next delimiter.
+QList<TCsvRecord> ParseCsv(const QString& text, QChar delimiter, const QString& sourceName);

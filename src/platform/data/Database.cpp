@@ -1,0 +1,156 @@
+#include "platform/data/Database.h"
+
+#include "platform/data/DataSet.h"
+
+#include <QFileInfo>
+#include <QMap>
+#include <QSettings>
+#include <QSqlError>
+
+namespace {
+struct Registry {
+    QMap<QString, TDatabaseParams> params;   // keys upper case
+    QMap<QString, QString> displayNames;     // upper case -> as defined
+    QStringList files;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+QString connectionName(const QString& key) { return QStringLiteral("bxr:") + key; }
+
+void closeConnection(const QString& connection)
+{
+    if (QSqlDatabase::contains(connection)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+}
+
+QSqlDatabase openConnection(const QString& connection, const QString& shownName, const TDatabaseParams& p)
+{
+    if (QSqlDatabase::contains(connection)) {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        if (db.isOpen() || db.open()) {
+            return db;
+        }
+        const QString error = db.lastError().text();
+        throw EDatabaseError(QStringLiteral("Cannot open database '%1': %2").arg(shownName, error));
+    }
+    if (!QSqlDatabase::isDriverAvailable(p.Driver)) {
+        throw EDatabaseError(QStringLiteral("Cannot open database '%1': the SQL driver '%2' is not available (installed: %3)")
+                                 .arg(shownName, p.Driver, QSqlDatabase::drivers().join(QStringLiteral(", "))));
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(p.Driver, connection);
+    db.setDatabaseName(p.DatabaseName);
+    db.setHostName(p.Host);
+    if (p.Port > 0) {
+        db.setPort(p.Port);
+    }
+    db.setUserName(p.UserName);
+    db.setPassword(p.Password);
+    db.setConnectOptions(p.ConnectOptions);
+    if (!db.open()) {
+        const QString error = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+        throw EDatabaseError(QStringLiteral("Cannot open database '%1': %2").arg(shownName, error));
+    }
+    return db;
+}
+}  // namespace
+
+void TDatabase::Define(const QString& name, const TDatabaseParams& params)
+{
+    const QString key = name.toUpper();
+    closeConnection(connectionName(key));
+    registry().params.insert(key, params);
+    registry().displayNames.insert(key, name);
+}
+
+void TDatabase::Remove(const QString& name)
+{
+    const QString key = name.toUpper();
+    closeConnection(connectionName(key));
+    registry().params.remove(key);
+    registry().displayNames.remove(key);
+}
+
+bool TDatabase::IsDefined(const QString& name) { return registry().params.contains(name.toUpper()); }
+
+QStringList TDatabase::Names()
+{
+    QStringList names = registry().displayNames.values();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+int TDatabase::LoadFromSettings(QSettings& settings)
+{
+    settings.beginGroup(QStringLiteral("Databases"));
+    const QStringList groups = settings.childGroups();
+    for (const QString& name : groups) {
+        settings.beginGroup(name);
+        TDatabaseParams p;
+        p.Driver = settings.value(QStringLiteral("Driver"), p.Driver).toString();
+        p.Host = settings.value(QStringLiteral("Host")).toString();
+        p.Port = settings.value(QStringLiteral("Port"), -1).toInt();
+        p.DatabaseName = settings.value(QStringLiteral("Database")).toString();
+        p.UserName = settings.value(QStringLiteral("User")).toString();
+        p.ConnectOptions = settings.value(QStringLiteral("Options")).toString();
+        const QString passwordEnv = settings.value(QStringLiteral("PasswordEnv")).toString();
+        if (!passwordEnv.isEmpty()) {
+            p.Password = qEnvironmentVariable(passwordEnv.toLocal8Bit().constData());
+        }
+        settings.endGroup();
+        Define(name, p);
+    }
+    settings.endGroup();
+    return int(groups.size());
+}
+
+QSqlDatabase TDatabase::Connect(const QString& databaseName)
+{
+    const QString key = databaseName.toUpper();
+    const auto it = registry().params.constFind(key);
+    if (it != registry().params.constEnd()) {
+        return openConnection(connectionName(key), databaseName, *it);
+    }
+    const QFileInfo file(databaseName);
+    if (databaseName.isEmpty() || !file.isFile()) {
+        throw EDatabaseError(QStringLiteral("Database '%1' not found: no connection of that name is defined and no such SQLite file exists")
+                                 .arg(databaseName));
+    }
+    TDatabaseParams p;
+    p.DatabaseName = file.canonicalFilePath();
+    p.ConnectOptions = QStringLiteral("QSQLITE_OPEN_READONLY");
+    QSqlDatabase db = openConnection(QStringLiteral("bxr-file:") + p.DatabaseName, databaseName, p);
+    AddKnownFile(p.DatabaseName);
+    return db;
+}
+
+void TDatabase::Disconnect(const QString& databaseName)
+{
+    const QString key = databaseName.toUpper();
+    if (registry().params.contains(key)) {
+        closeConnection(connectionName(key));
+    } else {
+        closeConnection(QStringLiteral("bxr-file:") + QFileInfo(databaseName).canonicalFilePath());
+    }
+}
+
+QStringList TDatabase::KnownFiles() { return registry().files; }
+
+void TDatabase::AddKnownFile(const QString& fileName)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (!registry().files.contains(path)) {
+        registry().files.append(path);
+    }
+}

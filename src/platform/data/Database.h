@@ -1,0 +1,44 @@
+#pragma once
+// The named database connections that SQL datasets open by their DatabaseName: defined in
+// code or read from the settings store, else taken as the path of an SQLite file.
+//
+// Settings (QSettings "BxSoft"/"BxReport", group "Databases/<name>"): Driver (a Qt SQL driver
+// name such as QPSQL, QMYSQL, QODBC, QSQLITE), Host, Port, Database, User, Options (the
+// driver's connect options) and PasswordEnv (the name of an environment variable holding the
+// password). A password is never read from the settings nor shown in any message; drivers'
+// own password files (for example ~/.pgpass) work as usual.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+class QSettings;
+
+struct TDatabaseParams {
+    QString Driver = QStringLiteral("QSQLITE");
+    QString Host;
+    int Port = -1;
+    QString DatabaseName;    // database name, or the file of an SQLite database
+    QString UserName;
+    QString Password;
+    QString ConnectOptions;
+};
+
+class TDatabase {
+public:
+    // Defines (or replaces) the connection called name; an open one is closed first.
+    static void Define(const QString& name, const TDatabaseParams& params);
+    static void Remove(const QString& name);
+    static bool IsDefined(const QString& name);
+    static QStringList Names();                       // sorted
+    // Reads the connections of the settings' "Databases" group; returns how many were read.
+    static int LoadFromSettings(QSettings& settings);
+
+    // The open connection for a DatabaseName: a defined name (any case) or an existing SQLite
+    // file, opened read-only. Raises EDatabaseError when neither fits or it cannot be opened.
+    static QSqlDatabase Connect(const QString& databaseName);
+    static void Disconnect(const QString& databaseName);
+    // SQLite files that have been connected to or added, for the session's lists.
+    static QStringList KnownFiles();
+    static void AddKnownFile(const QString& fileName);
+};

@@ -1,0 +1,77 @@
+#pragma once
+// Datasets over QtSql: a query (SQL text on a named database) and a table (all rows of a
+// table, in the order of one of its indexes). Rows are read forward once at Open into the
+// compact row store, so moving back and bookmarks work on any driver.
+
+#include "platform/data/StoredDataSet.h"
+
+#include <QSqlDatabase>
+
+class QSqlQuery;
+
+class TSqlDataSet : public TStoredDataSet {
+    Q_OBJECT
+    Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
+public:
+    explicit TSqlDataSet(TComponent* owner = nullptr);
+
+    // A connection defined in TDatabase, or the path of an SQLite file.
+    QString DatabaseName() const { return m_databaseName; }
+    void SetDatabaseName(const QString& name);
+
+protected:
+    // The statement to run, with every user-given name already quoted.
+    virtual QString SelectStatement(const QSqlDatabase& db) = 0;
+    void LoadStore(TRowStore& store) override;
+    QSqlDatabase Connection() const;
+    void CheckInactive() const;
+
+private:
+    QString m_databaseName;
+};
+
+class TSqlQuery : public TSqlDataSet {
+    Q_OBJECT
+    Q_PROPERTY(QString SQL READ SQL WRITE SetSQL)
+public:
+    explicit TSqlQuery(TComponent* owner = nullptr);
+
+    // The statement text is the report author's by design and runs as it stands.
+    QString SQL() const { return m_sql; }
+    void SetSQL(const QString& sql);
+    void SetSQL(const QStringList& lines) { SetSQL(lines.join(QLatin1Char('\n'))); }
+
+protected:
+    QString SelectStatement(const QSqlDatabase& db) override;
+
+private:
+    QString m_sql;
+};
+
+class TSqlTable : public TSqlDataSet {
+    Q_OBJECT
+    Q_PROPERTY(QString TableName READ TableName WRITE SetTableName)
+    Q_PROPERTY(QString IndexName READ IndexName WRITE SetIndexName)
+public:
+    explicit TSqlTable(TComponent* owner = nullptr);
+
+    QString TableName() const { return m_tableName; }
+    void SetTableName(const QString& name);
+    // The index whose columns give the record order; empty for the database's order.
+    QString IndexName() const { return m_indexName; }
+    void SetIndexName(const QString& name);
+    // The table's indexes (needs DatabaseName and TableName; the dataset may be closed).
+    QStringList IndexNames() const;
+
+protected:
+    QString SelectStatement(const QSqlDatabase& db) override;
+
+private:
+    QString m_tableName;
+    QString m_indexName;
+};
+
+// Reads every row of an executed query into the store, typing the columns by their declared
+// types (inferring from the values where none is declared). Raises EDatabaseError for a value
+// that does not fit its column's type, naming the source, field and record.
+void ReadQueryIntoStore(QSqlQuery& query, TRowStore& store, const QString& source);

@@ -1,0 +1,29 @@
+#pragma once
+// A dataset whose rows sit in a TRowStore: the common ground of the in-memory, CSV and SQL
+// datasets. Moving is an index change, so bookmarks and moving back cost nothing.
+
+#include "platform/data/DataSet.h"
+#include "platform/data/RowStore.h"
+
+class TStoredDataSet : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TStoredDataSet(TComponent* owner = nullptr);
+
+    Variant GetFieldValue(int fieldIndex) const override;
+    QByteArray GetFieldBytes(int fieldIndex) const override;
+
+protected:
+    // Fills the store (columns and rows) from the source.
+    virtual void LoadStore(TRowStore& store) = 0;
+    // Lets go of the rows at Close; sources that own their rows keep them.
+    virtual void ReleaseStore(TRowStore& store) { store.Clear(); }
+
+    void InternalOpen() override;
+    void InternalClose() override;
+    int InternalRecordCount() const override { return m_store.RowCount(); }
+    bool InternalGoto(int index) override;
+
+    TRowStore m_store;
+    int m_row = -1;
+};
