@@ -229,7 +229,7 @@ void TComponent::Loaded() { m_state.setFlag(csLoading, false); }
 
 void TComponent::GetChildren(const TGetChildProc&, TComponent*) {}
 TComponent* TComponent::GetChildOwner() { return nullptr; }
-TComponent* TComponent::GetChildParent() { return nullptr; }
+TComponent* TComponent::GetChildParent() { return this; }
 bool TComponent::HasParent() const { return false; }
 TComponent* TComponent::GetParentComponent() const { return nullptr; }
 void TComponent::SetParentComponent(TComponent*) {}

@@ -6,7 +6,11 @@
 // Enumerations and sets are Q_ENUM / Q_FLAG so that they stream by identifier. A declared
 // default (the property is then not written at that value) is given as
 //     Q_CLASSINFO("Default:PropName", "value")
-// and "stored" through Q_PROPERTY's STORED attribute. A property whose type is a pointer to a
+// and "stored" through Q_PROPERTY's STORED attribute. Value kinds that C++ types cannot tell
+// apart are marked with Q_CLASSINFO("Type:PropName", kind), kind one of "TColor" (an int written
+// as a colour identifier when it has one; int properties named ...Color are colours without
+// the mark), "Currency", "TDateTime", "Double" and "Single" (a double property written in that
+// float form; doubles default to the 10-byte extended form). A property whose type is a pointer to a
 // TPersistent that is not a TComponent is an owned sub-object, streamed with dotted names
 // ("Frame.Color"); a pointer to a TComponent is a reference, streamed by name.
 
@@ -67,7 +71,7 @@ using TGetChildProc = std::function<void(TComponent*)>;
 
 class TComponent : public TPersistent {
     Q_OBJECT
-    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(QString Name READ Name WRITE SetName STORED false)
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
     Q_CLASSINFO("Default:Tag", "0")
 public:

@@ -1,5 +1,14 @@
-// Default streaming hooks of TComponent until the component stream reader and writer land.
+// The default streaming of a component: its own body through the reader and the writer.
 #include "platform/component/Component.h"
+#include "platform/component/Filer.h"
 
-void TComponent::ReadState(TReader&) { throw EComponentError(QStringLiteral("Component streaming is not available")); }
-void TComponent::WriteState(TWriter&) { throw EComponentError(QStringLiteral("Component streaming is not available")); }
+void TComponent::ReadState(TReader& reader)
+{
+    // A component that lives inside another one takes the component being read as its parent.
+    if (HasParent() && reader.Parent() && reader.Parent() != this) {
+        SetParentComponent(reader.Parent());
+    }
+    reader.ReadData(this);
+}
+
+void TComponent::WriteState(TWriter& writer) { writer.WriteData(this); }

@@ -1,0 +1,103 @@
+#include "platform/component/PropertyKind.h"
+
+#include "platform/component/Collection.h"
+#include "platform/component/Component.h"
+
+#include <cstring>
+
+static QString classInfo(const QMetaObject* meta, const QByteArray& key)
+{
+    const int i = meta->indexOfClassInfo(key.constData());
+    return i < 0 ? QString() : QString::fromUtf8(meta->classInfo(i).value());
+}
+
+bool DeclaredDefault(const QMetaObject* meta, const char* name, QString& value)
+{
+    const int i = meta->indexOfClassInfo(QByteArray("Default:").append(name).constData());
+    if (i < 0) {
+        return false;
+    }
+    value = QString::fromUtf8(meta->classInfo(i).value());
+    return true;
+}
+
+static TPropKind objectKind(const QMetaObject* target)
+{
+    if (!target || !target->inherits(&TPersistent::staticMetaObject)) {
+        return TPropKind::Skip;
+    }
+    if (target->inherits(&TComponent::staticMetaObject)) {
+        return TPropKind::Reference;
+    }
+    if (target->inherits(&TCollection::staticMetaObject)) {
+        return TPropKind::Collection;
+    }
+    return TPropKind::Persistent;
+}
+
+static TPropKind floatKind(const QString& hint, TPropKind fallback)
+{
+    if (hint == QLatin1String("Currency")) return TPropKind::Currency;
+    if (hint == QLatin1String("TDateTime")) return TPropKind::Date;
+    if (hint == QLatin1String("Double")) return TPropKind::Double;
+    if (hint == QLatin1String("Single")) return TPropKind::Single;
+    return fallback;
+}
+
+TPropKind PropertyKind(const QMetaObject* meta, const QMetaProperty& prop)
+{
+    if (!prop.isReadable() || !prop.isStored() || prop.propertyIndex() < QObject::staticMetaObject.propertyCount()) {
+        return TPropKind::Skip;
+    }
+    const QMetaType type = prop.metaType();
+    if (type.flags().testFlag(QMetaType::PointerToQObject)) {
+        return objectKind(type.metaObject());
+    }
+    if (!prop.isWritable()) {
+        return TPropKind::Skip;
+    }
+    if (prop.isFlagType()) return TPropKind::Set;
+    if (prop.isEnumType()) return TPropKind::Enum;
+    const QString hint = classInfo(meta, QByteArray("Type:").append(prop.name()));
+    switch (type.id()) {
+    case QMetaType::Bool: return TPropKind::Boolean;
+    case QMetaType::Int:
+        if (hint == QLatin1String("TColor") || (hint.isEmpty() && QByteArray(prop.name()).endsWith("Color"))) {
+            return TPropKind::Color;
+        }
+        return TPropKind::Integer;
+    case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char:
+    case QMetaType::SChar: case QMetaType::UChar:
+        return TPropKind::Integer;
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
+        return TPropKind::Int64;
+    case QMetaType::Double: return floatKind(hint, TPropKind::Extended);
+    case QMetaType::Float: return TPropKind::Single;
+    case QMetaType::QString: return TPropKind::String;
+    case QMetaType::QStringList: return TPropKind::StringList;
+    case QMetaType::QByteArray: return TPropKind::Binary;
+    default: return TPropKind::Skip;
+    }
+}
+
+qint64 OrdinalValue(const QVariant& v)
+{
+    const qsizetype size = v.metaType().sizeOf();
+    if (size == 1) { qint8 x; std::memcpy(&x, v.constData(), 1); return x; }
+    if (size == 2) { qint16 x; std::memcpy(&x, v.constData(), 2); return x; }
+    if (size == 8) { qint64 x; std::memcpy(&x, v.constData(), 8); return x; }
+    qint32 x = 0;
+    std::memcpy(&x, v.constData(), qMin<qsizetype>(size, 4));
+    return x;
+}
+
+QVariant OrdinalVariant(QMetaType type, qint64 value)
+{
+    const qsizetype size = type.sizeOf();
+    char buf[8] = {};
+    if (size == 1) { qint8 x = qint8(value); std::memcpy(buf, &x, 1); }
+    else if (size == 2) { qint16 x = qint16(value); std::memcpy(buf, &x, 2); }
+    else if (size == 8) { std::memcpy(buf, &value, 8); }
+    else { qint32 x = qint32(value); std::memcpy(buf, &x, 4); }
+    return QVariant(type, buf);
+}

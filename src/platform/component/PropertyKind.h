@@ -1,0 +1,35 @@
+#pragma once
+// How a published property streams, from its C++ type and its Q_CLASSINFO marks.
+
+#include <QMetaProperty>
+#include <QString>
+#include <QVariant>
+
+enum class TPropKind {
+    Skip,        // not streamed (unsupported type, not readable, not stored)
+    Boolean,
+    Integer,     // 32-bit and smaller ordinals: always written unless a default is declared
+    Int64,       // written unless 0
+    Color,
+    Enum,
+    Set,
+    Extended,    // double: written unless 0
+    Single,
+    Double,
+    Currency,
+    Date,
+    String,      // written unless empty
+    StringList,  // a QStringList property as a list of strings
+    Binary,      // a QByteArray property as vaBinary
+    Persistent,  // owned sub-object, dotted names
+    Collection,
+    Reference,   // another component, by name
+};
+
+TPropKind PropertyKind(const QMetaObject* meta, const QMetaProperty& prop);
+// The Q_CLASSINFO("Default:Name") text; false when none is declared.
+bool DeclaredDefault(const QMetaObject* meta, const char* name, QString& value);
+
+// Enumerations and sets as plain integers, whatever the enum's storage size.
+qint64 OrdinalValue(const QVariant& v);
+QVariant OrdinalVariant(QMetaType type, qint64 value);

@@ -1,0 +1,25 @@
+#pragma once
+// Component resources (a resource header in front of a "TPF0" stream) and report files
+// (a 4-byte banner length, the banner, then a component resource).
+
+#include "platform/component/Filer.h"
+
+#include <QIODevice>
+
+// Resource header: FF 0A 00, the upper-cased name with a NUL, flags 0x1030, the 4-byte data size.
+QByteArray ResourceHeader(const QString& name, quint32 dataSize);
+QByteArray WrapResource(const QString& name, const QByteArray& stream);
+// The stream of the resource that starts at pos (pos moves past it); EReadError when the
+// header is wrong or the data size goes beyond the end.
+QByteArray UnwrapResource(const QByteArray& data, int& pos);
+
+// The component written as a resource named after its class.
+void WriteComponentRes(QIODevice& out, TComponent* instance);
+// Reads a resource into instance (or a new component when null); EReadError on bad data.
+TComponent* ReadComponentRes(QIODevice& in, TComponent* instance);
+
+void WriteReportFile(QIODevice& out, const QByteArray& banner, TComponent* instance);
+TComponent* ReadReportFile(QIODevice& in, TComponent* instance);
+
+// The "TPF0" stream held in data: a report file, a bare resource or a bare stream.
+QByteArray ExtractComponentStream(const QByteArray& data);
