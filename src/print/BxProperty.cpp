@@ -1,0 +1,12 @@
+#include "print/BxProperty.h"
+
+TBxProperty::TBxProperty(QObject* parent) : TPersistent(parent), m_comments(new TStringList(this)) {}
+
+void TBxProperty::SetComments(TStrings* v)
+{
+    if (v) {
+        m_comments->Assign(v);
+    } else {
+        m_comments->Clear();
+    }
+}

@@ -1,0 +1,114 @@
+#include "print/CompositeReport.h"
+
+TBxrCompositeReport::TBxrCompositeReport(TComponent* owner) : TBxPrintBaseComponent(owner)
+{
+    SetAnimatedStatus(false);
+}
+
+TBxrCompositeReport::~TBxrCompositeReport()
+{
+    // The base destructor would free the members' pages.
+    TBxrCompositeReport::FreePages();
+    ClearReports();
+}
+
+void TBxrCompositeReport::AddReport(TBxPrintBaseComponent* Report)
+{
+    if (!Report) {
+        throw EBxPrintError(QStringLiteral("Cannot add a nil report"));
+    }
+    if (Report == this) {
+        throw EBxPrintError(QStringLiteral("A composite report cannot contain itself"));
+    }
+    if (m_reports.contains(Report)) {
+        throw EBxPrintError(QStringLiteral("Report %1 is already a member").arg(Report->Name()));
+    }
+    m_reports.append(Report);
+    FreeNotification(Report);
+}
+
+void TBxrCompositeReport::RemoveReport(int Index)
+{
+    if (Index < 0 || Index >= m_reports.size()) {
+        throw EBxPrintError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+    }
+    TBxPrintBaseComponent* report = m_reports.takeAt(Index);
+    RemoveFreeNotification(report);
+}
+
+void TBxrCompositeReport::ClearReports()
+{
+    for (int i = int(m_reports.size()) - 1; i >= 0; --i) {
+        RemoveReport(i);
+    }
+}
+
+void TBxrCompositeReport::Notification(TComponent* component, TOperation operation)
+{
+    TBxPrintBaseComponent::Notification(component, operation);
+    auto* report = qobject_cast<TBxPrintBaseComponent*>(component);
+    if (operation != TOperation::opRemove || !report || !m_reports.contains(report)) {
+        return;
+    }
+    m_reports.removeAll(report);
+    // Its pages go with it.
+    for (TPageInfo* p : report->Pages()) {
+        m_pages.removeAll(p);
+    }
+}
+
+void TBxrCompositeReport::FreePages()
+{
+    m_pages.clear();
+    TBxPrintBaseComponent::FreePages();   // frees the canvas; the list is already empty
+    delete m_ownPage;
+    m_ownPage = nullptr;
+}
+
+void TBxrCompositeReport::CollectMembers()
+{
+    QList<QList<TPageInfo*>> joined;
+    int offset = 0;
+    for (TBxPrintBaseComponent* report : m_reports) {
+        report->Prepare();
+        const int n = report->GetNumPages();
+        for (TPageInfo* p : report->Pages()) {
+            p->PageNo += offset;
+            m_pages.append(p);
+        }
+        joined.append(report->Pages());
+        offset += n;
+    }
+    // A member prepared again by a later member has freed the pages joined before.
+    for (int i = 0; i < m_reports.size(); ++i) {
+        if (m_reports[i]->Pages() != joined[i]) {
+            m_pages.clear();
+            throw EBxPrintError(QStringLiteral("Report %1 was prepared twice in one composite report")
+                                    .arg(m_reports[i]->Name()));
+        }
+    }
+}
+
+void TBxrCompositeReport::PrepareReport()
+{
+    if (m_preparing) {
+        throw EBxPrintError(QStringLiteral("A composite report cannot contain itself"));
+    }
+    m_preparing = true;
+    try {
+        TBxPrintBaseComponent::PrepareReport();
+        BeginDoc();
+        if (m_reports.isEmpty()) {
+            NewPage(false);
+            m_ownPage = m_pages.last();
+        } else {
+            SetCurPage(0);
+            CollectMembers();
+        }
+        EndDoc();
+    } catch (...) {
+        m_preparing = false;
+        throw;
+    }
+    m_preparing = false;
+}

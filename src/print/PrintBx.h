@@ -1,0 +1,191 @@
+#pragma once
+// The base of every printable component: the page store (one enhanced metafile per page and
+// bar), the one- or two-pass prepare cycle, the document and page events, the progress dialog
+// and the preview hook.
+//
+// All page coordinates are screen pixels (TBxrPrinter::GetScreenPPI).
+
+#include "platform/component/Component.h"
+#include "platform/graphics/Graphics.h"
+#include "print/BxPrntr.h"
+#include "print/BxProperty.h"
+#include "print/Frame.h"
+#include "print/Language.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+class TMetafile;
+class TMetafileCanvas;
+class TBxPrintBaseComponent;
+
+// An operation of a print component that cannot be carried out.
+class EBxPrintError : public std::runtime_error {
+public:
+    explicit EBxPrintError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+enum TStatus { stIdle, stPrinting, stPrinted };
+
+using TNotifyEvent = std::function<void(TComponent* Sender)>;
+using TPageEvent = std::function<void(TComponent* Sender, int Page)>;
+
+// One recorded page: its place (page within its bar, bar), the paper and the printable area's
+// offsets from each edge, and its drawing (owned).
+class TPageInfo {
+public:
+    TPageInfo();
+    ~TPageInfo();
+    TPageInfo(const TPageInfo&) = delete;
+    TPageInfo& operator=(const TPageInfo&) = delete;
+
+    int PageNo = 0;
+    int BarNo = 0;
+    int Width = 0;
+    int Height = 0;
+    int OffsetLeft = 0;
+    int OffsetRight = 0;
+    int OffsetTop = 0;
+    int OffsetBottom = 0;
+    TMetafile* Metafile;
+};
+
+// Shows the preview window on a prepared component, modally. Set by the preview module.
+using TBxPreviewWindowProc = std::function<void(TBxPrintBaseComponent* Report)>;
+// Print dialog and printing, and the interactive export, of a prepared component. Set by the
+// output module.
+using TBxPrintProc = std::function<void(TBxPrintBaseComponent* Report)>;
+
+void SetPreviewWindowProc(TBxPreviewWindowProc Proc);
+void SetPrintProc(TBxPrintProc Proc);
+void SetSavePageToFileProc(TBxPrintProc Proc);
+
+class TBxPrintBaseComponent : public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(TBxProperty* BxProperty READ BxProperty WRITE SetBxProperty)
+    Q_PROPERTY(TBxrLanguage* Language READ Language WRITE SetLanguage)
+
+public:
+    explicit TBxPrintBaseComponent(TComponent* owner = nullptr);
+    ~TBxPrintBaseComponent() override;
+
+    TNotifyEvent OnBeginDoc;
+    TNotifyEvent OnEndDoc;
+    TPageEvent OnBeginPage;   // at the end of NewPage, with the new CurPage
+    TPageEvent OnEndPage;     // at the start of NewPage, for the page being left
+    TNotifyEvent OnPreview;   // replaces the preview window when assigned
+
+    // Runs the prepare cycle: one pass, or two when TwoPass is set.
+    void Prepare();
+    // Prepare, then OnPreview or the preview window; raises "No preview window is available"
+    // when neither exists.
+    void Preview();
+    // Print dialog and printing of the stored pages; the interactive export. Raise when the
+    // output module is not linked in.
+    virtual void Print();
+    virtual void SavePageToFile();
+
+    virtual void PrepareReport();
+    virtual void BeginDoc();
+    virtual void EndDoc();
+    // Completes the current page and starts the next one: on the same bar, or page 0 of the
+    // next bar when NewBar is set.
+    virtual void NewPage(bool NewBar);
+
+    void PrepareStart();
+    void PrepareEnd();
+    void PrintStart();
+    void PrintEnd();
+
+    // Pages per bar and bars of the document; the first pass's counts during a second pass.
+    int GetNumPages() const;
+    int GetNumBars() const;
+    // The first stored page at (Page, Bar), else the last stored page; raises on an empty store.
+    TPageInfo* GetPage(int Page, int Bar) const;
+    TPageInfo* CurrentPage() const { return GetPage(m_curPage, m_curBar); }
+    const QList<TPageInfo*>& Pages() const { return m_pages; }
+    virtual void FreePages();
+
+    void SavePrinter();
+    void RestorePrinter();
+    // The ordinal of the effective language, 0 when it cannot be determined.
+    int GetLanguageShift() const;
+
+    bool DocumentReady() const { return m_documentReady; }
+    TStatus Status() const { return m_status; }
+
+    TBxProperty* BxProperty() const { return m_bxProperty; }
+    void SetBxProperty(TBxProperty* v);
+    TBxrFrame* Frame() const { return m_frame; }
+    void SetFrame(TBxrFrame* v);
+    TBxrLanguage* Language() const { return m_language; }
+    void SetLanguage(TBxrLanguage* v);
+    TBxrPrinter* PrinterSetting() const { return m_printerSetting; }
+    void SetPrinterSettings(TBxrPrinter* v);
+    TBxrPrinter* SavedPrinter() const { return m_savedPrinter; }
+    bool AnimatedStatus() const { return m_animatedStatus; }
+    void SetAnimatedStatus(bool v) { m_animatedStatus = v; }
+    bool TwoPass() const { return m_twoPass; }
+    void SetTwoPass(bool v) { m_twoPass = v; }
+
+    int PassNumber() const { return m_passNumber; }
+    int FirstPassPageCount() const { return m_firstPassPageCount; }
+    int FirstPassBarCount() const { return m_firstPassBarCount; }
+    QString CaptionText() const { return m_captionText; }
+    // The current page position; the preview sets it to the page on display.
+    int CurPage() const { return m_curPage; }
+    void SetCurPage(int v) { m_curPage = v; }
+    int CurBar() const { return m_curBar; }
+    void SetCurBar(int v) { m_curBar = v; }
+    TMetafileCanvas* PageCanvas() const { return m_pageCanvas.get(); }
+
+protected:
+    // Layout state of the descendants, screen pixels.
+    int BottomY = 0;
+    int BandHeight = 0;
+    int CurY = 0;
+
+    QList<TPageInfo*> m_pages;
+
+private:
+    void OpenProgress(int textId, int max, int position);
+    QString ProgressCaption() const;
+    QString PageStatusText() const;
+    void AppendPage();
+
+    bool m_documentReady = false;
+    TStatus m_status = stIdle;
+    TBxProperty* m_bxProperty;
+    TBxrFrame* m_frame;
+    bool m_animatedStatus = true;
+    TBxrLanguage* m_language;
+    TBxrPrinter* m_printerSetting;
+    TBxrPrinter* m_savedPrinter;
+    bool m_twoPass = false;
+    int m_passNumber = 1;
+    int m_firstPassPageCount = 0;
+    int m_firstPassBarCount = 0;
+    QString m_captionText;
+    int m_curPage = -1;
+    int m_curBar = 0;
+    std::unique_ptr<TMetafileCanvas> m_pageCanvas;
+};
+
+// Adds the default font of the descendants and publishes TwoPass.
+class TBxPrintComponent : public TBxPrintBaseComponent {
+    Q_OBJECT
+    Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
+    Q_PROPERTY(bool TwoPass READ TwoPass WRITE SetTwoPass)
+
+public:
+    explicit TBxPrintComponent(TComponent* owner = nullptr);
+    TFont* Font() const { return m_font; }
+    void SetFont(TFont* v);   // copies the values
+
+private:
+    TFont* m_font;
+};
