@@ -1,0 +1,480 @@
+#include "platform/printer/Printer.h"
+
+#include "platform/graphics/Canvas.h"
+#include "platform/printer/Spooler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QSettings>
+#include <QTemporaryFile>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const char* const kPdfFileKey = "Printer/PdfFile";
+
+QSettings settingsStore() { return QSettings(QStringLiteral("BxSoft"), QStringLiteral("BxReport")); }
+
+int tenthsOfMm(qreal mm) { return int(std::lround(mm * 10)); }
+
+}   // namespace
+
+class TPrinter::Impl {
+public:
+    QStringList names;       // queues, then the file printer
+    bool listed = false;
+    int index = -1;          // selected entry of names, -1 before the first selection
+    bool isPdf = false;
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPainter> painter;
+    std::unique_ptr<TPainterCanvas> canvas;
+    int paperCode = 0;       // the code last applied, reported while its paper is in use
+    int copies = 1;
+    bool collate = false;
+    QList<QPair<int, QByteArray>> trays;   // DMBIN code and the queue's own name of each tray
+    int bin = 0;                           // the tray asked for, 0 = the queue's default
+    QString workFile;        // the PDF being written
+    QString targetFile;      // where the file printer puts it at the end
+
+    QPrinterInfo info() const { return QPrinterInfo::printerInfo(names.value(index)); }
+    QPageSize pageSize() const { return printer->pageLayout().pageSize(); }
+    void setPaper(const QPageSize& size);
+    bool takesCustomSizes() const { return isPdf || info().supportsCustomPageSizes(); }
+    bool hasTrays() const { return !trays.isEmpty(); }
+    bool hasDuplex() const { return !isPdf && info().supportedDuplexModes().size() > 1; }
+    TSpoolOptions spoolOptions() const;
+    void discardWork();
+};
+
+void TPrinter::Impl::setPaper(const QPageSize& size)
+{
+    if (!size.isValid() || !printer->setPageSize(size))
+        return;
+    // A file has no unprintable strip.
+    if (isPdf)
+        printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+TSpoolOptions TPrinter::Impl::spoolOptions() const
+{
+    TSpoolOptions options;
+    const QPageSize size = pageSize();
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    const QByteArray media =
+        size.id() == QPageSize::Custom
+            ? QStringLiteral("Custom.%1x%2mm").arg(mm.width()).arg(mm.height()).toUtf8()
+            : size.key().toUtf8();
+    options.append(qMakePair(QByteArray("media"), media));
+    if (copies > 1) {
+        options.append(qMakePair(QByteArray("copies"), QByteArray::number(copies)));
+        options.append(qMakePair(QByteArray("collate"), QByteArray(collate ? "true" : "false")));
+    }
+    if (hasDuplex()) {
+        const int code = DevModeDuplexCode(printer->duplex(), printer->pageLayout().orientation());
+        const char* sides = code == DMDUP_VERTICAL     ? "two-sided-long-edge"
+                            : code == DMDUP_HORIZONTAL ? "two-sided-short-edge"
+                                                       : "one-sided";
+        options.append(qMakePair(QByteArray("sides"), QByteArray(sides)));
+    }
+    for (const auto& tray : trays)
+        if (tray.first == bin) {
+            options.append(qMakePair(QByteArray("InputSlot"), tray.second));
+            break;
+        }
+    return options;
+}
+
+void TPrinter::Impl::discardWork()
+{
+    if (!workFile.isEmpty())
+        QFile::remove(workFile);
+    workFile.clear();
+    targetFile.clear();
+}
+
+TPrinter::TPrinter() : m_impl(std::make_unique<Impl>()) {}
+
+TPrinter::~TPrinter()
+{
+    if (Printing())
+        Abort();
+}
+
+QString TPrinter::PdfPrinterName() { return QStringLiteral("PDF file"); }
+
+QString TPrinter::PdfFileName()
+{
+    const QString env = qEnvironmentVariable("BXR_PDF_PRINTER_FILE");
+    if (!env.isEmpty())
+        return env;
+    const QString stored = settingsStore().value(QLatin1String(kPdfFileKey)).toString();
+    return stored.isEmpty() ? QStringLiteral("bxr-print.pdf") : stored;
+}
+
+void TPrinter::SetPdfFileName(const QString& fileName)
+{
+    QSettings s = settingsStore();
+    if (fileName.isEmpty())
+        s.remove(QLatin1String(kPdfFileKey));
+    else
+        s.setValue(QLatin1String(kPdfFileKey), fileName);
+}
+
+void TPrinter::EnsureList()
+{
+    if (m_impl->listed)
+        return;
+    m_impl->names = QPrinterInfo::availablePrinterNames();
+    m_impl->names.append(PdfPrinterName());
+    m_impl->listed = true;
+}
+
+QStringList TPrinter::Printers()
+{
+    EnsureList();
+    return m_impl->names;
+}
+
+void TPrinter::Refresh()
+{
+    CheckNotPrinting();
+    const QString current = m_impl->index >= 0 ? m_impl->names.value(m_impl->index) : QString();
+    m_impl->listed = false;
+    EnsureList();
+    const int found = m_impl->names.indexOf(current);
+    if (found >= 0)
+        m_impl->index = found;   // same printer, same settings
+    else
+        Select(-1);
+}
+
+int TPrinter::PrinterIndex()
+{
+    EnsureList();
+    if (m_impl->index < 0)
+        Select(-1);
+    return m_impl->index;
+}
+
+void TPrinter::SetPrinterIndex(int index)
+{
+    CheckNotPrinting();
+    EnsureList();
+    if (index < -1 || index >= m_impl->names.size())
+        throw EPrinter(QStringLiteral("Printer index out of range"));
+    Select(index);
+}
+
+void TPrinter::Select(int index)
+{
+    if (index < 0) {
+        const int def = m_impl->names.indexOf(QPrinterInfo::defaultPrinterName());
+        index = def >= 0 && !QPrinterInfo::defaultPrinterName().isEmpty()
+                    ? def
+                    : int(m_impl->names.size()) - 1;
+    }
+    const QString name = m_impl->names.at(index);
+    const bool pdf = name == PdfPrinterName() && index == m_impl->names.size() - 1;
+    std::unique_ptr<QPrinter> printer;
+    if (pdf) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+    } else {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        if (info.isNull())
+            throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(name));
+        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+    m_impl->printer = std::move(printer);
+    m_impl->index = index;
+    m_impl->isPdf = pdf;
+    m_impl->paperCode = 0;
+    m_impl->copies = 1;
+    m_impl->collate = false;
+    m_impl->bin = 0;
+    m_impl->trays.clear();
+    if (!pdf)
+        for (const QByteArray& slot : QueueInputSlots(name))
+            if (const int code = DevModeBinCode(slot))
+                m_impl->trays.append({code, slot});
+    if (pdf)
+        m_impl->setPaper(m_impl->pageSize());
+}
+
+QString TPrinter::PrinterName()
+{
+    return Printers().value(PrinterIndex());
+}
+
+bool TPrinter::IsPdfPrinter()
+{
+    PrinterIndex();
+    return m_impl->isPdf;
+}
+
+void TPrinter::GetPrinter(QString& device, QString& driver, QString& port, TDevMode& devMode)
+{
+    device = PrinterName();
+    if (m_impl->isPdf) {
+        driver = PdfPrinterName();
+        port = PdfFileName();
+    } else {
+        driver = m_impl->info().makeAndModel();
+        port = QStringLiteral("cups:") + device;
+    }
+    devMode = DevMode();
+}
+
+void TPrinter::SetPrinter(const QString& device, const QString& driver, const QString& port,
+                          const TDevMode& devMode)
+{
+    CheckNotPrinting();
+    const int index = Printers().indexOf(device);
+    if (index < 0)
+        throw EPrinter(QStringLiteral("There is no printer named \"%1\"").arg(device));
+    if (index != PrinterIndex())
+        Select(index);
+    SetDevMode(devMode);
+}
+
+TDevMode TPrinter::DevMode()
+{
+    PrinterIndex();
+    const Impl& d = *m_impl;
+    TDevMode dm;
+    dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_COLLATE;
+    const QPageLayout layout = d.printer->pageLayout();
+    dm.dmOrientation = qint16(DevModeOrientationCode(layout.orientation()));
+    const QPageSize size = layout.pageSize();
+    const QPageSize applied = DevModePageSize(d.paperCode);
+    dm.dmPaperSize = qint16(applied.isValid() && applied.isEquivalentTo(size)
+                                ? d.paperCode
+                                : DevModePaperCode(size));
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    dm.dmPaperWidth = qint16(tenthsOfMm(mm.width()));
+    dm.dmPaperLength = qint16(tenthsOfMm(mm.height()));
+    if (d.takesCustomSizes())
+        dm.dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
+    dm.dmCopies = qint16(d.copies);
+    dm.dmCollate = d.collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+    if (d.hasTrays()) {
+        dm.dmFields |= DM_DEFAULTSOURCE;
+        dm.dmDefaultSource = qint16(d.bin ? d.bin : d.trays.first().first);
+    }
+    if (d.hasDuplex()) {
+        dm.dmFields |= DM_DUPLEX;
+        dm.dmDuplex = qint16(DevModeDuplexCode(d.printer->duplex(), layout.orientation()));
+    }
+    return dm;
+}
+
+void TPrinter::SetDevMode(const TDevMode& dm)
+{
+    CheckNotPrinting();
+    const TDevMode current = DevMode();
+    Impl& d = *m_impl;
+    if (dm.Has(DM_PAPERSIZE) && dm.dmPaperSize != DMPAPER_USER
+        && dm.dmPaperSize != current.dmPaperSize) {
+        const QPageSize size = DevModePageSize(dm.dmPaperSize);
+        d.setPaper(size);
+        if (size.isValid() && size.isEquivalentTo(d.pageSize()))
+            d.paperCode = dm.dmPaperSize;
+    } else if (dm.Has(DM_PAPERWIDTH | DM_PAPERLENGTH) && d.takesCustomSizes()
+               && dm.dmPaperWidth > 0 && dm.dmPaperLength > 0
+               && ((dm.Has(DM_PAPERSIZE) && dm.dmPaperSize == DMPAPER_USER)
+                   || dm.dmPaperWidth != current.dmPaperWidth
+                   || dm.dmPaperLength != current.dmPaperLength)) {
+        d.setPaper(DevModeCustomPageSize(dm.dmPaperWidth, dm.dmPaperLength));
+    }
+    if (dm.Has(DM_ORIENTATION)
+        && (dm.dmOrientation == DMORIENT_PORTRAIT || dm.dmOrientation == DMORIENT_LANDSCAPE))
+        d.printer->setPageOrientation(DevModeOrientation(dm.dmOrientation));
+    if (dm.Has(DM_COPIES) && dm.dmCopies >= 1)
+        d.copies = dm.dmCopies;
+    if (dm.Has(DM_COLLATE))
+        d.collate = dm.dmCollate == DMCOLLATE_TRUE;
+    if (dm.Has(DM_DEFAULTSOURCE))
+        for (const auto& tray : d.trays)
+            if (tray.first == dm.dmDefaultSource)
+                d.bin = tray.first;
+    bool ok = false;
+    if (dm.Has(DM_DUPLEX) && d.hasDuplex()) {
+        const QPrinter::DuplexMode mode = DevModeDuplex(dm.dmDuplex, &ok);
+        if (ok && d.info().supportedDuplexModes().contains(mode))
+            d.printer->setDuplex(mode);
+    }
+}
+
+int TPrinter::GetDeviceCaps(int index)
+{
+    PrinterIndex();
+    const QPrinter& p = *m_impl->printer;
+    const int res = p.resolution();
+    const QPageLayout layout = p.pageLayout();
+    const QRect full = layout.fullRectPixels(res);
+    const QRect paint = layout.paintRectPixels(res);
+    switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY: return res;
+    case PHYSICALWIDTH: return full.width();
+    case PHYSICALHEIGHT: return full.height();
+    case PHYSICALOFFSETX: return paint.left();
+    case PHYSICALOFFSETY: return paint.top();
+    case HORZRES: return paint.width();
+    case VERTRES: return paint.height();
+    default: throw EPrinter(QStringLiteral("Unknown device value %1").arg(index));
+    }
+}
+
+void TPrinter::SetTitle(const QString& title)
+{
+    CheckNotPrinting();
+    m_title = title;
+}
+
+int TPrinter::Copies()
+{
+    PrinterIndex();
+    return m_impl->copies;
+}
+
+void TPrinter::SetCopies(int copies)
+{
+    CheckNotPrinting();
+    if (copies < 1)
+        throw EPrinter(QStringLiteral("The number of copies must be at least 1"));
+    PrinterIndex();
+    m_impl->copies = copies;
+}
+
+TPrinterOrientation TPrinter::Orientation()
+{
+    return DevMode().dmOrientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
+}
+
+void TPrinter::SetOrientation(TPrinterOrientation orientation)
+{
+    CheckNotPrinting();
+    PrinterIndex();
+    m_impl->printer->setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape
+                                                                   : QPageLayout::Portrait);
+}
+
+bool TPrinter::Printing() const { return m_impl->painter != nullptr; }
+
+void TPrinter::CheckNotPrinting() const
+{
+    if (Printing())
+        throw EPrinter(QStringLiteral("Printing in progress"));
+}
+
+void TPrinter::CheckPrinting() const
+{
+    if (!Printing())
+        throw EPrinter(QStringLiteral("Printer is not currently printing"));
+}
+
+void TPrinter::BeginDoc()
+{
+    CheckNotPrinting();
+    PrinterIndex();
+    Impl& d = *m_impl;
+    // The file printer writes next to its target and renames at the end, so that a failed or
+    // aborted document leaves an earlier file of that name as it was.
+    const QString target = d.isPdf ? QFileInfo(PdfFileName()).absoluteFilePath() : QString();
+    QTemporaryFile work(d.isPdf ? QFileInfo(target).absolutePath() + QStringLiteral("/.bxr-print-XXXXXX")
+                                : QDir::tempPath() + QStringLiteral("/bxr-job-XXXXXX"));
+    work.setAutoRemove(false);
+    if (!work.open())
+        throw EPrinter(QStringLiteral("Cannot create the file \"%1\"")
+                           .arg(d.isPdf ? target : work.fileTemplate()));
+    d.workFile = work.fileName();
+    d.targetFile = target;
+    work.close();
+    d.printer->setDocName(m_title);
+    d.printer->setCopyCount(1);   // copies are the spooler's
+    d.printer->setOutputFileName(d.workFile);
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(d.printer.get())) {
+        d.discardWork();
+        throw EPrinter(QStringLiteral("The printer \"%1\" cannot start a document")
+                           .arg(d.names.value(d.index)));
+    }
+    d.painter = std::move(painter);
+    d.canvas = std::make_unique<TPainterCanvas>(d.painter.get());
+    m_aborted = false;
+    m_pageNumber = 1;
+}
+
+void TPrinter::NewPage()
+{
+    CheckPrinting();
+    if (!m_impl->printer->newPage())
+        throw EPrinter(QStringLiteral("The printer cannot start a new page"));
+    ++m_pageNumber;
+}
+
+void TPrinter::FinishDoc()
+{
+    m_impl->canvas.reset();
+    const bool written = m_impl->painter->end();
+    m_impl->painter.reset();
+    if (!written) {
+        m_impl->discardWork();
+        throw EPrinter(QStringLiteral("The document could not be written"));
+    }
+}
+
+void TPrinter::EndDoc()
+{
+    CheckPrinting();
+    FinishDoc();
+    Impl& d = *m_impl;
+    if (d.isPdf) {
+        const QByteArray from = QFile::encodeName(d.workFile), to = QFile::encodeName(d.targetFile);
+        if (std::rename(from.constData(), to.constData()) != 0) {
+            const QString target = d.targetFile;
+            d.discardWork();
+            throw EPrinter(QStringLiteral("Cannot write the file \"%1\"").arg(target));
+        }
+        m_lastOutputFile = d.targetFile;
+        d.workFile.clear();
+        d.discardWork();
+        return;
+    }
+    try {
+        m_lastJobId = SpoolFile(d.names.value(d.index), d.workFile, m_title, d.spoolOptions());
+    } catch (...) {
+        d.discardWork();
+        throw;
+    }
+    d.discardWork();
+}
+
+void TPrinter::Abort()
+{
+    CheckPrinting();
+    m_impl->printer->abort();
+    m_impl->canvas.reset();
+    m_impl->painter->end();
+    m_impl->painter.reset();
+    m_impl->discardWork();
+    m_aborted = true;
+}
+
+TCanvas* TPrinter::Canvas()
+{
+    CheckPrinting();
+    return m_impl->canvas.get();
+}
+
+TPrinter* Printer()
+{
+    static TPrinter printer;
+    return &printer;
+}

@@ -1,0 +1,120 @@
+#include "platform/graphics/Canvas.h"
+#include "platform/printer/Printer.h"
+
+#include "CupsFixture.h"
+#include "PdfCheck.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kQueue = QStringLiteral("bxrpdf");
+
+class CupsPrintTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        cups = new CupsFixture;
+        if (!HavePoppler())
+            skip = QStringLiteral("pdfinfo / pdftotext not installed");
+        else if (!cups->Start())
+            skip = cups->SkipReason();
+        else if (const QString error = cups->AddPdfQueue(kQueue, true); !error.isEmpty())
+            skip = QStringLiteral("cannot add the cups-pdf queue: ") + error;
+    }
+    static void TearDownTestSuite()
+    {
+        delete cups;
+        cups = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!skip.isEmpty())
+            GTEST_SKIP() << "no private CUPS spooler: " << skip.toStdString();
+        Printer()->Refresh();
+        Printer()->SetPrinterIndex(Printer()->Printers().indexOf(kQueue));
+    }
+
+    // A title cups-pdf keeps in the file name, unique to this run.
+    static QString Token(const char* what)
+    {
+        return QStringLiteral("bxr%1%2").arg(QLatin1String(what)).arg(QCoreApplication::applicationPid());
+    }
+
+    static CupsFixture* cups;
+    static QString skip;
+};
+
+CupsFixture* CupsPrintTest::cups = nullptr;
+QString CupsPrintTest::skip;
+
+TEST_F(CupsPrintTest, QueuesComeFirstAndTheDefaultQueueIsSelected)
+{
+    EXPECT_EQ(Printer()->Printers(), (QStringList{kQueue, QStringLiteral("PDF file")}));
+    Printer()->SetPrinterIndex(-1);
+    EXPECT_EQ(Printer()->PrinterName(), kQueue);
+    EXPECT_FALSE(Printer()->IsPdfPrinter());
+    QString device, driver, port;
+    TDevMode dm;
+    Printer()->GetPrinter(device, driver, port, dm);
+    EXPECT_EQ(port, QStringLiteral("cups:") + kQueue);
+    EXPECT_TRUE(dm.Has(DM_PAPERSIZE | DM_ORIENTATION | DM_COPIES));
+}
+
+TEST_F(CupsPrintTest, ThreeA5LandscapePagesArriveInOrder)
+{
+    TPrinter& p = *Printer();
+    TDevMode dm = p.DevMode();
+    dm.dmPaperSize = DMPAPER_A5;
+    dm.dmOrientation = DMORIENT_LANDSCAPE;
+    p.SetDevMode(dm);
+    ASSERT_EQ(p.DevMode().dmPaperSize, DMPAPER_A5);
+    const int res = p.GetDeviceCaps(LOGPIXELSX);
+    ASSERT_GT(res, 0);
+    EXPECT_NEAR(p.GetDeviceCaps(PHYSICALWIDTH) * 25.4 / res, 210, 0.2);
+    EXPECT_NEAR(p.GetDeviceCaps(PHYSICALHEIGHT) * 25.4 / res, 148, 0.2);
+    EXPECT_LE(p.GetDeviceCaps(PHYSICALOFFSETX) + p.PageWidth(), p.GetDeviceCaps(PHYSICALWIDTH));
+    EXPECT_LE(p.GetDeviceCaps(PHYSICALOFFSETY) + p.PageHeight(), p.GetDeviceCaps(PHYSICALHEIGHT));
+
+    const QString token = Token("order");
+    p.SetTitle(token);
+    p.BeginDoc();
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1)
+            p.NewPage();
+        p.Canvas()->Font()->SetHeight(-res / 3);
+        p.Canvas()->TextOut(res / 2, res / 2, QStringLiteral("Sheet%1").arg(page));
+    }
+    p.EndDoc();
+    ASSERT_GT(p.LastJobId(), 0);
+
+    const QString pdf = cups->WaitForPdf(p.LastJobId(), token);
+    ASSERT_FALSE(pdf.isEmpty()) << "no output in " << CupsFixture::PdfOutputDir().toStdString()
+                                << "\n" << cups->LogTail().toStdString();
+    ASSERT_EQ(PdfPageCount(pdf), 3);
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const QSizeF pts = PdfPageSize(pdf, page);
+        EXPECT_NEAR(pts.width(), 595.3, 2);    // 210 mm
+        EXPECT_NEAR(pts.height(), 419.5, 2);   // 148 mm
+        EXPECT_EQ(PdfPageText(pdf, page), QStringLiteral("Sheet%1").arg(page));
+    }
+    QFile::remove(pdf);
+}
+
+TEST_F(CupsPrintTest, AnAbortedDocumentNeverReachesTheQueue)
+{
+    TPrinter& p = *Printer();
+    const QString before = CupsFixture::Run("lpstat", {"-W", "all", "-o", kQueue});
+    const int lastJob = p.LastJobId();
+    p.SetTitle(Token("abort"));
+    p.BeginDoc();
+    p.Canvas()->TextOut(100, 100, QStringLiteral("never"));
+    p.Abort();
+    EXPECT_TRUE(p.Aborted());
+    EXPECT_EQ(p.LastJobId(), lastJob);
+    EXPECT_EQ(CupsFixture::Run("lpstat", {"-W", "all", "-o", kQueue}), before);
+}
+
+}   // namespace

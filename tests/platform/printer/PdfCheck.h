@@ -1,0 +1,59 @@
+#pragma once
+// Reads a PDF back with poppler's command-line tools.
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSizeF>
+#include <QStandardPaths>
+#include <QString>
+
+inline bool HavePoppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+inline QString RunTool(const QString& tool, const QStringList& args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return QString();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline int PdfPageCount(const QString& file)
+{
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                       .match(RunTool(QStringLiteral("pdfinfo"), {file}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The size of page (1-based) in points as shown, rotation applied.
+inline QSizeF PdfPageSize(const QString& file, int page)
+{
+    const QString info = RunTool(QStringLiteral("pdfinfo"),
+                                 {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                  QString::number(page), file});
+    const auto size = QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s+([\\d.]+) x ([\\d.]+)")
+                                             .arg(page))
+                          .match(info);
+    const auto rot = QRegularExpression(QStringLiteral("Page\\s+%1 rot:\\s+(\\d+)").arg(page)).match(info);
+    if (!size.hasMatch())
+        return QSizeF();
+    QSizeF s(size.captured(1).toDouble(), size.captured(2).toDouble());
+    if (rot.hasMatch() && rot.captured(1).toInt() % 180 == 90)
+        s.transpose();
+    return s;
+}
+
+inline QString PdfPageText(const QString& file, int page)
+{
+    return RunTool(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                    QString::number(page), file, QStringLiteral("-")})
+        .simplified();
+}
