@@ -1,10 +1,29 @@
 #pragma once
 // Locale settings and the classic picture formatting and conversion routines.
+//
+// Every routine takes its settings as an argument and never changes the process settings.
+//
+// Date and time formats use the classic picture letters (case-insensitive):
+//   c            short date, then a blank and the long time unless the time is 0
+//   d dd         day without / with leading zero     ddd dddd  short / long day name
+//   ddddd        short date form                     dddddd    long date form
+//   m mm         month number; minutes when the previous letter was h or hh
+//   mmm mmmm     short / long month name             yy yyyy   two / four digit year
+//   h hh         hour (12-hour when an am/pm marker appears later in the picture)
+//   n nn  s ss   minutes, seconds                    z zzz     milliseconds
+//   t tt         short / long time form
+//   am/pm a/p    "am"/"pm" or "a"/"p", upper-case when written upper-case
+//   ampm         TimeAMString / TimePMString
+//   /  :         DateSeparator / TimeSeparator
+//   '..' ".."    literal text; any other character is copied
+// An empty picture means "c". Formats filled from a locale write the short date with "/" and the
+// time forms with ":" so that changing the separators changes the output.
 
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <stdexcept>
 
 struct TFormatSettings {
     QChar DecimalSeparator = '.';
@@ -28,12 +47,16 @@ struct TFormatSettings {
     int FractionalDigits = 2;    // digits after the separator where a routine needs a default
     int TwoDigitYearCenturyWindow = 50;
 
+    // Separators, names, formats and currency from the locale. Two-digit years of the
+    // locale's short date become four-digit ones; FractionalDigits is 2 (Qt has no such
+    // setting and 2 is what the common locales use).
     static TFormatSettings fromLocale(const QLocale& locale);
-    // "de_DE", "en_US", ... ; an unknown name raises EConvertError.
+    // "de_DE", "en_US", "C", ... ; an unknown name raises EConvertError.
     static TFormatSettings fromName(const QString& name);
 };
 
-// The process-wide settings: filled from the system locale at start, replaceable.
+// The process-wide settings: filled from the system locale on first use (the C/POSIX locale
+// reads as en_US), replaceable.
 TFormatSettings& DefaultFormatSettings();
 void SetDefaultFormatSettings(const TFormatSettings& fs);
 
@@ -43,23 +66,64 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
+// Pictures: 0 digit (always shown), # digit (shown when significant), "." decimal separator,
+// "," thousands grouping (anywhere in the section), E+0 E-0 e+0 e-0 exponent form with at
+// least as many exponent digits as zeros ("+" always writes the sign, "-" only a minus),
+// '..' and ".." literals, other characters copied. Up to three sections separated by ";":
+// positive; negative (written without a minus); zero. A value that rounds to zero under its
+// section's picture uses the zero section. Rounding is half away from zero on the shortest
+// decimal digits of the value (2.675 with "0.00" gives 2.68). An empty picture or section
+// gives FloatToStr. A degenerate "0." shows no decimal separator.
 QString FormatFloat(const QString& format, double value, const TFormatSettings& fs = DefaultFormatSettings());
 QString FormatDateTime(const QString& format, double dateTime, const TFormatSettings& fs = DefaultFormatSettings());
+// Up to 15 significant digits, no grouping; exponent form ("1E20", "1.5E-7") when the number
+// needs more than 15 integer digits or is below 0.0001.
 QString FloatToStr(double value, const TFormatSettings& fs = DefaultFormatSettings());
+// Up to four decimals, trailing zeros dropped, no grouping, no currency symbol.
 QString CurrToStr(qint64 scaled, const TFormatSettings& fs = DefaultFormatSettings());
+QString DateToStr(double dateTime, const TFormatSettings& fs = DefaultFormatSettings());
+QString TimeToStr(double dateTime, const TFormatSettings& fs = DefaultFormatSettings());
+// Short date and long time; the date alone when there is no time part, the time alone when
+// the day is 0.
+QString DateTimeToStr(double dateTime, const TFormatSettings& fs = DefaultFormatSettings());
+
+// Number texts: blanks around allowed, optional sign, digits with the settings' decimal
+// separator (no grouping), optional exponent. Anything else raises EConvertError
+// "'abc' is not a valid floating point value".
 double StrToFloat(const QString& s, const TFormatSettings& fs = DefaultFormatSettings());
 bool TryStrToFloat(const QString& s, double& out, const TFormatSettings& fs = DefaultFormatSettings());
+// Whole numbers: blanks around allowed, optional sign, decimal digits or hex ("$1F", "0x1F");
+// out of range or junk raises EConvertError "'x' is not a valid integer value".
 int StrToInt(const QString& s);
 bool TryStrToInt(const QString& s, int& out);
 qint64 StrToInt64(const QString& s);
-qint64 StrToCurr(const QString& s, const TFormatSettings& fs = DefaultFormatSettings()); // scaled by 10000
+bool TryStrToInt64(const QString& s, qint64& out);
+// Like StrToFloat, rounded half away from zero to four decimals; scaled by 10000.
+qint64 StrToCurr(const QString& s, const TFormatSettings& fs = DefaultFormatSettings());
+// Dates: up to three numbers separated by DateSeparator (blanks around them allowed) in the
+// order of day, month and year in ShortDateFormat; with two numbers the year is the current
+// one; a year of one or two digits is put in the century that makes it no earlier than
+// current year - TwoDigitYearCenturyWindow (window 0: the current century). ISO "yyyy-mm-dd"
+// is accepted too.
+// Failure raises EConvertError "'x' is not a valid date".
 double StrToDate(const QString& s, const TFormatSettings& fs = DefaultFormatSettings());
+// Times: h:n[:s[.zzz]] with TimeSeparator, a 12-hour time with an AM/PM text (the settings'
+// texts or "AM"/"PM", any case) before or after; "'x' is not a valid time".
 double StrToTime(const QString& s, const TFormatSettings& fs = DefaultFormatSettings());
+// A date, optionally followed by blanks and a time, or a time alone;
+// "'x' is not a valid date and time".
 double StrToDateTime(const QString& s, const TFormatSettings& fs = DefaultFormatSettings());
+bool TryStrToDate(const QString& s, double& out, const TFormatSettings& fs = DefaultFormatSettings());
+bool TryStrToTime(const QString& s, double& out, const TFormatSettings& fs = DefaultFormatSettings());
+bool TryStrToDateTime(const QString& s, double& out, const TFormatSettings& fs = DefaultFormatSettings());
 
-// Day numbers since 1899-12-30 (the time as fraction).
+// Day numbers since 1899-12-30 (the time as fraction). Before that day the whole part counts
+// back and the fraction is still the time of day (-1.25 is 1899-12-29 06:00). Years 1..9999.
+// Invalid arguments raise EConvertError; decoding a day number outside the years 1..9999
+// raises EConvertError too.
 double EncodeDate(int year, int month, int day);
 double EncodeTime(int hour, int min, int sec, int msec);
+bool TryEncodeDate(int year, int month, int day, double& out);
 void DecodeDate(double dt, int& year, int& month, int& day);
 void DecodeTime(double dt, int& hour, int& min, int& sec, int& msec);
 int DayOfWeek(double dt);  // 1 = Sunday

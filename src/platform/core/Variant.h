@@ -3,8 +3,9 @@
 //
 // Kinds: Empty (unassigned), Null, Integer (32-bit), Int64, Double, Currency (fixed point with
 // four decimals), DateTime (days since 1899-12-30, the time as fraction), Boolean and String.
-// Null propagates through arithmetic; conversions that cannot be made raise EVariantError.
-// The exact rules of each operation are documented beside its declaration.
+// Null propagates through arithmetic; conversions that cannot be made raise EVariantError
+// "Could not convert variant of type (String) into type (Double)" (the kind names are those of
+// VarTypeName). The exact rules of each operation are documented beside its declaration.
 
 #include <QString>
 #include <QtGlobal>
@@ -33,6 +34,7 @@ public:
     Variant();                        // Empty
     Variant(int v);
     Variant(qint64 v);
+    Variant(long v);                  // Int64; keeps long arguments unambiguous
     Variant(double v);
     Variant(Currency v);
     Variant(bool v);
@@ -50,26 +52,46 @@ public:
 
     // Conversions. Text converts through the given settings (default: the process settings);
     // a text that is no number raises EVariantError. Null and Empty read as 0, False, "".
+    // Whole numbers truncate toward zero (Double, Currency, DateTime, number texts); a value
+    // outside the target's range raises. Boolean reads as 1 / 0.
     int toInt() const;
     qint64 toInt64() const;
     double toDouble(const TFormatSettings* fs = nullptr) const;
     Currency toCurrency(const TFormatSettings* fs = nullptr) const;
+    // A text reads as a date and/or time of the settings, else as a day number.
     double toDateTime(const TFormatSettings* fs = nullptr) const;
+    // Numbers: nonzero is true. Texts: "True" / "False" in any case, else a number text of the
+    // process settings (nonzero is true); other texts raise.
     bool toBool() const;
-    // Text form: numbers with up to 15 significant digits and the decimal separator of the
-    // settings, Boolean as "True"/"False", DateTime in the short date and long time format.
+    // Text form: Integer and Int64 in decimal; Double with up to 15 significant digits and the
+    // decimal separator of the settings (FloatToStr); Currency with up to four decimals
+    // (CurrToStr); Boolean as "True"/"False"; DateTime as DateTimeToStr (short date and long
+    // time, the date alone without time part, the time alone on day 0).
     QString toString(const TFormatSettings* fs = nullptr) const;
 
     // Arithmetic. Null (or Empty) on either side gives Null, except that Empty + x is x.
+    // Operands: texts become numbers (decimal whole numbers Integer or Int64, others Double;
+    // process settings), Booleans Integer. The result kind is the higher of Integer, Int64,
+    // Currency, Double; an Integer result that overflows becomes Int64, an Int64 or Currency
+    // one Double.
+    //   +  two texts concatenate; DateTime + number (either side) is a DateTime
+    //   -  DateTime - number is a DateTime; DateTime - DateTime and number - DateTime Double
+    //   *  a DateTime operand counts as its day number; the result is a number
     Variant operator+(const Variant& o) const;
     Variant operator-(const Variant& o) const;
     Variant operator*(const Variant& o) const;
+    // The divisions raise EVariantError "Division by zero" for a zero divisor.
     Variant operator/(const Variant& o) const;     // always floating point
-    Variant intDiv(const Variant& o) const;        // both to whole numbers; zero divisor raises
-    Variant mod(const Variant& o) const;
+    // Both operands to whole numbers by truncation; the quotient truncated (7 div -2 is -3);
+    // Integer when it fits, else Int64.
+    Variant intDiv(const Variant& o) const;
+    Variant mod(const Variant& o) const;           // whole numbers; the sign of the dividend
     Variant operator-() const;
 
-    // Comparison: numbers numerically, texts by text, Null sorts first.
+    // Comparison: Null sorts first, then Empty (each equal to itself), then values. Numbers,
+    // Booleans and DateTimes numerically; two texts by text (case-sensitive, by UTF-16 code
+    // units); a text and a number numerically when the text is a number (process settings),
+    // else the text against the number's text form.
     // compare() returns <0, 0, >0.
     int compare(const Variant& o) const;
     bool operator==(const Variant& o) const;
@@ -82,6 +104,8 @@ public:
     const QString& rawString() const { return m_string; }
 
 private:
+    qint64 wholeNumber(VarType target) const;
+
     VarType m_type = VarType::Empty;
     qint64 m_int = 0;        // Integer, Int64, Boolean, Currency (scaled)
     double m_double = 0.0;   // Double, DateTime
