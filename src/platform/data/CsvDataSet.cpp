@@ -4,7 +4,6 @@
 #include "platform/data/ValueText.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QSet>
 
@@ -155,7 +154,7 @@ void TCsvDataSet::LoadStore(TRowStore& store)
     if (m_fileName.isEmpty()) {
         throw EDatabaseError(QStringLiteral("%1: No file name given").arg(Name()));
     }
-    const QString source = QFileInfo(m_fileName).fileName();
+    const QString& source = m_fileName;
     QList<TCsvRecord> rows = ParseCsv(readUtf8File(m_fileName), m_delimiter, source);
     if (rows.isEmpty()) {
         throw EDatabaseError(QStringLiteral("%1: the file has no header row").arg(source));

@@ -32,8 +32,9 @@ TFieldType typeOfValue(const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::Int: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char:
-    case QMetaType::SChar: case QMetaType::UChar: return ftInteger;
-    case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong: return ftLargeint;
+    case QMetaType::SChar: case QMetaType::UChar: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return ftInteger;   // widened to ftLargeint by the first value that needs it
     case QMetaType::Double: case QMetaType::Float: return ftFloat;
     case QMetaType::Bool: return ftBoolean;
     case QMetaType::QDate: return ftDate;

@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Runs the statements on a fresh SQLite file (writable connection, closed afterwards).
 inline void makeSqliteFile(const QString& path, const QStringList& statements)
