@@ -72,24 +72,24 @@ QList<int> TTextTable::BaseIds(int shift) const
     return ids;
 }
 
-static TTextTable loadCompiledTable()
+TTextTable TTextTable::loadCompiled()
 {
     Q_INIT_RESOURCE(text_table);
     TTextTable table;
-    for (int shift = 0; shift < TTextTable::LanguageCount; ++shift) {
+    for (int shift = 0; shift < LanguageCount; ++shift) {
         QString name = QStringLiteral(":/bxr/strings/%1.txt").arg(QLatin1String(kLanguageFiles[shift]));
         QFile f(name);
         if (f.open(QIODevice::ReadOnly))
             table.AddFile(name, f.readAll(), shift);
         else
-            table.AddFile(name, QByteArray(), shift);
+            table.m_problems << QStringLiteral("%1: missing").arg(name);
     }
     return table;
 }
 
 const TTextTable& TTextTable::Instance()
 {
-    static const TTextTable table = loadCompiledTable();
+    static const TTextTable table = loadCompiled();
     return table;
 }
 

@@ -33,6 +33,7 @@ public:
     static const TTextTable& Instance();
 
 private:
+    static TTextTable loadCompiled();
     void addLine(const QString& where, const QString& line, int shift);
 
     QHash<int, QString> m_texts;

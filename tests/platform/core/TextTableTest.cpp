@@ -36,8 +36,9 @@ TEST(TextTable, LanguageShiftAndEnglishFallback)
     EXPECT_EQ(GetString(4, 11059), QString::fromUtf8("RésuméRapport"));
     EXPECT_EQ(GetString(2, 11042), QString::fromUtf8("КількістьКолонок"));
     EXPECT_TRUE(HasString(41030));
-    EXPECT_FALSE(HasString(11029));
-    EXPECT_EQ(GetString(0, 16998), "");
+    EXPECT_FALSE(HasString(17030));
+    EXPECT_EQ(GetString(0, 17030), "");
+    EXPECT_EQ(GetString(3, 17030), "");
     EXPECT_EQ(GetString(9, 11030), "Date");    // a language the table does not have
 }
 
