@@ -1,0 +1,122 @@
+// GetCalculatedValue: parse, evaluate, turn into text, fold into the running calculation.
+//
+// Every call resolves the expression's names against the caller's datasets and asks the
+// variable handler afresh, as a new parse would. The tree of a text parsed before is kept and
+// reused when every name resolves to the same kind of thing (a field of the same type and
+// kind, or a variable of the same type); otherwise the text is parsed again, and the answers
+// already obtained in this call are handed to that parse so that nobody is asked twice.
+
+#include "expr/BxrPars.h"
+#include "expr/BxrUtils.h"
+#include "expr/FormatCodes.h"
+
+#include "platform/core/FormatSettings.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr int MaxCachedTexts = 512;
+
+struct TCachedParse {
+    std::unique_ptr<TExprParser> Parser;
+    bool Busy = false;   // in use further up the stack (a handler evaluating the same text)
+};
+
+QHash<QString, std::shared_ptr<TCachedParse>>& Cache()
+{
+    static QHash<QString, std::shared_ptr<TCachedParse>> cache;
+    return cache;
+}
+
+// Re-resolves the names of a cached tree; false at the first name that resolves differently,
+// with the answers so far in Bindings.
+bool Rebind(TExprParser& parser, const TDataSetList* DataSets, const TGetVariableEvent& GetVariable,
+            QList<TNameBinding>& Bindings)
+{
+    TFilterExpr& store = parser.FilterExpr();
+    const QList<TNameRef>& refs = store.NameRefs();
+    for (int i = 0; i < refs.size(); ++i) {
+        Bindings.append(TFilterExpr::ResolveName(DataSets, refs.at(i), GetVariable));
+        if (!Bindings.last().SameShape(store.Bindings().at(i)))
+            return false;
+    }
+    parser.SetDataSets(DataSets);
+    for (int i = 0; i < refs.size(); ++i)
+        store.ApplyBinding(store.NameNodes().at(i), Bindings.at(i));
+    store.GetFilterData(parser.Root());
+    return true;
+}
+
+std::shared_ptr<TCachedParse> Parsed(const TDataSetList* DataSets, const QString& Expression,
+                                     const TGetVariableEvent& GetVariable)
+{
+    auto& cache = Cache();
+    std::shared_ptr<TCachedParse> entry = cache.value(Expression);
+    QList<TNameBinding> answers;
+    if (entry && entry->Busy) {
+        auto once = std::make_shared<TCachedParse>();
+        once->Parser = std::make_unique<TExprParser>(DataSets, Expression, TFilterOptions(), GetVariable);
+        return once;
+    }
+    if (entry) {
+        entry->Busy = true;
+        bool same = false;
+        try {
+            same = Rebind(*entry->Parser, DataSets, GetVariable, answers);
+        } catch (...) {
+            entry->Busy = false;
+            throw;
+        }
+        entry->Busy = false;
+        if (same)
+            return entry;
+    }
+    cache.remove(Expression);
+    entry = std::make_shared<TCachedParse>();
+    entry->Parser = std::make_unique<TExprParser>(DataSets, Expression, TFilterOptions(), GetVariable,
+                                                  &answers);
+    if (cache.size() >= MaxCachedTexts)
+        cache.clear();
+    cache.insert(Expression, entry);
+    return entry;
+}
+
+QString Running(TCalcType CalcType, const QString& S, const Variant& PrevValue, const Variant& CurValue)
+{
+    const double x = StrToFloatDef(CurValue.toString(), 0);
+    const double c = StrToFloatDef(S, 0);
+    const bool first = PrevValue.isNullOrEmpty();
+    double r = 0;
+    switch (CalcType) {
+    case ctCount: r = x + 1; break;
+    case ctSum: r = x + c; break;
+    case ctAverage: r = first ? c : (x + c) / 2; break;
+    case ctLowest: r = first ? c : std::min(x, c); break;
+    case ctHighest: r = first ? c : std::max(x, c); break;
+    case ctNothing: return S;
+    }
+    return FloatToStr(r);
+}
+
+} // namespace
+
+Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression,
+                           const QString& Format, TCalcType CalcType, const Variant& PrevValue,
+                           const Variant& CurValue, const TGetVariableEvent& GetVariable)
+{
+    if (!DataSets)
+        return CurValue;
+    const std::shared_ptr<TCachedParse> entry = Parsed(DataSets, Expression, GetVariable);
+    entry->Busy = true;
+    Variant result = CurValue;
+    try {
+        const Variant v = entry->Parser->Evaluate();
+        const QString s = v.isNull() ? QString() : GetValueStr(v, Format);
+        result = Variant(Running(CalcType, s, PrevValue, CurValue));
+    } catch (const std::exception&) {
+        result = CurValue;
+    }
+    entry->Busy = false;
+    return result;
+}

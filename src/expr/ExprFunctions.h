@@ -1,0 +1,16 @@
+#pragma once
+// The function library of the expression language, by name.
+
+#include <QString>
+
+enum TExprFunction {
+    efNone = -1,
+    efUPPER, efLOWER, efSUBSTRING, efIIF, efTRIM, efTRIMLEFT, efTRIMRIGHT, efYEAR, efMONTH,
+    efDAY, efHOUR, efMINUTE, efSECOND, efGETDATE, efDATE, efTIME, efSUM, efMIN, efMAX, efAVG,
+    efCOUNT, efSIN, efARCSIN, efCOS, efARCCOS, efTAN, efARCTAN, efEXP, efFRAC, efINT, efROUND,
+    efLN, efLOG, efSQR, efSQRT, efABS, efPOWER, efRANDOM,
+    efCountAll   // COUNT(*)
+};
+
+// The function of that name, ignoring case; efNone for any other name.
+TExprFunction FunctionByName(const QString& name);

@@ -1,0 +1,16 @@
+#pragma once
+// Display format codes: "@" codes that say how a value's text is shown (case of texts,
+// decimals, separators, rounding and currency of numbers, forms of dates and times).
+
+#include "platform/core/Variant.h"
+
+#include <QString>
+
+// The display text of Value under Format. Never fails: any error gives Value unchanged.
+// Separators, currency symbol and AM/PM texts chosen by codes apply to this call only.
+QString GetTextByFormat(const QString& Value, const QString& Format);
+// The text stored for a value: with a non-empty format a number or date-time becomes its
+// general number text; otherwise the value's text form (Null gives the empty text).
+QString GetValueStr(const Variant& Value, const QString& Format);
+// The locale's count of digits after the decimal separator.
+int GetIDigits();
