@@ -40,10 +40,13 @@ struct TFormatSettings {
     QString LongTimeFormat = QStringLiteral("h:mm:ss AMPM");
     QString TimeAMString = QStringLiteral("AM");
     QString TimePMString = QStringLiteral("PM");
-    std::array<QString, 12> ShortMonthNames;
-    std::array<QString, 12> LongMonthNames;
-    std::array<QString, 7> ShortDayNames;   // Sunday first
-    std::array<QString, 7> LongDayNames;
+    // A default-constructed object holds the en_US values.
+    std::array<QString, 12> ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::array<QString, 12> LongMonthNames = {"January", "February", "March", "April", "May", "June", "July",
+                                              "August", "September", "October", "November", "December"};
+    std::array<QString, 7> ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};   // Sunday first
+    std::array<QString, 7> LongDayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     int FractionalDigits = 2;    // digits after the separator where a routine needs a default
     int TwoDigitYearCenturyWindow = 50;
 

@@ -65,6 +65,14 @@ TEST(FormatSettings, LocalePatternsKeepTheirLiterals)
     EXPECT_EQ(FormatDateTime("ddddd", dt, nl), "05-03-2026");
 }
 
+TEST(FormatSettings, DefaultConstructedFormatsLikeEnglish)
+{
+    const TFormatSettings fs;
+    double dt = EncodeDate(2026, 3, 8) + EncodeTime(14, 5, 9, 0);
+    EXPECT_EQ(FormatDateTime("c", dt, fs), FormatDateTime("c", dt, enUS()));
+    EXPECT_EQ(FormatDateTime("ddd dddd mmm mmmm", dt, fs), "Sun Sunday Mar March");
+}
+
 TEST(FormatSettings, UnknownNameRaises)
 {
     for (const char* name : {"xx_YY", "", "garbage"})
