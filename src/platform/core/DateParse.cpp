@@ -2,7 +2,6 @@
 #include "platform/core/FormatSettings.h"
 
 #include <QDate>
-#include <cmath>
 
 namespace {
 

@@ -9,7 +9,7 @@
 //   ddddd        short date form                     dddddd    long date form
 //   m mm         month number; minutes when the previous letter was h or hh
 //   mmm mmmm     short / long month name             yy yyyy   two / four digit year
-//   h hh         hour (12-hour when an am/pm marker appears later in the picture)
+//   h hh         hour (12-hour when an am/pm marker appears anywhere in the picture)
 //   n nn  s ss   minutes, seconds                    z zzz     milliseconds
 //   t tt         short / long time form
 //   am/pm a/p    "am"/"pm" or "a"/"p", upper-case when written upper-case

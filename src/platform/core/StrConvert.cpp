@@ -2,7 +2,6 @@
 #include "platform/core/DecimalDigits.h"
 #include "platform/core/FormatSettings.h"
 
-#include <QDate>
 #include <charconv>
 #include <cmath>
 #include <limits>
