@@ -74,7 +74,7 @@ public:
     void WriteInteger(qint64 value);   // smallest integer tag that holds the value
     void WriteBoolean(bool value);
     void WriteString(const QString& value);   // vaString / vaLString for ASCII, else vaUTF8String
-    void WriteIdent(const QString& ident);    // True, False, nil get their own tags
+    void WriteIdent(const QString& ident);    // True, False and nil get their own tags
     void WriteFloat(double value);            // vaExtended
     void WriteSingle(float value);
     void WriteDouble(double value);
@@ -124,7 +124,7 @@ public:
     void ReadSignature();
     TValueType NextValue();
     TValueType ReadValue();
-    bool EndOfList() { return NextValue() == TValueType::vaNull; }
+    bool EndOfList();
     void ReadListBegin();
     void ReadListEnd();
     void ReadPrefix(int& flags, int& childPos);

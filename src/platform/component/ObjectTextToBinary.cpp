@@ -116,7 +116,7 @@ private:
                 while (Peek().isDigit()) ++m_pos;
                 bool ok = false;
                 const uint code = m_text.mid(start, m_pos - start).toUInt(&ok);
-                if (!ok || code > 0x10FFFF) Error(QStringLiteral("invalid character code"));
+                if (!ok || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) Error(QStringLiteral("invalid character code"));
                 m_value += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
                 continue;
             }
@@ -232,7 +232,7 @@ private:
         if (m_tok != Tok::Float && m_tok != Tok::Integer) Error(QStringLiteral("number expected"));
         bool ok = false;
         double v = m_value.toDouble(&ok);
-        if (!ok && !std::isinf(v)) Error(QStringLiteral("invalid number"));
+        if (!ok || !std::isfinite(v)) Error(QStringLiteral("invalid number"));
         v = negative ? -v : v;
         if (m_suffix == 's') m_writer.WriteSingle(float(v));
         else if (m_suffix == 'c') m_writer.WriteCurrency(std::llround(qBound(-9.2e14, v, 9.2e14) * 10000.0));

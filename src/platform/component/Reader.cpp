@@ -59,6 +59,14 @@ TValueType TReader::NextValue()
     return TValueType(b);
 }
 
+bool TReader::EndOfList()
+{
+    if (m_pos >= m_data.size()) {
+        throw EReadError(QStringLiteral("Stream read error"));
+    }
+    return m_data[m_pos] == '\0';
+}
+
 TValueType TReader::ReadValue()
 {
     const TValueType t = NextValue();

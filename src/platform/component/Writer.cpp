@@ -90,8 +90,6 @@ void TWriter::WriteIdent(const QString& ident)
         WriteValue(TValueType::vaTrue);
     } else if (ident.compare(QLatin1String("nil"), Qt::CaseInsensitive) == 0) {
         WriteValue(TValueType::vaNil);
-    } else if (ident.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0) {
-        WriteValue(TValueType::vaNull);
     } else {
         WriteValue(TValueType::vaIdent);
         WriteStr(ident);
