@@ -6,7 +6,7 @@
 namespace {
 
 // Where Qt's own numbering of the classic codes names a different sheet than the one the
-// codes stand for (the executive, B4, folio and C/D/E sheets), the sheet of the code wins.
+// codes stand for (B4, folio and the C/D/E sheets), the sheet of the code wins.
 const QList<QPair<int, QPageSize::PageSizeId>>& paperTable()
 {
     static const QList<QPair<int, QPageSize::PageSizeId>> table = {

@@ -37,6 +37,8 @@ public:
     int copies = 1;
     bool collate = false;
     QList<QPair<int, QByteArray>> trays;   // DMBIN code and the queue's own name of each tray
+    TQueueDetails details;
+    QMarginsF margins;                     // printable margins of the sheet upright, points
     int bin = 0;                           // the tray asked for, 0 = the queue's default
     QString workFile;        // the PDF being written
     QString targetFile;      // where the file printer puts it at the end
@@ -44,6 +46,7 @@ public:
     QPrinterInfo info() const { return QPrinterInfo::printerInfo(names.value(index)); }
     QPageSize pageSize() const { return printer->pageLayout().pageSize(); }
     void setPaper(const QPageSize& size);
+    void applyMargins();
     bool takesCustomSizes() const { return isPdf || info().supportsCustomPageSizes(); }
     bool hasTrays() const { return !trays.isEmpty(); }
     bool hasDuplex() const { return !isPdf && info().supportedDuplexModes().size() > 1; }
@@ -51,25 +54,40 @@ public:
     void discardWork();
 };
 
+// The margins of the page layout are the printer's unprintable strips; a file has none.
 void TPrinter::Impl::setPaper(const QPageSize& size)
 {
     if (!size.isValid() || !printer->setPageSize(size))
         return;
-    // A file has no unprintable strip.
-    if (isPdf)
-        printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    margins = QMarginsF();
+    if (!isPdf) {
+        const QSizeF pts = size.size(QPageSize::Point);
+        margins = details.customMargins;
+        for (const TQueuePaper& paper : details.papers)
+            if (paper.name == size.key().toUtf8()
+                || (qAbs(paper.size.width() - pts.width()) < 1
+                    && qAbs(paper.size.height() - pts.height()) < 1)) {
+                margins = paper.margins;
+                break;
+            }
+    }
+    applyMargins();
+}
+
+// A landscape page is the upright sheet turned a quarter counter-clockwise.
+void TPrinter::Impl::applyMargins()
+{
+    const QMarginsF& m = margins;
+    const bool landscape = printer->pageLayout().orientation() == QPageLayout::Landscape;
+    printer->setPageMargins(landscape ? QMarginsF(m.top(), m.right(), m.bottom(), m.left()) : m,
+                            QPageLayout::Point);
 }
 
 TSpoolOptions TPrinter::Impl::spoolOptions() const
 {
     TSpoolOptions options;
     const QPageSize size = pageSize();
-    const QSizeF mm = size.size(QPageSize::Millimeter);
-    const QByteArray media =
-        size.id() == QPageSize::Custom
-            ? QStringLiteral("Custom.%1x%2mm").arg(mm.width()).arg(mm.height()).toUtf8()
-            : size.key().toUtf8();
-    options.append(qMakePair(QByteArray("media"), media));
+    options.append(qMakePair(QByteArray("media"), size.key().toUtf8()));
     if (copies > 1) {
         options.append(qMakePair(QByteArray("copies"), QByteArray::number(copies)));
         options.append(qMakePair(QByteArray("collate"), QByteArray(collate ? "true" : "false")));
@@ -198,12 +216,11 @@ void TPrinter::Select(int index)
     m_impl->collate = false;
     m_impl->bin = 0;
     m_impl->trays.clear();
-    if (!pdf)
-        for (const QByteArray& slot : QueueInputSlots(name))
-            if (const int code = DevModeBinCode(slot))
-                m_impl->trays.append({code, slot});
-    if (pdf)
-        m_impl->setPaper(m_impl->pageSize());
+    m_impl->details = pdf ? TQueueDetails() : QueueDetails(name);
+    for (const QByteArray& slot : m_impl->details.inputSlots)
+        if (const int code = DevModeBinCode(slot))
+            m_impl->trays.append({code, slot});
+    m_impl->setPaper(m_impl->pageSize());
 }
 
 QString TPrinter::PrinterName()
@@ -292,8 +309,10 @@ void TPrinter::SetDevMode(const TDevMode& dm)
         d.setPaper(DevModeCustomPageSize(dm.dmPaperWidth, dm.dmPaperLength));
     }
     if (dm.Has(DM_ORIENTATION)
-        && (dm.dmOrientation == DMORIENT_PORTRAIT || dm.dmOrientation == DMORIENT_LANDSCAPE))
+        && (dm.dmOrientation == DMORIENT_PORTRAIT || dm.dmOrientation == DMORIENT_LANDSCAPE)) {
         d.printer->setPageOrientation(DevModeOrientation(dm.dmOrientation));
+        d.applyMargins();
+    }
     if (dm.Has(DM_COPIES) && dm.dmCopies >= 1)
         d.copies = dm.dmCopies;
     if (dm.Has(DM_COLLATE))
@@ -363,6 +382,7 @@ void TPrinter::SetOrientation(TPrinterOrientation orientation)
     PrinterIndex();
     m_impl->printer->setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape
                                                                    : QPageLayout::Portrait);
+    m_impl->applyMargins();
 }
 
 bool TPrinter::Printing() const { return m_impl->painter != nullptr; }

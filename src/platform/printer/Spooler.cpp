@@ -29,20 +29,27 @@ int SpoolFile(const QString& queue, const QString& file, const QString& title,
 // The PPD interface is the one that names the trays of every kind of queue on this CUPS.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-QList<QByteArray> QueueInputSlots(const QString& queue)
+TQueueDetails QueueDetails(const QString& queue)
 {
-    QList<QByteArray> names;
+    TQueueDetails details;
     const char* file = cupsGetPPD(queue.toUtf8().constData());
     if (!file)
-        return names;
+        return details;
     const QByteArray path(file);
     if (ppd_file_t* ppd = ppdOpenFile(path.constData())) {
         if (ppd_option_t* option = ppdFindOption(ppd, "InputSlot"))
             for (int i = 0; i < option->num_choices; ++i)
-                names.append(QByteArray(option->choices[i].choice));
+                details.inputSlots.append(QByteArray(option->choices[i].choice));
+        for (int i = 0; i < ppd->num_sizes; ++i) {
+            const ppd_size_t& s = ppd->sizes[i];
+            details.papers.append({QByteArray(s.name), QSizeF(s.width, s.length),
+                                   QMarginsF(s.left, s.length - s.top, s.width - s.right, s.bottom)});
+        }
+        const float* m = ppd->custom_margins;   // left, bottom, right, top
+        details.customMargins = QMarginsF(m[0], m[3], m[2], m[1]);
         ppdClose(ppd);
     }
     QFile::remove(QFile::decodeName(path));
-    return names;
+    return details;
 }
 #pragma GCC diagnostic pop

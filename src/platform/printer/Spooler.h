@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMarginsF>
+#include <QSizeF>
 #include <QPair>
 #include <QString>
 
@@ -13,5 +15,16 @@ using TSpoolOptions = QList<QPair<QByteArray, QByteArray>>;
 int SpoolFile(const QString& queue, const QString& file, const QString& title,
               const TSpoolOptions& options);
 
-// The tray names (PPD InputSlot choices) of queue; empty when it has none or cannot be asked.
-QList<QByteArray> QueueInputSlots(const QString& queue);
+// What the queue's PPD says about its trays and the printable area of its papers (points, the
+// sheet upright). Empty when the queue has no PPD or cannot be asked.
+struct TQueuePaper {
+    QByteArray name;
+    QSizeF size;
+    QMarginsF margins;
+};
+struct TQueueDetails {
+    QList<QByteArray> inputSlots;
+    QList<TQueuePaper> papers;
+    QMarginsF customMargins;
+};
+TQueueDetails QueueDetails(const QString& queue);

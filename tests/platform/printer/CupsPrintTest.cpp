@@ -77,14 +77,17 @@ TEST_F(CupsPrintTest, ThreeA5LandscapePagesArriveInOrder)
     EXPECT_LE(p.GetDeviceCaps(PHYSICALOFFSETX) + p.PageWidth(), p.GetDeviceCaps(PHYSICALWIDTH));
     EXPECT_LE(p.GetDeviceCaps(PHYSICALOFFSETY) + p.PageHeight(), p.GetDeviceCaps(PHYSICALHEIGHT));
 
+    // Page k carries a black band across its full width, k tenths of its height tall: the
+    // share of black tells the page, the band's long side tells the orientation it was laid out
+    // in, however the spooler turns the sheet.
     const QString token = Token("order");
     p.SetTitle(token);
     p.BeginDoc();
     for (int page = 1; page <= 3; ++page) {
         if (page > 1)
             p.NewPage();
-        p.Canvas()->Font()->SetHeight(-res / 3);
-        p.Canvas()->TextOut(res / 2, res / 2, QStringLiteral("Sheet%1").arg(page));
+        p.Canvas()->Brush()->SetColor(clBlack);
+        p.Canvas()->FillRect(TRect(0, 0, p.PageWidth(), p.PageHeight() * page / 10));
     }
     p.EndDoc();
     ASSERT_GT(p.LastJobId(), 0);
@@ -96,9 +99,14 @@ TEST_F(CupsPrintTest, ThreeA5LandscapePagesArriveInOrder)
     for (int page = 1; page <= 3; ++page) {
         SCOPED_TRACE(page);
         const QSizeF pts = PdfPageSize(pdf, page);
-        EXPECT_NEAR(pts.width(), 595.3, 2);    // 210 mm
-        EXPECT_NEAR(pts.height(), 419.5, 2);   // 148 mm
-        EXPECT_EQ(PdfPageText(pdf, page), QStringLiteral("Sheet%1").arg(page));
+        EXPECT_NEAR(qMax(pts.width(), pts.height()), 595.3, 2);   // 210 mm
+        EXPECT_NEAR(qMin(pts.width(), pts.height()), 419.5, 2);   // 148 mm
+        const QImage image = PdfPageImage(pdf, page);
+        ASSERT_FALSE(image.isNull());
+        QRect band;
+        EXPECT_NEAR(DarkShare(image, &band), page / 10.0, 0.03);
+        const int pageLong = qMax(image.width(), image.height());
+        EXPECT_GE(qMax(band.width(), band.height()), pageLong - 2);
     }
     QFile::remove(pdf);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Reads a PDF back with poppler's command-line tools.
 
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QStandardPaths>
@@ -56,4 +58,32 @@ inline QString PdfPageText(const QString& file, int page)
                    {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                     QString::number(page), file, QStringLiteral("-")})
         .simplified();
+}
+
+// Page (1-based) rendered in grey at dpi; a null image when it cannot be rendered.
+inline QImage PdfPageImage(const QString& file, int page, int dpi = 24)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+             QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+             QStringLiteral("-singlefile"), file, prefix});
+    return QImage(prefix + QStringLiteral(".pgm"));
+}
+
+// The share of dark pixels of an image and the box around them.
+inline double DarkShare(const QImage& image, QRect* box = nullptr)
+{
+    int dark = 0;
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                ++dark;
+                bounds |= QRect(x, y, 1, 1);
+            }
+    if (box)
+        *box = bounds;
+    return image.isNull() ? 0 : double(dark) / (image.width() * image.height());
 }

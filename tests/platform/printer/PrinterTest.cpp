@@ -111,9 +111,10 @@ TEST_F(PdfPrinterTest, DeviceValuesFollowPaperAndOrientation)
         const int res = p.GetDeviceCaps(LOGPIXELSX);
         ASSERT_GT(res, 0);
         EXPECT_EQ(p.GetDeviceCaps(LOGPIXELSY), res);
+        // Sheets are kept in whole points.
         const double mmPerPixel = 25.4 / res;
-        EXPECT_NEAR(p.GetDeviceCaps(PHYSICALWIDTH) * mmPerPixel, c.paperWmm, 0.1);
-        EXPECT_NEAR(p.GetDeviceCaps(PHYSICALHEIGHT) * mmPerPixel, c.paperHmm, 0.1);
+        EXPECT_NEAR(p.GetDeviceCaps(PHYSICALWIDTH) * mmPerPixel, c.paperWmm, 0.2);
+        EXPECT_NEAR(p.GetDeviceCaps(PHYSICALHEIGHT) * mmPerPixel, c.paperHmm, 0.2);
         // A file has no unprintable strip.
         EXPECT_EQ(p.GetDeviceCaps(PHYSICALOFFSETX), 0);
         EXPECT_EQ(p.GetDeviceCaps(PHYSICALOFFSETY), 0);
