@@ -91,5 +91,5 @@ using TBxFrameTypes = TBxrFrame::TBxFrameTypes;
 using TBxPicType = TBxrFrame::TBxPicType;
 constexpr TBxFrameType ftTop = TBxrFrame::ftTop, ftBottom = TBxrFrame::ftBottom,
                        ftLeft = TBxrFrame::ftLeft, ftRight = TBxrFrame::ftRight;
-constexpr TBxPicType btNone = TBxrFrame::btNone, btCenter = TBxrFrame::btCenter,
-                     btStretch = TBxrFrame::btStretch, btTile = TBxrFrame::btTile;
+// The picture placements stay in TBxrFrame's scope (TBxrFrame::btStretch): their classic names
+// would clash with the band types.
