@@ -6,9 +6,18 @@
 // not it is filled. No quiet zone, no human-readable text.
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
-enum TBarCodeType { bcCode39, bcInterleaved2of5, bcPostnet, bcUPCA };
+class BxBarCodeTypes {
+    Q_GADGET
+public:
+    enum TBarCodeType { bcCode39, bcInterleaved2of5, bcPostnet, bcUPCA };
+    Q_ENUM(TBarCodeType)
+};
+using TBarCodeType = BxBarCodeTypes::TBarCodeType;
+constexpr TBarCodeType bcCode39 = BxBarCodeTypes::bcCode39, bcInterleaved2of5 = BxBarCodeTypes::bcInterleaved2of5,
+                       bcPostnet = BxBarCodeTypes::bcPostnet, bcUPCA = BxBarCodeTypes::bcUPCA;
 enum TBarType { btNarrow, btWide };
 
 struct TBarElement {

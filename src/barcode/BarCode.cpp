@@ -1,0 +1,72 @@
+#include "barcode/BarCode.h"
+
+#include "expr/BxrUtils.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Metafile.h"
+#include "report/Report.h"
+#include "report/ReportTexts.h"
+
+TBxBarCode::TBxBarCode(TComponent* owner) : TBxrControl(owner)
+{
+    SetDisplayName(GetString(Report() ? Report()->GetLanguageShift() : 0, sBxrBarCodeName));
+}
+
+void TBxBarCode::SetBarCodeType(TBarCodeType v) { if (v != m_type) { m_type = v; Repaint(); } }
+void TBxBarCode::SetValue(const QString& v) { if (v != m_value) { m_value = v; Repaint(); } }
+void TBxBarCode::SetExpression(const QString& v) { if (v != m_expression) { m_expression = v; Repaint(); } }
+void TBxBarCode::SetVertical(bool v) { if (v != m_vertical) { m_vertical = v; Repaint(); } }
+void TBxBarCode::SetNarrowWidth(int v) { if (v != m_narrow) { m_narrow = v; Repaint(); } }
+void TBxBarCode::SetWideWidth(int v) { if (v != m_wide) { m_wide = v; Repaint(); } }
+
+QString TBxBarCode::GetBarCode() const
+{
+    QString text;
+    if (m_expression.isEmpty()) {
+        text = m_value;
+    } else if (Report()) {
+        TDataSet* ds = GetDSByName(&Report()->DataSources(), GetDSName(DisplayName()));
+        if (ds) {
+            TField* f = ds->FindField(GetFieldName(DisplayName()));
+            text = f ? f->Text() : QString();
+        }
+    }
+    for (QChar& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = QChar(c.unicode() - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+int TBxBarCode::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
+{
+    const int result = TBxrControl::Draw(Canvas, Rect, Flags, MaxHeight);
+    if (Flags & BXR_MEASURE) {
+        return result;
+    }
+    try {
+        TBarGeometry g;
+        g.NarrowWidth = m_narrow;
+        g.WideWidth = m_wide;
+        g.Vertical = m_vertical;
+        g.Length = m_vertical ? Rect.Right - Rect.Left : Rect.Bottom - Rect.Top;
+        Canvas.Brush()->SetColor(Canvas.Pen()->Color());
+        Canvas.Brush()->SetStyle(bsSolid);
+        const TBarPattern pattern = BarCodePattern(m_type, GetBarCode());
+        // On the designer's canvas bars that would reach the element's edges are not painted.
+        const bool clip = ClipToBounds || dynamic_cast<TMetafileCanvas*>(&Canvas) == nullptr;
+        const int right = Left() + Width();
+        const int bottom = Top() + Height();
+        LayOutBars(pattern, g, Rect.Left, Rect.Top, [&](int x, int y, int w, int h) {
+            if (clip && (x + w >= right || y + h >= bottom)) {
+                return;
+            }
+            Canvas.FillRect(TRect::Bounds(x, y, w, h));
+        });
+        Canvas.Brush()->SetStyle(bsClear);
+        m_prevValue = m_curValue;
+    } catch (...) {
+        // a barcode that cannot be drawn leaves what was drawn; the report goes on
+    }
+    return result;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// A band: a horizontal section of the report layout holding elements. Group header and footer
+// bands are linked to each other through LinkedBand (an index in the report's band list).
+
+#include "report/Controls.h"
+
+#include <QList>
+
+class TBxrBand : public TBxrControl {
+    Q_OBJECT
+    Q_PROPERTY(bool IsGroup READ IsGroup)
+    Q_PROPERTY(int LinkedBand READ LinkedBand WRITE SetLinkedBand)
+    Q_PROPERTY(TBandType BandType READ BandType WRITE SetBandType)
+    Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
+    Q_PROPERTY(bool NewPage READ NewPage WRITE SetNewPage)
+    Q_PROPERTY(bool ReprintHeader READ ReprintHeader WRITE SetReprintHeader)
+    Q_PROPERTY(double LessThan READ LessThan WRITE SetLessThan)
+    Q_PROPERTY(QString Expression READ Expression WRITE SetExpression)
+public:
+    Q_INVOKABLE explicit TBxrBand(TComponent* owner = nullptr);
+    ~TBxrBand() override;
+
+    bool IsGroup() const { return m_bandType == btGroupHeader || m_bandType == btGroupFooter; }
+    int LinkedBand() const { return m_linkedBand; }
+    void SetLinkedBand(int v) { m_linkedBand = v; }
+    TBandType BandType() const { return m_bandType; }
+    void SetBandType(TBandType v);
+    bool Stretch() const { return m_stretch; }
+    void SetStretch(bool v);
+    bool NewPage() const { return m_newPage; }
+    void SetNewPage(bool v) { m_newPage = v; }
+    bool ReprintHeader() const { return m_reprintHeader; }
+    void SetReprintHeader(bool v) { m_reprintHeader = v; }
+    double LessThan() const { return m_lessThan; }
+    void SetLessThan(double v) { m_lessThan = v; }
+    QString Expression() const { return m_expression; }
+    void SetExpression(const QString& v);
+
+    const QList<TBxrControl*>& Elements() const { return m_elements; }
+    // Creates an element of the class (by its meta-object) owned by the band, with a unique
+    // display name, appended to the drawing order; returns its index.
+    int AddElement(const QMetaObject* ControlClass);
+    template <typename T> T* AddElement() { return static_cast<T*>(m_elements.at(AddElement(&T::staticMetaObject))); }
+    int GetElement(const TBxrControl* Element) const { return int(m_elements.indexOf(const_cast<TBxrControl*>(Element))); }
+    void DeleteAllElements();
+    // Moves the selected elements to the end of the drawing order (front) or to its start.
+    void ChangeOrder(bool ToFront);
+    QString GetBandName() const;
+    // The registered class of that name if it is an element class, else null.
+    static const QMetaObject* GetClassByName(const QString& Name);
+
+    // Measures (Flags has BXR_MEASURE) or paints the band between Top and Bottom on the
+    // report's current page; returns the band's height.
+    int PrintBand(int Top, int Bottom, unsigned Flags);
+
+    // Element list upkeep for loading and destruction.
+    void AttachElement(TBxrControl* Element);
+    void RemoveElement(TBxrControl* Element);
+
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    TComponent* GetChildOwner() override { return this; }
+    TComponent* GetChildParent() override { return this; }
+    void SetParentComponent(TComponent* parent) override;
+
+    // The designer's rubber-band selection.
+    TRect SelectionRect;
+
+private:
+    int m_linkedBand = 0;
+    TBandType m_bandType = btNone;
+    bool m_stretch = false;
+    bool m_newPage = false;
+    bool m_reprintHeader = false;
+    double m_lessThan = 0;
+    QString m_expression;
+    QList<TBxrControl*> m_elements;
+};

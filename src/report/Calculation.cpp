@@ -1,0 +1,3 @@
+#include "report/Calculation.h"
+
+TBxrCalculation::TBxrCalculation(QObject* parent) : TPersistent(parent) {}

@@ -1,0 +1,28 @@
+#pragma once
+// The running calculation settings of an expression element (and of table column totals):
+// how evaluated values are folded, and when the running value starts over.
+
+#include "expr/CalcType.h"
+#include "platform/component/Component.h"
+#include "report/ReportTypes.h"
+
+class TBxrCalculation : public TPersistent {
+    Q_OBJECT
+    Q_PROPERTY(QString ResetGroup READ ResetGroup WRITE SetResetGroup)
+    Q_PROPERTY(TResetType ResetType READ ResetType WRITE SetResetType)
+    Q_PROPERTY(TCalcType CalcType READ CalcType WRITE SetCalcType)
+public:
+    explicit TBxrCalculation(QObject* parent = nullptr);
+
+    QString ResetGroup() const { return m_resetGroup; }
+    void SetResetGroup(const QString& v) { m_resetGroup = v; }
+    TResetType ResetType() const { return m_resetType; }
+    void SetResetType(TResetType v) { m_resetType = v; }
+    TCalcType CalcType() const { return m_calcType; }
+    void SetCalcType(TCalcType v) { m_calcType = v; }
+
+private:
+    QString m_resetGroup;
+    TCalcType m_calcType = ctNothing;
+    TResetType m_resetType = rtEndReport;
+};

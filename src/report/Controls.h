@@ -1,0 +1,304 @@
+#pragma once
+// Report elements: the positioned objects inside a band. Elements are model objects, not
+// widgets: the designer shows each through a small view that forwards painting to Paint and
+// mouse input to the element. At preparation time the same object draws itself onto a page
+// canvas through Draw, which either measures the height it needs or paints.
+
+#include "platform/component/Alignment.h"
+#include "platform/component/Color.h"
+#include "platform/component/Component.h"
+#include "platform/component/Strings.h"
+#include "platform/core/Variant.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/Rect.h"
+#include "print/BxrCnst.h"
+#include "print/Frame.h"
+#include "report/Calculation.h"
+#include "report/ReportTypes.h"
+
+#include <functional>
+
+class TCanvas;
+class TBxReport;
+class TBxrBand;
+
+class TBxrControl : public TComponent, public TBxrFrameParent {
+    Q_OBJECT
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(QString DisplayName READ DisplayName WRITE SetDisplayName)
+    Q_PROPERTY(TBxrFrame* Frame READ Frame WRITE SetFrame)
+    Q_PROPERTY(TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(TBrushStyle BrushStyle READ BrushStyle WRITE SetBrushStyle)
+    Q_PROPERTY(TStrings* Comments READ Comments WRITE SetComments)
+    Q_PROPERTY(TBxrObjectPosition ObjectPosition READ ObjectPosition WRITE SetObjectPosition)
+    Q_PROPERTY(TColor BackColor READ BackColor WRITE SetBackColor)
+    Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
+public:
+    // Owned by a band, an element takes the band's report and the report's default font.
+    Q_INVOKABLE explicit TBxrControl(TComponent* owner = nullptr);
+    ~TBxrControl() override;
+
+    int Left() const { return m_left; }
+    void SetLeft(int v);
+    int Top() const { return m_top; }
+    void SetTop(int v);
+    int Width() const { return m_width; }
+    void SetWidth(int v);
+    int Height() const { return m_height; }
+    void SetHeight(int v);
+    void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const { return TRect(m_left, m_top, m_left + m_width, m_top + m_height); }
+
+    QString DisplayName() const { return m_displayName; }
+    virtual void SetDisplayName(const QString& v);
+    QString Caption() const { return m_displayName; }
+    TBxrFrame* Frame() const { return m_frame; }
+    void SetFrame(TBxrFrame* v);
+    TAlignment Alignment() const { return m_alignment; }
+    virtual void SetAlignment(TAlignment v);
+    bool Transparent() const { return m_transparent; }
+    void SetTransparent(bool v);
+    TBrushStyle BrushStyle() const { return m_brushStyle; }
+    void SetBrushStyle(TBrushStyle v);
+    TStrings* Comments() const { return m_comments; }
+    void SetComments(TStrings* v);
+    TBxrObjectPosition ObjectPosition() const { return m_objectPosition; }
+    void SetObjectPosition(TBxrObjectPosition v);
+    TColor BackColor() const { return m_backColor; }
+    void SetBackColor(TColor v);
+    TFont* Font() const { return m_font; }
+    void SetFont(TFont* v);
+
+    bool Selected() const { return m_selected; }
+    virtual void SetSelected(bool v);
+    TBxPrintWhen& PrintWhen() { return m_printWhen; }
+    const TBxPrintWhen& PrintWhen() const { return m_printWhen; }
+    TBxReport* Report() const { return m_report; }
+    void SetReport(TBxReport* r) { m_report = r; }
+    TBxrBand* Band() const;   // the owning band, or null
+
+    // The value pipeline.
+    Variant PrevValue() const { return m_prevValue; }
+    Variant CurValue() const { return m_curValue; }
+    Variant GetPrevValue() const { return m_prevValue; }
+    Variant GetCurValue() const { return m_curValue; }
+    void SetPrevValue(const Variant& v) { m_prevValue = v; }
+    void SetCurValue(const Variant& v) { m_curValue = v; }
+    // True when CurValue or PrevValue is unassigned, or the two differ.
+    bool ValueChanged() const;
+    virtual void UpdateCurValue();
+
+    // Measures (Flags has BXR_MEASURE) or paints the element in Rect (page coordinates);
+    // returns the height it needs or used. MaxHeight is the band's running maximum.
+    virtual int Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight);
+    // Design-time painting at the element's own bounds, with selection marks when selected.
+    virtual void Paint(TCanvas& Canvas);
+    // Opens the element's property dialog (through the hook the designer installs).
+    virtual bool EditProperties(bool Show);
+
+    // The text painting helper: an empty text occupies one line (as a blank) unless blank
+    // lines are removed; rotated text is written as one line.
+    int DrawWrapText(TCanvas& Canvas, QString Text, TRect& Rect, unsigned Flags, int Angle);
+
+    // Views (the designer) repaint on this.
+    std::function<void(TBxrControl*)> OnRepaint;
+    void Repaint() override;
+
+    // Streaming: elements read into a band append themselves to it.
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* parent) override;
+
+    // Whether the report is laying out pages (values are shown instead of design texts).
+    bool ReportPreparing() const;
+
+    // Design-time state of the surface editing.
+    TBxrControlResize ResizeHandle = scrNone;
+    TBxrControlState MouseState = scsNothing;
+    QPoint MouseDownPoint;
+
+    // Set by the designer module: opens the property dialog of an element.
+    static std::function<bool(TBxrControl*, bool)> EditPropertiesHook;
+
+protected:
+    int FrameWidth() const { return m_frame->Width(); }
+
+    Variant m_prevValue = Variant::null();
+    Variant m_curValue;
+
+private:
+    int m_left = 10;
+    int m_top = 40;
+    int m_width = 50;
+    int m_height = 20;
+    QString m_displayName;
+    TBxrFrame* m_frame;
+    TAlignment m_alignment = taLeftJustify;
+    bool m_transparent = true;
+    TBrushStyle m_brushStyle = bsSolid;
+    TStrings* m_comments;
+    TBxrObjectPosition m_objectPosition = opDesigned;
+    TColor m_backColor = clWhite;
+    TFont* m_font;
+    bool m_selected = false;
+    TBxPrintWhen m_printWhen;
+    TBxReport* m_report = nullptr;
+};
+
+class TBxrLabel : public TBxrControl {
+    Q_OBJECT
+    Q_PROPERTY(int Angle READ Angle WRITE SetAngle)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
+public:
+    Q_INVOKABLE explicit TBxrLabel(TComponent* owner = nullptr);
+
+    int Angle() const { return m_angle; }
+    void SetAngle(int v);   // outside 0..359 gives 0
+    bool WordWrap() const { return m_wordWrap; }
+    void SetWordWrap(bool v);
+    bool Stretch() const { return m_stretch; }
+    void SetStretch(bool v);
+
+    void UpdateCurValue() override;
+    int Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight) override;
+    virtual QString GetValueForShow(const Variant& Value) const;
+    // Rotation and alignment offsets, then DrawWrapText; returns the text height.
+    int DoDrawText(TCanvas& Canvas, TRect& Rect, unsigned Flags, const QString& Text);
+
+private:
+    bool m_wordWrap = false;
+    int m_angle = 0;
+    bool m_stretch = false;
+};
+
+class TBxrExpression : public TBxrLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString Expression READ Expression WRITE SetExpression)
+    Q_PROPERTY(QString Format READ Format WRITE SetFormat)
+    Q_PROPERTY(TBxrCalculation* Calculation READ Calculation WRITE SetCalculation)
+public:
+    Q_INVOKABLE explicit TBxrExpression(TComponent* owner = nullptr);
+
+    QString Expression() const { return m_expression; }
+    void SetExpression(const QString& v);
+    QString Format() const { return m_format; }
+    void SetFormat(const QString& v);
+    TBxrCalculation* Calculation() const { return m_calculation; }
+    void SetCalculation(TBxrCalculation* v);
+
+    void UpdateCurValue() override;
+    QString GetValueForShow(const Variant& Value) const override;
+
+private:
+    QString m_expression;
+    QString m_format;
+    TBxrCalculation* m_calculation;
+};
+
+class TBxrSysData : public TBxrLabel {
+    Q_OBJECT
+    Q_PROPERTY(TBxrSysDataType SysData READ SysData WRITE SetSysData)
+    Q_PROPERTY(QString Format READ Format WRITE SetFormat)
+public:
+    Q_INVOKABLE explicit TBxrSysData(TComponent* owner = nullptr);
+
+    TBxrSysDataType SysData() const { return m_sysData; }
+    void SetSysData(TBxrSysDataType v);
+    QString Format() const { return m_format; }
+    void SetFormat(const QString& v);
+
+    void UpdateCurValue() override;
+    QString GetValueForShow(const Variant& Value) const override;
+
+private:
+    TBxrSysDataType m_sysData = sdDate;
+    QString m_format;
+};
+
+class TBxrShape : public TBxrControl {
+    Q_OBJECT
+    Q_PROPERTY(TShapeStretch Stretch READ Stretch WRITE SetStretch)
+public:
+    Q_INVOKABLE explicit TBxrShape(TComponent* owner = nullptr);
+
+    TShapeStretch Stretch() const { return m_stretch; }
+    void SetStretch(TShapeStretch v);
+    TShapeType ShapeType() const { return m_shapeType; }
+    TLineType LineType() const { return m_lineType; }
+    void SetLineType(TLineType v);
+    TRectangleType RectangleType() const { return m_rectangleType; }
+    void SetRectangleType(TRectangleType v);
+    TEllipseType EllipseType() const { return m_ellipseType; }
+    void SetEllipseType(TEllipseType v);
+
+    int Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight) override;
+
+protected:
+    TShapeType m_shapeType = stRectangle;
+
+private:
+    TShapeStretch m_stretch = ssNoStretch;
+    TLineType m_lineType = ltTop;
+    TRectangleType m_rectangleType = rtRectangle;
+    TEllipseType m_ellipseType = etEllipse;
+};
+
+class TBxrLine : public TBxrShape {
+    Q_OBJECT
+    Q_PROPERTY(TLineType LineType READ LineType WRITE SetLineType)
+public:
+    Q_INVOKABLE explicit TBxrLine(TComponent* owner = nullptr);
+};
+
+class TBxrRectangle : public TBxrShape {
+    Q_OBJECT
+    Q_PROPERTY(TRectangleType RectangleType READ RectangleType WRITE SetRectangleType)
+public:
+    Q_INVOKABLE explicit TBxrRectangle(TComponent* owner = nullptr);
+};
+
+class TBxrEllipse : public TBxrShape {
+    Q_OBJECT
+    Q_PROPERTY(TEllipseType EllipseType READ EllipseType WRITE SetEllipseType)
+public:
+    Q_INVOKABLE explicit TBxrEllipse(TComponent* owner = nullptr);
+};
+
+class TBxrImage : public TBxrControl {
+    Q_OBJECT
+    Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
+    Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
+    Q_PROPERTY(bool Center READ Center WRITE SetCenter)
+    Q_PROPERTY(QString Expression READ Expression WRITE SetExpression)
+public:
+    Q_INVOKABLE explicit TBxrImage(TComponent* owner = nullptr);
+
+    QString FileName() const { return m_fileName; }
+    void SetFileName(const QString& v);
+    bool Stretch() const { return m_stretch; }
+    void SetStretch(bool v);
+    bool Center() const { return m_center; }
+    void SetCenter(bool v);
+    QString Expression() const { return m_expression; }
+    void SetExpression(const QString& v);
+    TPicture* Picture() const { return m_picture; }
+
+    int Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight) override;
+
+private:
+    QString m_expression;
+    TPicture* m_picture;
+    QString m_fileName;
+    bool m_stretch = false;
+    bool m_center = false;
+};
+
+// Reads a blob field named by a source-qualified reference ("Orders.Picture") from the report's
+// data sources; empty when the source, the field or a blob is missing.
+QByteArray ReadBlobReference(const TBxReport* report, const QString& reference);

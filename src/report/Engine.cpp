@@ -1,0 +1,346 @@
+// The layout engine: walks the main dataset and lays the bands out onto pages, columns and bars.
+#include "expr/BxrPars.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/graphics/Metafile.h"
+#include "print/BxProces.h"
+#include "report/Report.h"
+
+#include <cmath>
+
+namespace {
+
+// Restores the dataset's position and controls when a run ends normally.
+struct DataSetRun {
+    TDataSet* ds;
+    TBookmark mark;
+    explicit DataSetRun(TDataSet* d) : ds(d)
+    {
+        ds->DisableControls();
+        mark = ds->GetBookmark();
+    }
+    void restore()
+    {
+        if (ds->BookmarkValid(mark)) {
+            ds->GotoBookmark(mark);
+        }
+        ds->FreeBookmark(mark);
+        ds->EnableControls();
+    }
+};
+
+bool isTextElement(const TBxrControl* e) { return qobject_cast<const TBxrLabel*>(e) != nullptr; }
+
+}  // namespace
+
+void TBxReport::PrepareReport()
+{
+    if (!m_dataSet || !m_dataSet->Active()) {
+        return;
+    }
+    TBxPrintComponent::PrepareReport();
+    m_state = rsPrepare;
+    FillDSList();
+    m_currentColumn = m_columnNumber + 1;
+    DataSetRun run(m_dataSet);
+    BeginDoc();
+
+    bool cancelled = false;
+    for (int b = 1; b <= m_barNumber; ++b) {
+        ResetPrintedValues(rtEndReport, QString());
+        m_dataSet->First();
+        UpdateCurValues(uvAllBand);
+        NewPage(b > 1);
+        m_freshPage = false;
+
+        while (!m_dataSet->Eof() && !cancelled) {
+            for (int i = 0; i < m_bands.size(); ++i) {
+                if (ProgressCanceled()) {
+                    cancelled = true;
+                    break;
+                }
+                TBxrBand* band = m_bands[i];
+                const TBandType type = band->BandType();
+                if (band->IsGroup()) {
+                    band->SetCurValue(GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing,
+                                                         band->PrevValue(), band->CurValue(), m_resolver));
+                    if (type == btGroupHeader) {
+                        if (TBxrBand* footer = GetBand(band->LinkedBand())) {
+                            footer->SetPrevValue(band->CurValue());
+                        }
+                    }
+                }
+                const bool prints = (band->IsGroup() && band->ValueChanged())
+                                    || (type == btGroupFooter && m_dataSet->Eof()) || type == btDetail;
+                if (!prints) {
+                    continue;
+                }
+                if (type == btGroupHeader) {
+                    if (band->NewPage() && !m_freshPage) {
+                        NewPage(false);
+                    } else if (double(BottomY) < double(CurY) + band->LessThan()) {
+                        NewPage(false);
+                    }
+                }
+                int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
+                if (CurY + h > BottomY && !m_dataSet->Eof()) {
+                    NewPage(false);
+                }
+                h = band->PrintBand(CurY, CurY + h, 0);
+                BandHeight = h;
+                CurY += h;
+                if (type == btGroupFooter) {
+                    ResetPrintedValues(rtEndGroup, band->Expression());
+                } else if (type == btGroupHeader) {
+                    band->SetPrevValue(band->CurValue());
+                }
+                if (type == btDetail) {
+                    m_dataSet->Next();
+                    m_freshPage = false;
+                    if (!m_dataSet->Eof()) {
+                        UpdateCurValues(uvWithoutGroupFooter);
+                    }
+                }
+            }
+            UpdateCurValues(uvOnlyGroupFooter);
+        }
+
+        if (TBxrBand* summary = FirstBand(btReportSummary)) {
+            if (summary->NewPage()) {
+                NewPage(false);
+            }
+            const int h = summary->PrintBand(CurY, BottomY, BXR_MEASURE);
+            summary->PrintBand(CurY, CurY + h, 0);
+            BandHeight = h;
+            CurY += h;
+        }
+    }
+
+    EndDoc();
+    ResetPrintedValues(rtEndReport, QString());
+    run.restore();
+    SetCurPage(0);
+    SetCurBar(0);
+    m_state = rsNone;
+}
+
+void TBxReport::PrintPageBand(TBxrBand* band, bool atBottom)
+{
+    if (atBottom) {
+        const int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
+        band->PrintBand(BottomY - h, BottomY, 0);
+        BottomY -= h;
+    } else {
+        const int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
+        band->PrintBand(CurY, CurY + h, 0);
+        CurY += h;
+    }
+}
+
+void TBxReport::NewPage(bool NewBar)
+{
+    const int n = m_columnNumber;
+    int& c = m_currentColumn;
+    if (c >= 0 && c < n && OnEndColumn) {
+        OnEndColumn(this, c);
+    }
+    if (!NewBar && c < n - 1) {
+        ++c;
+    } else {
+        c = 0;
+        m_columnTop = 0;
+        m_columnBottom = 0;
+        TBxPrintComponent::NewPage(NewBar);
+    }
+    const TPageInfo* p = CurrentPage();
+    m_printableWidth = p->Width - p->OffsetLeft - p->OffsetRight;
+    m_columnLeft = ((m_printableWidth - (n - 1) * m_columnSpace) / n + m_columnSpace) * c + p->OffsetLeft;
+    BottomY = p->Height - p->OffsetBottom;
+    CurY = p->OffsetTop;
+    BandHeight = 0;
+
+    for (TBxrBand* b : m_bands) {
+        for (TBxrControl* e : b->Elements()) {
+            if (auto* sd = qobject_cast<TBxrSysData*>(e)) {
+                if (sd->SysData() == sdPageNo || sd->SysData() == sdBarNo || sd->SysData() == sdColumnNo) {
+                    sd->UpdateCurValue();
+                }
+            }
+        }
+    }
+
+    bool titleAlone = false;
+    if (c == 0) {
+        if (CurPage() == 0) {
+            if (TBxrBand* title = FirstBand(btReportTitle)) {
+                PrintPageBand(title, false);
+                titleAlone = title->NewPage();
+            }
+        }
+        TBxrBand* header = FirstBand(btPageHeader);
+        if (header && (CurPage() > 0 || header->NewPage())) {
+            PrintPageBand(header, false);
+        }
+        m_columnTop = CurY;
+        TBxrBand* footer = FirstBand(btPageFooter);
+        if (footer && (CurPage() > 0 || footer->NewPage())) {
+            PrintPageBand(footer, true);
+        }
+        m_columnBottom = BottomY;
+    }
+    if (n > 1) {
+        CurY = m_columnTop;
+        BottomY = m_columnBottom;
+        if (TBxrBand* ch = FirstBand(btColumnHeader)) {
+            PrintPageBand(ch, false);
+        }
+        if (TBxrBand* cf = FirstBand(btColumnFooter)) {
+            PrintPageBand(cf, true);
+        }
+    }
+    m_freshPage = true;
+    ResetPrintedValues(rtEndPage, QString());
+    if (titleAlone) {
+        NewPage(false);
+    }
+    if (OnBeginColumn) {
+        OnBeginColumn(this, c);
+    }
+}
+
+int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
+{
+    TBxReport* report = Report();
+    TCanvas* canvas = report ? report->PageCanvas() : nullptr;
+    if (!canvas) {
+        return Height();
+    }
+    const bool measuring = (Flags & BXR_MEASURE) != 0;
+    const int pw = report->PrintableWidth();
+    if (Top < 0) {
+        Top = 0;
+    }
+    int max = 0;
+    for (TBxrControl* e : m_elements) {
+        if (!measuring && pw > 0) {
+            const int bar = report->CurBar();
+            if (!(qint64(bar) * pw <= e->Left() && e->Left() < qint64(bar + 1) * pw)) {
+                continue;
+            }
+        }
+        const int x = (pw > 0 ? e->Left() % pw : e->Left()) + report->ColumnLeft();
+        const bool image = qobject_cast<TBxrImage*>(e) != nullptr;
+        const int height = (m_stretch && !image) ? Bottom - Top : e->Height();
+        TRect r = TRect::Bounds(x, Top, e->Width(), height);
+        if (!measuring) {
+            int h0 = 0;
+            if (m_stretch || e->ObjectPosition() == opBottomBand || e->ObjectPosition() == opCenterBand) {
+                TRect probe = r;
+                h0 = e->Draw(*canvas, probe, Flags | BXR_MEASURE, max);
+            }
+            int top = Top;
+            switch (e->ObjectPosition()) {
+            case opTopBand: top = Top; break;
+            case opBottomBand: top = Bottom - h0; break;
+            case opCenterBand: top = Top + (Bottom - Top - h0) / 2; break;
+            case opDesigned: top = Top + e->Top(); break;
+            }
+            r = TRect::Bounds(r.Left, top, r.Width(), r.Height());
+            auto* shape = qobject_cast<TBxrShape*>(e);
+            if (shape && shape->Stretch() == ssHeight) {
+                r.Bottom = Bottom;
+            }
+        }
+        const TRect placed = r;
+        int h = e->Draw(*canvas, r, Flags, max);
+        if (measuring && e->ObjectPosition() == opDesigned) {
+            h += e->Top();
+        }
+        const int extent = placed.Top + h - Top;
+        max = qMax(max, extent);
+    }
+    return m_stretch ? max : Height();
+}
+
+void TBxReport::UpdateCurValues(TUpdateValue Mode)
+{
+    for (TBxrBand* b : m_bands) {
+        const bool footer = b->BandType() == btGroupFooter;
+        if ((Mode == uvWithoutGroupFooter && footer) || (Mode == uvOnlyGroupFooter && !footer)) {
+            continue;
+        }
+        for (TBxrControl* e : b->Elements()) {
+            if (isTextElement(e)) {
+                e->UpdateCurValue();
+            }
+        }
+    }
+}
+
+void TBxReport::ResetPrintedValues(TResetType ResetType, const QString& GroupName)
+{
+    for (TBxrBand* b : m_bands) {
+        const bool resetBand = ResetType == rtEndReport
+                               || (ResetType == rtEndPage && b->IsGroup() && b->ReprintHeader())
+                               || (ResetType == rtEndGroup && b->Expression().compare(GroupName, Qt::CaseInsensitive) == 0);
+        if (resetBand) {
+            b->SetPrevValue(Variant::null());
+            b->SetCurValue(Variant::null());
+        }
+        for (TBxrControl* e : b->Elements()) {
+            auto* ex = qobject_cast<TBxrExpression*>(e);
+            if (!ex) {
+                continue;
+            }
+            if (ResetType == rtEndReport
+                || (ex->Calculation()->ResetType() == ResetType && ex->Calculation()->ResetGroup() == GroupName)) {
+                ex->SetPrevValue(Variant::null());
+                ex->SetCurValue(Variant::null());
+            }
+        }
+    }
+}
+
+Variant TBxReport::GetSysDataValue(TBxrSysDataType Kind) const
+{
+    switch (Kind) {
+    case sdDate: return Variant::fromDateTime(std::trunc(Now()));
+    case sdTime: { const double now = Now(); return Variant(now - std::trunc(now)); }
+    case sdDateTime: return Variant::fromDateTime(Now());
+    case sdAuthor: return Variant(BxProperty()->Author());
+    case sdReportTitle: return Variant(BxProperty()->Title());
+    case sdSubject: return Variant(BxProperty()->Subject());
+    case sdKeywords: return Variant(BxProperty()->Keywords());
+    case sdPageNo: return Variant((CurPage() + 1) * m_pageNoCountBy + m_pageNoStartAt);
+    case sdPageCount: return Variant(GetNumPages());
+    case sdBarNo: return Variant(CurBar() + 1);
+    case sdBarCount: return Variant(GetNumBars());
+    case sdColumnNo: return Variant(m_currentColumn + 1);
+    case sdColumnCount: return Variant(m_columnNumber);
+    }
+    return Variant::null();
+}
+
+void TBxReport::BxrGetVariable(QObject*, const QString& VariableName, bool& Accept, TFieldType& VariableType,
+                               Variant& Value)
+{
+    const QString upper = VariableName.toUpper();
+    for (int k = 0; k < BxrSysDataTypeCount; ++k) {
+        const auto kind = TBxrSysDataType(k);
+        if (GetSysDataName(0, kind).toUpper() != upper) {
+            continue;
+        }
+        Accept = true;
+        switch (kind) {
+        case sdDate: VariableType = ftDate; break;
+        case sdTime: VariableType = ftTime; break;
+        case sdDateTime: VariableType = ftDateTime; break;
+        case sdAuthor: case sdReportTitle: case sdSubject: case sdKeywords: VariableType = ftString; break;
+        default: VariableType = ftInteger; break;
+        }
+        Value = GetSysDataValue(kind);
+        break;
+    }
+    if (GetVariableEvent) {
+        GetVariableEvent(this, VariableName, Accept, VariableType, Value);
+    }
+}

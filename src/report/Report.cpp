@@ -1,0 +1,369 @@
+#include "report/Report.h"
+
+#include "expr/BxrUtils.h"
+#include "platform/component/ClassRegistry.h"
+#include "platform/component/Resource.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+std::function<void(TBxReport*)> TBxReport::DesignerWindowProc;
+
+QList<TComponent*>& TBxReport::ApplicationComponents()
+{
+    static QList<TComponent*> components;
+    return components;
+}
+
+TBxReport::TBxReport(TComponent* owner) : TBxPrintComponent(owner)
+{
+    m_resolver = [this](QObject* sender, const QString& name, bool& accept, TFieldType& type, Variant& value) {
+        BxrGetVariable(sender, name, accept, type, value);
+    };
+    NewReport();
+}
+
+TBxReport::~TBxReport()
+{
+    Destroying();
+    DeleteAllBands();
+}
+
+void TBxReport::SetDataSet(TDataSet* v)
+{
+    if (v == m_dataSet) {
+        return;
+    }
+    if (m_dataSet) {
+        m_dataSet->RemoveFreeNotification(this);
+    }
+    m_dataSet = v;
+    if (m_dataSet) {
+        m_dataSet->FreeNotification(this);
+    }
+}
+
+void TBxReport::Notification(TComponent* component, TOperation operation)
+{
+    TBxPrintComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove) {
+        if (component == m_dataSet) {
+            m_dataSet = nullptr;
+        }
+        m_dataSources.removeAll(static_cast<TDataSet*>(component));
+    }
+}
+
+// ---- band list ------------------------------------------------------------------------------
+
+void TBxReport::NewReport()
+{
+    DeleteAllBands();
+    AddBand(btPageHeader, true);
+    AddBand(btDetail, true);
+    AddBand(btPageFooter, true);
+    m_state = rsNone;
+}
+
+int TBxReport::AddBand(TBandType BandType, bool AfterSame)
+{
+    auto* band = new TBxrBand(this);
+    band->SetBandType(BandType);
+    if (BandType == btPageHeader || BandType == btPageFooter) {
+        band->SetNewPage(true);
+    }
+    band->SetReport(this);
+    return AppendBand(band, AfterSame);
+}
+
+int TBxReport::AppendBand(TBxrBand* Band, bool AfterSame)
+{
+    m_bands.removeOne(Band);
+    const TBandType t = Band->BandType();
+    int pos = int(m_bands.size());
+    if (t != btReportSummary) {
+        for (int i = 0; i < m_bands.size(); ++i) {
+            const TBandType bt = m_bands[i]->BandType();
+            if (AfterSame ? bt > t : bt >= t) {
+                pos = i;
+                break;
+            }
+        }
+    }
+    if (pos == m_bands.size()) {
+        m_bands.append(Band);
+        return pos;
+    }
+    for (TBxrBand* b : m_bands) {
+        if (b->LinkedBand() >= pos) {
+            b->SetLinkedBand(b->LinkedBand() + 1);
+        }
+    }
+    m_bands.insert(pos, Band);
+    return pos;
+}
+
+void TBxReport::DeleteBand(int Index)
+{
+    if (Index < 0 || Index >= m_bands.size()) {
+        return;
+    }
+    TBxrBand* band = m_bands.takeAt(Index);
+    band->SetReport(nullptr);   // already out of the list
+    delete band;
+    for (TBxrBand* b : m_bands) {
+        if (b->LinkedBand() > Index) {
+            b->SetLinkedBand(b->LinkedBand() - 1);
+        }
+    }
+}
+
+void TBxReport::DeleteAllBands()
+{
+    for (int i = int(m_bands.size()) - 1; i >= 0; --i) {
+        DeleteBand(i);
+    }
+}
+
+void TBxReport::AddGroup(int& HeaderIndex, int& FooterIndex, bool NewPage, bool ReprintHeader, double LessThan,
+                         const QString& Expression)
+{
+    HeaderIndex = AddBand(btGroupHeader, true);
+    TBxrBand* header = m_bands[HeaderIndex];
+    header->SetNewPage(NewPage);
+    header->SetReprintHeader(ReprintHeader);
+    header->SetLessThan(LessThan);
+    header->SetExpression(Expression);
+    FooterIndex = AddBand(btGroupFooter, false);
+    TBxrBand* footer = m_bands[FooterIndex];
+    HeaderIndex = int(m_bands.indexOf(header));
+    header->SetLinkedBand(FooterIndex);
+    footer->SetLinkedBand(HeaderIndex);
+    footer->SetNewPage(NewPage);
+    footer->SetReprintHeader(ReprintHeader);
+    footer->SetLessThan(LessThan);
+    footer->SetExpression(Expression);
+}
+
+void TBxReport::DeleteGroup(const QString& Expression)
+{
+    for (int i = int(m_bands.size()) - 1; i >= 0; --i) {
+        if (i >= m_bands.size()) {
+            continue;
+        }
+        TBxrBand* b = m_bands[i];
+        if (b->BandType() != btGroupHeader || b->Expression().compare(Expression, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        const int header = i;
+        const int footer = b->LinkedBand();
+        const bool footerOk = footer >= 0 && footer < m_bands.size() && footer != header
+                              && m_bands[footer]->BandType() == btGroupFooter;
+        if (footerOk) {
+            DeleteBand(qMax(header, footer));
+            DeleteBand(qMin(header, footer));
+        } else {
+            DeleteBand(header);
+        }
+    }
+}
+
+int TBxReport::GetIndexBand(TBandType BandType) const
+{
+    for (int i = 0; i < m_bands.size(); ++i) {
+        if (m_bands[i]->BandType() == BandType) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+TBxrBand* TBxReport::GetBand(int Index) const
+{
+    return Index >= 0 && Index < m_bands.size() ? m_bands[Index] : nullptr;
+}
+
+TBxrBand* TBxReport::FirstBand(TBandType type) const { return GetBand(GetIndexBand(type)); }
+
+TBxrControl* TBxReport::GetFirstSelected() const
+{
+    for (TBxrBand* b : m_bands) {
+        for (TBxrControl* e : b->Elements()) {
+            if (e->Selected()) {
+                return e;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void TBxReport::SelectElements(int Mode)
+{
+    for (TBxrBand* b : m_bands) {
+        switch (Mode) {
+        case 0:
+        case 1:
+        case 2:
+            for (TBxrControl* e : b->Elements()) {
+                e->SetSelected(Mode == 0 ? true : Mode == 1 ? false : !e->Selected());
+            }
+            break;
+        case 4:
+            if (b->Selected()) {
+                b->MouseState = scsNothing;
+                // unselect without going through SetSelected, which would recurse here
+                b->TBxrControl::SetSelected(false);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TBxReport::AssignGroups(bool Clear, QStringList& List) const
+{
+    if (Clear) {
+        List.clear();
+    }
+    for (TBxrBand* b : m_bands) {
+        if (b->BandType() == btGroupHeader) {
+            List.append(b->Expression());
+        }
+    }
+}
+
+void TBxReport::AssignDataSets(QStringList& List) const
+{
+    List.clear();
+    for (TDataSet* ds : m_dataSources) {
+        for (TField* f : ds->Fields()) {
+            List.append(SetExpression(ds->Name(), f->FieldName()));
+        }
+    }
+}
+
+QString TBxReport::GetUniqueName(const QString& Name) const
+{
+    QString result = Name;
+    int n = 0;
+    for (TBxrBand* b : m_bands) {
+        for (TBxrControl* e : b->Elements()) {
+            if (e->DisplayName() == result) {
+                ++n;
+                result = Name + QString::number(n);
+            }
+        }
+    }
+    return result;
+}
+
+// ---- data sources ---------------------------------------------------------------------------
+
+static void collectDataSets(TComponent* owner, TDataSet* main, TDataSetList& list, int depth)
+{
+    if (depth > 64) {
+        return;
+    }
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+        TComponent* c = owner->Components(i);
+        if (auto* ds = qobject_cast<TDataSet*>(c)) {
+            if (list.contains(ds)) {
+                continue;
+            }
+            if (ds == main) {
+                list.prepend(ds);
+            } else {
+                list.append(ds);
+            }
+        } else {
+            collectDataSets(c, main, list, depth + 1);
+        }
+    }
+}
+
+void TBxReport::FillDSList()
+{
+    m_dataSources.clear();
+    if (IsDesigning() || ApplicationComponents().isEmpty()) {
+        if (Owner()) {
+            collectDataSets(Owner(), m_dataSet, m_dataSources, 0);
+        }
+    } else {
+        for (TComponent* c : ApplicationComponents()) {
+            collectDataSets(c, m_dataSet, m_dataSources, 0);
+        }
+    }
+    if (m_dataSources.isEmpty() && m_dataSet) {
+        m_dataSources.append(m_dataSet);
+    }
+    for (TDataSet* ds : m_dataSources) {
+        ds->FreeNotification(this);
+    }
+}
+
+// ---- designer and files ---------------------------------------------------------------------
+
+void TBxReport::DesignReport()
+{
+    if (!DesignerWindowProc) {
+        throw EBxPrintError(QStringLiteral("No designer window is available"));
+    }
+    m_state = rsDesign;
+    FillDSList();
+    try {
+        DesignerWindowProc(this);
+    } catch (...) {
+        m_state = rsNone;
+        throw;
+    }
+    m_state = rsNone;
+}
+
+void TBxReport::SaveReport(const QString& FileName)
+{
+    // Written to a temporary file that replaces the target only when complete, so that a
+    // failed save never destroys an existing report.
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw EComponentError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
+    }
+    WriteReportFile(file, QByteArrayLiteral("Bxr Report File"), this);
+    if (!file.commit()) {
+        throw EComponentError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, file.errorString()));
+    }
+}
+
+void TBxReport::LoadReport(const QString& FileName)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw EComponentError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
+    }
+    ReadReportFile(file, this);
+}
+
+// ---- streaming ------------------------------------------------------------------------------
+
+void TBxReport::GetChildren(const TGetChildProc& proc, TComponent* root)
+{
+    TBxPrintComponent::GetChildren(proc, root);
+    for (TBxrBand* b : m_bands) {
+        proc(b);
+    }
+}
+
+void TBxReport::ReadState(TReader& reader)
+{
+    DeleteAllBands();
+    TBxPrintComponent::ReadState(reader);
+}
+
+void TBxReport::AttachBand(TBxrBand* Band)
+{
+    if (!m_bands.contains(Band)) {
+        m_bands.append(Band);
+    }
+}
+
+void TBxReport::RemoveBand(TBxrBand* Band) { m_bands.removeOne(Band); }

@@ -1,0 +1,141 @@
+#pragma once
+// The banded report component: an ordered list of bands (kept sorted by band type, group
+// headers of outer groups first, their footers last), a main dataset, the layout engine and
+// the report file.
+
+#include "expr/ExprTypes.h"
+#include "platform/data/DataSet.h"
+#include "print/PrintBx.h"
+#include "report/Band.h"
+
+#include <QList>
+#include <QStringList>
+
+using TColumnEvent = std::function<void(TComponent* Sender, int Column)>;
+
+class TBxReport : public TBxPrintComponent {
+    Q_OBJECT
+    Q_PROPERTY(TDataSet* DataSet READ DataSet WRITE SetDataSet)
+    Q_PROPERTY(int BarNumber READ BarNumber WRITE SetBarNumber)
+    Q_PROPERTY(int ColumnSpace READ ColumnSpace WRITE SetColumnSpace)
+    Q_PROPERTY(int ColumnNumber READ ColumnNumber WRITE SetColumnNumber)
+    Q_PROPERTY(int PageNoStartAt READ PageNoStartAt WRITE SetPageNoStartAt)
+    Q_PROPERTY(int PageNoCountBy READ PageNoCountBy WRITE SetPageNoCountBy)
+    Q_PROPERTY(bool AnimatedStatus READ AnimatedStatus WRITE SetAnimatedStatus)
+    Q_PROPERTY(TBxrFrame* Frame READ Frame WRITE SetFrame)
+    Q_PROPERTY(TBxrPrinter* PrinterSetting READ PrinterSetting WRITE SetPrinterSettings)
+public:
+    Q_INVOKABLE explicit TBxReport(TComponent* owner = nullptr);
+    ~TBxReport() override;
+
+    TDataSet* DataSet() const { return m_dataSet; }
+    void SetDataSet(TDataSet* v);
+    TDataSet* GetDataSet() const { return m_dataSet; }
+    int BarNumber() const { return m_barNumber; }
+    void SetBarNumber(int v) { m_barNumber = qMax(1, v); }
+    int ColumnSpace() const { return m_columnSpace; }
+    void SetColumnSpace(int v) { m_columnSpace = v; }
+    int ColumnNumber() const { return m_columnNumber; }
+    void SetColumnNumber(int v) { m_columnNumber = qMax(1, v); }   // the layout divides by it
+    int PageNoStartAt() const { return m_pageNoStartAt; }
+    void SetPageNoStartAt(int v) { m_pageNoStartAt = v; }
+    int PageNoCountBy() const { return m_pageNoCountBy; }
+    void SetPageNoCountBy(int v) { m_pageNoCountBy = v; }
+
+    TColumnEvent OnBeginColumn;
+    TColumnEvent OnEndColumn;
+    // Application variables for expressions; asked after the system data names.
+    TGetVariableEvent GetVariableEvent;
+    // The designer is told of selection changes through this.
+    std::function<void(TBxrControl*)> OnSelectionChanged;
+    // ... and of elements added to a band.
+    std::function<void(TBxrControl*)> OnElementInserted;
+
+    TBxReportState State() const { return m_state; }
+    void SetState(TBxReportState s) { m_state = s; }
+
+    // ---- band list --------------------------------------------------------------------------
+    const QList<TBxrBand*>& Bands() const { return m_bands; }
+    int BandCount() const { return int(m_bands.size()); }
+    void NewReport();
+    int AddBand(TBandType BandType, bool AfterSame);
+    int AppendBand(TBxrBand* Band, bool AfterSame);
+    void DeleteBand(int Index);
+    void DeleteAllBands();
+    void AddGroup(int& HeaderIndex, int& FooterIndex, bool NewPage, bool ReprintHeader, double LessThan,
+                  const QString& Expression);
+    void DeleteGroup(const QString& Expression);
+    int GetIndexBand(TBandType BandType) const;
+    TBxrBand* GetBand(int Index) const;
+    TBxrControl* GetFirstSelected() const;
+    // 0 selects all elements, 1 unselects them, 2 inverts, 4 unselects the bands themselves.
+    void SelectElements(int Mode);
+    void AssignGroups(bool Clear, QStringList& List) const;
+    void AssignDataSets(QStringList& List) const;
+    QString GetUniqueName(const QString& Name) const;
+
+    // ---- data sources -----------------------------------------------------------------------
+    // Rebuilds the data source list from the components of the report's owner (designing) or
+    // of the application; the main dataset first.
+    void FillDSList();
+    const TDataSetList& DataSources() const { return m_dataSources; }
+    // The components whose datasets FillDSList offers when the report is not being designed
+    // (the host's forms and data modules); defaults to the report's owner.
+    static QList<TComponent*>& ApplicationComponents();
+
+    // ---- engine -----------------------------------------------------------------------------
+    void PrepareReport() override;
+    void NewPage(bool NewBar) override;
+    void UpdateCurValues(TUpdateValue Mode);
+    void ResetPrintedValues(TResetType ResetType, const QString& GroupName);
+    Variant GetSysDataValue(TBxrSysDataType Kind) const;
+    void BxrGetVariable(QObject* Sender, const QString& VariableName, bool& Accept, TFieldType& VariableType,
+                        Variant& Value);
+    const TGetVariableEvent& VariableResolver() const { return m_resolver; }
+    int PrintableWidth() const { return m_printableWidth; }
+    int ColumnLeft() const { return m_columnLeft; }
+    int CurrentColumn() const { return m_currentColumn; }
+    int LayoutCurY() const { return CurY; }
+    int LayoutBottomY() const { return BottomY; }
+
+    // ---- designer and files -----------------------------------------------------------------
+    void DesignReport();
+    // Set by the designer module: shows the designer window on a report, modally.
+    static std::function<void(TBxReport*)> DesignerWindowProc;
+    void SaveReport(const QString& FileName);
+    void LoadReport(const QString& FileName);
+
+    // ---- streaming --------------------------------------------------------------------------
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    TComponent* GetChildOwner() override { return this; }
+    TComponent* GetChildParent() override { return this; }
+    void ReadState(TReader& reader) override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+    // Band list upkeep for loading and destruction.
+    void AttachBand(TBxrBand* Band);
+    void RemoveBand(TBxrBand* Band);
+
+private:
+    friend class TBxrBand;
+    void PrintPageBand(TBxrBand* band, bool atBottom);
+    TBxrBand* FirstBand(TBandType type) const;
+
+    TDataSet* m_dataSet = nullptr;
+    int m_printableWidth = 0;
+    int m_columnLeft = 0;
+    int m_columnTop = 0;
+    int m_columnBottom = 0;
+    bool m_freshPage = false;
+    int m_pageNoStartAt = 0;
+    int m_pageNoCountBy = 1;
+    int m_barNumber = 1;
+    int m_columnSpace = 0;
+    int m_columnNumber = 1;
+    TBxReportState m_state = rsNone;
+    QList<TBxrBand*> m_bands;
+    TDataSetList m_dataSources;
+    int m_currentColumn = 0;
+    TGetVariableEvent m_resolver;
+    bool m_deletingBands = false;
+};

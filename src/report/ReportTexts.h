@@ -1,0 +1,24 @@
+#pragma once
+// Text ids of the report model (English base ids of the text table).
+
+// Default display names of new elements.
+constexpr int sBxrNewControlName = 11013;   // "NewBxrControl"
+constexpr int sBxrLabelName = 11014;        // "Text"
+constexpr int sBxrExpressionName = 11015;   // "Expression"
+constexpr int sBxrImageName = 11016;        // "Image"
+constexpr int sBxrLineName = 11017;         // "Line"
+constexpr int sBxrRectangleName = 11018;    // "Rectangle"
+constexpr int sBxrEllipseName = 11019;      // "Ellipse"
+constexpr int sBxrBarCodeName = 11020;      // "BarCode"
+constexpr int sBxrRichTextName = 11021;     // "RichText"
+
+// Palette hints of the built-in element classes.
+constexpr int sBxrHintAddLabel = 14201;        // "Add text label"
+constexpr int sBxrHintAddExpression = 14202;   // "Add expression"
+constexpr int sBxrHintAddSysData = 14203;      // "Add system data/variable"
+constexpr int sBxrHintAddImage = 14204;        // "Add image"
+constexpr int sBxrHintAddLine = 14205;         // "Add line"
+constexpr int sBxrHintAddRectangle = 14206;    // "Add rectangle"
+constexpr int sBxrHintAddEllipse = 14207;      // "Add ellipse"
+constexpr int sBxrHintAddBarCode = 14208;      // "Add a barcode"
+constexpr int sBxrHintAddRichText = 14209;     // "Add a richtext"
