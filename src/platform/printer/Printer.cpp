@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 
 #include <cmath>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -46,7 +47,10 @@ public:
     QPrinterInfo info() const { return QPrinterInfo::printerInfo(names.value(index)); }
     QPageSize pageSize() const { return printer->pageLayout().pageSize(); }
     void setPaper(const QPageSize& size);
-    void applyMargins();
+    // The printable area is kept here, not in Qt's layout: Qt holds a queue's minimum margins
+    // upright and would misplace them on a landscape page. The printer runs in full-page mode
+    // and the painter is moved to the printable area.
+    QMarginsF pageMargins() const;
     bool takesCustomSizes() const { return isPdf || info().supportsCustomPageSizes(); }
     bool hasTrays() const { return !trays.isEmpty(); }
     bool hasDuplex() const { return !isPdf && info().supportedDuplexModes().size() > 1; }
@@ -54,7 +58,7 @@ public:
     void discardWork();
 };
 
-// The margins of the page layout are the printer's unprintable strips; a file has none.
+// Takes the unprintable strips of the sheet from the queue's driver; a file has none.
 void TPrinter::Impl::setPaper(const QPageSize& size)
 {
     if (!size.isValid() || !printer->setPageSize(size))
@@ -71,16 +75,15 @@ void TPrinter::Impl::setPaper(const QPageSize& size)
                 break;
             }
     }
-    applyMargins();
 }
 
 // A landscape page is the upright sheet turned a quarter counter-clockwise.
-void TPrinter::Impl::applyMargins()
+QMarginsF TPrinter::Impl::pageMargins() const
 {
     const QMarginsF& m = margins;
-    const bool landscape = printer->pageLayout().orientation() == QPageLayout::Landscape;
-    printer->setPageMargins(landscape ? QMarginsF(m.top(), m.right(), m.bottom(), m.left()) : m,
-                            QPageLayout::Point);
+    return printer->pageLayout().orientation() == QPageLayout::Landscape
+               ? QMarginsF(m.top(), m.right(), m.bottom(), m.left())
+               : m;
 }
 
 TSpoolOptions TPrinter::Impl::spoolOptions() const
@@ -208,6 +211,8 @@ void TPrinter::Select(int index)
             throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(name));
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     }
+    printer->setFullPage(true);
+    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     m_impl->printer = std::move(printer);
     m_impl->index = index;
     m_impl->isPdf = pdf;
@@ -311,7 +316,6 @@ void TPrinter::SetDevMode(const TDevMode& dm)
     if (dm.Has(DM_ORIENTATION)
         && (dm.dmOrientation == DMORIENT_PORTRAIT || dm.dmOrientation == DMORIENT_LANDSCAPE)) {
         d.printer->setPageOrientation(DevModeOrientation(dm.dmOrientation));
-        d.applyMargins();
     }
     if (dm.Has(DM_COPIES) && dm.dmCopies >= 1)
         d.copies = dm.dmCopies;
@@ -336,7 +340,9 @@ int TPrinter::GetDeviceCaps(int index)
     const int res = p.resolution();
     const QPageLayout layout = p.pageLayout();
     const QRect full = layout.fullRectPixels(res);
-    const QRect paint = layout.paintRectPixels(res);
+    const QMarginsF m = m_impl->pageMargins() * (res / 72.0);
+    const QRect paint = full.adjusted(int(std::lround(m.left())), int(std::lround(m.top())),
+                                      -int(std::lround(m.right())), -int(std::lround(m.bottom())));
     switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY: return res;
@@ -382,7 +388,6 @@ void TPrinter::SetOrientation(TPrinterOrientation orientation)
     PrinterIndex();
     m_impl->printer->setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape
                                                                    : QPageLayout::Portrait);
-    m_impl->applyMargins();
 }
 
 bool TPrinter::Printing() const { return m_impl->painter != nullptr; }
@@ -425,6 +430,7 @@ void TPrinter::BeginDoc()
         throw EPrinter(QStringLiteral("The printer \"%1\" cannot start a document")
                            .arg(d.names.value(d.index)));
     }
+    painter->translate(GetDeviceCaps(PHYSICALOFFSETX), GetDeviceCaps(PHYSICALOFFSETY));
     d.painter = std::move(painter);
     d.canvas = std::make_unique<TPainterCanvas>(d.painter.get());
     m_aborted = false;

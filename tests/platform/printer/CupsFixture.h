@@ -90,10 +90,14 @@ public:
     QString SkipReason() const { return m_reason; }
     QString SocketPath() const { return Path("cups.sock"); }
 
-    // A cups-pdf queue, enabled and accepting jobs. Empty on success, else lpadmin's message.
-    QString AddPdfQueue(const QString& name, bool makeDefault = false)
+    static QString PdfDriver() { return QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"); }
+
+    // A cups-pdf queue, enabled and accepting jobs, with the cups-pdf driver or the PPD file
+    // given. Empty on success, else lpadmin's message.
+    QString AddPdfQueue(const QString& name, bool makeDefault = false, QString ppd = QString())
     {
-        QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+        if (ppd.isEmpty())
+            ppd = PdfDriver();
         QStringList args{"-p", name, "-E", "-v", "cups-pdf:/"};
         if (QFileInfo::exists(ppd))
             args << "-P" << ppd;

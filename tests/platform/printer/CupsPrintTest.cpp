@@ -5,6 +5,7 @@
 #include "PdfCheck.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +124,78 @@ TEST_F(CupsPrintTest, AnAbortedDocumentNeverReachesTheQueue)
     EXPECT_TRUE(p.Aborted());
     EXPECT_EQ(p.LastJobId(), lastJob);
     EXPECT_EQ(CupsFixture::Run("lpstat", {"-W", "all", "-o", kQueue}), before);
+}
+
+// A driver whose A5 sheet has unprintable strips (left 18, bottom 36, right 18, top 18 points)
+// and which has three trays.
+QString WriteDriverWithMarginsAndTrays(const QString& folder)
+{
+    QFile in(CupsFixture::PdfDriver());
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    QString ppd = QString::fromUtf8(in.readAll());
+    ppd.replace(QStringLiteral("*ImageableArea A5/A5: \"0 0 421 595\""),
+                QStringLiteral("*ImageableArea A5/A5: \"18 36 403 577\""));
+    ppd.replace(QStringLiteral("*OpenUI *Resolution"),
+                QStringLiteral("*OpenUI *InputSlot/Media Source: PickOne\n"
+                               "*OrderDependency: 20 AnySetup *InputSlot\n"
+                               "*DefaultInputSlot: Upper\n"
+                               "*InputSlot Upper/Upper Tray: \"\"\n"
+                               "*InputSlot Lower/Lower Tray: \"\"\n"
+                               "*InputSlot Manual/Manual Feed: \"\"\n"
+                               "*CloseUI: *InputSlot\n"
+                               "*OpenUI *Resolution"));
+    QFile out(folder + QStringLiteral("/margins.ppd"));
+    if (!out.open(QIODevice::WriteOnly))
+        return QString();
+    out.write(ppd.toUtf8());
+    return out.fileName();
+}
+
+TEST_F(CupsPrintTest, MarginsAndTraysComeFromTheQueuesDriver)
+{
+    QTemporaryDir dir;
+    const QString ppd = WriteDriverWithMarginsAndTrays(dir.path());
+    ASSERT_FALSE(ppd.isEmpty());
+    ASSERT_EQ(cups->AddPdfQueue(QStringLiteral("bxrtrays"), false, ppd), QString());
+    TPrinter& p = *Printer();
+    p.Refresh();
+    p.SetPrinterIndex(p.Printers().indexOf(QStringLiteral("bxrtrays")));
+    ASSERT_EQ(p.PrinterName(), QStringLiteral("bxrtrays"));
+
+    TDevMode dm = p.DevMode();
+    dm.dmPaperSize = DMPAPER_A5;
+    dm.dmOrientation = DMORIENT_PORTRAIT;
+    p.SetDevMode(dm);
+    const int res = p.GetDeviceCaps(LOGPIXELSX);
+    const auto pixels = [res](double points) { return points * res / 72; };
+    EXPECT_NEAR(p.GetDeviceCaps(PHYSICALOFFSETX), pixels(18), 2);
+    EXPECT_NEAR(p.GetDeviceCaps(PHYSICALOFFSETY), pixels(18), 2);
+    EXPECT_NEAR(p.PageWidth(), p.GetDeviceCaps(PHYSICALWIDTH) - pixels(36), 3);
+    EXPECT_NEAR(p.PageHeight(), p.GetDeviceCaps(PHYSICALHEIGHT) - pixels(54), 3);
+
+    // Turned a quarter counter-clockwise, the bottom strip of the sheet is on the right.
+    dm = p.DevMode();
+    dm.dmOrientation = DMORIENT_LANDSCAPE;
+    p.SetDevMode(dm);
+    EXPECT_NEAR(p.GetDeviceCaps(PHYSICALWIDTH) * 25.4 / res, 210, 0.2);
+    EXPECT_NEAR(p.GetDeviceCaps(PHYSICALOFFSETX), pixels(18), 2);
+    EXPECT_NEAR(p.GetDeviceCaps(PHYSICALOFFSETY), pixels(18), 2);
+    EXPECT_NEAR(p.PageWidth(), p.GetDeviceCaps(PHYSICALWIDTH) - pixels(54), 3);
+    EXPECT_NEAR(p.PageHeight(), p.GetDeviceCaps(PHYSICALHEIGHT) - pixels(36), 3);
+
+    dm = p.DevMode();
+    ASSERT_TRUE(dm.Has(DM_DEFAULTSOURCE));
+    EXPECT_EQ(dm.dmDefaultSource, DMBIN_UPPER);
+    dm.dmDefaultSource = DMBIN_LOWER;
+    p.SetDevMode(dm);
+    EXPECT_EQ(p.DevMode().dmDefaultSource, DMBIN_LOWER);
+    dm.dmDefaultSource = DMBIN_CASSETTE;   // not a tray of this printer
+    p.SetDevMode(dm);
+    EXPECT_EQ(p.DevMode().dmDefaultSource, DMBIN_LOWER);
+    // The queue without trays does not list the paper source.
+    p.SetPrinterIndex(p.Printers().indexOf(kQueue));
+    EXPECT_FALSE(p.DevMode().Has(DM_DEFAULTSOURCE));
 }
 
 }   // namespace
