@@ -32,9 +32,8 @@ TEST(TextTable, LanguageShiftAndEnglishFallback)
 {
     EXPECT_EQ(GetString(0, 11030), "Date");
     EXPECT_EQ(GetString(3, 11030), "Datum");
-    EXPECT_EQ(GetString(1, 11055), QString::fromUtf8("Данные"));
-    EXPECT_EQ(GetString(4, 11059), QString::fromUtf8("RésuméRapport"));
-    EXPECT_EQ(GetString(2, 11042), QString::fromUtf8("КількістьКолонок"));
+    EXPECT_EQ(GetString(1, 11030), QString::fromUtf8("Дата"));
+    EXPECT_EQ(GetString(4, 11033), "Auteur");
     EXPECT_TRUE(HasString(41030));
     EXPECT_FALSE(HasString(17030));
     EXPECT_EQ(GetString(0, 17030), "");
