@@ -284,7 +284,7 @@ Variant TExprParser::EvalFunction(const TExprNode* Node)
     case efCOS: return Variant(Checked(std::cos(num(0))));
     case efTAN: { const double x = num(0); return Variant(Checked(std::sin(x) / std::cos(x))); }
     case efARCTAN: return Variant(Checked(std::atan(num(0))));
-    case efARCSIN: { const double x = num(0); return Variant(Checked(std::atan(x / Checked(std::sqrt(Checked(1 - x * x)))))); }
+    case efARCSIN: { const double x = num(0); return Variant(Checked(std::atan(Checked(x / std::sqrt(1 - x * x))))); }
     case efARCCOS: {
         const double x = num(0);
         if (x == 0.0)

@@ -1,0 +1,284 @@
+#include "ExprFixture.h"
+
+#include <cmath>
+
+namespace {
+
+class EvaluationTest : public ExprFixture {};
+
+struct ValueCase {
+    const char* text;
+    const char* value;
+};
+
+// ctNothing without a format: the value's text form. Fixture record: Qty 3, Price 2.5,
+// Name Smith, Born 2024-01-05, Flag true, Empty Null, Blank "".
+TEST_F(EvaluationTest, OperatorsAndFunctions)
+{
+    const ValueCase cases[] = {
+        {"", ""},
+        {"UPPER(Name)", "SMITH"},
+        {"LOWER('AbC')", "abc"},
+        {"Qty * Price", "7.5"},
+        {"Qty + Price", "5.5"},
+        {"Qty - 5", "-2"},
+        {"7 / 2", "3"},
+        {"-7 / 2", "-3"},
+        {"1 + 2", "3"},
+        {"Price * 2.5", "6.25"},
+        {"Name + 'son'", "Smithson"},
+        {"Born + 1", "1/6/2024"},
+        {"Born - Born", "0"},
+        {"Qty > 10", "True"},             // texts compare: "3" > "10"
+        {"Price = 2.50", "False"},        // "2.5" against the literal as written
+        {"Price = 2.5", "True"},
+        {"Name = 'smith'", "False"},
+        {"Name <> 'x'", "True"},
+        {"Name >= 'Smith'", "True"},
+        {"Name <= 'Sm'", "False"},
+        {"Empty IS NULL", "True"},
+        {"Empty IS NOT NULL", "False"},
+        {"Empty = NULL", "True"},
+        {"Blank = NULL", "True"},
+        {"SUM(Qty, Empty)", ""},
+        {"NOT (1 = 2)", "True"},
+        {"Flag AND 1 = 1", "True"},
+        {"1 = 2 OR Flag", "True"},
+        {"SUM(1, 2, 3)", "6"},
+        {"AVG(1, 2)", "1.5"},
+        {"COUNT(Qty, Price, Name)", "3"},
+        {"COUNT(Qty / 0, 1)", "2"},       // the arguments are not evaluated
+        {"COUNT(*)", "1"},
+        {"MIN(3, 1, 2)", "1"},
+        {"MAX(1, 3, 2)", "3"},
+        {"MIN(10, 9)", "9"},
+        {"MAX(Empty, 2)", "2"},
+        {"IIF(1 = 2, Qty / 0, 'no')", "no"},
+        {"IIF(Flag, 'yes', Qty / 0)", "yes"},
+        {"SUBSTRING('abcdef', 2, 3)", "bcd"},
+        {"SUBSTRING('abcdef', 5, 10)", "ef"},
+        {"SUBSTRING('abc', 5, 1)", ""},
+        {"SUBSTRING('abc', 1, 0)", ""},
+        {"SUBSTRING('abc', 1, NULL)", ""},
+        {"TRIM('  a b  ')", "a b"},
+        {"TRIMLEFT('  a  ')", "a  "},
+        {"TRIMRIGHT('  a  ')", "  a"},
+        {"YEAR(Born)", "2024"},
+        {"MONTH(Born)", "1"},
+        {"DAY(Born)", "5"},
+        {"HOUR(45296.75)", "18"},
+        {"MINUTE(45296.75)", "0"},
+        {"SECOND(45296.7500116)", "1"},
+        {"DATE(45296.75)", "45296"},
+        {"TIME(45296.75)", "0.75"},
+        {"POWER(-2, 3)", "-8"},
+        {"POWER(2, -1)", "0.5"},
+        {"POWER(0, 5)", "0"},
+        {"POWER(5, 0)", "1"},
+        {"POWER(4, 0.5)", "2"},
+        {"ROUND(2.5)", "2"},
+        {"ROUND(3.5)", "4"},
+        {"ROUND(-2.5)", "-2"},
+        {"INT(-2.7)", "-2"},
+        {"FRAC(-2.5)", "-0.5"},
+        {"ABS(-3)", "3"},
+        {"SQR(3)", "9"},
+        {"SQRT(16)", "4"},
+        {"LOG(1000)", "3"},
+        {"LN(1)", "0"},
+        {"EXP(0)", "1"},
+        {"SIN(0)", "0"},
+        {"COS(0)", "1"},
+        {"TAN(0)", "0"},
+        {"ARCTAN(1) * 4", "3.14159265358979"},
+        {"ARCSIN(0.5)", "0.523598775598299"},
+        {"ARCCOS(0.5)", "1.0471975511966"},
+        {"ARCCOS(-0.5)", "-1.0471975511966"},   // the sign follows x
+        {"RANDOM(0)", "0"},
+        {"RANDOM(1)", "0"},
+        {"Name LIKE 'Sm%'", "True"},
+        {"Name LIKE 'sm%'", "False"},
+        {"Name LIKE 'Sm_th'", "True"},
+        {"Name LIKE '%i%h'", "True"},
+        {"Name LIKE 'S_'", "False"},
+        {"Memo LIKE '%text'", "True"},
+        {"Qty IN (1, 3)", "True"},
+        {"Qty IN (1, 2)", "False"},
+        {"Name IN ('x', 'Smith')", "True"},
+    };
+    for (const ValueCase& c : cases)
+        EXPECT_EQ(Calc(QString::fromUtf8(c.text), QStringLiteral("prev")), QString::fromUtf8(c.value)) << c.text;
+}
+
+// Any failure while evaluating gives back the current value.
+TEST_F(EvaluationTest, EvaluationErrorsReturnTheCurrentValue)
+{
+    const char* const texts[] = {
+        "SUBSTRING('abc', 1)", "Qty / 0", "1 = 2 AND Qty / 0 = 1", "Flag OR Qty / 0 = 1",
+        "ARCCOS(0)", "ARCSIN(1)", "LN(0)", "LOG(-1)", "SQRT(-1)", "POWER(-4, 0.5)",
+        "SQRT(Empty)", "ABS('abc')", "EXP(1000)", "IIF(Flag, Qty / 0, 1)",
+    };
+    for (const char* t : texts)
+        EXPECT_EQ(Calc(QString::fromUtf8(t), QStringLiteral("prev")), QStringLiteral("prev")) << t;
+}
+
+TEST_F(EvaluationTest, RandomStaysBelowItsBound)
+{
+    for (int i = 0; i < 50; ++i) {
+        const int r = Calc(QStringLiteral("RANDOM(6)")).toInt();
+        EXPECT_GE(r, 0);
+        EXPECT_LT(r, 6);
+    }
+}
+
+TEST_F(EvaluationTest, ParseErrorsPropagateAndNoListSkipsParsing)
+{
+    EXPECT_THROW(Calc(QStringLiteral("Qty +")), EDatabaseError);
+    const Variant cur(QStringLiteral("kept"));
+    EXPECT_EQ(GetCalculatedValue(nullptr, QStringLiteral("((("), QString(), ctSum, Variant::null(), cur, {})
+                  .toString(),
+              QStringLiteral("kept"));
+}
+
+TEST_F(EvaluationTest, FormatTurnsNumbersIntoPlainNumberText)
+{
+    const auto calc = [&](const char* text, const char* format) {
+        return GetCalculatedValue(&lists, QString::fromUtf8(text), QString::fromUtf8(format), ctNothing,
+                                  Variant::null(), Variant::null(), {}).toString();
+    };
+    EXPECT_EQ(calc("Born", ""), QStringLiteral("1/5/2024"));
+    EXPECT_EQ(calc("Born", "@D @DS "), QStringLiteral("45296"));
+    EXPECT_EQ(calc("Qty * Price", "@N "), QStringLiteral("7.5"));
+    EXPECT_EQ(calc("Flag", "@N "), QStringLiteral("True"));
+}
+
+struct RunCase {
+    TCalcType calc;
+    QList<Variant> values;
+    QStringList running;
+};
+
+// Each record's result becomes the next record's current and previous value.
+TEST_F(EvaluationTest, RunningCalculations)
+{
+    const Variant null = Variant::null();
+    const RunCase cases[] = {
+        {ctSum, {10, 20.5, null}, {"10", "30.5", "30.5"}},
+        {ctCount, {10, 20.5, null}, {"1", "2", "3"}},
+        {ctAverage, {2, 4, 6}, {"2", "3", "4.5"}},
+        {ctHighest, {-5, -3}, {"-5", "-3"}},
+        {ctLowest, {5, 3, 4}, {"5", "3", "3"}},
+        {ctHighest, {3, 5, 4}, {"3", "5", "5"}},
+        {ctNothing, {1, 2}, {"1", "2"}},
+    };
+    for (const RunCase& c : cases) {
+        TMemDataSet values;
+        values.SetName(QStringLiteral("V"));
+        values.AddFieldDef(QStringLiteral("Val"), ftFloat);
+        values.Open();
+        for (const Variant& v : c.values)
+            values.AppendRecord({v});
+        TDataSetList list = {&values};
+        Variant prev = Variant::null(), cur = Variant::null();
+        QStringList seen;
+        for (values.First(); !values.Eof(); values.Next()) {
+            const Variant r = GetCalculatedValue(&list, QStringLiteral("Val"), QString(), c.calc, prev, cur, {});
+            seen.append(r.toString());
+            prev = cur = r;
+        }
+        EXPECT_EQ(seen, c.running) << int(c.calc);
+    }
+}
+
+TEST_F(EvaluationTest, UnderGermanSettingsLiteralsStillUseThePoint)
+{
+    SetDefaultFormatSettings(TFormatSettings::fromName(QStringLiteral("de_DE")));
+    EXPECT_EQ(Calc(QStringLiteral("Price * 2.5")), QStringLiteral("6,25"));
+    EXPECT_EQ(Calc(QStringLiteral("Price")), QStringLiteral("2,5"));
+    EXPECT_EQ(Calc(QStringLiteral("Born")), QStringLiteral("05.01.2024"));
+    EXPECT_EQ(GetCalculatedValue(&lists, QStringLiteral("Price"), QString(), ctSum, Variant::null(),
+                                 Variant(QStringLiteral("1,25")), {}).toString(),
+              QStringLiteral("3,75"));
+}
+
+// Reusing the tree of an earlier call must behave as a fresh parse.
+TEST_F(EvaluationTest, EachCallResolvesNamesAfresh)
+{
+    int asked = 0;
+    int next = 0;
+    TFieldType type = ftInteger;
+    const TGetVariableEvent handler = [&](QObject*, const QString& name, bool& accept, TFieldType& t, Variant& value) {
+        ++asked;
+        accept = name == QLatin1String("Counter");
+        t = type;
+        value = type == ftInteger ? Variant(++next) : Variant(QStringLiteral("x"));
+    };
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(Calc(QStringLiteral("Counter + 1"), Variant::null(), handler), QString::number(i + 1));
+        EXPECT_EQ(asked, i);
+    }
+    // The variable changes type: "x" + 1 now reads "x" as a date and time and fails to parse.
+    type = ftString;
+    EXPECT_THROW(Calc(QStringLiteral("Counter + 1"), Variant::null(), handler), EDatabaseError);
+    EXPECT_EQ(asked, 4);   // asked once, also when the text had to be parsed again
+
+    // A name that was a field becomes a variable when the dataset no longer has it.
+    EXPECT_EQ(Calc(QStringLiteral("Qty + 1")), QStringLiteral("4"));
+    TMemDataSet other;
+    other.SetName(QStringLiteral("Other"));
+    other.AddFieldDef(QStringLiteral("Price"), ftFloat);
+    other.Open();
+    other.AppendRecord({1.5});
+    other.First();
+    TDataSetList otherList = {&other};
+    const TGetVariableEvent qty = [&](QObject*, const QString&, bool& accept, TFieldType& t, Variant& value) {
+        ++asked;
+        accept = true;
+        t = ftInteger;
+        value = 40;
+    };
+    asked = 0;
+    EXPECT_EQ(GetCalculatedValue(&otherList, QStringLiteral("Qty + 1"), QString(), ctNothing,
+                                 Variant::null(), Variant::null(), qty).toString(),
+              QStringLiteral("41"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_THROW(GetCalculatedValue(&otherList, QStringLiteral("Qty + 1"), QString(), ctNothing,
+                                    Variant::null(), Variant::null(), {}),
+                 EDatabaseError);
+}
+
+TEST_F(EvaluationTest, ADataSetReplacedBetweenCallsIsFollowed)
+{
+    const QString text = QStringLiteral("[Orders.Qty] * 2");
+    EXPECT_EQ(Calc(text), QStringLiteral("6"));
+    orders.reset();
+    auto again = std::make_unique<TMemDataSet>();
+    again->SetName(QStringLiteral("Orders"));
+    again->AddFieldDef(QStringLiteral("Qty"), ftInteger);
+    again->Open();
+    again->AppendRecord({21});
+    again->First();
+    lists = {again.get()};
+    EXPECT_EQ(Calc(text), QStringLiteral("42"));
+    again->AppendRecord({5});
+    again->Last();
+    EXPECT_EQ(Calc(text), QStringLiteral("10"));
+    lists.clear();
+    orders = std::move(again);
+}
+
+TEST_F(EvaluationTest, AHandlerMayEvaluateTheSameTextItself)
+{
+    int depth = 0;
+    TGetVariableEvent handler;
+    handler = [&](QObject*, const QString&, bool& accept, TFieldType& t, Variant& value) {
+        accept = true;
+        t = ftInteger;
+        value = ++depth < 3 ? Calc(QStringLiteral("V + 1"), Variant::null(), handler).toInt() : 0;
+    };
+    EXPECT_EQ(Calc(QStringLiteral("V + 1"), Variant::null(), handler), QStringLiteral("3"));
+    depth = 0;
+    EXPECT_EQ(Calc(QStringLiteral("V + 1"), Variant::null(), handler), QStringLiteral("3"));
+}
+
+} // namespace
