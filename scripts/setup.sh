@@ -19,7 +19,7 @@ PACKAGES=(
   fpc emf2svg libemf2svg-dev libuemf-dev libwmf-bin zbar-tools zxing-cpp-tools poppler-utils
   imagemagick
   # printing through a real spooler
-  cups cups-client cups-bsd printer-driver-cups-pdf
+  cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
   # benchmark reference
   python3-reportlab
   # GUI tests
