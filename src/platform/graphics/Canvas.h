@@ -115,6 +115,7 @@ protected:
     virtual void DoEllipse(const TRect& r) = 0;
     virtual void DoFillRect(const TRect& r) = 0;
     virtual void DoFrameRect(const TRect& r) = 0;
+    virtual void DoFillSolid(const TRect& r, TColor color) = 0;   // no pen, no brush change
     virtual void DoTextOut(int x, int y, unsigned options, const TRect* clip, const QString& text,
                            const QList<int>& dx) = 0;
     virtual void DoStretchImage(const TRect& dest, const QImage& image, const QRect& source) = 0;
@@ -126,12 +127,12 @@ protected:
 
 private:
     struct State;
-    void DrawTextLines(const QList<QString>& lines, const TRect& r, unsigned flags, int lineHeight,
-                       int top);
+    void SyncPenPos();
     std::unique_ptr<TPen> m_pen;
     std::unique_ptr<TBrush> m_brush;
     std::unique_ptr<TFont> m_font;
     QPoint m_penPos;
+    bool m_penPosSynced = false;
     QList<State> m_saved;
 };
 
@@ -155,6 +156,7 @@ protected:
     void DoEllipse(const TRect& r) override;
     void DoFillRect(const TRect& r) override;
     void DoFrameRect(const TRect& r) override;
+    void DoFillSolid(const TRect& r, TColor color) override;
     void DoTextOut(int x, int y, unsigned options, const TRect* clip, const QString& text,
                    const QList<int>& dx) override;
     void DoStretchImage(const TRect& dest, const QImage& image, const QRect& source) override;

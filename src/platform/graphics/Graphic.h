@@ -51,7 +51,7 @@ public:
     int Height() const override { return m_image.height(); }
     void SetSize(int width, int height);   // white image of that size
     const QImage& Image() const { return m_image; }
-    void SetImage(const QImage& image) { m_image = image; }
+    void SetImage(const QImage& image);   // the image as edited: saved in FileFormat()
     void LoadFromStream(QIODevice& stream) override;
     void SaveToStream(QIODevice& stream) const override;
     void Draw(TCanvas& canvas, const TRect& dest, const TRect& source) const override;

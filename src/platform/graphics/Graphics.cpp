@@ -1,6 +1,7 @@
 #include "platform/graphics/Graphics.h"
 
 #include "platform/graphics/Screen.h"
+#include "platform/graphics/TextMeasure.h"
 
 #include <QHash>
 #include <cmath>
@@ -153,20 +154,9 @@ void TFont::Assign(const TPersistent* source)
 
 QFont TFont::ToQFont() const
 {
-    QFont f(ResolveFontFamily(m_name));
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoFontMerging));
-    f.setKerning(false);
-    f.setBold(IsBold());
-    f.setItalic(m_style.testFlag(fsItalic));
-    f.setUnderline(m_style.testFlag(fsUnderline));
-    f.setStrikeOut(m_style.testFlag(fsStrikeOut));
-    if (m_pitch == fpFixed) {
-        f.setFixedPitch(true);
-    }
-    int h = std::max(1, std::abs(m_height));
-    f.setPixelSize(h);
-    return f;
+    return LogicalFontToQFont(m_name, m_height, IsBold() ? 700 : 400, m_style.testFlag(fsItalic),
+                              m_style.testFlag(fsUnderline), m_style.testFlag(fsStrikeOut),
+                              m_pitch == fpFixed ? 1 : 0);
 }
 
 QString ResolveFontFamily(const QString& name)

@@ -206,6 +206,7 @@ protected:
     void DoEllipse(const TRect& r) override;
     void DoFillRect(const TRect& r) override;
     void DoFrameRect(const TRect& r) override;
+    void DoFillSolid(const TRect& r, TColor color) override;
     void DoTextOut(int x, int y, unsigned options, const TRect* clip, const QString& text,
                    const QList<int>& dx) override;
     void DoStretchImage(const TRect& dest, const QImage& image, const QRect& source) override;

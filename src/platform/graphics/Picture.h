@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 class TPicture : public TPersistent {
     Q_OBJECT
@@ -36,6 +37,7 @@ public:
     // then the name), then the graphic's bytes. Empty data for an empty picture.
     QByteArray WriteData() const;
     void ReadData(const QByteArray& data);   // EInvalidGraphic for an unknown class or bad bytes
+    void DefineProperties(TFiler& filer) override;   // the "Data" binary property
 
     // A new empty graphic of a class name ("TBitmap", "TMetafile", ...), null if unknown.
     static TGraphic* CreateGraphic(const QString& className, QObject* parent);

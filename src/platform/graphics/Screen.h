@@ -50,7 +50,7 @@ public:
     QString ExeName() const;
     // Forms are components owned by the application.
     TComponent* MainForm() const { return m_mainForm; }
-    void SetMainForm(TComponent* form) { m_mainForm = form; }
+    void SetMainForm(TComponent* form);
     void Notification(TComponent* component, TOperation operation) override;
 
 private:

@@ -1,0 +1,398 @@
+#include "platform/graphics/Canvas.h"
+
+#include "platform/graphics/Graphic.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/graphics/TextMeasure.h"
+
+#include <QImage>
+#include <cmath>
+
+struct TCanvas::State {
+    QPoint penPos;
+};
+
+TCanvas::TCanvas()
+    : m_pen(std::make_unique<TPen>()), m_brush(std::make_unique<TBrush>()), m_font(std::make_unique<TFont>())
+{
+}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::SyncPenPos()
+{
+    if (!m_penPosSynced) {
+        DoMoveTo(m_penPos);
+        m_penPosSynced = true;
+    }
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    m_penPos = QPoint(x, y);
+    m_penPosSynced = false;
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    SyncPenPos();
+    m_penPos = QPoint(x, y);
+    DoLineTo(m_penPos);
+}
+
+void TCanvas::Polyline(const QList<QPoint>& points)
+{
+    if (points.size() >= 2) {
+        DoPolyline(points);
+    }
+}
+
+void TCanvas::Polygon(const QList<QPoint>& points)
+{
+    if (points.size() >= 2) {
+        DoPolygon(points);
+    }
+}
+
+void TCanvas::Rectangle(const TRect& r) { DoRectangle(r.Normalized()); }
+
+void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight)
+{
+    DoRoundRect(TRect(x1, y1, x2, y2).Normalized(), QSize(std::abs(cornerWidth), std::abs(cornerHeight)));
+}
+
+void TCanvas::Ellipse(const TRect& r) { DoEllipse(r.Normalized()); }
+
+void TCanvas::FillRect(const TRect& r)
+{
+    TRect n = r.Normalized();
+    if (!n.IsEmpty() && m_brush->Style() != bsClear) {
+        DoFillRect(n);
+    }
+}
+
+void TCanvas::FrameRect(const TRect& r)
+{
+    TRect n = r.Normalized();
+    if (!n.IsEmpty()) {
+        DoFrameRect(n);
+    }
+}
+
+// ---- text -------------------------------------------------------------------------------------
+
+int TCanvas::TextWidth(const QString& text) const { return int(std::lround(MeasuredFont(*m_font).Width(text))); }
+
+int TCanvas::TextHeight(const QString&) const { return MeasuredFont(*m_font).Height(); }
+
+QSize TCanvas::TextExtent(const QString& text) const { return QSize(TextWidth(text), TextHeight(text)); }
+
+QList<int> TCanvas::CharAdvances(const QString& text) const { return MeasuredFont(*m_font).Advances(text); }
+
+void TCanvas::TextOut(int x, int y, const QString& text)
+{
+    QList<int> dx = CharAdvances(text);
+    if (!text.isEmpty()) {
+        DoTextOut(x, y, 0, nullptr, text, dx);
+    }
+    int w = 0;
+    for (int d : dx) {
+        w += d;
+    }
+    m_penPos = QPoint(x + w, y);
+    m_penPosSynced = false;
+}
+
+void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text)
+{
+    unsigned options = ETO_CLIPPED | (m_brush->Style() != bsClear ? ETO_OPAQUE : 0);
+    TRect clip = r.Normalized();
+    DoTextOut(x, y, options, &clip, text, CharAdvances(text));
+}
+
+void TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* clip, const QString& text,
+                         const QList<int>& dx)
+{
+    QList<int> advances = dx.size() == text.size() ? dx : CharAdvances(text);
+    DoTextOut(x, y, options, clip, text, advances);
+}
+
+namespace {
+
+struct TextLine {
+    QString text;          // tabs already replaced by blanks
+    QList<int> dx;
+    QList<int> underlined; // indexes into text
+    int width = 0;
+};
+
+// Removes the prefix characters: "&x" underlines x, "&&" is "&".
+QString StripPrefix(const QString& text, QList<bool>& underline)
+{
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        QChar c = text.at(i);
+        if (c == QLatin1Char('&')) {
+            if (i + 1 >= text.size()) {
+                break;
+            }
+            c = text.at(++i);
+            underline.append(c != QLatin1Char('&'));
+        } else {
+            underline.append(false);
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+class Layout {
+public:
+    Layout(const TMeasuredFont& font, unsigned flags) : m_font(font), m_flags(flags)
+    {
+        m_tab = 8 * font.AveCharWidth();
+    }
+
+    // The advance of text[i] when the line so far is x wide (tabs go to the next stop).
+    double Advance(const QString& text, int i, double x) const
+    {
+        if (text.at(i) == QLatin1Char('\t') && (m_flags & DT_EXPANDTABS) && m_tab > 0) {
+            return (std::floor(x / m_tab) + 1) * m_tab - x;
+        }
+        return m_font.Advance(text, i);
+    }
+
+    // Splits one paragraph into lines of at most width (word breaking at blanks).
+    void Break(const QString& p, const QList<bool>& under, int width, QList<TextLine>& lines) const
+    {
+        const bool wrap = m_flags & DT_WORDBREAK;
+        int start = 0;
+        const int n = p.size();
+        do {
+            double x = 0;
+            int lastBreak = -1;
+            int i = start;
+            int end = n;
+            while (i < n) {
+                double a = Advance(p, i, x);
+                if (wrap && i > start && !IsBlank(p.at(i)) && x + a > width) {
+                    if (lastBreak > start) {
+                        end = lastBreak;
+                    } else {
+                        while (i < n && !IsBlank(p.at(i))) {
+                            ++i;
+                        }
+                        end = i;
+                    }
+                    break;
+                }
+                if (IsBlank(p.at(i)) && i > start && !IsBlank(p.at(i - 1))) {
+                    lastBreak = i;
+                }
+                x += a;
+                ++i;
+            }
+            lines.append(Make(p, under, start, end));
+            start = end;
+            if (end < n) {
+                while (start < n && IsBlank(p.at(start))) {
+                    ++start;
+                }
+            }
+        } while (start < n);
+    }
+
+private:
+    TextLine Make(const QString& p, const QList<bool>& under, int from, int to) const
+    {
+        TextLine line;
+        line.text = p.mid(from, to - from);
+        line.dx.resize(line.text.size());
+        double x = 0;
+        long prev = 0;
+        for (int i = 0; i < line.text.size(); ++i) {
+            x += Advance(line.text, i, x);
+            long now = std::lround(x);
+            line.dx[i] = int(now - prev);
+            prev = now;
+            if (line.text.at(i) == QLatin1Char('\t') && (m_flags & DT_EXPANDTABS)) {
+                line.text[i] = QLatin1Char(' ');
+            }
+            if (from + i < under.size() && under.at(from + i)) {
+                line.underlined.append(i);
+            }
+        }
+        line.width = int(prev);
+        return line;
+    }
+
+    const TMeasuredFont& m_font;
+    unsigned m_flags;
+    int m_tab;
+};
+
+} // namespace
+
+int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags)
+{
+    if (text.isEmpty()) {
+        if (flags & DT_CALCRECT) {
+            r.Right = r.Left;
+            r.Bottom = r.Top;
+        }
+        return 0;
+    }
+    const TMeasuredFont& font = MeasuredFont(*m_font);
+    QList<bool> under;
+    QString plain = (flags & DT_NOPREFIX) ? text : StripPrefix(text, under);
+    if (flags & DT_NOPREFIX) {
+        under.fill(false, plain.size());
+    }
+
+    Layout layout(font, flags);
+    QList<TextLine> lines;
+    const int width = r.Width();
+    if (flags & DT_SINGLELINE) {
+        QString one;
+        QList<bool> oneUnder;
+        for (int i = 0; i < plain.size(); ++i) {
+            if (plain.at(i) != QLatin1Char('\r') && plain.at(i) != QLatin1Char('\n')) {
+                one.append(plain.at(i));
+                oneUnder.append(under.at(i));
+            }
+        }
+        layout.Break(one, oneUnder, width, lines);
+    } else {
+        int start = 0;
+        for (int i = 0; i <= plain.size(); ++i) {
+            bool end = i == plain.size();
+            if (!end && plain.at(i) != QLatin1Char('\r') && plain.at(i) != QLatin1Char('\n')) {
+                continue;
+            }
+            layout.Break(plain.mid(start, i - start), under.mid(start, i - start), width, lines);
+            if (!end && plain.at(i) == QLatin1Char('\r') && i + 1 < plain.size() && plain.at(i + 1) == QLatin1Char('\n')) {
+                ++i;
+            }
+            start = i + 1;
+        }
+    }
+
+    const int lineHeight = font.Height();
+    const int height = lineHeight * int(lines.size());
+    int maxWidth = 0;
+    for (const TextLine& l : lines) {
+        maxWidth = std::max(maxWidth, l.width);
+    }
+    if (flags & DT_CALCRECT) {
+        r.Right = r.Left + maxWidth;
+        r.Bottom = r.Top + height;
+        return height;
+    }
+
+    int top = r.Top;
+    if (flags & DT_SINGLELINE) {
+        if (flags & DT_BOTTOM) {
+            top = r.Bottom - lineHeight;
+        } else if (flags & DT_VCENTER) {
+            top = r.Top + (r.Height() - lineHeight) / 2;
+        }
+    }
+    const bool clip = !(flags & DT_NOCLIP);
+    int y = top;
+    for (const TextLine& l : lines) {
+        int x = r.Left;
+        if (flags & DT_RIGHT) {
+            x = r.Right - l.width;
+        } else if (flags & DT_CENTER) {
+            x = r.Left + (width - l.width) / 2;
+        }
+        if (!l.text.isEmpty()) {
+            DoTextOut(x, y, clip ? ETO_CLIPPED : 0, clip ? &r : nullptr, l.text, l.dx);
+        }
+        for (int k : l.underlined) {
+            int ux = x;
+            for (int j = 0; j < k; ++j) {
+                ux += l.dx[j];
+            }
+            TRect u = TRect::Bounds(ux, y + font.AscentPixels() + 1, l.dx[k], std::max(1, lineHeight / 16));
+            if (clip) {
+                u = u.Intersected(r);
+            }
+            if (!u.IsEmpty()) {
+                DoFillSolid(u, m_font->Color());
+            }
+        }
+        y += lineHeight;
+    }
+    if ((flags & DT_SINGLELINE) && (flags & (DT_VCENTER | DT_BOTTOM))) {
+        return top - r.Top + height;
+    }
+    return height;
+}
+
+// ---- pictures ---------------------------------------------------------------------------------
+
+void TCanvas::Draw(int x, int y, const TGraphic* graphic)
+{
+    if (graphic && !graphic->Empty()) {
+        graphic->Draw(*this, TRect::Bounds(x, y, graphic->Width(), graphic->Height()),
+                      TRect(0, 0, graphic->Width(), graphic->Height()));
+    }
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TGraphic* graphic)
+{
+    if (graphic && !graphic->Empty()) {
+        graphic->Draw(*this, dest, TRect(0, 0, graphic->Width(), graphic->Height()));
+    }
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TGraphic* graphic, const TRect& source)
+{
+    if (graphic && !graphic->Empty()) {
+        graphic->Draw(*this, dest, source);
+    }
+}
+
+void TCanvas::StretchImage(const TRect& dest, const QImage& image, const QRect& source)
+{
+    if (!image.isNull() && !dest.IsEmpty() && source.isValid()) {
+        DoStretchImage(dest, image, source);
+    }
+}
+
+void TCanvas::PlayMetafile(const TRect& dest, const TMetafile& metafile)
+{
+    if (!metafile.Empty() && !dest.IsEmpty()) {
+        DoPlayMetafile(dest, metafile, nullptr);
+    }
+}
+
+// ---- clipping ---------------------------------------------------------------------------------
+
+void TCanvas::IntersectClipRect(const TRect& r) { DoIntersectClipRect(r.Normalized()); }
+
+int TCanvas::SaveDC()
+{
+    m_saved.append(State{m_penPos});
+    DoSaveDC();
+    return int(m_saved.size());
+}
+
+void TCanvas::RestoreDC(int savedLevel)
+{
+    if (m_saved.isEmpty()) {
+        return;
+    }
+    int levels = savedLevel < 0 ? -savedLevel : int(m_saved.size()) - savedLevel + 1;
+    levels = std::clamp(levels, 1, int(m_saved.size()));
+    State s;
+    for (int i = 0; i < levels; ++i) {
+        s = m_saved.takeLast();
+    }
+    m_penPos = s.penPos;
+    m_penPosSynced = false;
+    DoRestoreDC(-levels);
+}

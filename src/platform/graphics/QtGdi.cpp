@@ -1,0 +1,414 @@
+#include "platform/graphics/QtGdi.h"
+
+#include "platform/graphics/TextMeasure.h"
+
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QPaintDevice>
+#include <cmath>
+
+namespace {
+
+QColor Rgb(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// Dash lengths in pen widths (the cosmetic styles of the classic device).
+QList<qreal> DashPattern(int style)
+{
+    switch (style) {
+    case 1: return {6, 2};
+    case 2: return {1, 1};
+    case 3: return {3, 2, 1, 2};
+    case 4: return {3, 1, 1, 1, 1, 1};
+    default: return {};
+    }
+}
+
+constexpr qreal kDashUnit = 3.0;   // logical pixels per dash unit at width 1
+
+} // namespace
+
+TGdiPen GdiPenOf(const TPen& pen)
+{
+    static const int styles[] = {0, 1, 2, 3, 4, 5, 6};
+    return TGdiPen{styles[pen.Style()], pen.Width(), ColorToRGB(pen.Color())};
+}
+
+TGdiBrush GdiBrushOf(const TBrush& brush)
+{
+    TGdiBrush b;
+    b.Color = ColorToRGB(brush.Color());
+    switch (brush.Style()) {
+    case bsSolid: b.Style = 0; break;
+    case bsClear: b.Style = 1; break;
+    default: b.Style = 2; b.Hatch = int(brush.Style()) - int(bsHorizontal); break;
+    }
+    return b;
+}
+
+TMetafileFont GdiFontOf(const TFont& font)
+{
+    TMetafileFont f;
+    f.Height = font.Height();
+    f.Escapement = font.Escapement();
+    f.Orientation = font.Orientation() ? font.Orientation() : font.Escapement();
+    f.Weight = font.IsBold() ? 700 : 400;
+    f.Italic = font.Style().testFlag(fsItalic);
+    f.Underline = font.Style().testFlag(fsUnderline);
+    f.StrikeOut = font.Style().testFlag(fsStrikeOut);
+    f.Charset = font.Charset();
+    f.PitchAndFamily = font.Pitch() == fpFixed ? 1 : font.Pitch() == fpVariable ? 2 : 0;
+    f.FaceName = font.Name();
+    return f;
+}
+
+int Rop2Of(TPenMode mode)
+{
+    static const int rops[] = {1, 16, 11, 6, 13, 4, 14, 5, 12, 3, 15, 2, 9, 8, 7, 10};
+    return rops[int(mode)];
+}
+
+TQtGdi::TQtGdi(QPainter* painter) : m_p(painter)
+{
+    m_p->save();
+    m_base = m_p->transform();
+    m_dc.Font.FaceName = QStringLiteral("Arial");
+    m_dc.Font.Height = -16;
+}
+
+TQtGdi::~TQtGdi()
+{
+    while (!m_saved.isEmpty()) {
+        m_saved.removeLast();
+        m_p->restore();
+    }
+    m_p->restore();
+}
+
+void TQtGdi::SetTransform(const QTransform& logicalToPainter)
+{
+    m_transform = logicalToPainter;
+    m_p->setTransform(logicalToPainter * m_base);
+}
+
+void TQtGdi::ApplyRop()
+{
+    bool raster = m_p->device() && (m_p->device()->devType() == QInternal::Image || m_p->device()->devType() == QInternal::Pixmap);
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    if (raster) {
+        switch (m_dc.Rop2) {
+        case 7: mode = QPainter::RasterOp_SourceXorDestination; break;
+        case 10: mode = QPainter::RasterOp_NotSourceXorDestination; break;
+        case 6: mode = QPainter::RasterOp_NotDestination; break;
+        default: break;
+        }
+    }
+    m_p->setCompositionMode(mode);
+}
+
+QPen TQtGdi::CurrentPen() const
+{
+    const TGdiPen& gp = m_dc.Pen;
+    int style = gp.Style & 0xF;
+    if (style == 5) {
+        return QPen(Qt::NoPen);
+    }
+    QPen pen(Rgb(gp.Color));
+    // Wide pens end and join round, as the classic device draws them.
+    pen.setJoinStyle(gp.Width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+    pen.setCapStyle(gp.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
+    if (gp.Width <= 0) {
+        pen.setWidth(0);   // one device pixel
+    } else {
+        pen.setWidthF(gp.Width);
+    }
+    QList<qreal> dashes = DashPattern(style);
+    if (!dashes.isEmpty() && gp.Width <= 1) {
+        for (qreal& d : dashes) {
+            d *= kDashUnit;
+        }
+        pen.setDashPattern(dashes);
+    }
+    return pen;
+}
+
+QBrush TQtGdi::CurrentBrush() const
+{
+    const TGdiBrush& b = m_dc.Brush;
+    switch (b.Style) {
+    case 0: return QBrush(Rgb(b.Color));
+    case 2: {
+        static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::BDiagPattern,
+                                                  Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        return QBrush(Rgb(b.Color), hatches[std::clamp(b.Hatch, 0, 5)]);
+    }
+    case 3:
+        return b.Pattern.isNull() ? QBrush(Qt::NoBrush) : QBrush(b.Pattern);
+    default: return QBrush(Qt::NoBrush);
+    }
+}
+
+void TQtGdi::FillBrushPath(const QPainterPath& path)
+{
+    QBrush brush = CurrentBrush();
+    if (brush.style() == Qt::NoBrush) {
+        return;
+    }
+    ApplyRop();
+    if (m_dc.Brush.Style == 2 && m_dc.BkMode == 2) {
+        m_p->fillPath(path, Rgb(m_dc.BkColor));
+    }
+    m_p->fillPath(path, brush);
+}
+
+void TQtGdi::StrokePath(const QPainterPath& path)
+{
+    QPen pen = CurrentPen();
+    if (pen.style() == Qt::NoPen) {
+        return;
+    }
+    ApplyRop();
+    m_p->strokePath(path, pen);
+}
+
+void TQtGdi::FillPath(const QPainterPath& path) { FillBrushPath(path); }
+
+void TQtGdi::LineTo(const QPointF& p)
+{
+    QPainterPath path;
+    path.moveTo(m_dc.Pos + QPointF(0.5, 0.5));
+    path.lineTo(p + QPointF(0.5, 0.5));
+    StrokePath(path);
+    m_dc.Pos = p;
+}
+
+void TQtGdi::Polyline(const QList<QPointF>& points)
+{
+    if (points.size() < 2) {
+        return;
+    }
+    QPainterPath path;
+    path.moveTo(points[0] + QPointF(0.5, 0.5));
+    for (int i = 1; i < points.size(); ++i) {
+        path.lineTo(points[i] + QPointF(0.5, 0.5));
+    }
+    StrokePath(path);
+}
+
+void TQtGdi::Polygon(const QList<QPointF>& points) { PolyPolygon({points}); }
+
+void TQtGdi::PolyPolygon(const QList<QList<QPointF>>& polygons)
+{
+    QPainterPath path;
+    path.setFillRule(m_dc.PolyFill == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+    for (const QList<QPointF>& points : polygons) {
+        if (points.size() < 2) {
+            continue;
+        }
+        path.moveTo(points[0] + QPointF(0.5, 0.5));
+        for (int i = 1; i < points.size(); ++i) {
+            path.lineTo(points[i] + QPointF(0.5, 0.5));
+        }
+        path.closeSubpath();
+    }
+    FillBrushPath(path);
+    StrokePath(path);
+}
+
+// The path of a box shape: pixel centres of its outer pixels, inset for an inside-frame pen.
+QRectF TQtGdi::ShapeRect(const TRect& r) const
+{
+    QRectF box(r.Left + 0.5, r.Top + 0.5, r.Width() - 1.0, r.Height() - 1.0);
+    const TGdiPen& gp = m_dc.Pen;
+    if ((gp.Style & 0xF) == 6 && gp.Width > 1) {
+        qreal in = (gp.Width - 1) / 2.0;
+        box.adjust(in, in, -in, -in);
+    }
+    return box;
+}
+
+void TQtGdi::Rectangle(const TRect& r)
+{
+    if ((m_dc.Pen.Style & 0xF) == 5) {
+        // Without a pen the filled area is one pixel smaller, as on the classic device.
+        QPainterPath path;
+        path.addRect(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+        FillBrushPath(path);
+        return;
+    }
+    QPainterPath path;
+    path.addRect(ShapeRect(r));
+    FillBrushPath(path);
+    StrokePath(path);
+}
+
+void TQtGdi::RoundRect(const TRect& r, const QSize& corner)
+{
+    QRectF box = (m_dc.Pen.Style & 0xF) == 5 ? QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1) : ShapeRect(r);
+    QPainterPath path;
+    path.addRoundedRect(box, corner.width() / 2.0, corner.height() / 2.0);
+    FillBrushPath(path);
+    StrokePath(path);
+}
+
+void TQtGdi::Ellipse(const TRect& r)
+{
+    QRectF box = (m_dc.Pen.Style & 0xF) == 5 ? QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1) : ShapeRect(r);
+    QPainterPath path;
+    path.addEllipse(box);
+    FillBrushPath(path);
+    StrokePath(path);
+}
+
+void TQtGdi::FillSolid(const QRectF& r, int color)
+{
+    m_p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_p->fillRect(r, Rgb(color));
+}
+
+const QRawFont& TQtGdi::RawFont(const QFont& font)
+{
+    QString key = font.key();
+    auto it = m_rawFonts.find(key);
+    if (it == m_rawFonts.end()) {
+        it = m_rawFonts.insert(key, QRawFont::fromFont(font));
+    }
+    return it.value();
+}
+
+void TQtGdi::ExtTextOut(const QPointF& refIn, unsigned options, const TRect* rect, const QString& text,
+                        const QList<int>& dxIn)
+{
+    const TMetafileFont& lf = m_dc.Font;
+    int style = (lf.Weight >= 600 ? TFont::fsBold : 0) | (lf.Italic ? TFont::fsItalic : 0) |
+                (lf.Underline ? TFont::fsUnderline : 0) | (lf.StrikeOut ? TFont::fsStrikeOut : 0);
+    const TMeasuredFont& mf = MeasuredFont(lf.FaceName, lf.Height, style, (lf.PitchAndFamily & 3) == 1 ? TFont::fpFixed : 0);
+    QList<int> dx = dxIn.size() == text.size() ? dxIn : mf.Advances(text);
+    qreal width = 0;
+    for (int d : dx) {
+        width += d;
+    }
+    m_p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (rect && (options & ETO_OPAQUE)) {
+        m_p->fillRect(QRectF(rect->Left, rect->Top, rect->Width(), rect->Height()), Rgb(m_dc.BkColor));
+    }
+    if (text.isEmpty()) {
+        return;
+    }
+    QPointF ref = (m_dc.TextAlign & 1) ? m_dc.Pos : refIn;
+    qreal x0 = 0;
+    switch (m_dc.TextAlign & 6) {
+    case 2: x0 = -width; break;
+    case 6: x0 = -width / 2; break;
+    default: break;
+    }
+    qreal baseline = mf.AscentPixels();
+    switch (m_dc.TextAlign & 0x18) {
+    case 8: baseline = -(mf.Height() - mf.AscentPixels()); break;
+    case 0x18: baseline = 0; break;
+    default: break;
+    }
+    if (m_dc.TextAlign & 1) {
+        m_dc.Pos = ref + QPointF(width, 0);
+    }
+
+    m_p->save();
+    if (rect && (options & ETO_CLIPPED)) {
+        m_p->setClipRect(QRectF(rect->Left, rect->Top, rect->Width(), rect->Height()), Qt::IntersectClip);
+    }
+    m_p->translate(ref);
+    if (lf.Escapement != 0) {
+        m_p->rotate(-lf.Escapement / 10.0);
+    }
+    if (m_dc.BkMode == 2 && !(options & ETO_OPAQUE)) {
+        m_p->fillRect(QRectF(x0, baseline - mf.AscentPixels(), width, mf.Height()), Rgb(m_dc.BkColor));
+    }
+    QFont qf = mf.Font();
+    const QRawFont& raw = RawFont(qf);
+    QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(text) : QList<quint32>();
+    QList<QPointF> positions;
+    bool ok = raw.isValid() && !glyphs.isEmpty();
+    qreal x = x0;
+    for (int i = 0, g = 0; i < text.size(); ++i) {
+        if (text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) {
+            x += dx[i];
+            continue;
+        }
+        if (g >= glyphs.size() || glyphs[g] == 0) {
+            ok = false;
+        }
+        positions.append(QPointF(x, 0));
+        x += dx[i];
+        ++g;
+    }
+    m_p->setPen(Rgb(m_dc.TextColor));
+    if (ok && positions.size() == glyphs.size()) {
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        run.setUnderline(lf.Underline);
+        run.setStrikeOut(lf.StrikeOut);
+        m_p->drawGlyphRun(QPointF(0, baseline), run);
+    } else {
+        // Characters the font lacks: let Qt pick a fallback font per character.
+        m_p->setFont(qf);
+        for (int i = 0, k = 0; i < text.size(); ++i) {
+            if (text.at(i).isLowSurrogate()) {
+                continue;
+            }
+            int len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            m_p->drawText(QPointF(positions.value(k++).x(), baseline), text.mid(i, len));
+        }
+    }
+    m_p->restore();
+}
+
+void TQtGdi::StretchImage(const QRectF& dest, const QImage& image, const QRectF& source)
+{
+    m_p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QRectF d = dest;
+    bool mirrored = d.width() < 0 || d.height() < 0;
+    if (mirrored) {
+        m_p->save();
+        m_p->translate(d.center());
+        m_p->scale(d.width() < 0 ? -1 : 1, d.height() < 0 ? -1 : 1);
+        m_p->translate(-d.center());
+        d = d.normalized();
+    }
+    m_p->drawImage(d, image, source);
+    if (mirrored) {
+        m_p->restore();
+    }
+}
+
+void TQtGdi::IntersectClip(const QRectF& r) { m_p->setClipRect(r, Qt::IntersectClip); }
+
+void TQtGdi::ExcludeClip(const QRectF& r)
+{
+    QPainterPath cut;
+    cut.addRect(r);
+    QPainterPath current;
+    if (m_p->hasClipping()) {
+        current = m_p->clipPath();
+    } else {
+        current.addRect(QRectF(-1e6, -1e6, 2e6, 2e6));
+    }
+    m_p->setClipPath(current.subtracted(cut));
+}
+
+void TQtGdi::Save()
+{
+    m_saved.append(m_dc);
+    m_p->save();
+}
+
+void TQtGdi::Restore(int relative)
+{
+    int levels = relative < 0 ? -relative : int(m_saved.size()) - relative + 1;
+    levels = std::clamp(levels, 0, int(m_saved.size()));
+    for (int i = 0; i < levels; ++i) {
+        m_dc = m_saved.takeLast();
+        m_p->restore();
+    }
+    m_transform = m_p->transform() * m_base.inverted();
+}
