@@ -19,6 +19,7 @@ public:
     int ColumnCount() const { return int(m_columns.size()); }
     const QString& ColumnName(int c) const { return m_columns[size_t(c)].name; }
     TFieldType ColumnType(int c) const { return m_columns[size_t(c)].type; }
+    Storage ColumnStorage(int c) const { return m_columns[size_t(c)].storage; }
     int ColumnSize(int c) const { return m_columns[size_t(c)].size; }
     void SetColumnSize(int c, int size) { m_columns[size_t(c)].size = size; }
     // Changes a column's type: freely while it holds only Nulls, else within its storage or

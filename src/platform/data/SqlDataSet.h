@@ -70,8 +70,3 @@ private:
     QString m_tableName;
     QString m_indexName;
 };
-
-// Reads every row of an executed query into the store, typing the columns by their declared
-// types (inferring from the values where none is declared). Raises EDatabaseError for a value
-// that does not fit its column's type, naming the source, field and record.
-void ReadQueryIntoStore(QSqlQuery& query, TRowStore& store, const QString& source);

@@ -17,31 +17,57 @@ double DaysFromDateTime(const QDateTime& dt)
     return days < 0 ? days - time : days + time;
 }
 
+// Reads n decimal digits at pos; false when any is not a digit.
+static bool digits(QStringView s, int pos, int n, int& out)
+{
+    out = 0;
+    for (int i = pos; i < pos + n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        out = out * 10 + (c - '0');
+    }
+    return true;
+}
+
 bool ParseIsoDate(QStringView s, double& out)
 {
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-') {
+    int y = 0, m = 0, d = 0;
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-' || !digits(s, 0, 4, y) || !digits(s, 5, 2, m) ||
+        !digits(s, 8, 2, d)) {
         return false;
     }
-    const QDate d = QDate::fromString(s.toString(), Qt::ISODate);
-    if (!d.isValid()) {
+    const QDate date(y, m, d);
+    if (!date.isValid()) {
         return false;
     }
-    out = DaysFromDate(d);
+    out = double(date.toJulianDay() - dayZero.toJulianDay());
     return true;
 }
 
 bool ParseIsoTime(QStringView s, double& out)
 {
-    static const QRegularExpression re(QStringLiteral("^\\d{2}:\\d{2}(:\\d{2}(\\.\\d{1,3})?)?$"));
-    const QString text = s.toString();
-    if (!re.match(text).hasMatch()) {
+    // HH:mm, HH:mm:ss or HH:mm:ss.z to HH:mm:ss.zzz
+    int h = 0, m = 0, sec = 0, ms = 0;
+    if ((s.size() != 5 && s.size() != 8 && (s.size() < 10 || s.size() > 12)) || s[2] != ':' ||
+        !digits(s, 0, 2, h) || !digits(s, 3, 2, m)) {
         return false;
     }
-    const QTime t = QTime::fromString(text, Qt::ISODateWithMs);
-    if (!t.isValid()) {
+    if (s.size() >= 8 && (s[5] != ':' || !digits(s, 6, 2, sec))) {
         return false;
     }
-    out = DaysFromTime(t);
+    if (s.size() >= 10) {
+        const int n = int(s.size()) - 9;
+        if (s[8] != '.' || !digits(s, 9, n, ms)) {
+            return false;
+        }
+        ms *= n == 1 ? 100 : n == 2 ? 10 : 1;
+    }
+    if (h > 23 || m > 59 || sec > 59) {
+        return false;
+    }
+    out = ((h * 60 + m) * 60 + sec) / 86400.0 + ms / 86400000.0;
     return true;
 }
 
