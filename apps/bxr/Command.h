@@ -1,0 +1,46 @@
+#pragma once
+// The command registry of the bxr tool. A command lives in its own file and registers itself:
+//
+//     static BxrCommandRegistrar reg({"dump", "dump REPORT.bxr", "the component tree as text",
+//                                     BxrAppKind::Core, false, &runDump});
+//
+// run() gets the arguments after the command name and returns the exit status: 0 success,
+// 1 report or data error. It throws EUsageError for bad arguments (status 2, usage shown) and
+// may throw any std::exception for a data error (status 1, message on stderr).
+
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+#include <stdexcept>
+
+// The Qt application object a command needs.
+enum class BxrAppKind { Core, Gui, Widgets };
+
+struct BxrCommand {
+    QString name;
+    QString usage;      // the synopsis, e.g. "dump REPORT.bxr"
+    QString summary;    // one line for --help
+    BxrAppKind app = BxrAppKind::Core;
+    bool hidden = false;  // build helpers are not listed by --help
+    std::function<int(const QStringList& args)> run;
+};
+
+class EUsageError : public std::runtime_error {
+public:
+    explicit EUsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+class BxrCommandRegistry {
+public:
+    static void Add(BxrCommand command);
+    static const BxrCommand* Find(const QString& name);
+    static QList<const BxrCommand*> All();   // sorted by name
+};
+
+struct BxrCommandRegistrar {
+    explicit BxrCommandRegistrar(BxrCommand command) { BxrCommandRegistry::Add(std::move(command)); }
+};
+
+// Output streams of the tool, UTF-8.
+QTextStream& Out();
+QTextStream& Err();
