@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Screen.h"
 #include "platform/printer/Printer.h"
+#include "print/AssignEnums.h"
 #include "print/BxrCnst.h"
 
 #include <QFileInfo>
@@ -29,6 +30,16 @@ QString GetPaperSizeName(int Shift, TBxrPaperSize Size)
 QString GetBinName(int Shift, TBxrBin Bin) { return GetString(Shift, sBxrBinNameBase + int(Bin)); }
 
 TBxrPrinter::TBxrPrinter(QObject* parent) : TPersistent(parent), m_margins(new TBxrPageMargins(this)) {}
+
+void TBxrPrinter::Assign(const TPersistent* source)
+{
+    AssignWithEnums(this, source);
+    // PaperSize is copied again after the sizes; it must not overwrite them with the table's.
+    if (auto* other = qobject_cast<const TBxrPrinter*>(source)) {
+        m_paperSizeWidth = other->m_paperSizeWidth;
+        m_paperSizeHeight = other->m_paperSizeHeight;
+    }
+}
 
 void TBxrPrinter::SetMargins(TBxrPageMargins* v)
 {

@@ -75,6 +75,8 @@ private:
 
 public:
     explicit TBxrPrinter(QObject* parent = nullptr);
+    // Copies the published settings, margins included; not the printer names.
+    void Assign(const TPersistent* source) override;
 
     int PrinterIndex() const { return m_printerIndex; }
     void SetPrinterIndex(int v) { m_printerIndex = v; }

@@ -1,8 +1,11 @@
 #include "print/Frame.h"
 
 #include "platform/graphics/Canvas.h"
+#include "print/AssignEnums.h"
 
 TBxrFrame::TBxrFrame(QObject* parent) : TPersistent(parent), m_picture(new TPicture(this)) {}
+
+void TBxrFrame::Assign(const TPersistent* source) { AssignWithEnums(this, source); }
 
 void TBxrFrame::Changed()
 {

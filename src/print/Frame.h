@@ -63,6 +63,7 @@ public:
     // Fills Rect with BackColor (unless white), stretches Picture over it for btStretch and
     // draws the set edges; leaves the brush clear so later text has no background.
     void PaintIt(TCanvas& Canvas, const TRect& Rect) const;
+    void Assign(const TPersistent* source) override;
     bool AnyFrame() const { return m_top || m_bottom || m_left || m_right; }
     // Copies Width, Style and Color into Pen, in that order.
     void SetPen(TPen* Pen) const;

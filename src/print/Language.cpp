@@ -1,5 +1,7 @@
 #include "print/Language.h"
 
+#include "print/AssignEnums.h"
+
 #include <optional>
 
 static std::optional<QLocale>& threadLocaleOverride()
@@ -11,6 +13,8 @@ static std::optional<QLocale>& threadLocaleOverride()
 QLocale BxrThreadLocale() { return threadLocaleOverride().value_or(QLocale::system()); }
 void SetBxrThreadLocale(const QLocale& locale) { threadLocaleOverride() = locale; }
 void ResetBxrThreadLocale() { threadLocaleOverride().reset(); }
+
+void TBxrLanguage::Assign(const TPersistent* source) { AssignWithEnums(this, source); }
 
 TBxrLangID TBxrLanguage::GetLangID()
 {

@@ -23,6 +23,8 @@ public:
     TBxrLangID LanguageID() const { return m_languageID; }
     void SetLanguageID(TBxrLangID v) { m_languageID = v; }
 
+    void Assign(const TPersistent* source) override;
+
     // The effective language: LanguageID, or the detected one when AutoDetect is set.
     TBxrLangID GetLangID();
     // Recomputes the detected language from the thread locale.

@@ -1,0 +1,109 @@
+#include "PrintTestSupport.h"
+
+#include "print/CompositeReport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Places(const QList<TPageInfo*>& pages)
+{
+    QStringList out;
+    for (const TPageInfo* p : pages) out << QStringLiteral("%1/%2").arg(p->PageNo).arg(p->BarNo);
+    return out;
+}
+
+class CompositeReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseFilePrinter();
+        for (TTestReport* r : {&first, &second}) r->SetAnimatedStatus(false);
+        first.PagesPerBar = {2};
+        second.PagesPerBar = {2, 1};
+    }
+    TTestReport first;
+    TTestReport second;
+    TBxrCompositeReport composite;
+};
+
+TEST_F(CompositeReportTest, WithoutMembersItMakesOneEmptyFramedPage)
+{
+    EXPECT_FALSE(composite.AnimatedStatus());
+    composite.Frame()->SetFrameType(ftLeft);
+    composite.Prepare();
+    ASSERT_EQ(composite.Pages().size(), 1);
+    const TPageInfo* page = composite.Pages()[0];
+    EXPECT_EQ(Segments(*page->Metafile).size(), 1);
+    EXPECT_TRUE(composite.DocumentReady());
+    composite.Prepare();   // the own page of the last run is replaced, not leaked or kept
+    EXPECT_EQ(composite.Pages().size(), 1);
+}
+
+TEST_F(CompositeReportTest, MembersPagesFollowEachOtherRenumberedAcrossMembers)
+{
+    composite.AddReport(&first);
+    composite.AddReport(&second);
+    composite.Prepare();
+    EXPECT_EQ(Places(composite.Pages()), QStringList({"0/0", "1/0", "2/0", "3/0", "2/1"}));
+    // The pages are the members' own, renumbered in place.
+    EXPECT_EQ(composite.Pages()[2], second.Pages()[0]);
+    EXPECT_EQ(Places(second.Pages()), QStringList({"2/0", "3/0", "2/1"}));
+    EXPECT_EQ(composite.GetNumPages(), 4);
+    EXPECT_EQ(composite.GetNumBars(), 2);
+}
+
+TEST_F(CompositeReportTest, PreparingAgainHoldsExactlyTheNewPages)
+{
+    composite.AddReport(&first);
+    composite.AddReport(&second);
+    composite.Prepare();
+    first.PagesPerBar = {1};
+    composite.Prepare();
+    EXPECT_EQ(Places(composite.Pages()), QStringList({"0/0", "1/0", "2/0", "1/1"}));
+    EXPECT_EQ(composite.Pages()[0], first.Pages()[0]);
+}
+
+TEST_F(CompositeReportTest, MembersAreReferencesNeverFreedAndForgottenWhenDestroyed)
+{
+    auto* third = new TTestReport;
+    third->SetAnimatedStatus(false);
+    composite.AddReport(&first);
+    composite.AddReport(third);
+    composite.AddReport(&second);
+    composite.Prepare();
+    EXPECT_EQ(composite.Pages().size(), 6);
+    delete third;
+    EXPECT_EQ(composite.Reports(), (QList<TBxPrintBaseComponent*>{&first, &second}));
+    EXPECT_EQ(composite.Pages().size(), 5);   // no page of the destroyed member is left
+
+    composite.RemoveReport(0);
+    EXPECT_EQ(composite.Reports(), QList<TBxPrintBaseComponent*>{&second});
+    composite.ClearReports();
+    EXPECT_TRUE(composite.Reports().isEmpty());
+    EXPECT_EQ(first.Pages().size(), 2);   // still the member's
+    EXPECT_THROW(composite.RemoveReport(0), EBxPrintError);
+}
+
+TEST_F(CompositeReportTest, RejectsMembershipsThatWouldLoseOrRepeatPages)
+{
+    EXPECT_THROW(composite.AddReport(nullptr), EBxPrintError);
+    EXPECT_THROW(composite.AddReport(&composite), EBxPrintError);
+    composite.AddReport(&first);
+    EXPECT_THROW(composite.AddReport(&first), EBxPrintError);
+
+    // A nested composite that prepares the same member again.
+    TBxrCompositeReport inner;
+    inner.AddReport(&first);
+    composite.AddReport(&inner);
+    EXPECT_THROW(composite.Prepare(), EBxPrintError);
+    EXPECT_TRUE(composite.Pages().isEmpty());
+
+    // A cycle through another composite.
+    TBxrCompositeReport a, b;
+    a.AddReport(&b);
+    b.AddReport(&a);
+    EXPECT_THROW(a.Prepare(), EBxPrintError);
+}
+
+} // namespace
