@@ -119,8 +119,9 @@ QString DeclaredTypeOf(const QString& driverName, const QSqlField& field)
         case 1083: case 1266: return QStringLiteral("TIME");
         case 1114: case 1184: return QStringLiteral("TIMESTAMP");
         case 25: return QStringLiteral("TEXT");
-        case 1043: return prec > 4 ? QStringLiteral("VARCHAR(%1)").arg(prec - 4) : QStringLiteral("TEXT");
-        case 1042: return prec > 4 ? QStringLiteral("CHAR(%1)").arg(prec - 4) : QStringLiteral("CHAR");
+        // The driver gives a sized text's length as the field's length.
+        case 1043: return len > 0 ? QStringLiteral("VARCHAR(%1)").arg(len) : QStringLiteral("TEXT");
+        case 1042: return len > 0 ? QStringLiteral("CHAR(%1)").arg(len) : QStringLiteral("CHAR");
         case 17: return QStringLiteral("BYTEA");
         case 2950: return QStringLiteral("UUID");
         case 114: case 3802: case 142: return QStringLiteral("JSON");

@@ -5,7 +5,9 @@
 
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
+#include "platform/data/RowStore.h"
 #include "platform/data/Session.h"
+#include "platform/data/SqlReader.h"
 #include "platform/data/SqlDataSet.h"
 #include "platform/data/SqlTypes.h"
 
@@ -220,6 +222,42 @@ TEST_F(SqliteData, SourcesAreOpenedReadOnly)
     EXPECT_EQ(query("SELECT count(*) AS n FROM items")->FieldByName("n")->AsInteger(), 3);
 }
 
+TEST_F(SqliteData, DriverReaderAgreesWithTheSqliteReader)
+{
+    // The QVariant path serves every other driver; on the same rows it must type and read alike.
+    const QString sql = "SELECT *, id * 1.5 AS calc, name || '' AS expr FROM items ORDER BY id";
+    auto q = query(sql);
+    TRowStore viaDriver;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reader-compare");
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery raw(db);
+        raw.setForwardOnly(true);
+        ASSERT_TRUE(raw.exec(sql));
+        ReadQueryIntoStore(raw, viaDriver, "compare");
+    }
+    QSqlDatabase::removeDatabase("reader-compare");
+    ASSERT_EQ(viaDriver.ColumnCount(), q->FieldCount());
+    ASSERT_EQ(viaDriver.RowCount(), q->RecordCount());
+    for (int c = 0; c < q->FieldCount(); ++c) {
+        TField* f = q->Fields().at(c);
+        // Through the driver SQLite reports only integer, real, text and blob column types.
+        if (QStringList({"id", "big", "weight", "pic", "calc", "expr", "name"}).contains(f->FieldName())) {
+            EXPECT_EQ(viaDriver.ColumnType(c), f->DataType()) << f->FieldName().toStdString();
+        }
+        int row = 0;
+        for (q->First(); !q->Eof(); q->Next(), ++row) {
+            EXPECT_EQ(viaDriver.IsNull(c, row), f->IsNull()) << f->FieldName().toStdString() << row;
+            if (!f->IsBlob() && !f->IsNull() && viaDriver.ColumnType(c) == f->DataType()) {
+                EXPECT_EQ(viaDriver.Value(c, row), f->Value()) << f->FieldName().toStdString() << row;
+            }
+        }
+        q->First();
+    }
+    EXPECT_EQ(viaDriver.Bytes(10, 0), pngBytes);
+}
+
 TEST_F(SqliteData, ErrorsAreClear)
 {
     TSqlQuery q;
@@ -233,7 +271,9 @@ TEST_F(SqliteData, ErrorsAreClear)
     q.SetDatabaseName(file);
     q.SetSQL("SELEKT 1");
     EXPECT_TRUE(openError(q).startsWith("Orders: ")) << openError(q).toStdString();
-    q.SetSQL("SELECT name FROM items");
+    q.SetSQL("SELECT 1; DELETE FROM items");
+    EXPECT_EQ(openError(q), "Orders: only one statement may be given");
+    q.SetSQL("SELECT name FROM items;");
     q.Open();
     EXPECT_THROW(q.SetSQL("SELECT 2"), EDatabaseError);
     EXPECT_THROW(q.SetDatabaseName("x"), EDatabaseError);

@@ -1,0 +1,234 @@
+// The SQL datasets on PostgreSQL through the QPSQL driver: the test starts a throwaway server
+// on a free loopback port (as the postgres user when run as root) and stops it afterwards.
+// Skipped with a message where no server can be started.
+
+#include "DataFixtures.h"
+
+#include "platform/data/Database.h"
+#include "platform/data/Session.h"
+#include "platform/data/SqlDataSet.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const QString pgBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
+
+int freeLoopbackPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+        port = ntohs(addr.sin_port);
+    }
+    close(fd);
+    return port;
+}
+
+class PostgresServer {
+public:
+    // Empty when the server runs; else why it could not be started.
+    QString Start()
+    {
+        if (!QFileInfo(pgBin + "initdb").isExecutable() || !QFileInfo(pgBin + "pg_ctl").isExecutable()) {
+            return "PostgreSQL server binaries not found in " + pgBin;
+        }
+        if (!QSqlDatabase::isDriverAvailable("QPSQL")) {
+            return "the QPSQL driver is not installed";
+        }
+        if (!m_dir.isValid()) {
+            return "no temporary directory";
+        }
+        if (geteuid() == 0) {
+            const passwd* pw = getpwnam("postgres");
+            if (!pw) {
+                return "running as root and there is no postgres user to run the server";
+            }
+            if (chown(m_dir.path().toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0) {
+                return "cannot hand the temporary directory to the postgres user";
+            }
+            m_asUser = true;
+        }
+        m_port = freeLoopbackPort();
+        QString out;
+        if (!Run(pgBin + "initdb", {"-D", DataDir(), "-U", "bxr", "--auth=trust", "-E", "UTF8", "--no-locale"}, out)) {
+            return "initdb failed: " + out;
+        }
+        const QString options = QString("-p %1 -k %2 -c listen_addresses=127.0.0.1").arg(m_port).arg(m_dir.path());
+        if (!Run(pgBin + "pg_ctl", {"-D", DataDir(), "-o", options, "-l", m_dir.filePath("server.log"), "-w", "-t", "60", "start"}, out)) {
+            return "pg_ctl start failed: " + out;
+        }
+        m_running = true;
+        return QString();
+    }
+
+    void Stop()
+    {
+        QString out;
+        if (m_running) {
+            Run(pgBin + "pg_ctl", {"-D", DataDir(), "-m", "fast", "-w", "stop"}, out);
+            m_running = false;
+        }
+    }
+
+    int Port() const { return m_port; }
+
+private:
+    QString DataDir() const { return m_dir.filePath("data"); }
+
+    bool Run(const QString& program, const QStringList& args, QString& output)
+    {
+        QProcess p;
+        p.setWorkingDirectory(m_dir.path());
+        if (m_asUser) {
+            p.start("runuser", QStringList{"-u", "postgres", "--", program} + args);
+        } else {
+            p.start(program, args);
+        }
+        const bool finished = p.waitForFinished(120000);
+        output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+        return finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    QTemporaryDir m_dir;
+    bool m_asUser = false;
+    bool m_running = false;
+    int m_port = 0;
+};
+
+class Postgres : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new PostgresServer;
+        whyNot = server->Start();
+        if (!whyNot.isEmpty()) {
+            return;
+        }
+        TDatabaseParams p;
+        p.Driver = "QPSQL";
+        p.Host = "127.0.0.1";
+        p.Port = server->Port();
+        p.DatabaseName = "postgres";
+        p.UserName = "bxr";
+        TDatabase::Define("pgtest", p);
+        QSqlDatabase db = TDatabase::Connect("pgtest");
+        QSqlQuery q(db);
+        for (const char* sql : {
+                 "CREATE TABLE items (id int4 PRIMARY KEY, code int2, big int8, name varchar(20), note text,"
+                 " price numeric(12,4), amount numeric(10,2), ratio float8, day date, at time, stamp timestamp,"
+                 " ok boolean, data bytea)",
+                 "CREATE INDEX items_by_name ON items (name DESC)",
+                 "INSERT INTO items VALUES (1, 7, 5000000000, 'Bolt', 'small', 12.3456, 2.50, 0.25, '2024-01-05',"
+                 " '06:15:00', '2024-01-05 13:30:00', true, '\\x0001ff'),"
+                 " (2, NULL, 3, 'Anchor', NULL, 99.9999, NULL, NULL, NULL, NULL, NULL, false, NULL),"
+                 " (3, -2, 4, 'Chain', 'x', 0, 1, 1.5, '1899-12-30', '23:59:59', '2000-02-29 00:00:00', NULL, '')"}) {
+            if (!q.exec(sql)) {
+                whyNot = "setting up the table failed: " + q.lastError().text();
+                return;
+            }
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        TDatabase::Remove("pgtest");
+        server->Stop();
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!whyNot.isEmpty()) {
+            GTEST_SKIP() << whyNot.toStdString();
+        }
+    }
+    static PostgresServer* server;
+    static QString whyNot;
+};
+
+PostgresServer* Postgres::server = nullptr;
+QString Postgres::whyNot;
+
+TEST_F(Postgres, QueryMapsColumnTypesAndValues)
+{
+    TSqlQuery q;
+    q.SetDatabaseName("pgtest");
+    q.SetSQL("SELECT * FROM items ORDER BY id");
+    q.Open();
+    const struct { const char* field; TFieldType type; int size; } cases[] = {
+        {"id", ftInteger, 0}, {"code", ftSmallint, 0}, {"big", ftLargeint, 0}, {"name", ftString, 20},
+        {"note", ftString, 5}, {"price", ftCurrency, 0}, {"amount", ftBCD, 2}, {"ratio", ftFloat, 0},
+        {"day", ftDate, 0}, {"at", ftTime, 0}, {"stamp", ftDateTime, 0}, {"ok", ftBoolean, 0}, {"data", ftBlob, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(q.FieldByName(c.field)->DataType(), c.type) << c.field;
+        EXPECT_EQ(q.FieldByName(c.field)->Size(), c.size) << c.field;
+    }
+    EXPECT_EQ(q.FieldByName("big")->Value().toInt64(), Q_INT64_C(5000000000));
+    EXPECT_EQ(q.FieldByName("price")->Value().toCurrency().scaled, 123456);
+    EXPECT_EQ(q.FieldByName("amount")->Value().toCurrency().scaled, 25000);
+    EXPECT_DOUBLE_EQ(q.FieldByName("day")->AsDateTime(), dayNumber(2024, 1, 5));
+    EXPECT_DOUBLE_EQ(q.FieldByName("at")->AsDateTime(), 6.25 / 24);
+    EXPECT_DOUBLE_EQ(q.FieldByName("stamp")->AsDateTime(), dayNumber(2024, 1, 5) + 13.5 / 24);
+    EXPECT_TRUE(q.FieldByName("ok")->AsBoolean());
+    EXPECT_EQ(q.FieldByName("data")->AsBytes(), QByteArray("\x00\x01\xff", 3));
+    q.Next();
+    EXPECT_TRUE(q.FieldByName("code")->IsNull());
+    EXPECT_TRUE(q.FieldByName("day")->IsNull());
+    EXPECT_FALSE(q.FieldByName("ok")->AsBoolean());
+    q.Next();
+    EXPECT_DOUBLE_EQ(q.FieldByName("day")->AsDateTime(), 0.0);
+    EXPECT_TRUE(q.FieldByName("ok")->IsNull());
+    EXPECT_FALSE(q.FieldByName("data")->IsNull());
+}
+
+TEST_F(Postgres, MovesBackAndKeepsBookmarksOnAForwardOnlyCursor)
+{
+    TSqlQuery q;
+    q.SetDatabaseName("pgtest");
+    q.SetSQL("SELECT name FROM items ORDER BY name");
+    q.Open();
+    q.Last();
+    TBookmark last = q.GetBookmark();
+    q.Prior();
+    EXPECT_EQ(q.FieldByName("name")->AsString(), "Bolt");
+    q.First();
+    q.GotoBookmark(last);
+    EXPECT_EQ(q.FieldByName("name")->AsString(), "Chain");
+    EXPECT_EQ(q.RecordCount(), 3);
+}
+
+TEST_F(Postgres, TablesIndexesAndSessionLists)
+{
+    EXPECT_TRUE(Session().GetTableNames("pgtest").contains("items"));
+    EXPECT_EQ(Session().GetIndexNames("pgtest", "items"), QStringList({"items_by_name", "items_pkey"}));
+    TSqlTable t;
+    t.SetDatabaseName("pgtest");
+    t.SetTableName("items");
+    t.SetIndexName("items_by_name");
+    t.Open();
+    QStringList names;
+    for (; !t.Eof(); t.Next()) {
+        names << t.FieldByName("name")->AsString();
+    }
+    EXPECT_EQ(names, QStringList({"Chain", "Bolt", "Anchor"}));
+    t.Close();
+    t.SetTableName("items\"; DROP TABLE items; --");
+    EXPECT_THROW(t.Open(), EDatabaseError);
+    EXPECT_TRUE(Session().GetTableNames("pgtest").contains("items"));
+}
+
+}  // namespace
