@@ -2,6 +2,7 @@
 #include "platform/component/Resource.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 enum class Tok { End, Ident, Integer, Float, String, Symbol };
@@ -234,8 +235,12 @@ private:
         double v = m_value.toDouble(&ok);
         if (!ok || !std::isfinite(v)) Error(QStringLiteral("invalid number"));
         v = negative ? -v : v;
+        if ((m_suffix == 's' && std::fabs(v) > std::numeric_limits<float>::max()) ||
+            (m_suffix == 'c' && std::fabs(v) > 9.2e14)) {
+            Error(QStringLiteral("number out of range"));
+        }
         if (m_suffix == 's') m_writer.WriteSingle(float(v));
-        else if (m_suffix == 'c') m_writer.WriteCurrency(std::llround(qBound(-9.2e14, v, 9.2e14) * 10000.0));
+        else if (m_suffix == 'c') m_writer.WriteCurrency(std::llround(v * 10000.0));
         else if (m_suffix == 'd') m_writer.WriteDate(v);
         else m_writer.WriteFloat(v);
         Next();

@@ -113,11 +113,14 @@ TEST(Robustness, CorpusReplays)
         const QByteArray data = file.readAll();
         SCOPED_TRACE(f.fileName().toStdString());
         if (f.suffix() == "txt") {
+            QByteArray bin;
             try {
-                const QByteArray bin = ObjectTextToBinary(QString::fromUtf8(data));
-                EXPECT_EQ(ObjectTextToBinary(ObjectBinaryToText(bin)), bin);
+                bin = ObjectTextToBinary(QString::fromUtf8(data));
             } catch (const EParserError&) {
+                continue;
             }
+            // What parses once must come back from its own text form unchanged.
+            EXPECT_EQ(ObjectTextToBinary(ObjectBinaryToText(bin)), bin);
         } else {
             readHostile(data);
         }

@@ -66,6 +66,8 @@ TEST(TextForm, MalformedTextNamesLineAndProblem)
         {"object A: T\n  P = #55296\nend", "Line 2: invalid character code"},
         {"object A: T\n  P = 99999999999999999999\nend", "Line 2: integer out of range"},
         {"object A: T\n  P = 1E999\nend", "Line 2: invalid number"},
+        {"object A: T\n  P = 1E39s\nend", "Line 2: number out of range"},
+        {"object A: T\n  P = 1E15c\nend", "Line 2: number out of range"},
         {"object A: T\n  P = ]\nend", "Line 2: value expected"},
         {"object A: T\nend\nend", "Line 3: end of text expected"},
     };
