@@ -1,0 +1,32 @@
+# bxr dump prints the sample report exactly as the text it was built from, and the exit
+# status tells usage errors (2) from data errors (1).
+
+function(run expected_status)
+  execute_process(COMMAND ${BXR} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL expected_status)
+    message(FATAL_ERROR "bxr ${ARGN}: exit ${status}, expected ${expected_status}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+run(0 dump ${BINARY_DIR}/examples/reports/sample.bxr)
+file(READ ${SOURCE_DIR}/examples/reports/sample.txt expected)
+if(NOT out STREQUAL expected)
+  file(WRITE ${BINARY_DIR}/sample-dump.txt "${out}")
+  message(FATAL_ERROR "dump differs from sample.txt; see ${BINARY_DIR}/sample-dump.txt")
+endif()
+
+run(0 --help)
+if(NOT out MATCHES "dump REPORT.bxr" OR out MATCHES "text2bxr")
+  message(FATAL_ERROR "--help must list dump and hide the build helper:\n${out}")
+endif()
+
+run(2)
+run(2 no-such-command)
+run(2 dump)
+run(1 dump ${BINARY_DIR}/no-such-file.bxr)
+if(NOT err MATCHES "Cannot open file")
+  message(FATAL_ERROR "missing file: ${err}")
+endif()
+run(1 dump ${SOURCE_DIR}/examples/reports/sample.txt)
