@@ -212,6 +212,8 @@ private:
 bool TRtfParser::Parse(QByteArrayView data, qsizetype start)
 {
     m_stack.append(TState());
+    // One edit block: outside one, every insertion would lay out its whole paragraph again.
+    m_cursor.beginEditBlock();
     TRtfTokenizer tokens(data, start);
     // The data starts with the outer group's brace.
     tokens.Next();
@@ -639,6 +641,7 @@ void TRtfParser::Finish()
         FormatBlock();
     }
     m_finished = true;
+    m_cursor.endEditBlock();
 }
 
 std::optional<QColor> TRtfParser::Color(int index) const

@@ -113,6 +113,7 @@ void ApplyRunFonts(QTextDocument& doc, const TFont& defaultFont, Qt::Alignment a
     TRunResolver resolver(defaultFont, ppi);
     doc.setDefaultFont(resolver.Base());
     QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
     QList<TRunChange> changes;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         cursor.setPosition(b.position());
@@ -135,6 +136,7 @@ void ApplyRunFonts(QTextDocument& doc, const TFont& defaultFont, Qt::Alignment a
         cursor.setPosition(c.Position + c.Length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(c.Format);
     }
+    cursor.endEditBlock();
 }
 
 void RunFont(const QTextCharFormat& format, TFont& font)
