@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class TCollection;
+enum class TPropKind;
 
 enum class TValueType : quint8 {
     vaNull = 0, vaList = 1, vaInt8 = 2, vaInt16 = 3, vaInt32 = 4, vaExtended = 5, vaString = 6,
@@ -94,6 +95,9 @@ public:
 
 private:
     void WriteProperty(const TPersistent* instance, const QMetaProperty& prop);
+    void WriteOrdinal(const QMetaProperty& prop, TPropKind kind, const QVariant& v);
+    void WriteNonEmpty(const QMetaProperty& prop, TPropKind kind, const QVariant& v);
+    void WriteSubObject(const QString& name, TPropKind kind, TPersistent* sub);
     void WriteRaw(const void* data, int size);
     template <class T>
     void WriteLE(T value);

@@ -455,6 +455,14 @@ TComponent* TReader::FindReference(const QString& name) const
     for (; c && i < parts.size(); ++i) {
         c = c->FindComponent(parts[i]);
     }
+    // A component that sits beside the root (a report and its dataset on one form) is found
+    // among the components of the root's owners.
+    for (TComponent* owner = m_root->Owner(); !c && owner; owner = owner->Owner()) {
+        c = owner;
+        for (int j = 0; c && j < parts.size(); ++j) {
+            c = c->FindComponent(parts[j]);
+        }
+    }
     return c;
 }
 

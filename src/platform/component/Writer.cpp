@@ -249,66 +249,46 @@ static QString referenceName(const TComponent* ref, const TComponent* root)
     return ref->Owner()->Name().isEmpty() ? ref->Name() : ref->Owner()->Name() + '.' + ref->Name();
 }
 
-void TWriter::WriteProperty(const TPersistent* instance, const QMetaProperty& prop)
+// Ordinals are written unless they equal a declared default.
+static bool isOrdinal(TPropKind kind)
 {
-    const QMetaObject* meta = instance->metaObject();
-    const TPropKind kind = PropertyKind(meta, prop);
-    if (kind == TPropKind::Skip) {
-        return;
-    }
-    const QVariant v = prop.read(instance);
-    const QString name = QString::fromLatin1(prop.name());
-    if (kind == TPropKind::Persistent || kind == TPropKind::Collection) {
-        auto* sub = qobject_cast<TPersistent*>(v.value<QObject*>());
-        if (!sub) {
-            return;
-        }
-        if (kind == TPropKind::Collection) {
-            WritePropName(name);
-            WriteCollection(static_cast<TCollection*>(sub));
-            return;
-        }
-        const QString path = m_propPath;
-        m_propPath += name + '.';
-        WriteProperties(sub);
-        m_propPath = path;
-        return;
-    }
-    if (isDeclaredDefault(meta, prop, kind, v)) {
-        return;
-    }
+    return kind == TPropKind::Boolean || kind == TPropKind::Integer || kind == TPropKind::Color ||
+           kind == TPropKind::Enum || kind == TPropKind::Set;
+}
+
+void TWriter::WriteOrdinal(const QMetaProperty& prop, TPropKind kind, const QVariant& v)
+{
+    WritePropName(QString::fromLatin1(prop.name()));
+    QString ident;
     switch (kind) {
-    case TPropKind::Boolean: WritePropName(name); WriteBoolean(v.toBool()); break;
-    case TPropKind::Integer: WritePropName(name); WriteInteger(v.toLongLong()); break;
-    case TPropKind::Int64:
-        if (v.toLongLong() != 0) { WritePropName(name); WriteInteger(v.toLongLong()); }
-        break;
-    case TPropKind::Color: {
-        QString ident;
-        WritePropName(name);
+    case TPropKind::Boolean: WriteBoolean(v.toBool()); break;
+    case TPropKind::Color:
         if (ColorToIdent(v.toInt(), ident)) WriteIdent(ident); else WriteInteger(v.toInt());
         break;
-    }
     case TPropKind::Enum: {
-        const qint64 value = OrdinalValue(v);
-        const char* key = prop.enumerator().valueToKey(int(value));
-        WritePropName(name);
-        if (key) WriteIdent(QString::fromLatin1(key)); else WriteInteger(value);
+        const char* key = prop.enumerator().valueToKey(int(OrdinalValue(v)));
+        if (key) WriteIdent(QString::fromLatin1(key)); else WriteInteger(OrdinalValue(v));
         break;
     }
-    case TPropKind::Set: WritePropName(name); WriteSet(setMembers(prop.enumerator(), OrdinalValue(v))); break;
-    default: break;
+    case TPropKind::Set: WriteSet(setMembers(prop.enumerator(), OrdinalValue(v))); break;
+    default: WriteInteger(v.toLongLong()); break;
     }
+}
+
+// Other values are written unless empty or zero (the classic implicit default).
+void TWriter::WriteNonEmpty(const QMetaProperty& prop, TPropKind kind, const QVariant& v)
+{
+    const QString name = QString::fromLatin1(prop.name());
     const double d = v.toDouble();
     switch (kind) {
+    case TPropKind::Int64: if (v.toLongLong() != 0) { WritePropName(name); WriteInteger(v.toLongLong()); } break;
     case TPropKind::Extended: if (d != 0) { WritePropName(name); WriteFloat(d); } break;
     case TPropKind::Single: if (d != 0) { WritePropName(name); WriteSingle(float(d)); } break;
     case TPropKind::Double: if (d != 0) { WritePropName(name); WriteDouble(d); } break;
     case TPropKind::Currency: if (d != 0) { WritePropName(name); WriteCurrency(qint64(std::llround(d * 10000.0))); } break;
     case TPropKind::Date: if (d != 0) { WritePropName(name); WriteDate(d); } break;
-    case TPropKind::String:
-        if (!v.toString().isEmpty()) { WritePropName(name); WriteString(v.toString()); }
-        break;
+    case TPropKind::String: if (!v.toString().isEmpty()) { WritePropName(name); WriteString(v.toString()); } break;
+    case TPropKind::Binary: if (!v.toByteArray().isEmpty()) { WritePropName(name); WriteBinary(v.toByteArray()); } break;
     case TPropKind::StringList:
         if (!v.toStringList().isEmpty()) {
             WritePropName(name);
@@ -317,15 +297,46 @@ void TWriter::WriteProperty(const TPersistent* instance, const QMetaProperty& pr
             WriteListEnd();
         }
         break;
-    case TPropKind::Binary:
-        if (!v.toByteArray().isEmpty()) { WritePropName(name); WriteBinary(v.toByteArray()); }
-        break;
     case TPropKind::Reference: {
         const QString ref = prop.isWritable() ? referenceName(qobject_cast<TComponent*>(v.value<QObject*>()), m_root) : QString();
         if (!ref.isEmpty()) { WritePropName(name); WriteIdent(ref); }
         break;
     }
     default: break;
+    }
+}
+
+void TWriter::WriteSubObject(const QString& name, TPropKind kind, TPersistent* sub)
+{
+    if (kind == TPropKind::Collection) {
+        WritePropName(name);
+        WriteCollection(static_cast<TCollection*>(sub));
+        return;
+    }
+    const QString path = m_propPath;
+    m_propPath += name + '.';
+    WriteProperties(sub);
+    m_propPath = path;
+}
+
+void TWriter::WriteProperty(const TPersistent* instance, const QMetaProperty& prop)
+{
+    const QMetaObject* meta = instance->metaObject();
+    const TPropKind kind = PropertyKind(meta, prop);
+    if (kind == TPropKind::Skip) {
+        return;
+    }
+    const QVariant v = prop.read(instance);
+    if (kind == TPropKind::Persistent || kind == TPropKind::Collection) {
+        if (auto* sub = qobject_cast<TPersistent*>(v.value<QObject*>())) {
+            WriteSubObject(QString::fromLatin1(prop.name()), kind, sub);
+        }
+    } else if (!isDeclaredDefault(meta, prop, kind, v)) {
+        if (isOrdinal(kind)) {
+            WriteOrdinal(prop, kind, v);
+        } else {
+            WriteNonEmpty(prop, kind, v);
+        }
     }
 }
 
