@@ -1,5 +1,10 @@
 #include "print/CompositeReport.h"
 
+#include "platform/component/ClassRegistry.h"
+
+// Host forms and report files name it.
+static const bool registered = (RegisterClass<TBxrCompositeReport>(), true);
+
 TBxrCompositeReport::TBxrCompositeReport(TComponent* owner) : TBxPrintBaseComponent(owner)
 {
     SetAnimatedStatus(false);

@@ -1,5 +1,6 @@
 #include "PrintTestSupport.h"
 
+#include "platform/component/ClassRegistry.h"
 #include "print/CompositeReport.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,14 @@ TEST_F(CompositeReportTest, RejectsMembershipsThatWouldLoseOrRepeatPages)
     a.AddReport(&b);
     b.AddReport(&a);
     EXPECT_THROW(a.Prepare(), EBxPrintError);
+}
+
+TEST_F(CompositeReportTest, StreamsNameItsClass)
+{
+    std::unique_ptr<TComponent> created(CreateComponent(QStringLiteral("TBxrCompositeReport"), nullptr));
+    auto* made = qobject_cast<TBxrCompositeReport*>(created.get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->AnimatedStatus());
 }
 
 } // namespace
