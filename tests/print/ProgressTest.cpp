@@ -1,6 +1,11 @@
 #include "PrintTestSupport.h"
 
+#include <QFile>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -101,6 +106,35 @@ TEST_F(ProgressTest, ConsoleLineIsRewrittenInPlaceAndClearedAtTheEnd)
     EXPECT_EQ(out, QStringLiteral("\rPrinting... [0/4]\rPage [2/4]") + QString(7, ' '));
     bar.ShowError(QStringLiteral("Can't create a process dialog!"));
     EXPECT_EQ(errors, QStringLiteral("Can't create a process dialog!\n"));
+}
+
+// What the default console line writes to stderr (here a file, not a terminal).
+QByteArray StderrOfDefaultLine()
+{
+    QTemporaryFile file;
+    EXPECT_TRUE(file.open());
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(file.handle(), STDERR_FILENO);
+    {
+        TBxrConsoleProgress line;
+        line.Open(0, QStringLiteral("Sales"), QStringLiteral("Preparing..."), QString(), 0, 0, 0);
+    }
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    QFile read(file.fileName());
+    EXPECT_TRUE(read.open(QIODevice::ReadOnly));
+    return read.readAll();
+}
+
+TEST_F(ProgressTest, ConsoleLineIsSilentOffATerminalUnlessAskedFor)
+{
+    qunsetenv("BXR_PROGRESS");
+    EXPECT_EQ(StderrOfDefaultLine(), QByteArray());
+    qputenv("BXR_PROGRESS", "1");
+    EXPECT_EQ(StderrOfDefaultLine(), QByteArray("\rSales: Preparing..."));
+    qunsetenv("BXR_PROGRESS");
 }
 
 } // namespace
