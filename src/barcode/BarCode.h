@@ -8,7 +8,7 @@
 
 class TBxBarCode : public TBxrControl {
     Q_OBJECT
-    Q_PROPERTY(TBarCodeType BarCodeType READ BarCodeType WRITE SetBarCodeType)
+    Q_PROPERTY(BxBarCodeTypes::TBarCodeType BarCodeType READ BarCodeType WRITE SetBarCodeType)
     Q_PROPERTY(QString Value READ Value WRITE SetValue)
     Q_PROPERTY(QString Expression READ Expression WRITE SetExpression)
     Q_PROPERTY(bool Vertical READ Vertical WRITE SetVertical)

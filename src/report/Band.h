@@ -10,7 +10,7 @@ class TBxrBand : public TBxrControl {
     Q_OBJECT
     Q_PROPERTY(bool IsGroup READ IsGroup)
     Q_PROPERTY(int LinkedBand READ LinkedBand WRITE SetLinkedBand)
-    Q_PROPERTY(TBandType BandType READ BandType WRITE SetBandType)
+    Q_PROPERTY(BxrReportTypes::TBandType BandType READ BandType WRITE SetBandType)
     Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
     Q_PROPERTY(bool NewPage READ NewPage WRITE SetNewPage)
     Q_PROPERTY(bool ReprintHeader READ ReprintHeader WRITE SetReprintHeader)

@@ -9,8 +9,8 @@
 class TBxrCalculation : public TPersistent {
     Q_OBJECT
     Q_PROPERTY(QString ResetGroup READ ResetGroup WRITE SetResetGroup)
-    Q_PROPERTY(TResetType ResetType READ ResetType WRITE SetResetType)
-    Q_PROPERTY(TCalcType CalcType READ CalcType WRITE SetCalcType)
+    Q_PROPERTY(BxrReportTypes::TResetType ResetType READ ResetType WRITE SetResetType)
+    Q_PROPERTY(BxrCalcTypes::TCalcType CalcType READ CalcType WRITE SetCalcType)
 public:
     explicit TBxrCalculation(QObject* parent = nullptr);
 

@@ -356,6 +356,11 @@ void TBxrSysData::SetSysData(TBxrSysDataType v)
         m_format = QLatin1String(arrSysDataFormat[v]);
     }
     m_sysData = v;
+    // A report being read keeps the stored display name (the element is already in the band,
+    // so a unique name would be made from its own).
+    if (ComponentState().testFlag(csReading)) {
+        return;
+    }
     const QString name = GetSysDataName(languageShift(Report()), v);
     SetDisplayName(Report() ? Report()->GetUniqueName(name) : name);
 }

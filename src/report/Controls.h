@@ -31,11 +31,11 @@ class TBxrControl : public TComponent, public TBxrFrameParent {
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
     Q_PROPERTY(QString DisplayName READ DisplayName WRITE SetDisplayName)
     Q_PROPERTY(TBxrFrame* Frame READ Frame WRITE SetFrame)
-    Q_PROPERTY(TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(BxAlignmentTypes::TAlignment Alignment READ Alignment WRITE SetAlignment)
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
-    Q_PROPERTY(TBrushStyle BrushStyle READ BrushStyle WRITE SetBrushStyle)
+    Q_PROPERTY(TBrush::TBrushStyle BrushStyle READ BrushStyle WRITE SetBrushStyle)
     Q_PROPERTY(TStrings* Comments READ Comments WRITE SetComments)
-    Q_PROPERTY(TBxrObjectPosition ObjectPosition READ ObjectPosition WRITE SetObjectPosition)
+    Q_PROPERTY(BxrReportTypes::TBxrObjectPosition ObjectPosition READ ObjectPosition WRITE SetObjectPosition)
     Q_PROPERTY(TColor BackColor READ BackColor WRITE SetBackColor)
     Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
 public:
@@ -203,7 +203,7 @@ private:
 
 class TBxrSysData : public TBxrLabel {
     Q_OBJECT
-    Q_PROPERTY(TBxrSysDataType SysData READ SysData WRITE SetSysData)
+    Q_PROPERTY(BxrCnst::TBxrSysDataType SysData READ SysData WRITE SetSysData)
     Q_PROPERTY(QString Format READ Format WRITE SetFormat)
 public:
     Q_INVOKABLE explicit TBxrSysData(TComponent* owner = nullptr);
@@ -223,7 +223,7 @@ private:
 
 class TBxrShape : public TBxrControl {
     Q_OBJECT
-    Q_PROPERTY(TShapeStretch Stretch READ Stretch WRITE SetStretch)
+    Q_PROPERTY(BxrReportTypes::TShapeStretch Stretch READ Stretch WRITE SetStretch)
 public:
     Q_INVOKABLE explicit TBxrShape(TComponent* owner = nullptr);
 
@@ -251,21 +251,21 @@ private:
 
 class TBxrLine : public TBxrShape {
     Q_OBJECT
-    Q_PROPERTY(TLineType LineType READ LineType WRITE SetLineType)
+    Q_PROPERTY(BxrReportTypes::TLineType LineType READ LineType WRITE SetLineType)
 public:
     Q_INVOKABLE explicit TBxrLine(TComponent* owner = nullptr);
 };
 
 class TBxrRectangle : public TBxrShape {
     Q_OBJECT
-    Q_PROPERTY(TRectangleType RectangleType READ RectangleType WRITE SetRectangleType)
+    Q_PROPERTY(BxrReportTypes::TRectangleType RectangleType READ RectangleType WRITE SetRectangleType)
 public:
     Q_INVOKABLE explicit TBxrRectangle(TComponent* owner = nullptr);
 };
 
 class TBxrEllipse : public TBxrShape {
     Q_OBJECT
-    Q_PROPERTY(TEllipseType EllipseType READ EllipseType WRITE SetEllipseType)
+    Q_PROPERTY(BxrReportTypes::TEllipseType EllipseType READ EllipseType WRITE SetEllipseType)
 public:
     Q_INVOKABLE explicit TBxrEllipse(TComponent* owner = nullptr);
 };

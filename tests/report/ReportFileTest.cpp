@@ -1,0 +1,123 @@
+#include "barcode/BarCode.h"
+#include "ReportTestUtil.h"
+#include "platform/component/ClassRegistry.h"
+#include "platform/component/ObjectText.h"
+#include "platform/component/Resource.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString textForm(TComponent* c) { return ObjectBinaryToText(ComponentToStream(c)); }
+
+}  // namespace
+
+TEST(ReportFile, SaveAndLoadReproduceBandsLinksAndElements)
+{
+    SalesFixture f({{"A", 1}});
+    int h, ft;
+    f.report->AddGroup(h, ft, true, false, 25, "Orders.Customer");
+    int h2, ft2;
+    f.report->AddGroup(h2, ft2, false, true, 0, "Orders.Qty");
+    f.report->AddBand(btReportSummary, true);
+    f.report->SetColumnNumber(3);
+    f.report->BxProperty()->SetTitle(QStringLiteral("Sales — März"));
+    auto* label = f.add<TBxrLabel>(btDetail, "Qty:");
+    label->SetAngle(90);
+    label->Frame()->SetFrameType(TBxFrameTypes(ftTop) | ftLeft);
+    auto* ex = f.add<TBxrExpression>(btDetail, "Orders.Qty * 2");
+    ex->Calculation()->SetCalcType(ctSum);
+    ex->SetFormat("@N2 ");
+    f.add<TBxrSysData>(btPageFooter, "")->SetSysData(sdPageCount);
+    f.add<TBxrLine>(btPageFooter, "")->SetLineType(ltVCenter);
+    f.add<TBxrRectangle>(btPageFooter, "")->SetRectangleType(rtRoundSquare);
+    f.add<TBxrEllipse>(btPageFooter, "")->SetEllipseType(etCircle);
+    f.add<TBxrImage>(btPageHeader, "Products.Picture")->SetExpression("Products.Picture");
+    auto* bc = f.add<TBxBarCode>(btPageHeader, "");
+    bc->SetBarCodeType(bcCode39);
+    bc->SetValue("ABC");
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("r.bxr");
+    f.report->SaveReport(file);
+
+    TComponent owner;
+    auto* orders = new TMemDataSet(&owner);
+    orders->SetName("Orders");
+    auto* loaded = new TBxReport(&owner);
+    loaded->LoadReport(file);
+    EXPECT_EQ(textForm(loaded).toStdString(), textForm(f.report).toStdString());
+    ASSERT_EQ(loaded->BandCount(), f.report->BandCount());
+    for (int i = 0; i < loaded->BandCount(); ++i) {
+        EXPECT_EQ(loaded->GetBand(i)->BandType(), f.report->GetBand(i)->BandType());
+        EXPECT_EQ(loaded->GetBand(i)->LinkedBand(), f.report->GetBand(i)->LinkedBand());
+        EXPECT_EQ(loaded->GetBand(i)->Report(), loaded);
+    }
+    EXPECT_EQ(loaded->BxProperty()->Title(), QStringLiteral("Sales — März"));
+    EXPECT_EQ(loaded->ColumnNumber(), 3);
+    // The data set reference is resolved by name among the owner's components.
+    EXPECT_EQ(loaded->DataSet(), orders);
+}
+
+TEST(ReportFile, LoadingReplacesExistingBandsAndKeepsDefaultPrintConditions)
+{
+    SalesFixture f({{"A", 1}});
+    f.add<TBxrLabel>(btDetail, "Saved");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("r.bxr");
+    f.report->SaveReport(file);
+
+    TBxReport other;
+    other.AddBand(btReportTitle, true);
+    other.LoadReport(file);
+    EXPECT_EQ(other.BandCount(), 3);
+    TBxrControl* e = other.GetBand(other.GetIndexBand(btDetail))->Elements().value(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->DisplayName(), "Saved");
+    EXPECT_TRUE(e->PrintWhen().PrintRepeatedValues);
+}
+
+TEST(ReportFile, AFailedLoadLeavesNoReleasedBandInTheList)
+{
+    SalesFixture f({{"A", 1}});
+    f.add<TBxrLabel>(btDetail, "X");
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.bxr");
+    f.report->SaveReport(good);
+    QFile in(good);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    // rename the element class to one that is not registered
+    bytes.replace("TBxrLabel", "TBxrLabeX");
+    const QString bad = dir.filePath("bad.bxr");
+    QFile out(bad);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+
+    TBxReport other;
+    EXPECT_THROW(other.LoadReport(bad), EComponentError);
+    for (TBxrBand* b : other.Bands()) {
+        EXPECT_EQ(b->Report(), &other);
+        for (TBxrControl* e : b->Elements()) {
+            EXPECT_EQ(e->Band(), b);
+        }
+    }
+    EXPECT_THROW(other.LoadReport(dir.filePath("missing.bxr")), EComponentError);
+}
+
+TEST(ReportFile, SavingOverAnExistingReportReplacesItWhole)
+{
+    SalesFixture f({{"A", 1}});
+    QTemporaryDir dir;
+    const QString file = dir.filePath("r.bxr");
+    f.report->SaveReport(file);
+    f.add<TBxrLabel>(btDetail, "Second");
+    f.report->SaveReport(file);
+    TBxReport other;
+    other.LoadReport(file);
+    EXPECT_EQ(other.GetBand(other.GetIndexBand(btDetail))->Elements().size(), 1);
+    EXPECT_FALSE(QFile::exists(file + ".tmp"));
+}

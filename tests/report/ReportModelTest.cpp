@@ -1,0 +1,188 @@
+#include "report/Registry.h"
+#include "ReportTestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<TBandType> types(const TBxReport& r)
+{
+    QList<TBandType> out;
+    for (const TBxrBand* b : r.Bands()) {
+        out.append(b->BandType());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ReportBands, NewReportHoldsPageHeaderDetailAndPageFooter)
+{
+    TBxReport report;
+    EXPECT_EQ(types(report), (QList<TBandType>{btPageHeader, btDetail, btPageFooter}));
+    EXPECT_TRUE(report.GetBand(0)->NewPage());
+    EXPECT_FALSE(report.GetBand(1)->NewPage());
+    EXPECT_TRUE(report.GetBand(2)->NewPage());
+    EXPECT_EQ(report.GetBand(3), nullptr);
+    EXPECT_EQ(report.GetBand(-1), nullptr);
+}
+
+TEST(ReportBands, AddBandPlacesBeforeOrAfterBandsOfTheSameType)
+{
+    TBxReport report;
+    const int after = report.AddBand(btPageHeader, true);
+    EXPECT_EQ(after, 1);
+    const int before = report.AddBand(btPageHeader, false);
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(report.AddBand(btReportTitle, true), 0);
+    // the summary always goes last, even behind a later page footer
+    const int summary = report.AddBand(btReportSummary, false);
+    EXPECT_EQ(summary, report.BandCount() - 1);
+    EXPECT_EQ(report.AddBand(btPageFooter, true), report.BandCount() - 1);
+}
+
+TEST(ReportBands, GroupsNestAndStayLinkedThroughInsertionsAndDeletions)
+{
+    TBxReport report;
+    int h1, f1, h2, f2;
+    report.AddGroup(h1, f1, false, false, 0, QStringLiteral("G1"));
+    report.AddGroup(h2, f2, true, true, 50, QStringLiteral("G2"));
+    EXPECT_EQ(types(report), (QList<TBandType>{btPageHeader, btGroupHeader, btGroupHeader, btDetail, btGroupFooter,
+                                               btGroupFooter, btPageFooter}));
+    auto check = [&report](const QString& expr) {
+        for (int i = 0; i < report.BandCount(); ++i) {
+            TBxrBand* b = report.GetBand(i);
+            if (b->BandType() == btGroupHeader && b->Expression() == expr) {
+                TBxrBand* footer = report.GetBand(b->LinkedBand());
+                ASSERT_NE(footer, nullptr);
+                EXPECT_EQ(footer->BandType(), btGroupFooter);
+                EXPECT_EQ(footer->Expression(), expr);
+                EXPECT_EQ(footer->LinkedBand(), i);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no header for " << expr.toStdString();
+    };
+    check("G1");
+    check("G2");
+    EXPECT_EQ(report.GetBand(2)->Expression(), "G2");   // inner header after the outer one
+    EXPECT_EQ(report.GetBand(4)->Expression(), "G2");   // inner footer before the outer one
+    EXPECT_DOUBLE_EQ(report.GetBand(4)->LessThan(), 50);
+
+    report.AddBand(btReportTitle, true);     // shifts every index by one
+    check("G1");
+    check("G2");
+    report.DeleteBand(report.GetIndexBand(btReportTitle));
+    check("G1");
+    check("G2");
+
+    report.DeleteGroup(QStringLiteral("g2"));   // case-insensitive
+    EXPECT_EQ(types(report), (QList<TBandType>{btPageHeader, btGroupHeader, btDetail, btGroupFooter, btPageFooter}));
+    check("G1");
+    QStringList groups;
+    report.AssignGroups(true, groups);
+    EXPECT_EQ(groups, QStringList{"G1"});
+}
+
+TEST(ReportBands, GetUniqueNameWalksTheElementsOnce)
+{
+    struct Case {
+        QStringList existing;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{}, "Text"},
+        {{"Text", "Text1"}, "Text2"},
+        {{"Text1", "Text"}, "Text1"},   // a single walk: Text1 is already taken but not seen again
+        {{"text"}, "Text"},             // case-sensitive
+    };
+    for (const Case& c : cases) {
+        TBxReport report;
+        TBxrBand* detail = report.GetBand(report.GetIndexBand(btDetail));
+        for (const QString& n : c.existing) {
+            detail->AddElement<TBxrLabel>()->SetDisplayName(n);
+        }
+        EXPECT_EQ(report.GetUniqueName("Text"), c.expected) << c.existing.join(',').toStdString();
+    }
+}
+
+TEST(ReportElements, NewElementsTakeUniqueDisplayNamesAndDefaults)
+{
+    TBxReport report;
+    TBxrBand* detail = report.GetBand(report.GetIndexBand(btDetail));
+    auto* a = detail->AddElement<TBxrLabel>();
+    auto* b = detail->AddElement<TBxrLabel>();
+    auto* expr = detail->AddElement<TBxrExpression>();
+    auto* sys = detail->AddElement<TBxrSysData>();
+    EXPECT_EQ(a->DisplayName(), "Text");
+    EXPECT_EQ(b->DisplayName(), "Text1");
+    EXPECT_EQ(expr->DisplayName(), "Expression");
+    EXPECT_EQ(sys->DisplayName(), "DateTime");
+    EXPECT_EQ(sys->Format(), "@D @DS @T @TS ");
+    EXPECT_TRUE(expr->Stretch());
+    EXPECT_TRUE(expr->WordWrap());
+    EXPECT_EQ(a->Report(), &report);
+    EXPECT_EQ(a->Font()->Name(), "Arial");
+    EXPECT_EQ(a->Left(), 10);
+    EXPECT_EQ(a->Top(), 40);
+    EXPECT_EQ(a->Width(), 50);
+    EXPECT_EQ(a->Height(), 20);
+    EXPECT_TRUE(a->PrintWhen().PrintRepeatedValues);
+    a->SetAngle(400);
+    EXPECT_EQ(a->Angle(), 0);
+
+    // A format the user changed survives a change of kind; the default one follows it.
+    sys->SetSysData(sdPageNo);
+    EXPECT_EQ(sys->Format(), "@N ");
+    EXPECT_EQ(sys->DisplayName(), "PageNo");
+    sys->SetFormat("@N2 ");
+    sys->SetSysData(sdBarNo);
+    EXPECT_EQ(sys->Format(), "@N2 ");
+
+    delete b;   // a freed element leaves its band's list
+    EXPECT_EQ(detail->Elements().size(), 3);
+    EXPECT_EQ(detail->GetElement(b), -1);
+}
+
+TEST(ReportElements, ChangeOrderMovesSelectedElements)
+{
+    TBxReport report;
+    TBxrBand* detail = report.GetBand(report.GetIndexBand(btDetail));
+    auto* a = detail->AddElement<TBxrLabel>();
+    auto* b = detail->AddElement<TBxrLabel>();
+    auto* c = detail->AddElement<TBxrLabel>();
+    a->SetSelected(true);
+    detail->ChangeOrder(true);
+    EXPECT_EQ(detail->Elements(), (QList<TBxrControl*>{b, c, a}));
+    a->SetSelected(false);
+    c->SetSelected(true);
+    detail->ChangeOrder(false);
+    EXPECT_EQ(detail->Elements(), (QList<TBxrControl*>{c, b, a}));
+    EXPECT_EQ(report.GetFirstSelected(), c);
+    report.SelectElements(2);
+    EXPECT_EQ(report.GetFirstSelected(), b);
+}
+
+TEST(ReportElements, RegistryListsTheBuiltInClassesInPaletteOrder)
+{
+    QStringList names;
+    for (const TBxrControlEntry& e : lstBxrControls()) {
+        names.append(e.ClassName);
+    }
+    EXPECT_EQ(names.mid(0, 8), (QStringList{"TBxrLabel", "TBxrExpression", "TBxrSysData", "TBxrImage", "TBxrLine",
+                                            "TBxrRectangle", "TBxrEllipse", "TBxBarCode"}));
+    const int count = int(lstBxrControls().size());
+    RegisterBxrControl(&TBxrLabel::staticMetaObject, 1, QString());   // again: still one entry
+    EXPECT_EQ(lstBxrControls().size(), count);
+    EXPECT_EQ(TBxrBand::GetClassByName("TBxrLabel"), &TBxrLabel::staticMetaObject);
+    EXPECT_EQ(TBxrBand::GetClassByName("TBxrBand"), &TBxrBand::staticMetaObject);
+    EXPECT_EQ(TBxrBand::GetClassByName("TBxReport"), nullptr);
+}
+
+TEST(ReportElements, DataSetReferenceIsClearedWhenTheDataSetGoes)
+{
+    SalesFixture f({{"A", 1}});
+    EXPECT_EQ(f.report->DataSet(), f.orders);
+    delete f.orders;
+    EXPECT_EQ(f.report->DataSet(), nullptr);
+}

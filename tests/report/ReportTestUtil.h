@@ -1,0 +1,75 @@
+#pragma once
+// A small sales dataset and helpers that read back what a prepared report drew.
+
+#include "platform/data/MemDataSet.h"
+#include "platform/graphics/Metafile.h"
+#include "report/Report.h"
+
+#include <QStringList>
+
+struct SalesFixture {
+    TComponent owner;
+    TMemDataSet* orders = nullptr;
+    TBxReport* report = nullptr;
+
+    // rows of (Customer, Qty)
+    explicit SalesFixture(const QList<QPair<QString, int>>& rows)
+    {
+        orders = new TMemDataSet(&owner);
+        orders->SetName(QStringLiteral("Orders"));
+        orders->AddFieldDef(QStringLiteral("Customer"), ftString, 20);
+        orders->AddFieldDef(QStringLiteral("Qty"), ftInteger);
+        for (const auto& r : rows) {
+            orders->AppendRecord({Variant(r.first), Variant(r.second)});
+        }
+        orders->Open();
+        report = new TBxReport(&owner);
+        report->SetName(QStringLiteral("Report1"));
+        report->SetAnimatedStatus(false);
+        report->SetDataSet(orders);
+    }
+
+    TBxrBand* band(TBandType t) const { return report->GetBand(report->GetIndexBand(t)); }
+
+    template <typename T>
+    T* add(TBandType t, const QString& displayName, int left = 10, int top = 0, int width = 200, int height = 18)
+    {
+        T* e = band(t)->template AddElement<T>();
+        if (!displayName.isEmpty()) {
+            e->SetDisplayName(displayName);
+        }
+        e->SetBounds(left, top, width, height);
+        return e;
+    }
+};
+
+// The texts of every page's text records, in drawing order.
+inline QList<QStringList> PageTexts(const TBxPrintBaseComponent* c)
+{
+    QList<QStringList> pages;
+    for (const TPageInfo* p : c->Pages()) {
+        QStringList texts;
+        p->Metafile->EnumerateRecords([&texts](const TMetafileRecord& r, const TMetafileHandleTable&) {
+            if (r.IsText()) {
+                texts.append(r.Text().Text);
+            }
+            return true;
+        });
+        pages.append(texts);
+    }
+    return pages;
+}
+
+// Text records with their reference points on one page.
+inline QList<QPair<QString, QPoint>> PlacedTexts(const TPageInfo* p)
+{
+    QList<QPair<QString, QPoint>> out;
+    p->Metafile->EnumerateRecords([&out](const TMetafileRecord& r, const TMetafileHandleTable&) {
+        if (r.IsText()) {
+            const TMetafileText t = r.Text();
+            out.append({t.Text, t.Reference});
+        }
+        return true;
+    });
+    return out;
+}
