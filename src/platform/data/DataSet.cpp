@@ -416,7 +416,14 @@ void TDataSet::Refilter()
     if (!m_active) {
         return;
     }
-    Rebuild();
+    try {
+        Rebuild();
+    } catch (...) {
+        // A filter that cannot be evaluated hides nothing; the dataset stays usable.
+        m_current = -1;
+        First();
+        throw;
+    }
     First();
 }
 
@@ -452,7 +459,14 @@ void TDataSet::Rebuild()
     for (int i = 0; i < n; ++i) {
         InternalGoto(i);
         m_current = i;
-        if (predicate(*this)) {
+        bool pass = false;
+        try {
+            pass = predicate(*this);
+        } catch (...) {
+            m_current = -1;
+            throw;
+        }
+        if (pass) {
             visible.push_back(i);
         }
     }

@@ -120,6 +120,7 @@ public:
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
 
+    // The fields are made at Open and freed at Close: keep no TField pointer across a Close.
     const QList<TField*>& Fields() const { return m_fields; }
     int FieldCount() const { return int(m_fields.size()); }
     TField* FindField(const QString& name) const;      // case-insensitive, null when absent

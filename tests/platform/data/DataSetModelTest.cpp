@@ -204,6 +204,15 @@ TEST_P(DataSetModel, FilterTextNeedsAnInstalledCompiler)
     EXPECT_EQ(ids(), QList<int>({3, 4}));
 }
 
+TEST_P(DataSetModel, FailingFilterRaisesAndHidesNothing)
+{
+    ds->SetFiltered(true);
+    EXPECT_THROW(ds->SetFilterPredicate([](TDataSet& d) { return d.FieldByName("missing")->AsBoolean(); }),
+                 EDatabaseError);
+    EXPECT_EQ(ds->RecNo(), 1);
+    EXPECT_EQ(ids(), QList<int>({1, 2, 3, 4}));
+}
+
 TEST_P(DataSetModel, DisabledControlsHearOneChangeAtTheEnd)
 {
     struct { int n = 0; int count() const { return n; } } spy;

@@ -271,6 +271,12 @@ TEST_F(SqliteData, ErrorsAreClear)
     q.SetDatabaseName(file);
     q.SetSQL("SELEKT 1");
     EXPECT_TRUE(openError(q).startsWith("Orders: ")) << openError(q).toStdString();
+    const QString garbage = dir.filePath("garbage.db");
+    writeFile(garbage, QByteArray(4096, '\x5a'));
+    q.SetDatabaseName(garbage);
+    q.SetSQL("SELECT * FROM t");
+    EXPECT_EQ(openError(q), "Orders: file is not a database");
+    q.SetDatabaseName(file);
     q.SetSQL("SELECT 1; DELETE FROM items");
     EXPECT_EQ(openError(q), "Orders: only one statement may be given");
     q.SetSQL("SELECT name FROM items;");
