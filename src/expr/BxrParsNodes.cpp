@@ -248,7 +248,7 @@ void TFilterExpr::CheckNode(TExprNode* Node)
     case enFunc:
         break;
     }
-    for (TExprNode* arg : Node->Args)
+    for (TExprNode* arg : std::as_const(Node->Args))
         CheckNode(arg);
 }
 

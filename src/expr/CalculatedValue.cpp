@@ -9,6 +9,7 @@
 #include "expr/BxrPars.h"
 #include "expr/BxrUtils.h"
 #include "expr/FormatCodes.h"
+#include "expr/NumberText.h"
 
 #include "platform/core/FormatSettings.h"
 
@@ -29,6 +30,18 @@ QHash<QString, std::shared_ptr<TCachedParse>>& Cache()
     return cache;
 }
 
+// The binding now in name node Index, as ApplyBinding left it.
+TNameBinding BindingOf(TFilterExpr& store, int Index)
+{
+    TNameBinding b = store.Bindings().at(Index);
+    const TExprNode* node = store.NameNodes().at(Index);
+    if (node->Kind == enField)
+        b.Field = node->Field;
+    else
+        b.Value = node->Data;
+    return b;
+}
+
 // Re-resolves the names of a cached tree; false at the first name that resolves differently,
 // with the answers so far in Bindings.
 bool Rebind(TExprParser& parser, const TDataSetList* DataSets, const TGetVariableEvent& GetVariable,
@@ -37,13 +50,17 @@ bool Rebind(TExprParser& parser, const TDataSetList* DataSets, const TGetVariabl
     TFilterExpr& store = parser.FilterExpr();
     const QList<TNameRef>& refs = store.NameRefs();
     for (int i = 0; i < refs.size(); ++i) {
-        Bindings.append(TFilterExpr::ResolveName(DataSets, refs.at(i), GetVariable));
-        if (!Bindings.last().SameShape(store.Bindings().at(i)))
+        TNameBinding b = TFilterExpr::ResolveName(DataSets, refs.at(i), GetVariable);
+        if (!b.SameShape(store.Bindings().at(i))) {
+            // The answers so far go to the new parse, which must not ask again.
+            for (int j = 0; j < i; ++j)
+                Bindings.append(BindingOf(store, j));
+            Bindings.append(std::move(b));
             return false;
+        }
+        store.ApplyBinding(store.NameNodes().at(i), b);
     }
     parser.SetDataSets(DataSets);
-    for (int i = 0; i < refs.size(); ++i)
-        store.ApplyBinding(store.NameNodes().at(i), Bindings.at(i));
     store.GetFilterData(parser.Root());
     return true;
 }
@@ -84,6 +101,8 @@ std::shared_ptr<TCachedParse> Parsed(const TDataSetList* DataSets, const QString
 
 QString Running(TCalcType CalcType, const QString& S, const Variant& PrevValue, const Variant& CurValue)
 {
+    if (CalcType == ctNothing)
+        return S;
     const double x = StrToFloatDef(CurValue.toString(), 0);
     const double c = StrToFloatDef(S, 0);
     const bool first = PrevValue.isNullOrEmpty();
@@ -94,9 +113,9 @@ QString Running(TCalcType CalcType, const QString& S, const Variant& PrevValue, 
     case ctAverage: r = first ? c : (x + c) / 2; break;
     case ctLowest: r = first ? c : std::min(x, c); break;
     case ctHighest: r = first ? c : std::max(x, c); break;
-    case ctNothing: return S;
+    case ctNothing: break;
     }
-    return FloatToStr(r);
+    return GeneralNumberText(r);
 }
 
 } // namespace

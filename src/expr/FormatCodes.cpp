@@ -1,6 +1,7 @@
 #include "expr/FormatCodes.h"
 
 #include "expr/BxrUtils.h"
+#include "expr/NumberText.h"
 #include "platform/core/FormatSettings.h"
 
 #include <cmath>
@@ -225,8 +226,8 @@ QString GetTextByFormat(const QString& Value, const QString& Format)
 QString GetValueStr(const Variant& Value, const QString& Format)
 {
     if (!Format.isEmpty() && (Value.isNumeric() || Value.type() == VarType::DateTime))
-        return FloatToStr(Value.toDouble());
-    return Value.toString();
+        return GeneralNumberText(Value.toDouble());
+    return ValueText(Value);
 }
 
 int GetIDigits()

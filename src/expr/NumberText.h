@@ -1,0 +1,11 @@
+#pragma once
+// The general text of a number (up to 15 significant digits, the exponent form beyond 15
+// integer digits or below 0.0001), as FloatToStr writes it, built without intermediate
+// allocations: expressions produce it for every record.
+
+#include "platform/core/FormatSettings.h"
+#include "platform/core/Variant.h"
+
+QString GeneralNumberText(double Value, const TFormatSettings& fs = DefaultFormatSettings());
+// A value's text form, floating point values through GeneralNumberText.
+QString ValueText(const Variant& Value);
