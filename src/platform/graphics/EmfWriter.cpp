@@ -63,9 +63,8 @@ void TEmfWriter::Text(const QPoint& ref, unsigned options, const TRect* rect, co
     uchar* p = Add(EMR_EXTTEXTOUTW, size);
     PutRect(p + 8, bounds);
     Put32(p + 24, 1);   // GM_COMPATIBLE
-    float scale = 0;
-    std::memcpy(p + 28, &scale, 4);
-    std::memcpy(p + 32, &scale, 4);
+    std::memcpy(p + 28, &m_textScale, 4);
+    std::memcpy(p + 32, &m_textScale, 4);
     Put32(p + 36, quint32(ref.x()));
     Put32(p + 40, quint32(ref.y()));
     Put32(p + 44, n);

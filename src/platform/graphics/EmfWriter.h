@@ -49,11 +49,14 @@ public:
     QByteArray Finish(const TRect& bounds, const TRect& frame, const TReferenceDevice& device,
                       int handles, const QString& description);
     int Records() const { return m_records; }
+    // 0.01 mm per logical unit, written with each text record.
+    void SetTextScale(float scale) { m_textScale = scale; }
 
 private:
     std::vector<uchar> m_data;
     int m_records = 0;
     size_t m_last = 0;
+    float m_textScale = 0;
 };
 
 // Inclusive device bounds of a rectangle (an empty one gives (0, 0, -1, -1)).

@@ -217,6 +217,7 @@ TMetafileCanvas::TMetafileCanvas(TMetafile* metafile, const TReferenceDevice& de
     : m_metafile(metafile), m_rec(std::make_unique<Recorder>())
 {
     m_rec->Device = device;
+    m_rec->W.SetTextScale(float(2540.0 / device.PixelsPerInch));
     m_rec->CreatedBy = createdBy;
     m_rec->Description = description;
 }
@@ -505,6 +506,15 @@ void TMetafileCanvas::PlayRecord(const TMetafileRecord& record, const TMetafileH
             r.Delete(h);
         }
         r.PlayMap.clear();
+        // The source was recorded from a default device context; start it from one.
+        r.Select(kBlackPen, r.Cur.Pen);
+        r.Select(kWhiteBrush, r.Cur.Brush);
+        r.Select(kSystemFont, r.Cur.Font);
+        r.Set(EMR_SETTEXTCOLOR, 0, r.Cur.TextColor);
+        r.Set(EMR_SETBKCOLOR, 0xFFFFFF, r.Cur.BkColor);
+        r.Set(EMR_SETBKMODE, 2, r.Cur.BkMode);
+        r.Set(EMR_SETTEXTALIGN, 0, r.Cur.TextAlign);
+        r.Set(EMR_SETROP2, 13, r.Cur.Rop2);
         return;
     }
     QByteArray moved = record.Bytes();
