@@ -405,14 +405,23 @@ TComponent* TReader::ReadComponent()
     ReadPrefix(flags, childPos);
     const QString className = ReadStr();
     const QString name = ReadStr();
-    TComponent* c = CreateComponent(className, m_owner);
-    m_created.append(c);
+    TComponent* c = nullptr;
+    if (flags & ffInherited) {
+        // An inherited component already exists in its owner; the stream only changes it.
+        c = m_owner ? m_owner->FindComponent(name) : nullptr;
+        if (!c) {
+            throw EReadError(QStringLiteral("Ancestor for '%1' not found").arg(name));
+        }
+    } else {
+        c = CreateComponent(className, m_owner);
+        m_created.append(c);
+        if (!name.isEmpty()) {
+            c->SetName(name);
+        }
+    }
     c->SetState(csLoading, true);
     c->SetState(csReading, true);
     m_loaded.append(c);
-    if (!name.isEmpty()) {
-        c->SetName(name);
-    }
     c->ReadState(*this);
     c->SetState(csReading, false);
     return c;

@@ -123,6 +123,7 @@ TEST(Stream, TreeWithEveryKindOfValueRoundTrips)
     EXPECT_EQ(copy->Kids[1]->Kids[0]->Owner(), copy->Kids[1]);
     EXPECT_EQ(copy->Kids[1]->Kids[0]->Ascii, "deep");
     EXPECT_EQ(copy->LoadedCalls, 1);
+    EXPECT_TRUE(copy->Kids[1]->Kids[0]->LoadingInReadState);
     EXPECT_FALSE(copy->Kids[1]->Kids[0]->IsLoading());
     // The copy writes the same bytes again.
     EXPECT_EQ(ComponentToStream(copy.get()), stream);
@@ -235,6 +236,15 @@ TEST(Stream, ReadIntoAnExistingRootReplacesItsValues)
     EXPECT_EQ(target.Ext, -12345.678);
     EXPECT_EQ(target.Lines()->Count(), 2);
     EXPECT_EQ(target.Kids.size(), 2);
+
+    // A failed read frees the children it made; the root itself stays, out of the loading state.
+    const int alive = TTestNode::Alive;
+    EXPECT_THROW(StreamToComponent(ObjectTextToBinary("object Root1: TTestNode\n object C: TTestNode\n end\n"
+                                                      " object D: TTestNode\n  Bad = 1\n end\nend"), &target),
+                 EReadError);
+    EXPECT_EQ(TTestNode::Alive, alive);
+    EXPECT_EQ(target.Kids.size(), 2);
+    EXPECT_FALSE(target.IsLoading());
 }
 
 TEST(Stream, ErrorsNameTheComponentAndProperty)
@@ -260,6 +270,19 @@ TEST(Stream, ErrorsNameTheComponentAndProperty)
         }
         EXPECT_EQ(TTestNode::Alive, alive) << "a failed read leaves no component behind";
     }
+}
+
+TEST(Stream, InheritedComponentsAreChangedInPlace)
+{
+    TTestNode root;
+    root.SetName("Root1");
+    TTestNode* band = root.AddKid("Band1");
+    StreamToComponent(ObjectTextToBinary("object Root1: TTestNode\n inherited Band1: TTestNode\n  Small = 9\n end\nend"), &root);
+    EXPECT_EQ(band->Small, 9);
+    EXPECT_EQ(root.ComponentCount(), 1);
+    EXPECT_THROW(StreamToComponent(ObjectTextToBinary("object Root1: TTestNode\n inherited Nope: TTestNode\n end\nend"), &root),
+                 EReadError);
+    EXPECT_EQ(root.ComponentCount(), 1);
 }
 
 TEST(Stream, UnresolvableReferencesStayNil)

@@ -62,6 +62,7 @@ void TTestNode::GetChildren(const TGetChildProc& proc, TComponent*)
 
 void TTestNode::ReadState(TReader& reader)
 {
+    LoadingInReadState = ComponentState().testFlag(csLoading) && ComponentState().testFlag(csReading);
     if (auto* parent = qobject_cast<TTestNode*>(reader.Parent()); parent && parent != this) {
         parent->Kids.append(this);
     }

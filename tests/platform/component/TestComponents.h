@@ -108,6 +108,7 @@ public:
     TTestNode* Link = nullptr;
     QList<TTestNode*> Kids;     // children in stream order
     int LoadedCalls = 0;
+    bool LoadingInReadState = false;
     bool LinkResolvedAtLoaded = false;
 
     TTestFrame* Frame() const { return m_frame; }
