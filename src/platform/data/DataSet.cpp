@@ -211,6 +211,10 @@ void TDataSet::CheckActive() const
 
 void TDataSet::SetActive(bool on)
 {
+    if (IsLoading()) {
+        m_streamedActive = on;
+        return;
+    }
     if (on == m_active) {
         return;
     }
@@ -238,6 +242,15 @@ void TDataSet::SetActive(bool on)
         throw;
     }
     First();
+}
+
+void TDataSet::Loaded()
+{
+    TComponent::Loaded();
+    if (m_streamedActive) {
+        m_streamedActive = false;
+        SetActive(true);
+    }
 }
 
 TField* TDataSet::FindField(const QString& name) const

@@ -111,12 +111,16 @@ void SetFilterCompiler(TFilterCompiler compiler);
 class TDataSet : public TComponent {
     Q_OBJECT
     Q_PROPERTY(bool Active READ Active WRITE SetActive)
+    Q_PROPERTY(QString Filter READ Filter WRITE SetFilter)
+    Q_PROPERTY(bool Filtered READ Filtered WRITE SetFiltered)
 public:
     explicit TDataSet(TComponent* owner = nullptr);
     ~TDataSet() override;
 
     bool Active() const { return m_active; }
+    // While the owner is being loaded, opening waits for Loaded (the other properties first).
     void SetActive(bool on);
+    void Loaded() override;
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
 
@@ -195,6 +199,7 @@ private:
     TFilterPredicate ActivePredicate();
 
     bool m_active = false;
+    bool m_streamedActive = false;
     bool m_eof = true;
     bool m_bof = true;
     int m_disableCount = 0;

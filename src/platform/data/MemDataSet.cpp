@@ -45,9 +45,7 @@ void TMemDataSet::AppendRecord(const QList<Variant>& values)
 
 void TMemDataSet::EmptyDataSet()
 {
-    while (m_store.RowCount() > 0) {
-        m_store.RemoveLastRow();
-    }
+    m_store.ClearRows();
     if (Active()) {
         Refilter();
     }

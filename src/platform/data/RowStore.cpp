@@ -149,6 +149,18 @@ void TRowStore::RemoveLastRow()
     }
 }
 
+void TRowStore::ClearRows()
+{
+    for (Column& col : m_columns) {
+        col.cells.clear();
+        col.lengths.clear();
+        col.nulls.clear();
+        col.text.clear();
+        col.bytes.clear();
+    }
+    m_rows = 0;
+}
+
 void TRowStore::SetValue(int c, int row, const Variant& v) { Store(Col(c), size_t(row), v); }
 
 void TRowStore::Store(Column& col, size_t row, const Variant& v)

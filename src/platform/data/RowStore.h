@@ -39,6 +39,7 @@ public:
     void AppendValue(int c, const Variant& v);   // converted to the column's type
     void EndRow() { ++m_rows; }
     void RemoveLastRow();
+    void ClearRows();   // keeps the columns
 
     bool IsNull(int c, int row) const { return m_columns[size_t(c)].nulls[size_t(row)]; }
     Variant Value(int c, int row) const;

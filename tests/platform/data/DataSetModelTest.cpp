@@ -301,6 +301,21 @@ TEST(MemDataSet, RejectsBadRecordsWithoutAppendingAny)
     ds.Close();
     ds.Open();
     EXPECT_EQ(ds.RecordCount(), 2) << "rows stay through Close";
+    ds.EmptyDataSet();
+    EXPECT_TRUE(ds.IsEmpty());
+    ds.AppendRecord({4, "w"});
+    EXPECT_EQ(ds.FieldByName("s")->AsString(), "w");
+}
+
+TEST(MemDataSet, StreamedActiveOpensWhenLoadingEnds)
+{
+    TMemDataSet ds;
+    ds.SetState(csLoading, true);
+    ds.setProperty("Active", true);   // as the reader sets it, before the fields exist
+    ds.AddFieldDef("n", ftInteger);
+    EXPECT_FALSE(ds.Active());
+    ds.Loaded();
+    EXPECT_TRUE(ds.Active());
 }
 
 }  // namespace
