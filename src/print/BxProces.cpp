@@ -3,6 +3,8 @@
 #include "platform/graphics/Screen.h"
 #include "print/BxrCnst.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -12,10 +14,16 @@ static TBxrProgressViewFactory& viewFactory()
     return factory;
 }
 
-// The open dialog; freed at exit if still open.
+// The open dialog. One left open is freed with the application object, while its windows
+// can still be destroyed.
 static std::unique_ptr<TBxrProgressView>& openDialog()
 {
     static std::unique_ptr<TBxrProgressView> dialog;
+    static const bool cleanup = [] {
+        qAddPostRoutine([] { openDialog().reset(); });
+        return true;
+    }();
+    Q_UNUSED(cleanup);
     return dialog;
 }
 

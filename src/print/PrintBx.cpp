@@ -90,6 +90,8 @@ void TBxPrintBaseComponent::Prepare()
             PrepareReport();
         }
     } catch (...) {
+        // EndDoc was not reached: put the cursor back here.
+        Screen()->SetCursor(crDefault);
         PrepareEnd();
         throw;
     }

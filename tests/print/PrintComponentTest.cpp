@@ -2,6 +2,7 @@
 
 #include "platform/component/Filer.h"
 #include "platform/component/ObjectText.h"
+#include "platform/graphics/Screen.h"
 #include "platform/printer/Printer.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,7 @@ TEST_F(PrintComponentTest, AFailingPassPropagatesAfterPuttingThePrinterBack)
     };
     EXPECT_THROW(report.Prepare(), std::runtime_error);
     EXPECT_FALSE(report.DocumentReady());
+    EXPECT_EQ(Screen()->Cursor(), crDefault);
     EXPECT_TRUE(Printer()->DevMode() == before);
     EXPECT_EQ(ProgressDlg(), nullptr);
     EXPECT_EQ(progress.Log.last(), QStringLiteral("close"));
