@@ -105,14 +105,21 @@ public:
     bool IsDesigning() const { return m_state.testFlag(csDesigning); }
     bool IsDestroying() const { return m_state.testFlag(csDestroying); }
 
-    // Streaming hooks.
+    // Streaming hooks (see Filer.h).
+    // After a whole tree is read and its references resolved; clears csLoading.
     virtual void Loaded();
+    // Calls proc for each child to be written after this component's properties; none by default.
     virtual void GetChildren(const TGetChildProc& proc, TComponent* root);
+    // Owner of the children read inside this component (null: the root); default null.
     virtual TComponent* GetChildOwner();
+    // Parent given to those children (TReader::Parent while they are read); default this.
     virtual TComponent* GetChildParent();
     virtual bool HasParent() const;
     virtual TComponent* GetParentComponent() const;
     virtual void SetParentComponent(TComponent* parent);
+    // Reads this component's properties and children; the default first calls
+    // SetParentComponent(reader.Parent()) when HasParent(). Overrides may attach themselves to
+    // reader.Parent() and then call the default.
     virtual void ReadState(TReader& reader);
     virtual void WriteState(TWriter& writer);
 
