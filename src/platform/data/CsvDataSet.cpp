@@ -12,7 +12,7 @@ TCsvDataSet::TCsvDataSet(TComponent* owner) : TStoredDataSet(owner) {}
 void TCsvDataSet::CheckInactive() const
 {
     if (Active()) {
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
+        throw DataSetError(QStringLiteral("Cannot perform this operation on an open dataset"));
     }
 }
 
@@ -26,7 +26,7 @@ void TCsvDataSet::SetDelimiter(QChar c)
 {
     CheckInactive();
     if (c == '"' || c == '\n' || c == '\r') {
-        throw EDatabaseError(QStringLiteral("%1: '%2' cannot separate fields").arg(Name(), QString(c)));
+        throw DataSetError(QStringLiteral("'%1' cannot separate fields").arg(QString(c)));
     }
     m_delimiter = c;
 }
@@ -152,7 +152,7 @@ void appendCell(TRowStore& store, int c, const TCsvRecord& r, const QString& fil
 void TCsvDataSet::LoadStore(TRowStore& store)
 {
     if (m_fileName.isEmpty()) {
-        throw EDatabaseError(QStringLiteral("%1: No file name given").arg(Name()));
+        throw DataSetError(QStringLiteral("No file name given"));
     }
     const QString& source = m_fileName;
     QList<TCsvRecord> rows = ParseCsv(readUtf8File(m_fileName), m_delimiter, source);

@@ -100,7 +100,7 @@ void TField::SetValue(const Variant& v)
 {
     m_dataSet->CheckActive();
     if (m_dataSet->m_current < 0) {
-        throw EDatabaseError(QStringLiteral("%1: No current record").arg(m_dataSet->Name()));
+        throw m_dataSet->DataSetError(QStringLiteral("No current record"));
     }
     m_dataSet->SetFieldValue(m_index, v);
 }
@@ -202,10 +202,15 @@ TDataSet::~TDataSet()
     qDeleteAll(m_fields);
 }
 
+EDatabaseError TDataSet::DataSetError(const QString& message) const
+{
+    return EDatabaseError(Name().isEmpty() ? message : Name() + QStringLiteral(": ") + message);
+}
+
 void TDataSet::CheckActive() const
 {
     if (!m_active) {
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(Name()));
+        throw DataSetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
     }
 }
 
@@ -268,8 +273,7 @@ TField* TDataSet::FieldByName(const QString& name) const
     if (TField* f = FindField(name)) {
         return f;
     }
-    const QString msg = QStringLiteral("Field '%1' not found").arg(name);
-    throw EDatabaseError(Name().isEmpty() ? msg : Name() + QStringLiteral(": ") + msg);
+    throw DataSetError(QStringLiteral("Field '%1' not found").arg(name));
 }
 
 QStringList TDataSet::GetFieldNames() const
@@ -378,7 +382,7 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark)
 {
     CheckActive();
     if (!BookmarkValid(bookmark)) {
-        throw EDatabaseError(QStringLiteral("%1: Record not found").arg(Name()));
+        throw DataSetError(QStringLiteral("Record not found"));
     }
     const int source = static_cast<const BookmarkData*>(bookmark.get())->source;
     const int position = m_filterApplied
@@ -452,8 +456,8 @@ TFilterPredicate TDataSet::ActivePredicate()
         return TFilterPredicate();
     }
     if (!filterCompiler()) {
-        throw EDatabaseError(QStringLiteral("%1: Filter '%2' cannot be evaluated: no filter evaluator is installed")
-                                 .arg(Name(), m_filter));
+        throw DataSetError(QStringLiteral("Filter '%1' cannot be evaluated: no filter evaluator is installed")
+                                 .arg(m_filter));
     }
     return filterCompiler()(*this, m_filter);
 }
@@ -490,7 +494,7 @@ void TDataSet::Rebuild()
 
 void TDataSet::SetFieldValue(int, const Variant&)
 {
-    throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name()));
+    throw DataSetError(QStringLiteral("Cannot modify a read-only dataset"));
 }
 
 QByteArray TDataSet::GetFieldBytes(int fieldIndex) const

@@ -168,6 +168,9 @@ public:
     virtual void SetFieldValue(int fieldIndex, const Variant& value);
     virtual QByteArray GetFieldBytes(int fieldIndex) const;
 
+    // An error about this dataset: the message after the dataset's name, when it has one.
+    EDatabaseError DataSetError(const QString& message) const;
+
 signals:
     // Attached views refresh on this (not sent while controls are disabled; sent once by the
     // EnableControls that ends a disabled stretch in which something changed).

@@ -5,11 +5,11 @@ TMemDataSet::TMemDataSet(TComponent* owner) : TStoredDataSet(owner) {}
 void TMemDataSet::AddFieldDef(const QString& name, TFieldType type, int size)
 {
     if (Active()) {
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
+        throw DataSetError(QStringLiteral("Cannot perform this operation on an open dataset"));
     }
     for (int c = 0; c < m_store.ColumnCount(); ++c) {
         if (m_store.ColumnName(c).compare(name, Qt::CaseInsensitive) == 0) {
-            throw EDatabaseError(QStringLiteral("%1: Duplicate field name '%2'").arg(Name(), name));
+            throw DataSetError(QStringLiteral("Duplicate field name '%1'").arg(name));
         }
     }
     m_store.AddColumn(name, type, size);
@@ -18,8 +18,7 @@ void TMemDataSet::AddFieldDef(const QString& name, TFieldType type, int size)
 void TMemDataSet::AppendRecord(const QList<Variant>& values)
 {
     if (values.size() != m_store.ColumnCount()) {
-        throw EDatabaseError(QStringLiteral("%1: %2 values given for %3 fields")
-                                 .arg(Name()).arg(values.size()).arg(m_store.ColumnCount()));
+        throw DataSetError(QStringLiteral("%1 values given for %2 fields").arg(values.size()).arg(m_store.ColumnCount()));
     }
     for (int c = 0; c < m_store.ColumnCount(); ++c) {
         m_store.AppendNull(c);
@@ -31,7 +30,7 @@ void TMemDataSet::AppendRecord(const QList<Variant>& values)
             m_store.SetValue(c, row, values[c]);
         } catch (const std::exception& e) {
             m_store.RemoveLastRow();
-            throw EDatabaseError(QStringLiteral("%1: Field '%2': %3").arg(Name(), m_store.ColumnName(c), QString::fromUtf8(e.what())));
+            throw DataSetError(QStringLiteral("Field '%1': %2").arg(m_store.ColumnName(c), QString::fromUtf8(e.what())));
         }
     }
     if (Active()) {
@@ -56,7 +55,7 @@ void TMemDataSet::SetFieldValue(int fieldIndex, const Variant& value)
     try {
         m_store.SetValue(fieldIndex, m_row, value);
     } catch (const std::exception& e) {
-        throw EDatabaseError(QStringLiteral("%1: Field '%2': %3").arg(Name(), m_store.ColumnName(fieldIndex), QString::fromUtf8(e.what())));
+        throw DataSetError(QStringLiteral("Field '%1': %2").arg(m_store.ColumnName(fieldIndex), QString::fromUtf8(e.what())));
     }
     NotifyChanged();
 }
@@ -64,6 +63,6 @@ void TMemDataSet::SetFieldValue(int fieldIndex, const Variant& value)
 void TMemDataSet::LoadStore(TRowStore& store)
 {
     if (store.ColumnCount() == 0) {
-        throw EDatabaseError(QStringLiteral("%1: No fields defined").arg(Name()));
+        throw DataSetError(QStringLiteral("No fields defined"));
     }
 }

@@ -16,7 +16,7 @@ TSqlDataSet::TSqlDataSet(TComponent* owner) : TStoredDataSet(owner) {}
 void TSqlDataSet::CheckInactive() const
 {
     if (Active()) {
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
+        throw DataSetError(QStringLiteral("Cannot perform this operation on an open dataset"));
     }
 }
 
@@ -29,7 +29,7 @@ void TSqlDataSet::SetDatabaseName(const QString& name)
 QSqlDatabase TSqlDataSet::Connection() const
 {
     if (m_databaseName.isEmpty()) {
-        throw EDatabaseError(QStringLiteral("%1: No database name given").arg(Name()));
+        throw DataSetError(QStringLiteral("No database name given"));
     }
     return TDatabase::Connect(m_databaseName);
 }
@@ -69,7 +69,7 @@ void TSqlQuery::SetSQL(const QString& sql)
 QString TSqlQuery::SelectStatement(const QSqlDatabase&)
 {
     if (m_sql.trimmed().isEmpty()) {
-        throw EDatabaseError(QStringLiteral("%1: No SQL statement given").arg(Name()));
+        throw DataSetError(QStringLiteral("No SQL statement given"));
     }
     return m_sql;
 }
@@ -99,7 +99,7 @@ QStringList TSqlTable::IndexNames() const
 QString TSqlTable::SelectStatement(const QSqlDatabase& db)
 {
     if (m_tableName.isEmpty()) {
-        throw EDatabaseError(QStringLiteral("%1: No table name given").arg(Name()));
+        throw DataSetError(QStringLiteral("No table name given"));
     }
     const QString table = ResolveTableName(db, m_tableName, DatabaseName());
     QString sql = QStringLiteral("SELECT * FROM ") + QuoteIdentifier(db, table);

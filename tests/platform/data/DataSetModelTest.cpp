@@ -280,6 +280,11 @@ TEST(EmptyDataSet, IsAtBothEndsWithNullFields)
     ds.Last();
     EXPECT_TRUE(ds.Eof());
     EXPECT_THROW(ds.FieldByName("n")->SetValue(1), EDatabaseError);
+    try {
+        ds.FieldByName("x");
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), "Field 'x' not found") << "an unnamed dataset adds no prefix";
+    }
 }
 
 TEST(MemDataSet, RejectsBadRecordsWithoutAppendingAny)
