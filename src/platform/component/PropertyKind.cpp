@@ -101,3 +101,17 @@ QVariant OrdinalVariant(QMetaType type, qint64 value)
     else { qint32 x = qint32(value); std::memcpy(buf, &x, 4); }
     return QVariant(type, buf);
 }
+
+QStringList UnstreamableProperties(const QMetaObject* meta)
+{
+    QStringList names;
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        const bool wanted = p.isReadable() && p.isStored() &&
+                            (p.isWritable() || p.metaType().flags().testFlag(QMetaType::PointerToQObject));
+        if (wanted && PropertyKind(meta, p) == TPropKind::Skip) {
+            names.append(QString::fromLatin1(p.name()));
+        }
+    }
+    return names;
+}

@@ -3,6 +3,7 @@
 
 #include <QMetaProperty>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 enum class TPropKind {
@@ -27,6 +28,10 @@ enum class TPropKind {
 };
 
 TPropKind PropertyKind(const QMetaObject* meta, const QMetaProperty& prop);
+// Published, stored properties of meta whose type cannot stream (an enum without Q_ENUM, a
+// pointer to a non-persistent class...). For tests of classes that must stream completely.
+QStringList UnstreamableProperties(const QMetaObject* meta);
+
 // The Q_CLASSINFO("Default:Name") text; false when none is declared.
 bool DeclaredDefault(const QMetaObject* meta, const char* name, QString& value);
 

@@ -1,6 +1,7 @@
 #include "TestComponents.h"
 #include "platform/component/Extended.h"
 #include "platform/component/ObjectText.h"
+#include "platform/component/PropertyKind.h"
 #include "platform/component/Resource.h"
 
 #include <QBuffer>
@@ -320,4 +321,10 @@ TEST(Resource, HeaderLayoutAndReportFile)
                                   WrapResource("X", stream).chopped(1), QByteArray("\xff\xff\xff\x7f", 4)}) {
         EXPECT_THROW(ExtractComponentStream(bad), EReadError) << bad.toHex().constData();
     }
+}
+
+TEST(Stream, UnstreamablePropertiesAreReported)
+{
+    EXPECT_EQ(UnstreamableProperties(&TTestNode::staticMetaObject), QStringList());
+    EXPECT_EQ(UnstreamableProperties(&TTestUnstreamable::staticMetaObject), QStringList({"Mode", "Thing"}));
 }

@@ -45,6 +45,23 @@ public:
     void DefineProperties(TFiler& filer) override;
 };
 
+// Properties that cannot stream: an enum unknown to the meta-object system and a plain object.
+class TTestUnstreamable : public TPersistent {
+    Q_OBJECT
+public:
+    enum Hidden { hA, hB };
+    Q_PROPERTY(Hidden Mode MEMBER Mode)
+    Q_PROPERTY(QObject* Thing MEMBER Thing)
+    Q_PROPERTY(int Count MEMBER Count)
+    Q_PROPERTY(int ReadOnly READ GetCount)
+public:
+    using TPersistent::TPersistent;
+    Hidden Mode = hA;
+    QObject* Thing = nullptr;
+    int Count = 0;
+    int GetCount() const { return Count; }
+};
+
 class TTestItem : public TCollectionItem {
     Q_OBJECT
     Q_PROPERTY(QString Caption MEMBER Caption)
