@@ -282,3 +282,26 @@ TEST_F(EvaluationTest, AHandlerMayEvaluateTheSameTextItself)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DataSetFilter, FilterTextsAreExpressions)
+{
+    TMemDataSet ds;
+    ds.SetName(QStringLiteral("People"));
+    ds.AddFieldDef(QStringLiteral("Name"), ftString, 10);
+    ds.AddFieldDef(QStringLiteral("Age"), ftInteger);
+    ds.Open();
+    ds.AppendRecord({QStringLiteral("Ann"), 31});
+    ds.AppendRecord({QStringLiteral("Bob"), 45});
+    ds.AppendRecord({QStringLiteral("Abe"), Variant::null()});
+    ds.SetFilter(QStringLiteral("Name LIKE 'A%' AND Age IS NOT NULL"));
+    ds.SetFiltered(true);
+    EXPECT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FindField(QStringLiteral("Name"))->AsString(), QStringLiteral("Ann"));
+    ds.SetFilter(QStringLiteral("Age / 0 = 1"));   // evaluation errors: no record passes
+    EXPECT_EQ(ds.RecordCount(), 0);
+    EXPECT_THROW(ds.SetFilter(QStringLiteral("Age +")), EDatabaseError);
+}
+
+} // namespace
