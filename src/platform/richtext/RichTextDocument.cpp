@@ -79,7 +79,7 @@ QTextDocument& TRichTextDocument::Built() const
     case rcRtf: {
         RtfReader reader(ppi);
         reader.Read(m_source, doc.get());
-        const_cast<TRichTextDocument*>(this)->m_truncated = reader.Truncated();
+        m_truncated = reader.Truncated();
         break;
     }
     case rcHtml:

@@ -60,7 +60,7 @@ private:
 
     QByteArray m_source;
     TRichTextContent m_content = rcPlainText;
-    bool m_truncated = false;
+    mutable bool m_truncated = false;   // found while building
     std::unique_ptr<TFont> m_font;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     mutable std::unique_ptr<QTextDocument> m_doc;   // built on demand from m_source

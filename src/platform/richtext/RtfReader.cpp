@@ -166,7 +166,7 @@ private:
     void HandleColorTableBytes(QByteArrayView bytes);
     void CommitFont();
 
-    void AppendByte(unsigned char b);
+    void AppendBytes(QByteArrayView bytes);
     void AppendText(const QString& text);
     void AppendChar(char32_t c);
     void FlushBytes();
@@ -468,9 +468,7 @@ void TRtfParser::HandleBytes(QByteArrayView bytes)
     }
     switch (State().Dest) {
     case TDest::Text:
-        for (char b : bytes) {
-            AppendByte(static_cast<unsigned char>(b));
-        }
+        AppendBytes(bytes);
         break;
     case TDest::FontTable: HandleFontTableBytes(bytes); break;
     case TDest::ColorTable: HandleColorTableBytes(bytes); break;
@@ -533,14 +531,14 @@ int TRtfParser::CodePage() const
     return m_docCodePage;
 }
 
-void TRtfParser::AppendByte(unsigned char b)
+void TRtfParser::AppendBytes(QByteArrayView bytes)
 {
     int cp = CodePage();
     if (!m_bytes.isEmpty() && cp != m_bytesCodePage) {
         FlushBytes();
     }
     m_bytesCodePage = cp;
-    m_bytes += char(b);
+    m_bytes += bytes;
 }
 
 void TRtfParser::FlushBytes()
