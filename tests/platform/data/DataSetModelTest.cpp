@@ -282,6 +282,7 @@ TEST(EmptyDataSet, IsAtBothEndsWithNullFields)
     EXPECT_THROW(ds.FieldByName("n")->SetValue(1), EDatabaseError);
     try {
         ds.FieldByName("x");
+        ADD_FAILURE() << "no error";
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.message(), "Field 'x' not found") << "an unnamed dataset adds no prefix";
     }
