@@ -3,6 +3,7 @@
 #include "platform/component/Collection.h"
 #include "platform/component/Component.h"
 
+#include <QHash>
 #include <cstring>
 
 static QString classInfo(const QMetaObject* meta, const QByteArray& key)
@@ -11,14 +12,27 @@ static QString classInfo(const QMetaObject* meta, const QByteArray& key)
     return i < 0 ? QString() : QString::fromUtf8(meta->classInfo(i).value());
 }
 
+// Class info lookups are linear string searches; streams ask the same questions for every
+// component, so the answers are kept per class.
+namespace {
+struct PropertyFacts {
+    TPropKind kind = TPropKind::Skip;
+    bool hasDefault = false;
+    QString defaultText;
+};
+
+const PropertyFacts& facts(const QMetaObject* meta, const QMetaProperty& prop);
+}  // namespace
+
 bool DeclaredDefault(const QMetaObject* meta, const char* name, QString& value)
 {
-    const int i = meta->indexOfClassInfo(QByteArray("Default:").append(name).constData());
-    if (i < 0) {
+    const int index = meta->indexOfProperty(name);
+    if (index < 0) {
         return false;
     }
-    value = QString::fromUtf8(meta->classInfo(i).value());
-    return true;
+    const PropertyFacts& f = facts(meta, meta->property(index));
+    value = f.defaultText;
+    return f.hasDefault;
 }
 
 static TPropKind objectKind(const QMetaObject* target)
@@ -44,7 +58,7 @@ static TPropKind floatKind(const QString& hint, TPropKind fallback)
     return fallback;
 }
 
-TPropKind PropertyKind(const QMetaObject* meta, const QMetaProperty& prop)
+static TPropKind computeKind(const QMetaObject* meta, const QMetaProperty& prop)
 {
     if (!prop.isReadable() || !prop.isStored() || prop.propertyIndex() < QObject::staticMetaObject.propertyCount()) {
         return TPropKind::Skip;
@@ -78,6 +92,53 @@ TPropKind PropertyKind(const QMetaObject* meta, const QMetaProperty& prop)
     case QMetaType::QByteArray: return TPropKind::Binary;
     default: return TPropKind::Skip;
     }
+}
+
+namespace {
+const PropertyFacts& facts(const QMetaObject* meta, const QMetaProperty& prop)
+{
+    static QHash<QPair<const QMetaObject*, int>, PropertyFacts> cache;
+    const auto key = qMakePair(meta, prop.propertyIndex());
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        PropertyFacts f;
+        f.kind = computeKind(meta, prop);
+        const int i = meta->indexOfClassInfo(QByteArray("Default:").append(prop.name()).constData());
+        f.hasDefault = i >= 0;
+        if (f.hasDefault) {
+            f.defaultText = QString::fromUtf8(meta->classInfo(i).value());
+        }
+        it = cache.insert(key, f);
+    }
+    return it.value();
+}
+}  // namespace
+
+TPropKind PropertyKind(const QMetaObject* meta, const QMetaProperty& prop) { return facts(meta, prop).kind; }
+
+bool DeclaredDefault(const QMetaObject* meta, const QMetaProperty& prop, QString& value)
+{
+    const PropertyFacts& f = facts(meta, prop);
+    value = f.defaultText;
+    return f.hasDefault;
+}
+
+int FindPropertyIndex(const QMetaObject* meta, const QString& name)
+{
+    static QHash<QPair<const QMetaObject*, QString>, int> cache;
+    const auto key = qMakePair(meta, name.toLower());
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd()) {
+        return it.value();
+    }
+    int index = -1;
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount() && index < 0; ++i) {
+        if (name.compare(QLatin1String(meta->property(i).name()), Qt::CaseInsensitive) == 0) {
+            index = i;
+        }
+    }
+    cache.insert(key, index);
+    return index;
 }
 
 qint64 OrdinalValue(const QVariant& v)

@@ -32,8 +32,12 @@ TPropKind PropertyKind(const QMetaObject* meta, const QMetaProperty& prop);
 // pointer to a non-persistent class...). For tests of classes that must stream completely.
 QStringList UnstreamableProperties(const QMetaObject* meta);
 
+// The index of the published property name (case-insensitive), or -1.
+int FindPropertyIndex(const QMetaObject* meta, const QString& name);
+
 // The Q_CLASSINFO("Default:Name") text; false when none is declared.
 bool DeclaredDefault(const QMetaObject* meta, const char* name, QString& value);
+bool DeclaredDefault(const QMetaObject* meta, const QMetaProperty& prop, QString& value);
 
 // Enumerations and sets as plain integers, whatever the enum's storage size.
 qint64 OrdinalValue(const QVariant& v);

@@ -244,16 +244,6 @@ void TReader::DefineBinaryProperty(const QString& name, const std::function<void
 
 // ---- properties -------------------------------------------------------------------------------
 
-static int findProperty(const QMetaObject* meta, const QString& name)
-{
-    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
-        if (name.compare(QLatin1String(meta->property(i).name()), Qt::CaseInsensitive) == 0) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 static QString instanceName(const QObject* instance)
 {
     auto* c = qobject_cast<const TComponent*>(instance);
@@ -265,7 +255,7 @@ static QString instanceName(const QObject* instance)
 
 static QMetaProperty propertyOf(const QObject* instance, const QString& name)
 {
-    const int index = findProperty(instance->metaObject(), name);
+    const int index = FindPropertyIndex(instance->metaObject(), name);
     if (index < 0 || PropertyKind(instance->metaObject(), instance->metaObject()->property(index)) == TPropKind::Skip) {
         throw EReadError(QStringLiteral("Property %1 does not exist").arg(name));
     }

@@ -203,7 +203,7 @@ static QStringList setMembers(const QMetaEnum& e, qint64 bits)
 static bool isDeclaredDefault(const QMetaObject* meta, const QMetaProperty& prop, TPropKind kind, const QVariant& v)
 {
     QString def;
-    if (!DeclaredDefault(meta, prop.name(), def)) {
+    if (!DeclaredDefault(meta, prop, def)) {
         return false;
     }
     def = def.trimmed();
