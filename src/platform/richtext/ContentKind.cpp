@@ -1,5 +1,6 @@
 #include "platform/richtext/ContentKind.h"
 
+#include "platform/richtext/CodePage.h"
 #include "platform/richtext/RtfReader.h"
 
 #include <QRegularExpression>
@@ -33,7 +34,7 @@ bool LooksLikeHtml(const QString& text)
 }
 }
 
-QString DecodeRichTextSource(const QByteArray& data)
+QString DecodeRichTextSource(const QByteArray& data, int codePage)
 {
     if (auto encoding = QStringConverter::encodingForData(data)) {
         return QStringDecoder(*encoding, QStringDecoder::Flag::Stateless).decode(data);
@@ -43,8 +44,7 @@ QString DecodeRichTextSource(const QByteArray& data)
     if (!utf8.hasError()) {
         return text;
     }
-    QStringDecoder ansi("windows-1252");
-    return ansi.isValid() ? ansi.decode(data) : QString::fromLatin1(data);
+    return TCodePageDecoder().Decode(data, codePage);
 }
 
 TRichTextContent DetectRichTextContent(const QByteArray& data)

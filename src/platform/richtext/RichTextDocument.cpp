@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Screen.h"
+#include "platform/richtext/CodePage.h"
 #include "platform/richtext/RichTextError.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RunFonts.h"
@@ -75,6 +76,8 @@ QTextDocument& TRichTextDocument::Built() const
     option.setTabStopDistance(ppi / 2.0);   // the classic default of half an inch
     doc->setDefaultTextOption(option);
     doc->setDefaultFont(m_font->ToQFont());
+    int codePage = CodePageOfCharset(m_font->Charset());
+    codePage = codePage ? codePage : 1252;
     switch (m_content) {
     case rcRtf: {
         RtfReader reader(ppi);
@@ -83,10 +86,10 @@ QTextDocument& TRichTextDocument::Built() const
         break;
     }
     case rcHtml:
-        doc->setHtml(DecodeRichTextSource(m_source));
+        doc->setHtml(DecodeRichTextSource(m_source, codePage));
         break;
     default: {
-        QString text = DecodeRichTextSource(m_source);
+        QString text = DecodeRichTextSource(m_source, codePage);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         doc->setPlainText(text);
         break;

@@ -41,6 +41,7 @@ TEST(ContentKind, TextIsUtf8WhenValidElseWindows1252)
 {
     EXPECT_EQ(DecodeRichTextSource("caf\xC3\xA9"), QString("caf") + QChar(0xE9));
     EXPECT_EQ(DecodeRichTextSource("caf\xE9 \x80"), QString("caf") + QChar(0xE9) + " " + QChar(0x20AC));
+    EXPECT_EQ(DecodeRichTextSource("\xE9", 1251), QString(QChar(0x0439)));
     EXPECT_EQ(DecodeRichTextSource("\xEF\xBB\xBFx"), "x");
     EXPECT_EQ(DecodeRichTextSource(QByteArray("\xFE\xFF\0x", 4)), "x");
 }

@@ -142,6 +142,13 @@ TEST_F(RichTextDocument, LoadsHtmlAndPlainText)
     EXPECT_EQ(doc.Content(), rcPlainText);
     EXPECT_EQ(doc.PlainText(), "line one\nline <b>two</b>\nthree");
     EXPECT_EQ(FormatOf(doc.Document(), "one").property(TRichTextDocument::FontNameProperty).toString(), "Arial");
+
+    // Text that is not UTF-8 is read in the code page of the element font's charset.
+    TFont russian;
+    russian.SetCharset(204);
+    doc.SetDefaultFont(&russian);
+    doc.LoadFromBytes("\xcf\xf0\xe8\xe2\xe5\xf2");
+    EXPECT_EQ(doc.PlainText(), QString::fromUtf8("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"));
 }
 
 TEST_F(RichTextDocument, UnreadableSourcesRaiseAndKeepTheContent)
