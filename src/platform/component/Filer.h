@@ -87,6 +87,7 @@ public:
     // A short string: a length byte and up to 255 bytes (class, component and property names).
     void WriteStr(const QString& s);
     void WritePropName(const QString& name);
+    void WriteClassName(const QString& name);   // a short string below 240 bytes
 
     void DefineProperty(const QString& name, const TReaderProc& readData, const TWriterProc& writeData,
                         bool hasData) override;

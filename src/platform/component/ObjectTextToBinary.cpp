@@ -187,7 +187,7 @@ private:
             Expect(']');
         }
         m_writer.WritePrefix(flags, childPos);
-        m_writer.WriteStr(className);
+        m_writer.WriteClassName(className);
         m_writer.WriteStr(name);
         while (m_tok == Tok::Ident && !IsKeyword("end") && !IsKeyword("object") && !IsKeyword("inherited") && !IsKeyword("inline")) {
             ConvertProperty();

@@ -166,6 +166,15 @@ void TWriter::WriteStr(const QString& s)
     m_out.append(bytes);
 }
 
+void TWriter::WriteClassName(const QString& name)
+{
+    // A length byte of 0xF0 or more would read as the prefix flags byte.
+    if (name.toUtf8().size() >= 0xF0) {
+        throw EWriteError(QStringLiteral("Class name too long for the stream: %1").arg(name.left(40)));
+    }
+    WriteStr(name);
+}
+
 void TWriter::WritePropName(const QString& name) { WriteStr(m_propPath + name); }
 
 void TWriter::DefineProperty(const QString& name, const TReaderProc&, const TWriterProc& writeData, bool hasData)
@@ -374,7 +383,7 @@ void TWriter::WriteComponent(TComponent* component)
 void TWriter::WriteData(TComponent* instance)
 {
     WritePrefix(0, 0);
-    WriteStr(instance->ClassName());
+    WriteClassName(instance->ClassName());
     WriteStr(instance->Name());
     const QString path = m_propPath;
     m_propPath.clear();

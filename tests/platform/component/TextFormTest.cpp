@@ -80,4 +80,7 @@ TEST(TextForm, MalformedTextNamesLineAndProblem)
         }
     }
     EXPECT_THROW(ObjectTextToBinary("object A: T\n  " + QString(300, 'x') + " = 1\nend"), EParserError);
+    // Class names of 240 bytes and more would read back as a prefix byte.
+    EXPECT_NO_THROW(ObjectTextToBinary("object A: T" + QString(238, 'x') + "\nend"));
+    EXPECT_THROW(ObjectTextToBinary("object A: T" + QString(239, 'x') + "\nend"), EParserError);
 }
