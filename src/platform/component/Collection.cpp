@@ -1,6 +1,5 @@
 #include "platform/component/Collection.h"
 
-#include "platform/core/FormatSettings.h"
 
 TCollectionItem::TCollectionItem(TCollection* collection) : TPersistent(collection), m_collection(collection)
 {

@@ -1,7 +1,6 @@
 #include "platform/component/Strings.h"
 
 #include "platform/component/Filer.h"
-#include "platform/core/FormatSettings.h"
 
 #include <QRegularExpression>
 

@@ -322,6 +322,9 @@ void TWriter::WriteSubObject(const QString& name, TPropKind kind, TPersistent* s
         WriteCollection(static_cast<TCollection*>(sub));
         return;
     }
+    if (m_propPath.count('.') >= TReader::MaxDepth) {
+        throw EWriteError(QStringLiteral("Sub-objects nested too deep: %1").arg(m_propPath.left(80)));
+    }
     const QString path = m_propPath;
     m_propPath += name + '.';
     WriteProperties(sub);

@@ -328,3 +328,10 @@ TEST(Stream, UnstreamablePropertiesAreReported)
     EXPECT_EQ(UnstreamableProperties(&TTestNode::staticMetaObject), QStringList());
     EXPECT_EQ(UnstreamableProperties(&TTestUnstreamable::staticMetaObject), QStringList({"Mode", "Thing"}));
 }
+
+TEST(Stream, SelfReferencingSubObjectsStopTheWriter)
+{
+    TTestLoopOwner owner;
+    EXPECT_THROW(ComponentToStream(&owner), EWriteError);
+    EXPECT_FALSE(owner.ComponentState().testFlag(csWriting));
+}

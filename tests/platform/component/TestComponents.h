@@ -62,6 +62,26 @@ public:
     int GetCount() const { return Count; }
 };
 
+// A sub-object that (wrongly) publishes itself: writing must stop, not recurse forever.
+class TTestLoop : public TPersistent {
+    Q_OBJECT
+    Q_PROPERTY(TTestLoop* Self READ Self)
+public:
+    using TPersistent::TPersistent;
+    TTestLoop* Self() { return this; }
+};
+
+class TTestLoopOwner : public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(TTestLoop* Loop READ Loop)
+public:
+    using TComponent::TComponent;
+    TTestLoop* Loop() { return &m_loop; }
+
+private:
+    TTestLoop m_loop;
+};
+
 class TTestItem : public TCollectionItem {
     Q_OBJECT
     Q_PROPERTY(QString Caption MEMBER Caption)
