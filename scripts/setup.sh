@@ -14,7 +14,7 @@ PACKAGES=(
   # fonts that stand in for Arial, Times New Roman and Courier New
   fonts-liberation fontconfig
   # data
-  sqlite3 postgresql
+  sqlite3 libsqlite3-dev postgresql
   # independent readers and checkers used by the tests
   fpc emf2svg libemf2svg-dev libuemf-dev libwmf-bin zbar-tools zxing-cpp-tools poppler-utils
   imagemagick

@@ -51,7 +51,12 @@ static TFilterCompiler& filterCompiler()
     return compiler;
 }
 
-void SetFilterCompiler(TFilterCompiler compiler) { filterCompiler() = std::move(compiler); }
+TFilterCompiler SetFilterCompiler(TFilterCompiler compiler)
+{
+    TFilterCompiler previous = std::move(filterCompiler());
+    filterCompiler() = std::move(compiler);
+    return previous;
+}
 
 // ---- TField ---------------------------------------------------------------------------------
 

@@ -106,7 +106,8 @@ using TBookmark = std::shared_ptr<const void>;
 using TFilterPredicate = std::function<bool(TDataSet& dataSet)>;
 // Turns a Filter text into a predicate; installed by the expression language.
 using TFilterCompiler = std::function<TFilterPredicate(TDataSet& dataSet, const QString& filter)>;
-void SetFilterCompiler(TFilterCompiler compiler);
+// Installs the compiler of filter texts; returns the one it replaces.
+TFilterCompiler SetFilterCompiler(TFilterCompiler compiler);
 
 class TDataSet : public TComponent {
     Q_OBJECT

@@ -193,6 +193,8 @@ TEST_P(DataSetModel, FilterPredicateHidesRecords)
 
 TEST_P(DataSetModel, FilterTextNeedsAnInstalledCompiler)
 {
+    // The library installs the expression language's compiler; take it away for this test.
+    const TFilterCompiler installed = SetFilterCompiler(nullptr);
     ds->SetFilter("active = True");
     EXPECT_THROW(ds->SetFiltered(true), EDatabaseError);
     SetFilterCompiler([](TDataSet&, const QString& text) -> TFilterPredicate {
@@ -200,7 +202,7 @@ TEST_P(DataSetModel, FilterTextNeedsAnInstalledCompiler)
         return [](TDataSet& d) { return d.FieldByName("id")->AsInteger() > 2; };
     });
     ds->SetFiltered(true);
-    SetFilterCompiler(nullptr);
+    SetFilterCompiler(installed);
     EXPECT_EQ(ids(), QList<int>({3, 4}));
 }
 
