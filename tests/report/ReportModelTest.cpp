@@ -186,3 +186,25 @@ TEST(ReportElements, DataSetReferenceIsClearedWhenTheDataSetGoes)
     delete f.orders;
     EXPECT_EQ(f.report->DataSet(), nullptr);
 }
+
+TEST(ReportElements, AssignCopiesEveryPublishedValueIntoTheOwnedObjects)
+{
+    TBxrLabel a, b;
+    a.SetAlignment(taCenter);
+    a.SetBrushStyle(bsCross);
+    a.SetObjectPosition(opBottomBand);
+    a.Frame()->SetStyle(psDash);
+    a.Frame()->SetFrameType(TBxFrameTypes(ftTop));
+    a.Comments()->Add("note");
+    a.SetAngle(45);
+    TBxrFrame* ownFrame = b.Frame();
+    b.Assign(&a);
+    EXPECT_EQ(b.Alignment(), taCenter);
+    EXPECT_EQ(b.BrushStyle(), bsCross);
+    EXPECT_EQ(b.ObjectPosition(), opBottomBand);
+    EXPECT_EQ(b.Frame(), ownFrame);
+    EXPECT_EQ(b.Frame()->Style(), psDash);
+    EXPECT_TRUE(b.Frame()->TopSide());
+    EXPECT_EQ(b.Comments()->List(), QStringList{"note"});
+    EXPECT_EQ(b.Angle(), 45);
+}

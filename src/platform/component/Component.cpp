@@ -31,7 +31,10 @@ void TPersistent::AssignTo(TPersistent* dest) const
             continue;
         }
         QVariant v = p.read(this);
-        const QMetaObject* pm = p.metaType().metaObject();
+        // Only pointer properties are sub-objects; an enumeration's meta type also names the
+        // class that declares it.
+        const bool pointer = p.metaType().flags().testFlag(QMetaType::PointerToQObject);
+        const QMetaObject* pm = pointer ? p.metaType().metaObject() : nullptr;
         if (pm && pm->inherits(&TPersistent::staticMetaObject) && !pm->inherits(&TComponent::staticMetaObject)) {
             auto* src = qobject_cast<TPersistent*>(v.value<QObject*>());
             auto* dst = qobject_cast<TPersistent*>(p.read(dest).value<QObject*>());
