@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int MaxCachedTexts = 512;
+constexpr int MaxCachedLength = 4096;   // longer texts are parsed for each call
 
 struct TCachedParse {
     std::unique_ptr<TExprParser> Parser;
@@ -71,7 +72,7 @@ std::shared_ptr<TCachedParse> Parsed(const TDataSetList* DataSets, const QString
     auto& cache = Cache();
     std::shared_ptr<TCachedParse> entry = cache.value(Expression);
     QList<TNameBinding> answers;
-    if (entry && entry->Busy) {
+    if ((entry && entry->Busy) || Expression.size() > MaxCachedLength) {
         auto once = std::make_shared<TCachedParse>();
         once->Parser = std::make_unique<TExprParser>(DataSets, Expression, TFilterOptions(), GetVariable);
         return once;

@@ -247,6 +247,21 @@ TEST_F(EvaluationTest, EachCallResolvesNamesAfresh)
                  EDatabaseError);
 }
 
+TEST_F(EvaluationTest, LongTextsAreEvaluatedToo)
+{
+    int asked = 0;
+    const TGetVariableEvent handler = [&](QObject*, const QString&, bool& accept, TFieldType& t, Variant& value) {
+        ++asked;
+        accept = true;
+        t = ftInteger;
+        value = asked;
+    };
+    const QString text = QStringLiteral("V") + QString(5000, ' ') + QStringLiteral("+ Qty");
+    EXPECT_EQ(Calc(text, Variant::null(), handler), QStringLiteral("4"));
+    EXPECT_EQ(Calc(text, Variant::null(), handler), QStringLiteral("5"));
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(EvaluationTest, ADataSetReplacedBetweenCallsIsFollowed)
 {
     const QString text = QStringLiteral("[Orders.Qty] * 2");
