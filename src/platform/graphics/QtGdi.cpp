@@ -316,6 +316,10 @@ void TQtGdi::ExtTextOut(const QPointF& refIn, unsigned options, const TRect* rec
         m_p->setClipRect(QRectF(rect->Left, rect->Top, rect->Width(), rect->Height()), Qt::IntersectClip);
     }
     m_p->translate(ref);
+    // Text stays upright in mappings that turn an axis round (y up, for instance).
+    if (m_transform.m11() < 0 || m_transform.m22() < 0) {
+        m_p->scale(m_transform.m11() < 0 ? -1 : 1, m_transform.m22() < 0 ? -1 : 1);
+    }
     if (lf.Escapement != 0) {
         m_p->rotate(-lf.Escapement / 10.0);
     }

@@ -13,7 +13,7 @@ struct Mover {
         if (!Fits(off, 4)) return;
         qint32 v;
         std::memcpy(&v, rec.constData() + off, 4);
-        v += d;
+        v = qint32(quint32(v) + quint32(d));
         std::memcpy(rec.data() + off, &v, 4);
     }
     void Add16(int off, int d)

@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <algorithm>
+#include <climits>
 
 struct TRect {
     int Left = 0;
@@ -20,8 +22,9 @@ struct TRect {
     }
     static TRect FromQRect(const QRect& r) { return TRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height()); }
 
-    constexpr int Width() const { return Right - Left; }
-    constexpr int Height() const { return Bottom - Top; }
+    // Saturating, so that coordinates read from damaged files cannot overflow.
+    constexpr int Width() const { return Span(Left, Right); }
+    constexpr int Height() const { return Span(Top, Bottom); }
     constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
     QRect ToQRect() const { return QRect(Left, Top, Right - Left, Bottom - Top); }
     QPoint TopLeft() const { return QPoint(Left, Top); }
@@ -31,6 +34,10 @@ struct TRect {
     TRect Intersected(const TRect& o) const;
     TRect United(const TRect& o) const;   // an empty rectangle does not count
     bool Contains(const QPoint& p) const { return p.x() >= Left && p.x() < Right && p.y() >= Top && p.y() < Bottom; }
+    static constexpr int Span(int from, int to)
+    {
+        return int(std::clamp<long long>((long long)to - from, INT_MIN, INT_MAX));
+    }
     friend constexpr bool operator==(const TRect& a, const TRect& b) {
         return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
     }

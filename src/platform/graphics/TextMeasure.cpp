@@ -81,7 +81,8 @@ QFont LogicalFontToQFont(const QString& name, int height, int weight, bool itali
         f.setFixedPitch(true);
         f.setStyleHint(QFont::Monospace);
     }
-    int h = std::abs(height);
+    // Heights from foreign files may be anything; keep them to what a font engine can render.
+    int h = int(std::min<qint64>(std::abs(qint64(height)), 4096));
     if (h == 0) {
         h = 16;
     }
@@ -107,7 +108,10 @@ const TMeasuredFont& MeasuredFont(const QString& name, int height, int styleBits
         }
     };
     struct KeyHash {
-        size_t operator()(const Key& k) const { return qHash(k.name) ^ (k.height * 131) ^ (k.style << 20) ^ (k.pitch << 24); }
+        size_t operator()(const Key& k) const
+        {
+            return qHash(k.name) ^ (size_t(unsigned(k.height)) * 131u) ^ (size_t(unsigned(k.style)) << 20) ^ (size_t(unsigned(k.pitch)) << 24);
+        }
     };
     static std::unordered_map<Key, std::unique_ptr<TMeasuredFont>, KeyHash> cache;
     static const TMeasuredFont* last = nullptr;

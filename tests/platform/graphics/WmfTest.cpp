@@ -137,10 +137,11 @@ TEST(WmfImport, ReadsBackWhatWasWritten)
     EXPECT_LT(differing, 400 * 300 / 100);
     y.save(Out(QStringLiteral("testpage-wmf-roundtrip.png")));
 
-    // Saved as .wmf and loaded again it stays a picture of the same size.
-    TMetafile again;
-    again.SetData(back.Data());
-    EXPECT_EQ(again.Width(), 400);
+    // A metafile marked not enhanced saves as WMF; marked enhanced again, as EMF.
+    mf->SetEnhanced(false);
+    EXPECT_TRUE(IsWmfData(mf->SaveToData()));
+    mf->SetEnhanced(true);
+    EXPECT_EQ(mf->SaveToData(), mf->Data());
 }
 
 TEST(WmfImport, DamagedDataRaises)
