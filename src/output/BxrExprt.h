@@ -1,0 +1,223 @@
+#pragma once
+// Export filters: a filter receives the drawing records of the chosen pages one by one and
+// writes a file. Built in: plain text, EMF, WMF; then PDF, PNG and SVG. Filters live in a
+// process-wide registry (lstBxrExports) that the export dialog lists; ExportTo drives one.
+
+#include "platform/component/Component.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QPair>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <stdexcept>
+
+class TBxPrintBaseComponent;
+class TMetafile;
+class TMetafileCanvas;
+class TMetafileHandleTable;
+class TMetafileRecord;
+
+// A file that cannot be created or written.
+class EInOutError : public std::runtime_error {
+public:
+    explicit EInOutError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// The base of every filter. Filters are created from their class (QMetaObject::newInstance),
+// so each one has a Q_INVOKABLE constructor taking the parent.
+class TBxrExport : public TPersistent {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TBxrExport(QObject* parent = nullptr);
+
+    // Place of the current page within the output, and the output frame; screen pixels.
+    int OffsetX = 0;
+    int OffsetY = 0;
+    int Width = 0;
+    int Height = 0;
+    // The document being exported; set by ExportTo before StartExport (filters that need the
+    // paper size or the document properties read them here). May be null.
+    TBxPrintBaseComponent* Component = nullptr;
+    // Set by ExportTo: each SaveToFile gets one page and bar, already named for it.
+    bool SeparateFiles = false;
+
+    virtual void StartExport();
+    virtual void EndExport();
+    // Before the records of one page (0-based page and bar).
+    virtual void NewPage(int Page, int Bar);
+    virtual void ExportEMF();
+    // One record of the page's metafile, as the enumeration delivers it.
+    virtual void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles,
+                                 int Objects);
+    // Writes what was collected; the base version resets the four fields to 0.
+    virtual void SaveToFile(const QString& FileName);
+};
+
+// Rebuilds text lines from the text records on a grid of CharWidth x LineHeight pixels.
+class TBxrExportToText : public TBxrExport {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TBxrExportToText(QObject* parent = nullptr);
+    ~TBxrExportToText() override;
+
+    double CharWidth = 6.5;
+    double LineHeight = 16.0;
+    // The text being built; created by StartExport, freed by EndExport.
+    std::unique_ptr<QStringList> Lines;
+
+    void StartExport() override;
+    void EndExport() override;
+    void NewPage(int Page, int Bar) override;
+    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles,
+                         int Objects) override;
+    // UTF-8 lines ending in CR LF; trailing empty lines dropped. Raises EInOutError.
+    void SaveToFile(const QString& FileName) override;
+
+private:
+    void PlaceText(int Row, int Col, const QString& S);
+};
+
+// Copies the records into one metafile of Width x Height, each page placed at its offset
+// (bars side by side, pages one under another).
+class TBxrExportToEMF : public TBxrExport {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TBxrExportToEMF(QObject* parent = nullptr);
+    ~TBxrExportToEMF() override;
+
+    void StartExport() override;
+    void EndExport() override;
+    void NewPage(int Page, int Bar) override;
+    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles,
+                         int Objects) override;
+    // Raises EInOutError.
+    void SaveToFile(const QString& FileName) override;
+
+    TMetafile* Metafile() const { return m_metafile.get(); }
+
+private:
+    std::unique_ptr<TMetafile> m_metafile;
+    std::unique_ptr<TMetafileCanvas> m_canvas;
+};
+
+// As the EMF filter, written in the 16-bit format with a placeable header.
+class TBxrExportToWMF : public TBxrExportToEMF {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TBxrExportToWMF(QObject* parent = nullptr);
+    void NewPage(int Page, int Bar) override;
+};
+
+// The base of the filters that paint whole pages (PDF, PNG, SVG): collects each page's records
+// into a metafile of its own and paints the collected pages in SaveToFile.
+class TBxrExportPages : public TBxrExport {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TBxrExportPages(QObject* parent = nullptr);
+    ~TBxrExportPages() override;
+
+    struct TCollectedPage {
+        int Page = 0;
+        int Bar = 0;
+        QSize Size;                         // paper size, screen pixels
+        std::unique_ptr<TMetafile> Metafile;
+    };
+
+    void StartExport() override;
+    void EndExport() override;
+    void NewPage(int Page, int Bar) override;
+    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles,
+                         int Objects) override;
+    void SaveToFile(const QString& FileName) override;
+
+protected:
+    // Writes the collected pages (at least zero) for one SaveToFile call.
+    virtual void WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages) = 0;
+
+private:
+    void FinishPage();
+    QList<TCollectedPage*> m_pages;
+    std::unique_ptr<TMetafileCanvas> m_canvas;
+};
+
+// All chosen pages in one PDF, each at its paper size; document properties as metadata.
+class TBxrExportToPDF : public TBxrExportPages {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TBxrExportToPDF(QObject* parent = nullptr);
+
+protected:
+    void WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages) override;
+};
+
+// One PNG per page at Resolution dots per inch. Without SeparateFiles the pages of one
+// SaveToFile are named as ExportPageFileName names them (r.png -> r0_0.png, r1_0.png ...).
+class TBxrExportToPNG : public TBxrExportPages {
+    Q_OBJECT
+    Q_PROPERTY(int Resolution READ Resolution WRITE SetResolution)
+public:
+    Q_INVOKABLE explicit TBxrExportToPNG(QObject* parent = nullptr);
+    int Resolution() const { return m_resolution; }
+    void SetResolution(int v);   // raises std::invalid_argument below 1 or above 2400
+
+protected:
+    void WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages) override;
+
+private:
+    int m_resolution = 150;
+};
+
+// One SVG per page, named as the PNG filter names them.
+class TBxrExportToSVG : public TBxrExportPages {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TBxrExportToSVG(QObject* parent = nullptr);
+
+protected:
+    void WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages) override;
+};
+
+// One registration of a filter class.
+struct TBxrRegisterExport {
+    QString Ext;            // without the dot, e.g. "TXT"
+    int CaptionResId = 0;   // text id of the name; Caption when < 1
+    QString Caption;
+    int FilterResId = 0;    // text id of the file-dialog filter entry; Filter when < 1
+    QString Filter;
+    int Module = 0;         // the registering module (0: this library)
+
+    QString CaptionText(int LanguageShift) const;
+    QString FilterText(int LanguageShift) const;
+};
+
+// (class name, registration), in registration order.
+using TBxrExportEntry = QPair<QString, std::shared_ptr<TBxrRegisterExport>>;
+const QList<TBxrExportEntry>& lstBxrExports();
+
+// Replaces any registration of the class, registers it with the class registry and appends it.
+// A class without a name is ignored.
+void RegisterBxrExport(const QMetaObject* FilterClass, const QString& Ext, int CaptionResId,
+                       const QString& Caption, int FilterResId, const QString& Filter, int Module = 0);
+void UnRegisterBxrExport(const QMetaObject* FilterClass);
+
+// The registered class of that name (case-insensitive), or null unless it derives from TBxrExport.
+const QMetaObject* FindExportClass(const QString& className);
+// The first registered filter whose Ext matches (case-insensitive, dot optional), or null.
+const QMetaObject* ExportClassForExtension(const QString& ext);
+// A new filter of the class; raises std::invalid_argument unless it is a filter class.
+std::unique_ptr<TBxrExport> CreateExport(const QMetaObject* FilterClass);
+
+// The file name of one page in a one-file-per-page export: "REPORT.TXT", 1, 0 -> "REPORT1_0.TXT".
+// The indices go before the first "." of the name itself, never into a folder name.
+QString ExportPageFileName(const QString& FileName, int Page, int Bar);
+
+// Exports the listed 1-based pages (decimal strings) of a prepared component with a new filter
+// of that class: into one file, or one file per page and bar with SeparateFiles. Raises
+// EInOutError when a file cannot be written, std::invalid_argument for a class that is not a
+// filter, EBxPrintError for a component without pages.
+void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
+              const QStringList& Pages, const QMetaObject* FilterClass);
