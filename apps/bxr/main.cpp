@@ -19,7 +19,11 @@ void printHelp(QTextStream& s)
     s << "Usage: bxr COMMAND [ARGS...]\n\nCommands:\n";
     for (const BxrCommand* c : BxrCommandRegistry::All()) {
         if (!c->hidden) {
-            s << "  " << c->usage.leftJustified(40) << ' ' << c->summary << '\n';
+            if (c->usage.size() <= 38) {
+                s << "  " << c->usage.leftJustified(38) << "  " << c->summary << '\n';
+            } else {
+                s << "  " << c->usage << "\n  " << QString(40, ' ') << c->summary << '\n';
+            }
         }
     }
     s << "\nbxr COMMAND --help shows the usage of one command.\n";
