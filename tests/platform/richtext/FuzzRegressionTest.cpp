@@ -1,4 +1,5 @@
-// Inputs kept from fuzzing runs: each must load, lay out and draw without crashing.
+// Inputs kept from fuzzing runs and the fuzzing seeds: each must load, lay out and draw without
+// crashing, in bounded time.
 
 #include "platform/graphics/Metafile.h"
 #include "platform/richtext/RichTextDocument.h"
@@ -13,12 +14,14 @@
 
 TEST(RichTextFuzzRegression, KeptInputsLoadMeasureAndDraw)
 {
-    QDir dir(sourcePath("tests/platform/richtext/data/fuzz"));
-    const QStringList names = dir.entryList(QDir::Files);
-    ASSERT_FALSE(names.isEmpty());
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        QFile file(dir.filePath(name));
+    QFileInfoList files;
+    for (const char* folder : {"tests/platform/richtext/data/fuzz", "tests/fuzz/richtext/corpus"}) {
+        files += QDir(sourcePath(folder)).entryInfoList(QDir::Files);
+    }
+    ASSERT_FALSE(files.isEmpty());
+    for (const QFileInfo& info : files) {
+        SCOPED_TRACE(info.fileName().toStdString());
+        QFile file(info.filePath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QElapsedTimer timer;
         timer.start();
@@ -31,7 +34,7 @@ TEST(RichTextFuzzRegression, KeptInputsLoadMeasureAndDraw)
         int height = doc.MeasureHeight(200);
         TMetafile metafile;
         TMetafileCanvas canvas(&metafile);
-        EXPECT_LE(doc.Draw(canvas, TRect::Bounds(0, 0, 200, height)), height);
+        EXPECT_EQ(doc.Draw(canvas, TRect::Bounds(0, 0, 200, height)), height);
         EXPECT_LT(timer.elapsed(), 10000);
     }
 }
