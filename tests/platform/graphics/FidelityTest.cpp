@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 
 namespace {
 
@@ -137,4 +139,45 @@ TEST(MetafileFidelity, PainterCanvasDrawsWhatThePlayerDraws)
     }
     direct.save(OutDir() + QStringLiteral("/testpage-painter.png"));
     EXPECT_EQ(played, direct);
+}
+
+TEST(MetafilePlayback, PdfAndSvgKeepTextAsText)
+{
+    QObject owner;
+    TMetafile* mf = RecordTestPage(&owner);
+    const QString pdf = OutDir() + QStringLiteral("/testpage.pdf");
+    const QString svg = OutDir() + QStringLiteral("/testpage-player.svg");
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        writer.setPageSize(QPageSize(QSizeF(400 / 96.0 * 25.4, 300 / 96.0 * 25.4), QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF());
+        QPainter p(&writer);
+        mf->Play(p, QRectF(0, 0, writer.width(), writer.height()));
+    }
+    {
+        QSvgGenerator gen;
+        gen.setFileName(svg);
+        gen.setSize(QSize(400, 300));
+        gen.setViewBox(QRect(0, 0, 400, 300));
+        QPainter p(&gen);
+        mf->Play(p, QRectF(0, 0, 400, 300));
+    }
+    QFile s(svg);
+    ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(s.readAll().contains("<image")) << "the bitmap reached the SVG";
+    // Rasterised again, the SVG shows the page.
+    QImage fromSvg = SvgRaster(svg, 400, 300);
+    EXPECT_LT(DifferentShare(Played(*mf, 400, 300), fromSvg, 60), 0.02);
+
+    if (!HaveTool("pdftotext")) {
+        GTEST_SKIP() << "pdftotext is not installed";
+    }
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* expected : {"Hxg Report 10", "Hxg Report 14", "Hxg Report 12", "Hxg Report 18", "Up 90"}) {
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << " in " << text.toStdString();
+    }
 }
