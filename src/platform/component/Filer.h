@@ -159,6 +159,8 @@ private:
         QMetaProperty prop;
         QString name;
     };
+    TComponent* ReadRoot(TComponent* root, TComponent* owner);
+    void EndLoading(bool failed);
     void ReadPropValue(TPersistent* instance, const QMetaProperty& prop);
     void ReadSubProperty(QObject* instance, const QMetaProperty& prop);
     void ReadStringsInto(QObject* instance, const QMetaProperty& prop);

@@ -486,43 +486,52 @@ void TReader::FreeCreated()
     m_created.clear();
 }
 
+TComponent* TReader::ReadRoot(TComponent* root, TComponent* owner)
+{
+    ReadSignature();
+    int flags = 0;
+    int childPos = 0;
+    ReadPrefix(flags, childPos);
+    const QString className = ReadStr();
+    const QString name = ReadStr();
+    if (!root) {
+        root = CreateComponent(className, owner);
+        m_created.append(root);
+    }
+    m_root = root;
+    m_owner = root;
+    root->SetState(csLoading, true);
+    root->SetState(csReading, true);
+    m_loaded.append(root);
+    if (!name.isEmpty()) {
+        root->SetName(name);
+    }
+    root->ReadState(*this);
+    return root;
+}
+
+void TReader::EndLoading(bool failed)
+{
+    for (const QPointer<TComponent>& c : m_loaded) {
+        if (c) {
+            c->SetState(csReading, false);
+            if (failed) c->SetState(csLoading, false);
+        }
+    }
+}
+
 TComponent* TReader::ReadRootComponent(TComponent* root, TComponent* owner)
 {
     try {
-        ReadSignature();
-        int flags = 0;
-        int childPos = 0;
-        ReadPrefix(flags, childPos);
-        const QString className = ReadStr();
-        const QString name = ReadStr();
-        if (!root) {
-            root = CreateComponent(className, owner);
-            m_created.append(root);
-        }
-        m_root = root;
-        m_owner = root;
-        root->SetState(csLoading, true);
-        root->SetState(csReading, true);
-        m_loaded.append(root);
-        if (!name.isEmpty()) {
-            root->SetName(name);
-        }
-        root->ReadState(*this);
+        root = ReadRoot(root, owner);
         ResolveFixups();
-        for (const QPointer<TComponent>& c : m_loaded) {
-            if (c) c->SetState(csReading, false);
-        }
+        EndLoading(false);
         for (const QPointer<TComponent>& c : m_loaded) {
             if (c) c->Loaded();
         }
     } catch (const std::exception& e) {
         m_fixups.clear();
-        for (const QPointer<TComponent>& c : m_loaded) {
-            if (c) {
-                c->SetState(csReading, false);
-                c->SetState(csLoading, false);
-            }
-        }
+        EndLoading(true);
         FreeCreated();
         if (dynamic_cast<const EFilerError*>(&e) || dynamic_cast<const EClassNotFound*>(&e)) {
             throw;
