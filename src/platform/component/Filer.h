@@ -1,6 +1,13 @@
 #pragma once
 // The binary component stream ("TPF0"): TWriter writes a component tree, TReader reads it back,
 // creating children through the class registry.
+//
+// A component is written as its class name, its name, its published properties (see
+// Component.h for defaults and value kinds; sub-objects as "Frame.Color", string lists as
+// "Comments.Strings", collections, references by name), the data of DefineProperties, and then
+// the children GetChildren reports. To take part, a class registers itself (RegisterClass<T>())
+// and, if it holds children, overrides GetChildren, GetChildOwner and ReadState. Report files
+// and resources are in Resource.h, the text form in ObjectText.h.
 
 #include "platform/component/Component.h"
 
