@@ -30,3 +30,10 @@ if(NOT err MATCHES "Cannot open file")
   message(FATAL_ERROR "missing file: ${err}")
 endif()
 run(1 dump ${SOURCE_DIR}/examples/reports/sample.txt)
+
+# The build helper reports malformed text with its line.
+run(2 text2bxr ${SOURCE_DIR}/examples/reports/sample.txt)
+run(1 text2bxr ${SOURCE_DIR}/README.md ${BINARY_DIR}/not-a-report.bxr)
+if(NOT err MATCHES "Line 1: 'object' expected" OR EXISTS ${BINARY_DIR}/not-a-report.bxr)
+  message(FATAL_ERROR "text2bxr on bad text: ${err}")
+endif()
