@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int MaxCachedTexts = 512;
-constexpr int MaxCachedLength = 4096;   // longer texts are parsed for each call
+constexpr int MaxCachedTexts = 256;
+constexpr int MaxCachedLength = 1024;   // longer texts are parsed for each call
 
 struct TCachedParse {
     std::unique_ptr<TExprParser> Parser;

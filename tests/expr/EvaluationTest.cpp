@@ -256,7 +256,7 @@ TEST_F(EvaluationTest, LongTextsAreEvaluatedToo)
         t = ftInteger;
         value = asked;
     };
-    const QString text = QStringLiteral("V") + QString(5000, ' ') + QStringLiteral("+ Qty");
+    const QString text = QStringLiteral("V") + QString(1500, ' ') + QStringLiteral("+ Qty");
     EXPECT_EQ(Calc(text, Variant::null(), handler), QStringLiteral("4"));
     EXPECT_EQ(Calc(text, Variant::null(), handler), QStringLiteral("5"));
     EXPECT_EQ(asked, 2);
