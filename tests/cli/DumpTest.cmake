@@ -33,7 +33,9 @@ run(1 dump ${SOURCE_DIR}/examples/reports/sample.txt)
 
 # The build helper reports malformed text with its line.
 run(2 text2bxr ${SOURCE_DIR}/examples/reports/sample.txt)
-run(1 text2bxr ${SOURCE_DIR}/README.md ${BINARY_DIR}/not-a-report.bxr)
+file(WRITE ${BINARY_DIR}/not-a-report.txt "objekt A: T\nend\n")
+file(REMOVE ${BINARY_DIR}/not-a-report.bxr)
+run(1 text2bxr ${BINARY_DIR}/not-a-report.txt ${BINARY_DIR}/not-a-report.bxr)
 if(NOT err MATCHES "Line 1: 'object' expected" OR EXISTS ${BINARY_DIR}/not-a-report.bxr)
   message(FATAL_ERROR "text2bxr on bad text: ${err}")
 endif()
