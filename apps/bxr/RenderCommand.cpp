@@ -1,0 +1,202 @@
+// bxr render REPORT.bxr -o OUT: prepares a report file over datasets named on the command line
+// and exports its pages (pdf, png, svg, txt, emf, wmf).
+#include "Command.h"
+
+#include "expr/BxrUtils.h"
+#include "output/BxrExprt.h"
+#include "platform/component/ObjectText.h"
+#include "platform/component/Resource.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+#include "report/Report.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QStringList formats = {"pdf", "png", "svg", "txt", "emf", "wmf"};
+const QStringList languages = {"en", "ru", "uk", "de", "fr"};   // in TBxrLangID order
+
+struct RenderOptions {
+    QString report;
+    QString out;
+    QString format;
+    QString pages;
+    bool separate = false;
+    QList<QPair<QString, QString>> sources;   // name, source
+    int language = -1;
+    bool twoPass = false;
+};
+
+QString NeedValue(const QStringList& args, int& i)
+{
+    if (i + 1 >= args.size())
+        throw EUsageError(QStringLiteral("%1 needs a value").arg(args[i]));
+    return args[++i];
+}
+
+void UseLocale(const QString& name)
+{
+    try {
+        SetDefaultFormatSettings(TFormatSettings::fromName(name));
+    } catch (const EConvertError& e) {
+        throw EUsageError(e.message());
+    }
+}
+
+void ReadOption(const QStringList& args, int& i, RenderOptions& o)
+{
+    const QString& a = args[i];
+    if (a == QLatin1String("--separate")) {
+        o.separate = true;
+    } else if (a == QLatin1String("--two-pass")) {
+        o.twoPass = true;
+    } else if (a == QLatin1String("-o")) {
+        o.out = NeedValue(args, i);
+    } else if (a == QLatin1String("--format")) {
+        o.format = NeedValue(args, i).toLower();
+        if (!formats.contains(o.format))
+            throw EUsageError(QStringLiteral("unknown format '%1'").arg(o.format));
+    } else if (a == QLatin1String("--pages")) {
+        o.pages = NeedValue(args, i);
+    } else if (a == QLatin1String("--data")) {
+        const QString value = NeedValue(args, i);
+        const int eq = value.indexOf('=');
+        if (eq <= 0)
+            throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
+        o.sources.append({value.left(eq), value.mid(eq + 1)});
+    } else if (a == QLatin1String("--lang")) {
+        const QString lang = NeedValue(args, i);
+        o.language = int(languages.indexOf(lang));
+        if (o.language < 0)
+            throw EUsageError(QStringLiteral("unknown language '%1'").arg(lang));
+    } else if (a == QLatin1String("--locale")) {
+        UseLocale(NeedValue(args, i));
+    } else {
+        throw EUsageError(QStringLiteral("unknown option '%1'").arg(a));
+    }
+}
+
+RenderOptions ParseArgs(const QStringList& args)
+{
+    RenderOptions o;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i].startsWith('-') && args[i] != QLatin1String("-")) {
+            ReadOption(args, i, o);
+        } else if (o.report.isEmpty()) {
+            o.report = args[i];
+        } else {
+            throw EUsageError(QStringLiteral("one report file expected"));
+        }
+    }
+    if (o.report.isEmpty())
+        throw EUsageError(QStringLiteral("a report file expected"));
+    if (o.out.isEmpty())
+        throw EUsageError(QStringLiteral("an output file expected (-o OUT)"));
+    if (o.format.isEmpty()) {
+        o.format = QFileInfo(o.out).suffix().toLower();
+        if (!formats.contains(o.format))
+            throw EUsageError(QStringLiteral("cannot tell the format from '%1'; use --format").arg(o.out));
+    }
+    return o;
+}
+
+[[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
+// The name the report file gives its main dataset, empty when it names none. Read from the
+// stream itself: a reference that does not resolve is dropped silently while loading.
+QString StoredDataSetName(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    const QString text = ObjectBinaryToText(ExtractComponentStream(file.readAll()));
+    // The root's own properties come before its first child and are indented by two blanks.
+    const QString root = text.left(text.indexOf(QLatin1String("\n  object ")));
+    static const QRegularExpression dataSet(QStringLiteral("^  DataSet = (\\S+)$"),
+                                            QRegularExpression::MultilineOption);
+    return dataSet.match(root).captured(1);
+}
+
+void BindMainDataSet(TBxReport* report, const QString& storedName, const TDataSetList& dataSets)
+{
+    if (!storedName.isEmpty()) {
+        if (!report->DataSet())
+            Fail(QStringLiteral("the report's dataset \"%1\" is not given (--data %1=SOURCE)").arg(storedName));
+        return;
+    }
+    if (dataSets.isEmpty())
+        Fail(QStringLiteral("the report names no dataset; give one with --data NAME=SOURCE"));
+    report->SetDataSet(dataSets.first());
+}
+
+// The 1-based pages to export: all, or those of the list that the document has.
+QStringList ChosenPages(const QString& list, int pageCount)
+{
+    QStringList pages;
+    if (list.isEmpty()) {
+        for (int p = 1; p <= pageCount; ++p)
+            pages.append(QString::number(p));
+        return pages;
+    }
+    QList<int> numbers;
+    try {
+        numbers = GetValidPageNumbers(list);
+    } catch (const EConvertError& e) {
+        throw EUsageError(e.message());
+    }
+    if (numbers.isEmpty())
+        throw EUsageError(QStringLiteral("no page numbers in '%1'").arg(list));
+    for (int p : numbers) {
+        if (p >= 1 && p <= pageCount)
+            pages.append(QString::number(p));
+    }
+    if (pages.isEmpty())
+        Fail(QStringLiteral("the document has %1 page(s); none of \"%2\" exists").arg(pageCount).arg(list));
+    return pages;
+}
+
+int runRender(const QStringList& args)
+{
+    const RenderOptions o = ParseArgs(args);
+    const QString storedName = StoredDataSetName(o.report);
+
+    // Datasets first, beside the report, so that the stored DataSet reference resolves by name.
+    TComponent owner;
+    TDataSetList dataSets;
+    for (const auto& s : o.sources)
+        dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    auto* report = new TBxReport(&owner);
+    report->LoadReport(o.report);
+    BindMainDataSet(report, storedName, dataSets);
+
+    if (o.language >= 0) {
+        report->Language()->SetAutoDetect(false);
+        report->Language()->SetLanguageID(TBxrLangID(o.language));
+    }
+    if (o.twoPass)
+        report->SetTwoPass(true);
+    report->SetAnimatedStatus(true);
+    report->Prepare();
+    if (report->Pages().isEmpty())
+        Fail(QStringLiteral("the report made no pages"));
+
+    const QStringList pages = ChosenPages(o.pages, report->GetNumPages());
+    const QMetaObject* filter = ExportClassForExtension(o.format);
+    if (!filter)
+        Fail(QStringLiteral("no export filter for %1").arg(o.format));
+    ExportTo(report, o.out, o.separate, pages, filter);
+    return 0;
+}
+
+BxrCommandRegistrar reg({QStringLiteral("render"),
+                         QStringLiteral("render REPORT.bxr -o OUT [--format pdf|png|svg|txt|emf|wmf] [--pages LIST] "
+                                        "[--separate] [--data NAME=SOURCE]... [--lang en|ru|uk|de|fr] "
+                                        "[--locale NAME] [--two-pass]"),
+                         QStringLiteral("prepare a report over the given data and export its pages"),
+                         BxrAppKind::Gui, false, &runRender});
+
+}  // namespace
