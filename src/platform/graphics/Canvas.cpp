@@ -104,7 +104,7 @@ void TCanvas::TextOut(int x, int y, const QString& text)
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text)
 {
-    unsigned options = ETO_CLIPPED | (m_brush->Style() != bsClear ? ETO_OPAQUE : 0);
+    unsigned options = ETO_CLIPPED | (m_brush->Style() != bsClear ? unsigned(ETO_OPAQUE) : 0u);
     TRect clip = r.Normalized();
     DoTextOut(x, y, options, &clip, text, CharAdvances(text));
 }
@@ -309,7 +309,7 @@ int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags)
             x = r.Left + (width - l.width) / 2;
         }
         if (!l.text.isEmpty()) {
-            DoTextOut(x, y, clip ? ETO_CLIPPED : 0, clip ? &r : nullptr, l.text, l.dx);
+            DoTextOut(x, y, clip ? unsigned(ETO_CLIPPED) : 0u, clip ? &r : nullptr, l.text, l.dx);
         }
         for (int k : l.underlined) {
             int ux = x;

@@ -53,7 +53,7 @@ int Width(const QString& s)
 
 } // namespace
 
-TEST(DrawText, BreaksLinesAtBlanksAndExplicitBreaks)
+TEST(CanvasDrawText, BreaksLinesAtBlanksAndExplicitBreaks)
 {
     const int wide = Width(QStringLiteral("alpha beta")) + 2;
     struct Case { QString text; unsigned flags; QStringList lines; };
@@ -75,7 +75,7 @@ TEST(DrawText, BreaksLinesAtBlanksAndExplicitBreaks)
     }
 }
 
-TEST(DrawText, EmptyLinesCountButEmptyTextIsNothing)
+TEST(CanvasDrawText, EmptyLinesCountButEmptyTextIsNothing)
 {
     Laid l = Lay(QStringLiteral("a\r\n\r\nb"), TRect(0, 0, 200, 200), 0);
     EXPECT_EQ(Lines(l), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
@@ -87,7 +87,7 @@ TEST(DrawText, EmptyLinesCountButEmptyTextIsNothing)
     EXPECT_EQ(empty.rect, TRect(5, 5, 5, 5));
 }
 
-TEST(DrawText, PrefixUnderlinesUnlessNoPrefix)
+TEST(CanvasDrawText, PrefixUnderlinesUnlessNoPrefix)
 {
     Laid l = Lay(QStringLiteral("&File && more"), TRect(0, 0, 300, 100), 0);
     ASSERT_EQ(Lines(l), QStringList({QStringLiteral("File & more")}));
@@ -100,7 +100,7 @@ TEST(DrawText, PrefixUnderlinesUnlessNoPrefix)
     EXPECT_EQ(std::count(raw.types.begin(), raw.types.end(), quint32(EMR_RECTANGLE)), 0);
 }
 
-TEST(DrawText, CalcRectMeasuresWithoutDrawing)
+TEST(CanvasDrawText, CalcRectMeasuresWithoutDrawing)
 {
     const int wide = Width(QStringLiteral("alpha beta")) + 2;
     Laid l = Lay(QStringLiteral("alpha beta gamma"), TRect(10, 20, 10 + wide, 25), DT_WORDBREAK | DT_CALCRECT);
@@ -113,7 +113,7 @@ TEST(DrawText, CalcRectMeasuresWithoutDrawing)
     EXPECT_EQ(w.rect.Right, Width(QStringLiteral("extraordinarily")));
 }
 
-TEST(DrawText, AlignsEachLine)
+TEST(CanvasDrawText, AlignsEachLine)
 {
     const TRect r(10, 20, 210, 120);
     const int w = Width(QStringLiteral("abc"));
@@ -137,7 +137,7 @@ TEST(DrawText, AlignsEachLine)
     }
 }
 
-TEST(DrawText, ClipsToTheRectangleUnlessNoClip)
+TEST(CanvasDrawText, ClipsToTheRectangleUnlessNoClip)
 {
     const TRect r(10, 20, 60, 40);
     Laid clipped = Lay(QStringLiteral("a long line of text"), r, 0);
@@ -149,7 +149,7 @@ TEST(DrawText, ClipsToTheRectangleUnlessNoClip)
     EXPECT_FALSE(free.texts[0].options & ETO_CLIPPED);
 }
 
-TEST(DrawText, ExpandsTabsToFixedStops)
+TEST(CanvasDrawText, ExpandsTabsToFixedStops)
 {
     // The text after a tab starts at the same stop whatever precedes it on the line.
     auto afterTab = [](const QString& text, unsigned flags) {

@@ -41,7 +41,7 @@ QByteArray Emf()
 
 } // namespace
 
-TEST(Picture, DetectsTheFormatFromTheContent)
+TEST(TPicture, DetectsTheFormatFromTheContent)
 {
     TMetafile emf;
     emf.SetData(Emf());
@@ -65,7 +65,7 @@ TEST(Picture, DetectsTheFormatFromTheContent)
     }
 }
 
-TEST(Picture, UnreadableDataRaisesAndKeepsThePicture)
+TEST(TPicture, UnreadableDataRaisesAndKeepsThePicture)
 {
     const QByteArray png = Encoded("PNG"), jpeg = Encoded("JPEG"), bmp = Encoded("BMP");
     const QByteArray cases[] = {
@@ -82,7 +82,7 @@ TEST(Picture, UnreadableDataRaisesAndKeepsThePicture)
     EXPECT_THROW(p.LoadFromFile(QStringLiteral("/nonexistent/picture.png")), EInvalidGraphic);
 }
 
-TEST(Picture, DataPropertyNamesTheClassThenHoldsTheBytes)
+TEST(TPicture, DataPropertyNamesTheClassThenHoldsTheBytes)
 {
     struct Case { QByteArray data; QByteArray cls; bool sized; };
     for (const Case& c : {Case{Encoded("BMP"), "TBitmap", true}, Case{Encoded("PNG"), "TPngImage", false},
@@ -113,7 +113,7 @@ TEST(Picture, DataPropertyNamesTheClassThenHoldsTheBytes)
     EXPECT_TRUE(empty.Empty());
 }
 
-TEST(Picture, DefinesItsDataForStreaming)
+TEST(TPicture, DefinesItsDataForStreaming)
 {
     struct Capture : TFiler {
         QString name;
@@ -144,7 +144,7 @@ TEST(Picture, DefinesItsDataForStreaming)
     EXPECT_EQ(copy.Width(), 40);
 }
 
-TEST(Picture, AssignCopiesTheGraphic)
+TEST(TPicture, AssignCopiesTheGraphic)
 {
     TPicture a, b;
     a.LoadFromData(Emf());
@@ -155,7 +155,7 @@ TEST(Picture, AssignCopiesTheGraphic)
     EXPECT_TRUE(b.Empty());
 }
 
-TEST(Picture, DrawsOnBothBackEndsAlike)
+TEST(TPicture, DrawsOnBothBackEndsAlike)
 {
     TPicture pic;
     pic.LoadFromData(Encoded("PNG"));

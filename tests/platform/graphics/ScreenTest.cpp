@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-TEST(Screen, ResolutionComesFromTheEnvironmentWithinSaneBounds)
+TEST(TScreen, ResolutionComesFromTheEnvironmentWithinSaneBounds)
 {
     const QByteArray saved = qgetenv("BXR_SCREEN_PPI");
     struct Case { const char* value; int ppi; };
@@ -19,7 +19,7 @@ TEST(Screen, ResolutionComesFromTheEnvironmentWithinSaneBounds)
     EXPECT_EQ(Screen()->PixelsPerInch(), 96);
 }
 
-TEST(Screen, CursorOverridesTheApplicationCursorUntilReset)
+TEST(TScreen, CursorOverridesTheApplicationCursorUntilReset)
 {
     TScreen s;
     s.SetCursors(5, QCursor(Qt::PointingHandCursor));
@@ -44,7 +44,7 @@ TEST(Screen, CursorOverridesTheApplicationCursorUntilReset)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST(Application, PumpsEventsAndForgetsAFreedMainForm)
+TEST(TApplication, PumpsEventsAndForgetsAFreedMainForm)
 {
     bool ran = false;
     QTimer::singleShot(0, [&] { ran = true; });
