@@ -1,0 +1,75 @@
+// The eval, format and pages commands of the bxr tool, run as a user runs them.
+#include "TestPaths.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int status;
+    QString out;
+    QString err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_tool = binaryPath(QStringLiteral("apps/bxr/bxr"));
+        if (!QFile::exists(m_tool))
+            GTEST_SKIP() << "the bxr tool is not built";
+        ASSERT_TRUE(m_dir.isValid());
+        QFile csv(m_dir.filePath(QStringLiteral("orders.csv")));
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write("Qty,Price,Name\n3,2.5,Smith\n4,10,Jones\n,1,Nobody\n");
+    }
+
+    ToolRun Bxr(const QStringList& args)
+    {
+        QProcess p;
+        p.start(m_tool, args);
+        p.waitForFinished(30000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    QString Orders() const { return QStringLiteral("Orders=csv:") + m_dir.filePath(QStringLiteral("orders.csv")); }
+
+private:
+    QString m_tool;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(CliTest, EvalPrintsOneLinePerRecord)
+{
+    EXPECT_EQ(Bxr({"eval", "[Orders.Qty] * [Orders.Price]", "--data", Orders()}).out, "7.5\n40\n\n");
+    EXPECT_EQ(Bxr({"eval", "Qty", "--data", Orders(), "--calc", "ctSum"}).out, "3\n7\n7\n");
+    EXPECT_EQ(Bxr({"eval", "Price", "--data", Orders(), "--calc", "ctAverage", "--format", "@N @ND2 @NR0.01 ",
+                   "--locale", "de_DE"}).out,
+              "2,50\n6,25\n3,62\n");
+    EXPECT_EQ(Bxr({"eval", "1 + 2 * 3"}).out, "7\n");
+}
+
+TEST_F(CliTest, ErrorsGiveTheirStatus)
+{
+    const ToolRun parse = Bxr({"eval", "Qty +", "--data", Orders()});
+    EXPECT_EQ(parse.status, 1);
+    EXPECT_TRUE(parse.err.contains("Expression expected but nothing found")) << parse.err.toStdString();
+    EXPECT_EQ(Bxr({"eval", "1", "--calc", "ctMedian"}).status, 2);
+    EXPECT_EQ(Bxr({"eval", "1", "--locale", "xx_nowhere"}).status, 2);
+    EXPECT_EQ(Bxr({"pages", "99999999999"}).status, 1);
+    EXPECT_EQ(Bxr({"format", "1"}).status, 2);
+}
+
+TEST_F(CliTest, FormatAndPages)
+{
+    EXPECT_EQ(Bxr({"format", "1234.567", "@N @ND2 @NS, @NT. @NR0.01 "}).out, "1.234,57\n");
+    EXPECT_EQ(Bxr({"format", "45296", "@D @DS ", "--locale", "de_DE"}).out, "05.01.2024\n");
+    EXPECT_EQ(Bxr({"pages", "1,3,5-7"}).out, "1\n3\n5\n6\n7\n");
+    EXPECT_EQ(Bxr({"pages", "-5"}).out, "5\n");
+}
+
+} // namespace
