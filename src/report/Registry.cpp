@@ -4,6 +4,7 @@
 #include "barcode/BarCode.h"
 #include "report/Band.h"
 #include "report/Report.h"
+#include "report/RichText.h"
 #include "report/ReportTexts.h"
 
 namespace {
@@ -88,6 +89,7 @@ struct BuiltInRegistrations {
         RegisterBxrControl(&TBxrRectangle::staticMetaObject, sBxrHintAddRectangle, QString());
         RegisterBxrControl(&TBxrEllipse::staticMetaObject, sBxrHintAddEllipse, QString());
         RegisterBxrControl(&TBxBarCode::staticMetaObject, sBxrHintAddBarCode, QString());
+        RegisterBxrControl(&TBxRichText::staticMetaObject, sBxrHintAddRichText, QString());
         RegisterClass<TBxrBand>();
         RegisterClass<TBxReport>();
     }

@@ -169,8 +169,8 @@ TEST(ReportElements, RegistryListsTheBuiltInClassesInPaletteOrder)
     for (const TBxrControlEntry& e : lstBxrControls()) {
         names.append(e.ClassName);
     }
-    EXPECT_EQ(names.mid(0, 8), (QStringList{"TBxrLabel", "TBxrExpression", "TBxrSysData", "TBxrImage", "TBxrLine",
-                                            "TBxrRectangle", "TBxrEllipse", "TBxBarCode"}));
+    EXPECT_EQ(names.mid(0, 9), (QStringList{"TBxrLabel", "TBxrExpression", "TBxrSysData", "TBxrImage", "TBxrLine",
+                                            "TBxrRectangle", "TBxrEllipse", "TBxBarCode", "TBxRichText"}));
     const int count = int(lstBxrControls().size());
     RegisterBxrControl(&TBxrLabel::staticMetaObject, 1, QString());   // again: still one entry
     EXPECT_EQ(lstBxrControls().size(), count);

@@ -1,0 +1,77 @@
+#include "report/RichText.h"
+
+#include "platform/richtext/RichTextError.h"
+#include "report/Report.h"
+#include "report/ReportTexts.h"
+
+namespace {
+
+Qt::Alignment qtAlignment(TAlignment a)
+{
+    switch (a) {
+    case taRightJustify: return Qt::AlignRight;
+    case taCenter: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+    }
+}
+
+}  // namespace
+
+TBxRichText::TBxRichText(TComponent* owner) : TBxrControl(owner), m_document(new TRichTextDocument)
+{
+    if (Band()) {
+        SetDisplayName(GetString(Report() ? Report()->GetLanguageShift() : 0, sBxrRichTextName));
+    }
+}
+
+TBxRichText::~TBxRichText() = default;
+
+void TBxRichText::SetFileName(const QString& v) { if (v != m_fileName) { m_fileName = v; Repaint(); } }
+void TBxRichText::SetStretch(bool v) { if (v != m_stretch) { m_stretch = v; Repaint(); } }
+void TBxRichText::SetExpression(const QString& v) { if (v != m_expression) { m_expression = v; Repaint(); } }
+
+void TBxRichText::LoadContent()
+{
+    m_document->SetAlignment(qtAlignment(Alignment()));
+    m_document->SetDefaultFont(Font());
+    if (!m_fileName.isEmpty()) {
+        m_document->LoadFromFile(m_fileName);
+        return;
+    }
+    m_document->Clear();
+    if (m_expression.isEmpty()) {
+        return;
+    }
+    const QByteArray blob = ReadBlobReference(Report(), DisplayName());
+    if (blob.isEmpty()) {
+        return;
+    }
+    try {
+        m_document->LoadFromBytes(blob);
+    } catch (const ERichTextError&) {
+        m_document->Clear();   // binary data in the field: nothing to show
+    }
+}
+
+int TBxRichText::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
+{
+    const int r0 = TBxrControl::Draw(Canvas, Rect, Flags, MaxHeight);
+    if (m_fileName.isEmpty() && !ReportPreparing()) {
+        if (!(Flags & BXR_MEASURE)) {
+            DrawWrapText(Canvas, DisplayName(), Rect, 0, 0);
+        }
+        return r0;
+    }
+    LoadContent();
+    const int fw = FrameWidth();
+    int used;
+    if (Flags & BXR_MEASURE) {
+        // The base drawing shrinks the rectangle by the frame only when painting; measure the
+        // same inner rectangle that will be painted.
+        const int inner = Rect.Height() - 2 * fw;
+        used = qMin(m_document->MeasureHeight(Rect.Width() - 2 * fw), qMax(0, inner));
+    } else {
+        used = m_document->Draw(Canvas, Rect);
+    }
+    return m_stretch ? used + 2 * fw : r0;
+}
