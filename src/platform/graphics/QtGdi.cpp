@@ -92,7 +92,9 @@ void TQtGdi::SetTransform(const QTransform& logicalToPainter)
 
 void TQtGdi::ApplyRop()
 {
-    bool raster = m_p->device() && (m_p->device()->devType() == QInternal::Image || m_p->device()->devType() == QInternal::Pixmap);
+    // Raster operations exist only where pixels are kept (images, pixmaps, widget backing stores).
+    const int dev = m_p->device() ? m_p->device()->devType() : 0;
+    const bool raster = dev == QInternal::Image || dev == QInternal::Pixmap || dev == QInternal::Widget;
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     if (raster) {
         switch (m_dc.Rop2) {

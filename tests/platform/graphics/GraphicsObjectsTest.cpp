@@ -126,3 +126,36 @@ TEST(CanvasMeasure, WidthsAreTheSumOfCharacterAdvances)
     c.Font()->SetName(QStringLiteral("Courier New"));
     EXPECT_EQ(c.TextWidth(QStringLiteral("iiii")), c.TextWidth(QStringLiteral("WWWW")));
 }
+
+TEST(CanvasMeasure, ArialTextHasArialWidths)
+{
+    // Advances of Arial in font units (of 2048): H 1479, x 1024, g 1139, space 569, R 1479,
+    // e p o 1139, r 682, t 569, digits 1139. The substitute font must lay out the same.
+    QImage img(10, 10, QImage::Format_RGB32);
+    QPainter p(&img);
+    TPainterCanvas c(&p);
+    c.Font()->SetName(QStringLiteral("Arial"));
+    struct Case { int height; int width; };
+    const int units = 1479 + 1024 + 1139 + 569 + 1479 + 1139 * 3 + 682 + 569 + 569 + 1139 * 2;
+    for (Case k : {Case{-13, int(std::lround(units * 13 / 2048.0))}, Case{-100, int(std::lround(units * 100 / 2048.0))}}) {
+        c.Font()->SetHeight(k.height);
+        EXPECT_EQ(c.TextWidth(QStringLiteral("Hxg Report 10")), k.width) << k.height;
+    }
+}
+
+TEST(CanvasPenModes, XorDrawsTwiceToNothing)
+{
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const QImage before = img;
+    {
+        QPainter p(&img);
+        TPainterCanvas c(&p);
+        c.Pen()->SetMode(pmNotXor);
+        c.Brush()->SetStyle(bsClear);
+        c.Rectangle(2, 2, 18, 18);
+        EXPECT_NE(img, before);
+        c.Rectangle(2, 2, 18, 18);
+    }
+    EXPECT_EQ(img, before);
+}

@@ -384,3 +384,34 @@ TEST(MetafileFiles, DamagedDataRaisesAndKeepsTheOldContent)
     TMetafile missing;
     EXPECT_THROW(missing.LoadFromFile(QStringLiteral("/nonexistent/x.emf")), EInvalidGraphic);
 }
+
+TEST(MetafileRecords, CopyRectShowsOnlyThePartOfAMetafile)
+{
+    TMetafile inner;
+    Record(inner, [](TCanvas& c) {
+        c.Brush()->SetColor(clRed);
+        c.FillRect(TRect(0, 0, 50, 50));
+        c.Brush()->SetColor(clBlue);
+        c.FillRect(TRect(50, 50, 100, 100));
+    }, 100, 100);
+    // The lower-right quarter, doubled, into (10, 10)-(110, 110), on both back ends.
+    auto draw = [&](TCanvas& c) { c.CopyRect(TRect(10, 10, 110, 110), &inner, TRect(50, 50, 100, 100)); };
+    TMetafile outer;
+    Record(outer, draw, 200, 200);
+    QImage played(200, 200, QImage::Format_RGB32), direct(200, 200, QImage::Format_RGB32);
+    played.fill(Qt::white);
+    direct.fill(Qt::white);
+    {
+        QPainter p(&played);
+        outer.Play(p, QRectF(0, 0, 200, 200));
+        QPainter q(&direct);
+        TPainterCanvas c(&q);
+        draw(c);
+    }
+    for (QImage* img : {&played, &direct}) {
+        EXPECT_EQ(img->pixelColor(60, 60), QColor(Qt::blue));
+        EXPECT_EQ(img->pixelColor(12, 12), QColor(Qt::blue));
+        EXPECT_EQ(img->pixelColor(5, 5), QColor(Qt::white)) << "the red quarter stays outside the clip";
+        EXPECT_EQ(img->pixelColor(150, 150), QColor(Qt::white));
+    }
+}
