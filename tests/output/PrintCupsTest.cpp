@@ -1,0 +1,130 @@
+// Printing a prepared document through a private CUPS spooler with a cups-pdf queue.
+#include "PrintTestDocument.h"
+
+#include "CupsFixture.h"
+
+#include "output/PrintDocument.h"
+#include "platform/printer/Printer.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kQueue = QStringLiteral("bxrprint");
+
+class PrintCupsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        cups = new CupsFixture;
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() || !HavePoppler())
+            skip = QStringLiteral("poppler-utils (pdfinfo, pdftoppm) not installed");
+        else if (!cups->Start())
+            skip = cups->SkipReason();
+        else if (const QString error = cups->AddPdfQueue(kQueue, true); !error.isEmpty())
+            skip = QStringLiteral("cannot add the cups-pdf queue: ") + error;
+    }
+    static void TearDownTestSuite()
+    {
+        delete cups;
+        cups = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!skip.isEmpty())
+            GTEST_SKIP() << "no private CUPS spooler: " << skip.toStdString();
+        Printer()->Refresh();
+        ASSERT_GE(Printer()->Printers().indexOf(kQueue), 0);
+    }
+
+    // Prints doc on the queue under a title unique to this run and returns the band codes of
+    // the sheets that came out.
+    static QList<int> PrintOnQueue(TBxPrintBaseComponent& doc, TBxPrintOptions o, const char* what)
+    {
+        const QString token = QStringLiteral("bxrprint%1%2").arg(QLatin1String(what)).arg(QCoreApplication::applicationPid());
+        doc.BxProperty()->SetTitle(token);
+        o.PrinterName = kQueue;
+        const int lastJob = Printer()->LastJobId();
+        const TBxPrintResult r = PrintDocument(&doc, o);
+        EXPECT_TRUE(r.Ok()) << r.PrinterError.toStdString();
+        if (Printer()->LastJobId() == lastJob) {
+            ADD_FAILURE() << "no job was spooled";
+            return {};
+        }
+        const QString pdf = cups->WaitForPdf(Printer()->LastJobId(), token);
+        if (pdf.isEmpty()) {
+            ADD_FAILURE() << "no output in " << CupsFixture::PdfOutputDir().toStdString() << "\n"
+                          << cups->LogTail().toStdString();
+            return {};
+        }
+        const QList<int> codes = PrintedCodes(pdf);
+        QFile::remove(pdf);
+        return codes;
+    }
+
+    static TBxPrintOptions Options(TBxPrintRange range, const QString& list, int copies, bool collate)
+    {
+        TBxPrintOptions o;
+        o.Range = range;
+        o.PageList = list;
+        o.Copies = copies;
+        o.Collate = collate;
+        return o;
+    }
+
+    static CupsFixture* cups;
+    static QString skip;
+};
+
+CupsFixture* PrintCupsTest::cups = nullptr;
+QString PrintCupsTest::skip;
+
+TEST_F(PrintCupsTest, CopiesAndCollationGiveTheSheetOrder)
+{
+    TMarkedDocument doc(5);
+    doc.Prepare();
+    EXPECT_EQ(PrintOnQueue(doc, Options(prPages, QStringLiteral("1-2"), 3, true), "collated"),
+              (QList<int>{1, 2, 1, 2, 1, 2}));
+    EXPECT_EQ(PrintOnQueue(doc, Options(prPages, QStringLiteral("1-2"), 3, false), "uncollated"),
+              (QList<int>{1, 1, 1, 2, 2, 2}));
+}
+
+TEST_F(PrintCupsTest, RangesAndBarsSelectTheSheets)
+{
+    TMarkedDocument doc(5);
+    doc.Prepare();
+    EXPECT_EQ(PrintOnQueue(doc, Options(prEvenPages, QString(), 1, false), "even"), (QList<int>{2, 4}));
+    EXPECT_EQ(PrintOnQueue(doc, Options(prOddPages, QString(), 1, false), "odd"), (QList<int>{1, 3, 5}));
+    EXPECT_EQ(PrintOnQueue(doc, Options(prPages, QStringLiteral("2-100"), 1, false), "range"),
+              (QList<int>{2, 3, 4, 5}));
+    TMarkedDocument wide(2, 2);
+    wide.Prepare();
+    EXPECT_EQ(PrintOnQueue(wide, Options(prAllPages, QString(), 1, false), "bars"), (QList<int>{1, 6, 2, 7}));
+}
+
+TEST_F(PrintCupsTest, TheQueuesCopyCountComesBack)
+{
+    Printer()->SetPrinterIndex(Printer()->Printers().indexOf(kQueue));
+    Printer()->SetCopies(3);
+    TMarkedDocument doc(2);
+    EXPECT_EQ(PrintOnQueue(doc, Options(prPages, QStringLiteral("2"), 2, true), "copies"), (QList<int>{2, 2}));
+    EXPECT_EQ(Printer()->Copies(), 3);
+}
+
+TEST_F(PrintCupsTest, AQueueThatRejectsJobsGivesAPrinterErrorNotAnException)
+{
+    CupsFixture::Run("cupsreject", {kQueue});
+    Printer()->SetPrinterIndex(Printer()->Printers().indexOf(kQueue));
+    Printer()->SetCopies(2);
+    TMarkedDocument doc(2);
+    TBxPrintOptions o;
+    TBxPrintResult r;
+    ASSERT_NO_THROW(r = PrintDocument(&doc, o));
+    CupsFixture::Run("cupsaccept", {kQueue});
+    EXPECT_FALSE(r.Ok());
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_EQ(Printer()->Copies(), 2);
+}
+
+}  // namespace
