@@ -31,7 +31,7 @@ enum class TKw {
     Par, Line, Tab, Cell, Row, Pard, Plain, Bold, Italic, Underline, UnderlineNone, Strike,
     FontSize, Font, ForeColor, BackColor, Highlight, Hidden, AlignLeft, AlignCenter, AlignRight,
     AlignJustify, LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, TabStop,
-    TabRight, TabCenter, TabDecimal, Unicode, UnicodeSkip, AnsiCodePage, Ansi, Mac, Pc, Pca,
+    TabRight, TabCenter, TabDecimal, LineSpacing, LineMultiple, Unicode, UnicodeSkip, AnsiCodePage, Ansi, Mac, Pc, Pca,
     DefaultFont, DefaultTab, FontTable, ColorTable, SkipDest, UnicodeAlternate, UnicodeText,
     Red, Green, Blue, Charset, FontCodePage, Pitch, FamilyNil, FamilyRoman, FamilySwiss,
     FamilyModern, FamilyScript, FamilyDecor, FamilyTech, Char,
@@ -61,6 +61,7 @@ const std::unordered_map<std::string_view, TKeyword>& Keywords()
         {"qj", {TKw::AlignJustify}}, {"li", {TKw::LeftIndent}}, {"lin", {TKw::LeftIndent}},
         {"ri", {TKw::RightIndent}}, {"rin", {TKw::RightIndent}}, {"fi", {TKw::FirstIndent}},
         {"sb", {TKw::SpaceBefore}}, {"sa", {TKw::SpaceAfter}}, {"tx", {TKw::TabStop}},
+        {"sl", {TKw::LineSpacing}}, {"slmult", {TKw::LineMultiple}},
         {"tqr", {TKw::TabRight}}, {"tqc", {TKw::TabCenter}}, {"tqdec", {TKw::TabDecimal}},
         {"u", {TKw::Unicode}}, {"uc", {TKw::UnicodeSkip}}, {"ansicpg", {TKw::AnsiCodePage}},
         {"ansi", {TKw::Ansi}}, {"mac", {TKw::Mac}}, {"pc", {TKw::Pc}}, {"pca", {TKw::Pca}},
@@ -123,6 +124,8 @@ struct TRtfTab {
 struct TParaProps {
     std::optional<Qt::Alignment> Alignment;
     int Left = 0, Right = 0, First = 0, Before = 0, After = 0;   // twips
+    int LineSpacing = 0;        // \sl: > 0 at least, < 0 exactly, in twips; 0 single
+    bool LineMultiple = false;  // \slmult1: \sl is in 240ths of single spacing
     QList<TRtfTab> Tabs;
     QTextOption::TabType NextTabType = QTextOption::LeftTab;
 };
@@ -399,6 +402,8 @@ void TRtfParser::HandleTextWord(const TKeyword& k, const TRtfToken& t)
     case TKw::FirstIndent: para.First = ClampTwips(t.Param); break;
     case TKw::SpaceBefore: para.Before = std::clamp(t.Param, 0, kMaxTwips); break;
     case TKw::SpaceAfter: para.After = std::clamp(t.Param, 0, kMaxTwips); break;
+    case TKw::LineSpacing: para.LineSpacing = ClampTwips(t.Param); break;
+    case TKw::LineMultiple: para.LineMultiple = on; break;
     case TKw::TabRight: para.NextTabType = QTextOption::RightTab; break;
     case TKw::TabCenter: para.NextTabType = QTextOption::CenterTab; break;
     case TKw::TabDecimal: para.NextTabType = QTextOption::DelimiterTab; break;
@@ -691,6 +696,13 @@ QTextBlockFormat TRtfParser::BlockFormat() const
     if (p.First) f.setTextIndent(Pixels(p.First));
     if (p.Before) f.setTopMargin(Pixels(p.Before));
     if (p.After) f.setBottomMargin(Pixels(p.After));
+    if (p.LineSpacing > 0 && p.LineMultiple) {
+        f.setLineHeight(std::min(p.LineSpacing, 2400) * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+    } else if (p.LineSpacing > 0) {
+        f.setLineHeight(Pixels(p.LineSpacing), QTextBlockFormat::MinimumHeight);
+    } else if (p.LineSpacing < 0) {
+        f.setLineHeight(Pixels(-p.LineSpacing), QTextBlockFormat::FixedHeight);
+    }
     // The layout measures tab stops from where the first line starts, RTF from the margin.
     int origin = p.Left + p.First;
     QList<QTextOption::Tab> tabs;

@@ -179,6 +179,8 @@ TEST_F(RichTextDocument, HeightGrowsWithTextAndShrinksWithWidth)
     EXPECT_EQ(doc.MeasureHeight(400), 3 * one);
     doc.LoadFromBytes("{\\rtf1 \\fs48 big}");
     EXPECT_GT(doc.MeasureHeight(400), 2 * one);
+    doc.LoadFromBytes("{\\rtf1\\sl480\\slmult1 one\\par two\\par three}");
+    EXPECT_NEAR(doc.MeasureHeight(400), 6 * one, 3) << "double spacing";
 
     doc.LoadFromBytes(kLongRtf);
     int narrow = doc.MeasureHeight(100);

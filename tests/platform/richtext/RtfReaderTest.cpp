@@ -221,6 +221,25 @@ TEST(RtfReader, ParagraphFormats)
     EXPECT_FALSE(block(6).hasProperty(QTextFormat::BlockAlignment));
 }
 
+TEST(RtfReader, LineSpacing)
+{
+    struct Case {
+        QByteArray rtf;
+        int type;
+        double height;
+    };
+    for (const Case& c : {Case{"\\sl360\\slmult1", QTextBlockFormat::ProportionalHeight, 150},
+                          Case{"\\sl300", QTextBlockFormat::MinimumHeight, 20},
+                          Case{"\\sl-600", QTextBlockFormat::FixedHeight, 40},
+                          Case{"\\sl360\\slmult1\\pard", QTextBlockFormat::SingleHeight, 0}}) {
+        QTextDocument doc;
+        RtfReader().Read("{\\rtf1" + c.rtf + " x}", &doc);
+        QTextBlockFormat f = doc.begin().blockFormat();
+        EXPECT_EQ(f.lineHeightType(), c.type) << c.rtf.toStdString();
+        EXPECT_DOUBLE_EQ(f.lineHeight(), c.height) << c.rtf.toStdString();
+    }
+}
+
 TEST(RtfReader, TabStopsAreMeasuredFromTheFirstLineStart)
 {
     QTextDocument doc;
