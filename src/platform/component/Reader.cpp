@@ -7,6 +7,7 @@
 #include "platform/component/TextCodec.h"
 
 #include <QMetaEnum>
+#include <climits>
 #include <cstring>
 
 static EReadError invalidValue() { return EReadError(QStringLiteral("Invalid property value")); }
@@ -306,6 +307,28 @@ static qint64 setBits(const QMetaEnum& e, const QStringList& members)
     return bits;
 }
 
+// Enumerations take only their own values, sets only their own bits: anything else would be
+// an invalid value of the C++ enum.
+static qint64 checkedEnum(const QMetaEnum& e, qint64 value)
+{
+    if (value < INT_MIN || value > INT_MAX || !e.valueToKey(int(value))) {
+        throw EReadError(QStringLiteral("Invalid property value"));
+    }
+    return value;
+}
+
+static qint64 checkedSet(const QMetaEnum& e, qint64 bits)
+{
+    qint64 all = 0;
+    for (int i = 0; i < e.keyCount(); ++i) {
+        all |= e.value(i);
+    }
+    if ((bits & ~all) != 0) {
+        throw EReadError(QStringLiteral("Invalid property value"));
+    }
+    return bits;
+}
+
 static qint64 enumValue(const QMetaEnum& e, const QString& ident)
 {
     for (int i = 0; i < e.keyCount(); ++i) {
@@ -368,10 +391,15 @@ void TReader::ReadPropValue(TPersistent* instance, const QMetaProperty& prop)
         break;
     }
     case TPropKind::Enum:
-        value = OrdinalVariant(prop.metaType(), NextValue() == TValueType::vaIdent ? enumValue(prop.enumerator(), ReadIdent())
-                                                                                   : ReadInteger());
+        value = OrdinalVariant(prop.metaType(), NextValue() == TValueType::vaIdent
+                                                    ? enumValue(prop.enumerator(), ReadIdent())
+                                                    : checkedEnum(prop.enumerator(), ReadInteger()));
         break;
-    case TPropKind::Set: value = OrdinalVariant(prop.metaType(), setBits(prop.enumerator(), ReadSet())); break;
+    case TPropKind::Set:
+        value = OrdinalVariant(prop.metaType(), NextValue() == TValueType::vaSet
+                                                    ? setBits(prop.enumerator(), ReadSet())
+                                                    : checkedSet(prop.enumerator(), ReadInteger()));
+        break;
     case TPropKind::Extended: case TPropKind::Double: case TPropKind::Currency: case TPropKind::Date:
         value = ReadFloat();
         break;

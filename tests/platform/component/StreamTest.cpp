@@ -257,6 +257,8 @@ TEST(Stream, ErrorsNameTheComponentAndProperty)
         {"object Root1: TTestNode\n Frame.Bar = 1\nend", "Error reading Root1.Frame.Bar: Property Bar does not exist"},
         {"object Root1: TTestNode\n Kind = tkThird\nend", "Error reading Root1.Kind: Invalid property value"},
         {"object Root1: TTestNode\n Small = 'text'\nend", "Error reading Root1.Small: Invalid property value"},
+        {"object Root1: TTestNode\n Kind = 7\nend", "Error reading Root1.Kind: Invalid property value"},
+        {"object Root1: TTestNode\n Options = 8\nend", "Error reading Root1.Options: Invalid property value"},
         {"object Root1: TTestNode\n object X: TFoo\n end\nend", "Class TFoo not found"},
         {"object Root1: TTestNode\n object X: TTestNode\n end\n object X: TTestNode\n end\nend",
          "A component named X already exists"},

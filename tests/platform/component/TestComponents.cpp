@@ -79,8 +79,10 @@ void TTestNode::Loaded()
 void TTestNode::Notification(TComponent* component, TOperation operation)
 {
     if (operation == TOperation::opRemove) {
-        Kids.removeAll(static_cast<TTestNode*>(component));
-        if (Link == component) {
+        // The component may be half destroyed: compare addresses only.
+        const void* gone = component;
+        Kids.removeIf([gone](TTestNode* kid) { return static_cast<const void*>(kid) == gone; });
+        if (static_cast<const void*>(Link) == gone) {
             Link = nullptr;
         }
     }
