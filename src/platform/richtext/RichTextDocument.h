@@ -24,6 +24,9 @@ public:
     // Char format property of the laid-out document: the logical font name a run is drawn
     // with (the content's name, or a stand-in of its family when that font is missing).
     static constexpr int FontNameProperty = QTextFormat::UserProperty + 2;
+    // Pixels a superscript run is raised (a subscript run: negative) above the baseline; the
+    // layout itself sees such runs as small text on the baseline.
+    static constexpr int BaselineShiftProperty = QTextFormat::UserProperty + 3;
 
     TRichTextDocument();
     ~TRichTextDocument();

@@ -90,7 +90,8 @@ private:
         m_canvas.Brush()->SetStyle(bsClear);
         m_canvas.SetFont(&m_font);
         int ascent = int(std::lround(QFontMetricsF(m_font.ToQFont()).ascent()));
-        int y = int(std::lround(top + line.ascent())) - ascent;
+        int y = int(std::lround(top + line.ascent())) - ascent -
+                format.intProperty(TRichTextDocument::BaselineShiftProperty);
         m_canvas.ExtTextOut(int(xs.first()), y, 0, nullptr, text, dx);
     }
 

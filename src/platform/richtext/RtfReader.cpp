@@ -30,7 +30,7 @@ enum class TDest { Text, FontTable, ColorTable, Skip, UnicodeAlternate };
 enum class TKw {
     Par, Line, Tab, Cell, Row, Pard, Plain, Bold, Italic, Underline, UnderlineNone, Strike,
     FontSize, Font, ForeColor, BackColor, Highlight, Hidden, AlignLeft, AlignCenter, AlignRight,
-    AlignJustify, LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, TabStop,
+    AlignJustify, Super, Sub, NoSuperSub, LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, TabStop,
     TabRight, TabCenter, TabDecimal, LineSpacing, LineMultiple, Unicode, UnicodeSkip, AnsiCodePage, Ansi, Mac, Pc, Pca,
     DefaultFont, DefaultTab, FontTable, ColorTable, SkipDest, UnicodeAlternate, UnicodeText,
     Red, Green, Blue, Charset, FontCodePage, Pitch, FamilyNil, FamilyRoman, FamilySwiss,
@@ -57,6 +57,7 @@ const std::unordered_map<std::string_view, TKeyword>& Keywords()
         {"strike", {TKw::Strike}}, {"striked", {TKw::Strike}},
         {"fs", {TKw::FontSize}}, {"f", {TKw::Font}}, {"cf", {TKw::ForeColor}},
         {"cb", {TKw::BackColor}}, {"highlight", {TKw::Highlight}}, {"v", {TKw::Hidden}},
+        {"super", {TKw::Super}}, {"sub", {TKw::Sub}}, {"nosupersub", {TKw::NoSuperSub}},
         {"ql", {TKw::AlignLeft}}, {"qc", {TKw::AlignCenter}}, {"qr", {TKw::AlignRight}},
         {"qj", {TKw::AlignJustify}}, {"li", {TKw::LeftIndent}}, {"lin", {TKw::LeftIndent}},
         {"ri", {TKw::RightIndent}}, {"rin", {TKw::RightIndent}}, {"fi", {TKw::FirstIndent}},
@@ -113,6 +114,7 @@ struct TCharProps {
     int HalfPoints = 0;     // 0: not set
     std::optional<bool> Bold, Italic, Underline, Strike;
     int ForeColor = -1, BackColor = -1, Highlight = -1;
+    QTextCharFormat::VerticalAlignment Script = QTextCharFormat::AlignNormal;
     bool Hidden = false;
 };
 
@@ -386,6 +388,9 @@ void TRtfParser::HandleTextWord(const TKeyword& k, const TRtfToken& t)
     case TKw::UnderlineNone: ch.Underline = false; break;
     case TKw::Strike: ch.Strike = on; break;
     case TKw::Hidden: ch.Hidden = on; break;
+    case TKw::Super: ch.Script = QTextCharFormat::AlignSuperScript; break;
+    case TKw::Sub: ch.Script = QTextCharFormat::AlignSubScript; break;
+    case TKw::NoSuperSub: ch.Script = QTextCharFormat::AlignNormal; break;
     case TKw::FontSize:
         ch.HalfPoints = t.Param > 0 ? std::min(t.Param, kMaxHalfPoints) : 0;
         break;
@@ -674,6 +679,7 @@ QTextCharFormat TRtfParser::CharFormat() const
     if (ch.Italic) f.setFontItalic(*ch.Italic);
     if (ch.Underline) f.setFontUnderline(*ch.Underline);
     if (ch.Strike) f.setFontStrikeOut(*ch.Strike);
+    if (ch.Script != QTextCharFormat::AlignNormal) f.setVerticalAlignment(ch.Script);
     if (auto c = Color(ch.ForeColor)) {
         f.setForeground(*c);
     }

@@ -73,19 +73,33 @@ public:
                        ? source.intProperty(RtfReader::FontFamilyHintProperty)
                        : int(f.styleHint());
         int px = f.pixelSize() > 0 ? f.pixelSize() : int(std::lround(f.pointSizeF() * m_ppi / 72.0));
+        px = std::clamp(px, 1, kMaxPixelSize);
+        int shift = 0;
+        if (source.verticalAlignment() == QTextCharFormat::AlignSuperScript) {
+            shift = int(std::lround(px / 3.0));
+        } else if (source.verticalAlignment() == QTextCharFormat::AlignSubScript) {
+            shift = -int(std::lround(px / 6.0));
+        }
+        if (shift != 0) {
+            px = std::max(1, int(std::lround(px * 2 / 3.0)));
+        }
         TFontStyles style;
         if (f.weight() >= QFont::DemiBold) style |= fsBold;
         if (f.italic()) style |= fsItalic;
         if (f.underline()) style |= fsUnderline;
         if (f.strikeOut()) style |= fsStrikeOut;
         m_font.SetName(StandIn(FamilyOf(source, m_default), hint));
-        m_font.SetHeight(-std::clamp(px, 1, kMaxPixelSize));
+        m_font.SetHeight(-px);
         m_font.SetStyle(style);
         m_font.SetPitch(source.fontFixedPitch() || hint == QFont::TypeWriter ? fpFixed : fpDefault);
 
         QTextCharFormat result = source;
         result.setFont(m_font.ToQFont(), QTextCharFormat::FontPropertiesAll);
         result.setProperty(TRichTextDocument::FontNameProperty, m_font.Name());
+        result.setVerticalAlignment(QTextCharFormat::AlignNormal);
+        if (shift != 0) {
+            result.setProperty(TRichTextDocument::BaselineShiftProperty, shift);
+        }
         if (source.foreground().style() == Qt::NoBrush) {
             result.setForeground(ColorToQColor(m_default.Color()));
         }

@@ -263,6 +263,21 @@ TEST_F(RichTextDocument, OnlyLinesThatFitAreDrawn)
     EXPECT_TRUE(DrawnTexts(doc, TRect::Bounds(0, 0, 300, lineHeight / 2)).isEmpty());
 }
 
+TEST_F(RichTextDocument, ScriptRunsAreSmallerAndShifted)
+{
+    for (const QByteArray& source : {QByteArray("{\\rtf1 m{\\super 2} H{\\sub 2}O}"),
+                                     QByteArray("<p>m<sup>2</sup> H<sub>2</sub>O</p>")}) {
+        doc.LoadFromBytes(source);
+        QList<DrawnText> texts = DrawnTexts(doc, TRect(0, 0, 400, 100));
+        ASSERT_EQ(Strings(texts), (QStringList{"m", "2", " H", "2", "O"})) << source.toStdString();
+        EXPECT_EQ(texts[1].Font.Height, -9);
+        EXPECT_EQ(texts[3].Font.Height, -9);
+        // Same small font: the tops differ by the raise plus the drop (4 + 2 pixels at 13).
+        EXPECT_EQ(texts[3].At.y() - texts[1].At.y(), 6);
+        EXPECT_LE(texts[1].At.y(), texts[0].At.y());
+    }
+}
+
 TEST_F(RichTextDocument, SurrogatePairsAndSoftHyphensDrawAsText)
 {
     doc.LoadFromBytes("{\\rtf1 a\\u-10179?\\u-8704?b hy\\-phen}");
