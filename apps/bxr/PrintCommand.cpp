@@ -1,0 +1,168 @@
+// bxr print REPORT.bxr: prepares a report and prints it on a CUPS queue or the "PDF file"
+// printer, with copies, collation and a page selection.
+#include "Command.h"
+
+#include "expr/BxrUtils.h"
+#include "output/PrintDocument.h"
+#include "platform/component/ObjectText.h"
+#include "platform/component/Resource.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/data/DataSource.h"
+#include "platform/printer/Printer.h"
+#include "report/Report.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+struct PrintArgs {
+    QString report;
+    TBxPrintOptions options;
+    QList<QPair<QString, QString>> sources;   // name, source
+};
+
+int ParseCopies(const QString& text)
+{
+    bool ok = false;
+    const int copies = text.toInt(&ok);
+    if (!ok || copies < 1)
+        throw EUsageError(QStringLiteral("--copies expects a whole number of at least 1, not '%1'").arg(text));
+    return copies;
+}
+
+void SetRange(PrintArgs& a, TBxPrintRange range, bool& rangeSet)
+{
+    if (rangeSet)
+        throw EUsageError(QStringLiteral("--pages, --even and --odd exclude each other"));
+    rangeSet = true;
+    a.options.Range = range;
+}
+
+void ParsePageList(PrintArgs& a, const QString& list)
+{
+    try {
+        GetValidPageNumbers(list);
+    } catch (const EConvertError& e) {
+        throw EUsageError(QStringLiteral("--pages: %1").arg(e.message()));
+    }
+    a.options.PageList = list;
+}
+
+PrintArgs ParseArgs(const QStringList& args)
+{
+    PrintArgs a;
+    bool rangeSet = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--collate")) {
+            a.options.Collate = true;
+        } else if (arg == QLatin1String("--even")) {
+            SetRange(a, prEvenPages, rangeSet);
+        } else if (arg == QLatin1String("--odd")) {
+            SetRange(a, prOddPages, rangeSet);
+        } else if (arg == QLatin1String("--printer") || arg == QLatin1String("--copies")
+                   || arg == QLatin1String("--pages") || arg == QLatin1String("--data")) {
+            if (i + 1 >= args.size())
+                throw EUsageError(QStringLiteral("%1 needs a value").arg(arg));
+            const QString value = args[++i];
+            if (arg == QLatin1String("--printer")) {
+                a.options.PrinterName = value;
+            } else if (arg == QLatin1String("--copies")) {
+                a.options.Copies = ParseCopies(value);
+            } else if (arg == QLatin1String("--pages")) {
+                SetRange(a, prPages, rangeSet);
+                ParsePageList(a, value);
+            } else {
+                const int eq = value.indexOf('=');
+                if (eq <= 0)
+                    throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
+                a.sources.append({value.left(eq), value.mid(eq + 1)});
+            }
+        } else if (arg.startsWith('-')) {
+            throw EUsageError(QStringLiteral("unknown option '%1'").arg(arg));
+        } else if (!a.report.isEmpty()) {
+            throw EUsageError(QStringLiteral("one report file expected"));
+        } else {
+            a.report = arg;
+        }
+    }
+    if (a.report.isEmpty())
+        throw EUsageError(QStringLiteral("a report file expected"));
+    return a;
+}
+
+// The name the report file gives its main dataset, empty when it names none.
+QString NamedDataSet(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QString text = ObjectBinaryToText(ExtractComponentStream(file.readAll()));
+    static const QRegularExpression rootLine(QStringLiteral("^  (\\S.*)$"), QRegularExpression::MultilineOption);
+    for (auto it = rootLine.globalMatch(text); it.hasNext();) {
+        const QString line = it.next().captured(1);
+        if (line.startsWith(QLatin1String("object ")) || line.startsWith(QLatin1String("inherited ")))
+            break;   // the root's own properties come before its children
+        if (line.startsWith(QLatin1String("DataSet = ")))
+            return line.mid(10).trimmed();
+    }
+    return QString();
+}
+
+// The report's main dataset: the one it names (resolved while loading), else the first given.
+void BindDataSet(TBxReport* report, const PrintArgs& a, const QList<TDataSet*>& dataSets)
+{
+    if (report->DataSet() || dataSets.isEmpty())
+        return;
+    const QString named = NamedDataSet(a.report);
+    if (!named.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("The report's dataset \"%1\" is not given; add --data %1=SOURCE").arg(named).toStdString());
+    report->SetDataSet(dataSets.first());
+}
+
+void TellWhere(const TBxPrintResult& r)
+{
+    TPrinter& p = *Printer();
+    if (p.IsPdfPrinter())
+        Out() << QStringLiteral("printed %1 sheet(s) to %2\n").arg(r.SheetsPrinted).arg(p.LastOutputFile());
+    else
+        Out() << QStringLiteral("printed %1 sheet(s) on %2, job %3\n")
+                     .arg(r.SheetsPrinted)
+                     .arg(p.PrinterName())
+                     .arg(p.LastJobId());
+    Out().flush();
+}
+
+int runPrint(const QStringList& args)
+{
+    const PrintArgs a = ParseArgs(args);
+    TComponent owner;
+    // Created before the report is read, so that the report's references find them.
+    QList<TDataSet*> dataSets;
+    for (const auto& s : a.sources)
+        dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    auto* report = new TBxReport(&owner);
+    report->LoadReport(a.report);
+    BindDataSet(report, a, dataSets);
+    report->SetAnimatedStatus(true);   // the progress line; silent unless asked for or on a terminal
+    const TBxPrintResult r = PrintDocument(report, a.options);
+    if (!r.Ok())
+        throw std::runtime_error(r.PrinterError.toStdString());
+    if (r.SheetsPrinted == 0) {
+        Err() << "bxr print: the selection holds no page of the document; nothing printed\n";
+        Err().flush();
+        return 0;
+    }
+    TellWhere(r);
+    return 0;
+}
+
+BxrCommandRegistrar reg({QStringLiteral("print"),
+                         QStringLiteral("print REPORT.bxr [--printer NAME] [--copies N] [--collate] "
+                                        "[--pages LIST|--even|--odd] [--data NAME=SOURCE]..."),
+                         QStringLiteral("prepare a report and print it on a CUPS queue or the \"PDF file\" printer"),
+                         BxrAppKind::Gui, false, &runPrint});
+
+}  // namespace
