@@ -181,6 +181,47 @@ private:
         Stroke(path);
     }
 
+    // Arcs run counter-clockwise from the start radial to the end radial.
+    void Arc(const TMetafileRecord& r)
+    {
+        TRect b = r.RectAt(8).Normalized();
+        QRectF box(b.Left + 0.5, b.Top + 0.5, b.Width() - 1.0, b.Height() - 1.0);
+        const QPointF c = box.center();
+        auto angle = [&](QPoint p) { return std::atan2(-(p.y() - c.y()), p.x() - c.x()) * 180 / M_PI; };
+        const double start = angle(r.PointAt(24));
+        double sweep = angle(r.PointAt(32)) - start;
+        if (sweep <= 0) sweep += 360;
+        QPainterPath path;
+        if (r.Type() == EMR_PIE) {
+            path.moveTo(c);
+            path.arcTo(box, start, sweep);
+            path.closeSubpath();
+        } else {
+            path.arcMoveTo(box, start);
+            path.arcTo(box, start, sweep);
+            if (r.Type() == EMR_CHORD) path.closeSubpath();
+        }
+        if (r.Type() != EMR_ARC) m_gdi.FillPath(path);
+        Stroke(path);
+    }
+
+    // Regions are in device units of the reference device.
+    void ClipRegion(const TMetafileRecord& r)
+    {
+        const quint32 bytes = r.U32(8), mode = r.U32(12);
+        QPainterPath area;
+        if (bytes >= 32 && 16 + quint64(bytes) <= r.Size()) {
+            const quint32 n = r.U32(16 + 8);
+            for (quint32 i = 0; i < n && 16 + 32 + quint64(i + 1) * 16 <= 16 + quint64(bytes); ++i) {
+                TRect c = r.RectAt(16 + 32 + i * 16).Normalized();
+                area.addRect(QRectF(c.Left, c.Top, c.Width(), c.Height()));
+            }
+        } else if (mode != 5) {
+            return;
+        }
+        m_gdi.DeviceClip(m_base, area, int(mode), bytes < 32);
+    }
+
     void Stroke(const QPainterPath& p)
     {
         if (m_inPath) {
@@ -362,6 +403,8 @@ bool Player::Play(const TMetafileRecord& r)
     case EMR_RECTANGLE: m_gdi.Rectangle(r.RectAt(8).Normalized()); break;
     case EMR_ROUNDRECT: m_gdi.RoundRect(r.RectAt(8).Normalized(), QSize(r.I32(24), r.I32(28))); break;
     case EMR_ELLIPSE: m_gdi.Ellipse(r.RectAt(8).Normalized()); break;
+    case EMR_ARC: case EMR_CHORD: case EMR_PIE: Arc(r); break;
+    case EMR_EXTSELECTCLIPRGN: ClipRegion(r); break;
     case EMR_BEGINPATH: m_inPath = true; m_path = QPainterPath(); break;
     case EMR_ENDPATH: m_inPath = false; break;
     case EMR_CLOSEFIGURE: m_path.closeSubpath(); break;

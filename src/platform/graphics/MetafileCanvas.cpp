@@ -96,7 +96,11 @@ public:
     {
         if (slot != handle) {
             W.Simple(EMR_SELECTOBJECT, handle);
+            const quint32 old = slot;
             slot = handle;
+            if (Saved.isEmpty() && PendingDelete.removeOne(old)) {
+                Delete(old);   // its deletion waited for it to be deselected
+            }
         }
     }
 
@@ -188,19 +192,19 @@ public:
             Cur = Saved.takeLast();
         }
         if (Saved.isEmpty()) {
-            for (quint32 h : PendingDelete) {
+            // Objects still selected after the restore go when they are deselected.
+            QList<quint32> waiting;
+            for (quint32 h : std::as_const(PendingDelete)) {
                 if (h != Cur.Pen && h != Cur.Brush && h != Cur.Font) {
                     W.Simple(EMR_DELETEOBJECT, h);
                     Used[h] = false;
                 } else {
-                    PendingDeleteLater.append(h);
+                    waiting.append(h);
                 }
             }
-            PendingDelete.swap(PendingDeleteLater);
-            PendingDeleteLater.clear();
+            PendingDelete = waiting;
         }
     }
-    QList<quint32> PendingDeleteLater;
 
     void CopyRemapped(const TMetafileRecord& rec, QHash<quint32, quint32>& map);
 

@@ -402,6 +402,30 @@ void TQtGdi::ExcludeClip(const QRectF& r)
     m_p->setClipPath(current.subtracted(cut));
 }
 
+void TQtGdi::DeviceClip(const QTransform& deviceToPainter, const QPainterPath& area, int mode, bool reset)
+{
+    const QTransform logical = m_p->transform();
+    m_p->setTransform(deviceToPainter * m_base);
+    if (reset) {
+        m_p->setClipping(false);
+    } else {
+        QPainterPath current;
+        if (m_p->hasClipping()) {
+            current = m_p->clipPath();
+        } else {
+            current.addRect(QRectF(-1e6, -1e6, 2e6, 2e6));
+        }
+        switch (mode) {
+        case 1: m_p->setClipPath(current.intersected(area)); break;
+        case 2: m_p->setClipPath(current.united(area)); break;
+        case 3: m_p->setClipPath(current.united(area).subtracted(current.intersected(area))); break;
+        case 4: m_p->setClipPath(current.subtracted(area)); break;
+        default: m_p->setClipPath(area); break;
+        }
+    }
+    m_p->setTransform(logical);
+}
+
 void TQtGdi::Save()
 {
     m_saved.append(m_dc);

@@ -71,6 +71,9 @@ public:
     void StretchImage(const QRectF& dest, const QImage& image, const QRectF& source);
     void IntersectClip(const QRectF& r);
     void ExcludeClip(const QRectF& r);
+    // Combines a region in device units (mapped by deviceToPainter) with the clip: RGN_AND 1,
+    // RGN_OR 2, RGN_XOR 3, RGN_DIFF 4, RGN_COPY 5; reset drops the clip.
+    void DeviceClip(const QTransform& deviceToPainter, const QPainterPath& area, int mode, bool reset);
     void Save();
     void Restore(int relative);
 

@@ -260,6 +260,13 @@ public:
             out.Rec(0x061C, p);
             break;
         }
+        case EMR_ARC: case EMR_PIE: case EMR_CHORD: {
+            QList<qint16> p = Pt(r.I32(32), r.I32(36));
+            p.append(Pt(r.I32(24), r.I32(28)));
+            p.append(Box(r.RectAt(8)));
+            out.Rec(r.Type() == EMR_ARC ? 0x0817 : r.Type() == EMR_PIE ? 0x081A : 0x0830, p);
+            break;
+        }
         case EMR_INTERSECTCLIPRECT: out.Rec(0x0416, Box(r.RectAt(8))); break;
         case EMR_EXCLUDECLIPRECT: out.Rec(0x0415, Box(r.RectAt(8))); break;
         case EMR_SAVEDC: out.Rec(0x001E, {}); savedWorld.append(world); break;
@@ -510,6 +517,22 @@ QByteArray WmfToEmf(const QByteArray& wmf, TEmfInfo* info)
             TEmfWriter::PutRect(e + 8, TRect(P(5), P(4), P(3), P(2)));
             TEmfWriter::Put32(e + 24, quint32(P(1)));
             TEmfWriter::Put32(e + 28, quint32(P(0)));
+            break;
+        }
+        case 0x0817: case 0x081A: case 0x0830: {   // ARC, PIE, CHORD
+            quint32 type = func == 0x0817 ? EMR_ARC : func == 0x081A ? EMR_PIE : EMR_CHORD;
+            uchar* e = s.w.Add(type, 40);
+            TEmfWriter::PutRect(e + 8, TRect(P(7), P(6), P(5), P(4)));
+            TEmfWriter::Put32(e + 24, quint32(qint32(P(3)))); TEmfWriter::Put32(e + 28, quint32(qint32(P(2))));
+            TEmfWriter::Put32(e + 32, quint32(qint32(P(1)))); TEmfWriter::Put32(e + 36, quint32(qint32(P(0))));
+            break;
+        }
+        case 0x061D: {   // PATBLT: the rectangle filled with the brush
+            uchar* e = s.w.Add(EMR_BITBLT, 100);
+            TEmfWriter::PutRect(e + 8, TRect(0, 0, -1, -1));
+            TEmfWriter::Put32(e + 24, quint32(qint32(P(5)))); TEmfWriter::Put32(e + 28, quint32(qint32(P(4))));
+            TEmfWriter::Put32(e + 32, quint32(qint32(P(3)))); TEmfWriter::Put32(e + 36, quint32(qint32(P(2))));
+            TEmfWriter::Put32(e + 40, r.U32(p));
             break;
         }
         case 0x001E: s.w.Add(EMR_SAVEDC, 8); break;

@@ -73,3 +73,85 @@ TEST(ForeignMetafile, MappingModesPlaceTheDrawing)
         EXPECT_EQ(img.pixelColor(pr.x, pr.y), pr.c) << pr.x << "," << pr.y;
     }
 }
+
+namespace {
+
+// A WMF written record by record from the published layout.
+class WmfBuilder {
+public:
+    void Rec(quint16 func, const QList<qint16>& params, const QByteArray& tail = QByteArray())
+    {
+        QByteArray t = tail;
+        if (t.size() & 1) t.append('\0');
+        quint32 words = 3 + quint32(params.size()) + quint32(t.size() / 2);
+        Put16(quint16(words & 0xFFFF));
+        Put16(quint16(words >> 16));
+        Put16(func);
+        for (qint16 p : params) Put16(quint16(p));
+        m_body.append(t);
+    }
+    QByteArray File(int w, int h, int inch) const
+    {
+        QByteArray f;
+        QList<quint16> words = {0xCDD7, 0x9AC6, 0, 0, 0, quint16(w), quint16(h), quint16(inch), 0, 0};
+        quint16 sum = 0;
+        for (quint16 v : words) { Add16(f, v); sum ^= v; }
+        Add16(f, sum);
+        quint32 total = 9 + quint32(m_body.size() / 2) + 3;
+        for (quint16 v : {quint16(1), quint16(9), quint16(0x300), quint16(total & 0xFFFF), quint16(total >> 16), quint16(4), quint16(64), quint16(0), quint16(0)})
+            Add16(f, v);
+        f.append(m_body);
+        Add16(f, 3); Add16(f, 0); Add16(f, 0);   // EOF
+        return f;
+    }
+
+private:
+    static void Add16(QByteArray& b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); }
+    void Put16(quint16 v) { Add16(m_body, v); }
+    QByteArray m_body;
+};
+
+} // namespace
+
+TEST(ForeignMetafile, HandWrittenWmfWithPatternFillPieAndText)
+{
+    WmfBuilder b;
+    b.Rec(0x020C, {100, 200});                        // window extent
+    b.Rec(0x02FC, {0, qint16(0xFF00), 0, 0});          // green brush → object 0
+    b.Rec(0x012D, {0});
+    b.Rec(0x061D, {0x0021, 0x00F0, 100, 200, 0, 0});   // PATBLT PATCOPY over everything
+    b.Rec(0x02FC, {0, 0x00FF, 0, 0});                  // red brush → object 1
+    b.Rec(0x012D, {1});
+    b.Rec(0x02FA, {5, 0, 0, 0, 0});                    // null pen → object 2
+    b.Rec(0x012D, {2});
+    b.Rec(0x081A, {10, 50, 50, 90, 90, 90, 10, 10});   // PIE: (90,50) counter-clockwise to (50,10)
+    QByteArray font;
+    font.append(QByteArray("\0\0\0\xCC\0\0\0\0", 8));  // Cyrillic charset
+    font.append(QByteArray("Arial").leftJustified(32, '\0'));
+    b.Rec(0x02FB, {-13, 0, 0, 0, 400}, font);        // font → object 3
+    b.Rec(0x012D, {3});
+    QByteArray text("\xC8\xF2\xEE\xE3", 4);            // "Итог" in cp1251
+    text.append(QByteArray::fromHex("5a007800"));       // y = 90, x = 120 after the string
+    b.Rec(0x0521, {4}, text);
+
+    TMetafile mf;
+    mf.LoadFromData(b.File(200, 100, 96));
+    EXPECT_EQ(mf.Width(), 200);
+    EXPECT_EQ(mf.Height(), 100);
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        mf.Play(p, QRectF(0, 0, 200, 100));
+    }
+    img.save(binaryPath(QStringLiteral("test-output/graphics/foreign-wmf.png")));
+    EXPECT_EQ(img.pixelColor(65, 35), QColor(Qt::red)) << "upper right quarter of the pie";
+    EXPECT_EQ(img.pixelColor(35, 65), QColor(0, 255, 0)) << "outside the pie";
+    EXPECT_EQ(img.pixelColor(150, 20), QColor(0, 255, 0)) << "pattern fill";
+    QString found;
+    mf.EnumerateRecords([&](const TMetafileRecord& r, const TMetafileHandleTable&) {
+        if (r.IsText()) found = r.Text().Text;
+        return true;
+    });
+    EXPECT_EQ(found, QStringLiteral("Итог"));
+}
