@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double kFitTolerance = 0.5;   // a line may overrun the rectangle by rounding only
@@ -113,20 +114,27 @@ int TRichTextDocument::Draw(TCanvas& canvas, const TRect& rect) const
     canvas.IntersectClipRect(rect);
 
     TLinePainter painter(canvas, rect);
-    double used = 0;
+    // Lines are drawn when their text fits; the height used runs to where the first line left
+    // out starts (line spacing and paragraph spacing included), or is the whole document's.
+    double drawnBottom = 0;
+    double firstLeftOut = std::numeric_limits<double>::max();
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();
         QPointF origin = doc.documentLayout()->blockBoundingRect(block).topLeft();
         for (int i = 0; layout && i < layout->lineCount(); ++i) {
             QTextLine line = layout->lineAt(i);
-            double bottom = origin.y() + line.y() + line.height();
-            if (bottom > rect.Height() + kFitTolerance) {
+            double top = origin.y() + line.y();
+            if (top + line.height() > rect.Height() + kFitTolerance) {
+                firstLeftOut = std::min(firstLeftOut, top);
                 continue;
             }
             painter.PaintLine(block, line, origin);
-            used = std::max(used, bottom);
+            drawnBottom = std::max(drawnBottom, top + line.height());
         }
     }
+    double used = firstLeftOut == std::numeric_limits<double>::max()
+                      ? doc.documentLayout()->documentSize().height()
+                      : std::max(drawnBottom, std::min(firstLeftOut, double(rect.Height())));
     canvas.RestoreDC();
     canvas.SetFont(&savedFont);
     canvas.SetBrush(&savedBrush);

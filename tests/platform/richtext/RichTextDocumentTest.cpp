@@ -232,23 +232,28 @@ TEST_F(RichTextDocument, TabsAndAlignmentPlaceTheRuns)
 
 TEST_F(RichTextDocument, DrawingAgreesWithMeasuring)
 {
-    doc.LoadFromBytes(kLongRtf);
-    const int width = 150;
-    int height = doc.MeasureHeight(width);
-    TRect rect = TRect::Bounds(5, 30, width, height);
-    int used = 0;
-    QList<DrawnText> texts = DrawnTexts(doc, rect, &used);
-    EXPECT_EQ(used, height);
-    EXPECT_EQ(texts.size(), LineCount(doc.Document())) << "one record per line of one run";
-    EXPECT_GT(texts.size(), 3);
-    QStringList words;
-    for (const DrawnText& t : texts) {
-        EXPECT_GE(t.Bounds.Left, rect.Left);
-        EXPECT_LE(t.Bounds.Right, rect.Right + 1) << t.Text.toStdString();
-        EXPECT_FALSE(t.Text.endsWith(' ')) << "blanks at a line break are not drawn";
-        words << t.Text;
+    const QByteArray spaced = "{\\rtf1\\sl360\\slmult1\\sb120\\sa240 The quick brown fox jumps over the "
+                              "lazy dog.\\par\\sl-400 Then it runs through the field until the sun goes down.}";
+    for (const QByteArray& source : {kLongRtf, spaced}) {
+        SCOPED_TRACE(source.toStdString());
+        doc.LoadFromBytes(source);
+        const int width = 150;
+        int height = doc.MeasureHeight(width);
+        TRect rect = TRect::Bounds(5, 30, width, height);
+        int used = 0;
+        QList<DrawnText> texts = DrawnTexts(doc, rect, &used);
+        EXPECT_EQ(used, height);
+        EXPECT_EQ(texts.size(), LineCount(doc.Document())) << "one record per line of one run";
+        EXPECT_GT(texts.size(), 3);
+        QStringList words;
+        for (const DrawnText& t : texts) {
+            EXPECT_GE(t.Bounds.Left, rect.Left);
+            EXPECT_LE(t.Bounds.Right, rect.Right + 1) << t.Text.toStdString();
+            EXPECT_FALSE(t.Text.endsWith(' ')) << "blanks at a line break are not drawn";
+            words << t.Text;
+        }
+        EXPECT_EQ(words.join(' '), doc.PlainText().replace('\n', ' '));
     }
-    EXPECT_EQ(words.join(' '), doc.PlainText());
 }
 
 TEST_F(RichTextDocument, OnlyLinesThatFitAreDrawn)
