@@ -117,7 +117,7 @@ public:
 class TBxrExportPages : public TBxrExport {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit TBxrExportPages(QObject* parent = nullptr);
+    explicit TBxrExportPages(QObject* parent = nullptr);
     ~TBxrExportPages() override;
 
     struct TCollectedPage {

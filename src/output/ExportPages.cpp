@@ -1,0 +1,151 @@
+#include "output/BxrExprt.h"
+
+#include "output/ExportFile.h"
+
+#include "platform/graphics/Metafile.h"
+#include "print/BxPrntr.h"
+#include "print/PrintBx.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <cmath>
+
+TBxrExportPages::TBxrExportPages(QObject* parent) : TBxrExport(parent) {}
+
+TBxrExportPages::~TBxrExportPages()
+{
+    m_canvas.reset();
+    qDeleteAll(m_pages);
+}
+
+void TBxrExportPages::StartExport() {}
+
+void TBxrExportPages::EndExport()
+{
+    FinishPage();
+    qDeleteAll(m_pages);
+    m_pages.clear();
+}
+
+void TBxrExportPages::FinishPage() { m_canvas.reset(); }
+
+void TBxrExportPages::NewPage(int Page, int Bar)
+{
+    FinishPage();
+    auto* page = new TCollectedPage;
+    page->Page = Page;
+    page->Bar = Bar;
+    const TPageInfo* info = Component ? Component->GetPage(Page, Bar) : nullptr;
+    page->Size = info ? QSize(info->Width, info->Height) : QSize(Width, Height);
+    page->Metafile = std::make_unique<TMetafile>();
+    page->Metafile->SetWidth(page->Size.width());
+    page->Metafile->SetHeight(page->Size.height());
+    m_pages.append(page);
+    m_canvas = std::make_unique<TMetafileCanvas>(page->Metafile.get());
+}
+
+void TBxrExportPages::ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int)
+{
+    if (m_canvas) {
+        m_canvas->PlayRecord(Record, Handles, 0, 0);
+    }
+}
+
+void TBxrExportPages::SaveToFile(const QString& FileName)
+{
+    TBxrExport::SaveToFile(FileName);
+    FinishPage();
+    const QList<TCollectedPage*> pages = m_pages;
+    m_pages.clear();
+    struct Free {
+        QList<TCollectedPage*> P;
+        ~Free() { qDeleteAll(P); }
+    } free{pages};
+    WritePages(FileName, pages);
+}
+
+// ---- page files -------------------------------------------------------------------------------
+
+void WriteExportFile(const QString& FileName, const QByteArray& Data)
+{
+    QFile f(FileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        throw EInOutError(QStringLiteral("Cannot create file \"%1\": %2").arg(FileName, f.errorString()));
+    }
+    if (f.write(Data) != Data.size() || !f.flush()) {
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, f.errorString()));
+    }
+}
+
+// One page a file: the given name for a one-page-per-file export, else the page's own name.
+static QString PageFile(const TBxrExport& Filter, const QString& FileName, const TBxrExportPages::TCollectedPage& P)
+{
+    return Filter.SeparateFiles ? FileName : ExportPageFileName(FileName, P.Page, P.Bar);
+}
+
+TBxrExportToPNG::TBxrExportToPNG(QObject* parent) : TBxrExportPages(parent) {}
+
+void TBxrExportToPNG::SetResolution(int v)
+{
+    if (v < 1 || v > 2400) {
+        throw std::invalid_argument(QStringLiteral("PNG resolution %1 dpi is out of range (1..2400)").arg(v).toStdString());
+    }
+    m_resolution = v;
+}
+
+void TBxrExportToPNG::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
+{
+    const double scale = double(m_resolution) / TBxrPrinter::GetScreenPPI();
+    for (const TCollectedPage* p : Pages) {
+        const QSize size(std::max(1, int(std::lround(p->Size.width() * scale))),
+                         std::max(1, int(std::lround(p->Size.height() * scale))));
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const int dpm = int(std::lround(m_resolution / 0.0254));
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            p->Metafile->Play(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG")) {
+            throw EInOutError(QStringLiteral("Cannot encode the page as PNG"));
+        }
+        WriteExportFile(PageFile(*this, FileName, *p), data);
+    }
+}
+
+TBxrExportToSVG::TBxrExportToSVG(QObject* parent) : TBxrExportPages(parent) {}
+
+void TBxrExportToSVG::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
+{
+    for (const TCollectedPage* p : Pages) {
+        QByteArray data;
+        QBuffer buffer(&data);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(p->Size);
+        svg.setViewBox(QRect(QPoint(0, 0), p->Size));
+        svg.setResolution(TBxrPrinter::GetScreenPPI());
+        if (Component) {
+            svg.setTitle(Component->BxProperty()->Title());
+            svg.setDescription(Component->BxProperty()->Subject());
+        }
+        {
+            QPainter painter;
+            if (!painter.begin(&svg)) {
+                throw EInOutError(QStringLiteral("Cannot start the SVG page"));
+            }
+            p->Metafile->Play(painter, QRectF(QPointF(0, 0), QSizeF(p->Size)));
+        }
+        WriteExportFile(PageFile(*this, FileName, *p), data);
+    }
+}

@@ -1,0 +1,100 @@
+#include "output/BxrExprt.h"
+
+#include "platform/graphics/Metafile.h"
+
+#include <QFile>
+#include <cmath>
+
+TBxrExportToText::TBxrExportToText(QObject* parent) : TBxrExport(parent) {}
+TBxrExportToText::~TBxrExportToText() = default;
+
+void TBxrExportToText::StartExport()
+{
+    Lines = std::make_unique<QStringList>();
+    LineHeight = 16.0;
+    CharWidth = 6.5;
+}
+
+void TBxrExportToText::EndExport() { Lines.reset(); }
+
+void TBxrExportToText::NewPage(int Page, int Bar)
+{
+    // Marks the end of the previous page in a single-file export.
+    if (Page > 0 && Bar == 0 && Lines && Lines->size() >= 2) {
+        Lines->last().append(QChar(12));
+    }
+}
+
+// Rounded to the nearest integer, halves to the even neighbour; far values are clamped so that
+// damaged bounds cannot ask for millions of lines.
+static int GridIndex(double v)
+{
+    constexpr double limit = 100000.0;
+    return int(std::nearbyint(std::clamp(v, -limit, limit)));
+}
+
+void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable&, int)
+{
+    if (!Lines || !Record.IsText()) {
+        return;
+    }
+    TMetafileText text;
+    try {
+        text = Record.Text();
+    } catch (const std::exception&) {
+        return;   // a damaged record is skipped
+    }
+    const TRect r(text.Bounds.Left - 1, text.Bounds.Top - 1, text.Bounds.Right + 1, text.Bounds.Bottom + 1);
+    PlaceText(GridIndex((OffsetY + double(r.Top)) / LineHeight), GridIndex((OffsetX + double(r.Left)) / CharWidth),
+              text.Text);
+}
+
+void TBxrExportToText::PlaceText(int Row, int Col, const QString& S)
+{
+    Row = std::max(Row, 0);
+    while (Lines->size() < Row + 1) {
+        Lines->append(QString());
+    }
+    QString l = Lines->at(Row);
+    if (Col > l.size()) {
+        l += QString(Col - l.size(), QLatin1Char(' '));
+    }
+    const int at = std::max(Col, 1) - 1;   // 1-based position
+    l.remove(at, S.size());
+    l.insert(at, S);
+    (*Lines)[Row] = l;
+}
+
+static bool BlankLine(const QString& Line)
+{
+    for (QChar c : Line) {
+        if (c > QLatin1Char(' ')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TBxrExportToText::SaveToFile(const QString& FileName)
+{
+    TBxrExport::SaveToFile(FileName);
+    QStringList lines = Lines ? *Lines : QStringList();
+    while (!lines.isEmpty() && BlankLine(lines.last())) {
+        lines.removeLast();
+    }
+    QFile f(FileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        throw EInOutError(QStringLiteral("Cannot create file \"%1\": %2").arg(FileName, f.errorString()));
+    }
+    QByteArray out;
+    for (const QString& line : lines) {
+        out += line.toUtf8();
+        out += "\r\n";
+    }
+    if (f.write(out) != out.size() || !f.flush()) {
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, f.errorString()));
+    }
+    if (Lines) {
+        Lines->clear();
+    }
+}

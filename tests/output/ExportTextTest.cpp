@@ -1,0 +1,239 @@
+#include "ExportTestDoc.h"
+
+#include "ReportTestUtil.h"
+#include "print/BxProces.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRawText {
+    int Left;
+    int Top;
+    QString Text;
+};
+
+struct TTextCase {
+    const char* Name;
+    int OffsetX;
+    int OffsetY;
+    QList<TRawText> Records;
+    QByteArray Expected;   // the file's bytes
+};
+
+// Feeds raw text records to the filter and returns what it writes.
+QByteArray ExportRecords(const TTextCase& c, const QString& file)
+{
+    TBxrExportToText f;
+    f.StartExport();
+    f.NewPage(0, 0);
+    f.OffsetX = c.OffsetX;
+    f.OffsetY = c.OffsetY;
+    TMetafileHandleTable handles;
+    for (const TRawText& r : c.Records) {
+        const QByteArray rec = TextRecord(r.Left, r.Top, r.Text);
+        f.ExportEMFRecord(TMetafileRecord(reinterpret_cast<const uchar*>(rec.constData()), quint32(rec.size())),
+                          handles, 0);
+    }
+    f.SaveToFile(file);
+    f.EndExport();
+    return ReadAll(file);
+}
+
+}  // namespace
+
+TEST(TextExport, PlacesTextRecordsOnTheCharacterGrid)
+{
+    const QList<TTextCase> cases = {
+        // (32 - 1) / 16 = 1.94 -> row 2; (64 - 1) / 6.5 = 9.7 -> column 10 (1-based)
+        {"row2col10", 0, 0, {{64, 32, "X"}}, "\r\n\r\n         X\r\n"},
+        // "XY" at column 4 replaces "lo"; "Z" at column 14 pads the line with spaces first
+        {"later text overwrites and pads", 0, 0, {{1, 1, "Hello world"}, {27, 1, "XY"}, {92, 1, "Z"}},
+         "HelXY world  Z\r\n"},
+        // (9 - 1) / 16 = 0.5 -> row 0; (25 - 1) / 16 = 1.5 -> row 2: halves go to the even row
+        {"halves to even", 0, 0, {{1, 9, "a"}, {1, 25, "b"}}, "a\r\n\r\nb\r\n"},
+        {"above the page goes to row 0", 0, 0, {{1, -50, "up"}}, "up\r\n"},
+        {"left of the page goes to column 1", 0, 0, {{-40, 1, "left"}}, "left\r\n"},
+        {"offsets shift rows and columns", 13, 32, {{1, 1, "o"}}, "\r\n\r\n o\r\n"},
+        {"UTF-8 text", 0, 0, {{1, 1, QString::fromUtf8("Сумма €")}}, QByteArray("Сумма €\r\n")},
+        {"no text: empty file", 0, 0, {}, ""},
+        {"blank text lines dropped at the end", 0, 0, {{1, 1, "x"}, {1, 33, "   "}}, "x\r\n"},
+    };
+    QTemporaryDir dir;
+    for (const TTextCase& c : cases) {
+        EXPECT_EQ(ExportRecords(c, dir.filePath("t.txt")), c.Expected) << c.Name;
+    }
+}
+
+TEST(TextExport, IgnoresOtherAndDamagedRecords)
+{
+    QTemporaryDir dir;
+    TBxrExportToText f;
+    f.StartExport();
+    TMetafileHandleTable handles;
+    QByteArray damaged = TextRecord(1, 1, "lost");
+    qToLittleEndian<quint32>(1000000, damaged.data() + 44);   // character count beyond the record
+    QByteArray rect(24, '\0');
+    qToLittleEndian<quint32>(EMR_RECTANGLE, rect.data());
+    qToLittleEndian<quint32>(24, rect.data() + 4);
+    const QByteArray good = TextRecord(1, 1, "kept");
+    for (const QByteArray* r : std::initializer_list<const QByteArray*>{&damaged, &rect, &good}) {
+        f.ExportEMFRecord(TMetafileRecord(reinterpret_cast<const uchar*>(r->constData()), quint32(r->size())),
+                          handles, 0);
+    }
+    f.SaveToFile(dir.filePath("t.txt"));
+    EXPECT_EQ(ReadAll(dir.filePath("t.txt")), "kept\r\n");
+}
+
+TEST(TextExport, SingleFileSeparatesPagesWithFormFeeds)
+{
+    // Texts at x = 10 land in column 1, at y = 10 in row 1 (row 0 stays empty).
+    TExportDoc doc(OneBar({{{{10, 10}, "p1 a"}, {{10, 40}, "p1 b"}},
+                           {{{10, 10}, "p2"}},
+                           {},
+                           {{{10, 10}, "p4"}}}));
+    ASSERT_EQ(doc.GetNumPages(), 4);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("out.txt");
+    ExportTo(&doc, file, false, {"1", "2", "3", "4"}, &TBxrExportToText::staticMetaObject);
+    const QList<QByteArray> lines = ReadAll(file).split('\n');
+    QList<QByteArray> texts;
+    for (const QByteArray& l : lines) {
+        if (!l.trimmed().isEmpty()) {
+            texts.append(l);
+        }
+    }
+    ASSERT_EQ(texts.size(), 4) << ReadAll(file).toStdString();
+    EXPECT_EQ(texts[0].trimmed(), "p1 a");
+    EXPECT_EQ(texts[1], "p1 b\f\r");
+    // page 3 is empty: page 2's line ends with the form feeds of pages 3 and 4
+    EXPECT_EQ(texts[2], "p2\f\f\r");
+    EXPECT_EQ(texts[3], "p4\r");
+    EXPECT_TRUE(ReadAll(file).endsWith("p4\r\n"));
+}
+
+TEST(TextExport, FirstPageWithOneLineGetsNoFormFeed)
+{
+    // y = 1 puts the only text of page 1 in row 0: a single line
+    TExportDoc doc(OneBar({{{{10, 1}, "one"}}, {{{10, 1}, "two"}}}));
+    QTemporaryDir dir;
+    ExportTo(&doc, dir.filePath("out.txt"), false, {"1", "2"}, &TBxrExportToText::staticMetaObject);
+    const QByteArray out = ReadAll(dir.filePath("out.txt"));
+    EXPECT_FALSE(out.contains('\f')) << out.toStdString();
+    EXPECT_TRUE(out.startsWith("one\r\n"));
+    EXPECT_TRUE(out.endsWith("\r\ntwo\r\n"));
+}
+
+TEST(TextExport, ChosenPagesStackWithoutGapsForLeftOutPages)
+{
+    TExportDoc doc(OneBar({{{{10, 1}, "p1"}}, {{{10, 1}, "p2"}}, {{{10, 1}, "p3"}}}));
+    QTemporaryDir dir;
+    ExportTo(&doc, dir.filePath("out.txt"), false, {"3"}, &TBxrExportToText::staticMetaObject);
+    EXPECT_EQ(ReadAll(dir.filePath("out.txt")), "p3\r\n");
+}
+
+TEST(TextExport, SeparateFilesNamedByPageAndBar)
+{
+    TExportDoc doc({{{{{10, 1}, "b0p0"}}, {}}, {{{{10, 1}, "b1p0"}}, {{{{10, 1}, "b1p1"}}}}});
+    ASSERT_EQ(doc.GetNumBars(), 2);
+    QTemporaryDir dir;
+    ExportTo(&doc, dir.filePath("REPORT.TXT"), true, {"1", "2"}, &TBxrExportToText::staticMetaObject);
+    EXPECT_EQ(ReadAll(dir.filePath("REPORT0_0.TXT")), "b0p0\r\n");
+    EXPECT_EQ(ReadAll(dir.filePath("REPORT0_1.TXT")), "b1p0\r\n");
+    EXPECT_TRUE(QFile::exists(dir.filePath("REPORT1_0.TXT")));
+    EXPECT_EQ(ReadAll(dir.filePath("REPORT1_0.TXT")), "");   // an empty page gives an empty file
+    EXPECT_EQ(ReadAll(dir.filePath("REPORT1_1.TXT")), "b1p1\r\n");
+    EXPECT_FALSE(QFile::exists(dir.filePath("REPORT.TXT")));
+}
+
+TEST(TextExport, BarsOfOnePageSitSideBySide)
+{
+    TExportDoc doc({{{{{10, 1}, "left"}}}, {{{{10, 1}, "right"}}}});
+    QTemporaryDir dir;
+    ExportTo(&doc, dir.filePath("out.txt"), false, {"1"}, &TBxrExportToText::staticMetaObject);
+    const QByteArray out = ReadAll(dir.filePath("out.txt"));
+    const int col = int(std::nearbyint((doc.GetPage(0, 1)->Metafile->Width() + 9) / 6.5));
+    // "right" starts at its 1-based column of the doubled frame
+    EXPECT_EQ(out, "left" + QByteArray(col - 5, ' ') + "right\r\n");
+}
+
+TEST(TextExport, EmptyPageListWritesAnEmptyFile)
+{
+    TExportDoc doc(OneBar({{{{10, 10}, "p1"}}}));
+    QTemporaryDir dir;
+    ExportTo(&doc, dir.filePath("out.txt"), false, {}, &TBxrExportToText::staticMetaObject);
+    EXPECT_TRUE(QFile::exists(dir.filePath("out.txt")));
+    EXPECT_EQ(ReadAll(dir.filePath("out.txt")), "");
+}
+
+TEST(TextExport, UnwritableFileRaisesAndClosesTheProgressDialog)
+{
+    TExportDoc doc(OneBar({{{{10, 10}, "p1"}}}));
+    doc.SetAnimatedStatus(true);
+    QStringList log;
+    class TLog : public TBxrProgressView {
+    public:
+        explicit TLog(QStringList* l) : m_log(l) {}
+        void Open(int, const QString& Caption, const QString& Text, const QString&, int, int Max, int) override
+        {
+            *m_log << QStringLiteral("open %1|%2|%3").arg(Caption, Text).arg(Max);
+        }
+        void Update(const QString& Text, int Position) override { *m_log << QStringLiteral("%1|%2").arg(Text).arg(Position); }
+        void Close() override { *m_log << "close"; }
+        void ShowError(const QString&) override {}
+
+    private:
+        QStringList* m_log;
+    };
+    auto previous = SetProgressViewFactory([&log] { return std::make_unique<TLog>(&log); });
+    doc.BxProperty()->SetTitle("Sales");
+    EXPECT_THROW(ExportTo(&doc, "/nonexistent-dir/out.txt", false, {"1"}, &TBxrExportToText::staticMetaObject),
+                 EInOutError);
+    EXPECT_EQ(log, (QStringList{"open Sales|Exporting...|1", "Exporting 1 page on the 1st bar...|0", "close"}));
+    EXPECT_EQ(ProgressDlg(), nullptr);
+    SetProgressViewFactory(previous);
+}
+
+TEST(TextExport, PreparedInvoiceReadsInOrderWithItsAmounts)
+{
+    SalesFixture f({{"Acme", 3}, {"Acme", 4}, {"Globex", 10}, {"Globex", 20}, {"Initech", 7}});
+    int h, ft;
+    f.report->AddGroup(h, ft, false, false, 0, QStringLiteral("Orders.Customer"));
+    f.report->GetBand(h)->SetHeight(20);
+    f.report->GetBand(ft)->SetHeight(20);
+    f.band(btDetail)->SetHeight(20);
+    f.report->AddBand(btReportTitle, true);
+    f.band(btReportTitle)->SetHeight(30);
+    f.add<TBxrLabel>(btReportTitle, "INVOICE", 10, 0, 200, 18);
+    auto* head = f.report->GetBand(h)->AddElement<TBxrExpression>();
+    head->SetDisplayName("'Customer: ' + Orders.Customer");
+    head->SetBounds(10, 0, 250, 18);
+    f.add<TBxrLabel>(btDetail, "Item", 40, 0, 60, 18);
+    f.add<TBxrExpression>(btDetail, "Orders.Qty", 300, 0, 80, 18);
+    auto* total = f.report->GetBand(ft)->AddElement<TBxrExpression>();
+    total->SetDisplayName("Orders.Qty");
+    total->SetBounds(300, 0, 80, 18);
+    total->Calculation()->SetCalcType(ctSum);
+    total->Calculation()->SetResetType(rtEndGroup);
+    total->Calculation()->SetResetGroup("Orders.Customer");
+    f.report->GetBand(ft)->AddElement<TBxrLabel>()->SetDisplayName("Total");
+    f.report->GetBand(ft)->Elements().last()->SetBounds(200, 0, 60, 18);
+    f.report->Prepare();
+    ASSERT_TRUE(f.report->DocumentReady());
+
+    QTemporaryDir dir;
+    QStringList all;
+    for (int p = 1; p <= f.report->GetNumPages(); ++p) {
+        all << QString::number(p);
+    }
+    ExportTo(f.report, dir.filePath("invoice.txt"), false, all, &TBxrExportToText::staticMetaObject);
+    QStringList lines;
+    for (const QString& l : QString::fromUtf8(ReadAll(dir.filePath("invoice.txt"))).split("\r\n")) {
+        const QString s = l.simplified();
+        if (!s.isEmpty()) {
+            lines << s;
+        }
+    }
+    EXPECT_EQ(lines, (QStringList{"INVOICE", "Customer: Acme", "Item 3", "Item 4", "Total 7", "Customer: Globex",
+                                  "Item 10", "Item 20", "Total 30", "Customer: Initech", "Item 7", "Total 7"}));
+}
