@@ -149,20 +149,22 @@ TBxPrintResult PrintDocument(TBxPrintBaseComponent* Component, const TBxPrintOpt
     if (Options.Copies < 1) {
         throw EPrinter(QStringLiteral("The number of copies must be at least 1"));
     }
+    TBxPrintResult result;
+    TPrinter& printer = *Printer();
+    if (printer.Printing()) {
+        // Another document is open on the printer: leave it alone.
+        result.PrinterError = QStringLiteral("Printing in progress");
+        return result;
+    }
+    // Selected first, so that a document still to be laid out is measured on this printer.
+    SelectPrinter(printer, Options);
     if (!Component->DocumentReady()) {
         Component->Prepare();
     }
-    TBxPrintResult result;
     if (!Component->DocumentReady()) {
         return result;
     }
     const QList<int> pages = SelectedPages(Options, Component->GetNumPages(), Component->CurPage());
-    TPrinter& printer = *Printer();
-    if (printer.Printing()) {
-        result.PrinterError = QStringLiteral("Printing in progress");
-        return result;
-    }
-    SelectPrinter(printer, Options);
     if (!AnyExisting(pages, Component->GetNumPages())) {
         return result;
     }

@@ -1,7 +1,8 @@
 #pragma once
-// Printing a prepared document without the print dialog: the choices the dialog would return
-// are given as TBxPrintOptions. The interactive Print() of a component shows the dialog and
-// ends here; hosts, the command line and tests call PrintDocument directly.
+// Printing a prepared document without the print dialog: the choices a user makes there
+// (printer, page range, copies, collation) are given as TBxPrintOptions. Hosts that print
+// without asking, and the command line, call PrintDocument; the component's Print() stays the
+// interactive one.
 
 #include <QString>
 
@@ -21,7 +22,7 @@ struct TBxPrintOptions {
 };
 
 struct TBxPrintResult {
-    int SheetsPrinted = 0;   // pages sent to the printer, every copy and bar counted
+    int SheetsPrinted = 0;   // pages drawn into the printer's document, every copy and bar counted
     // The printer error that ended the document early, or stopped it before it started;
     // empty when the document went through.
     QString PrinterError;

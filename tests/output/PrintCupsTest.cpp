@@ -2,11 +2,13 @@
 #include "PrintTestDocument.h"
 
 #include "CupsFixture.h"
+#include "ReportTestUtil.h"
 
 #include "output/PrintDocument.h"
 #include "platform/printer/Printer.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,5 +128,39 @@ TEST_F(PrintCupsTest, AQueueThatRejectsJobsGivesAPrinterErrorNotAnException)
     EXPECT_FALSE(Printer()->Printing());
     EXPECT_EQ(Printer()->Copies(), 2);
 }
+
+#ifdef BXR_TOOL
+TEST_F(PrintCupsTest, TheCommandLineToolSpoolsToTheNamedQueue)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("orders.csv"));
+    QFile data(csv);
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write("Customer,Qty\n");
+    for (int i = 1; i <= 120; ++i)
+        data.write(QStringLiteral("C%1,%1\n").arg(i).toUtf8());
+    data.close();
+    SalesFixture f({});
+    f.band(btDetail)->SetHeight(20);
+    f.add<TBxrRectangle>(btDetail, QString(), 10, 2, 200, 16);
+    const QString token = QStringLiteral("bxrprintcli%1").arg(QCoreApplication::applicationPid());
+    f.report->BxProperty()->SetTitle(token);
+    const QString report = dir.filePath(QStringLiteral("r.bxr"));
+    f.report->SaveReport(report);
+
+    QProcess p;
+    p.start(QStringLiteral(BXR_TOOL), {"print", report, "--printer", kQueue, "--copies", "2", "--pages", "2",
+                                       "--data", "Orders=csv:" + csv});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const auto job = QRegularExpression(QStringLiteral("on %1, job (\\d+)").arg(kQueue))
+                         .match(QString::fromUtf8(p.readAllStandardOutput()));
+    ASSERT_TRUE(job.hasMatch());
+    const QString pdf = cups->WaitForPdf(job.captured(1).toInt(), token);
+    ASSERT_FALSE(pdf.isEmpty()) << cups->LogTail().toStdString();
+    EXPECT_EQ(PdfPageCount(pdf), 2);
+    QFile::remove(pdf);
+}
+#endif
 
 }  // namespace

@@ -175,6 +175,7 @@ TEST_F(PrintDocumentTest, APrinterErrorEndsTheDocumentWithoutRaising)
     TBxPrintResult r;
     ASSERT_NO_THROW(r = PrintDocument(&doc, TBxPrintOptions()));
     EXPECT_EQ(r.PrinterError, QStringLiteral("Printing in progress"));
+    EXPECT_EQ(r.SheetsPrinted, 1);
     EXPECT_FALSE(Printer()->Printing());
     EXPECT_EQ(Printer()->Copies(), 3);
     EXPECT_EQ(ProgressDlg(), nullptr);
@@ -224,6 +225,18 @@ TEST_F(PrintDocumentTest, BadChoicesRaiseBeforeAnythingIsPrinted)
     EXPECT_THROW(PrintDocument(&doc, none), EPrinter);
     EXPECT_THROW(PrintDocument(&doc, Pages(QStringLiteral("99999999999"))), EConvertError);
     EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+TEST_F(PrintDocumentTest, ADocumentAlreadyOpenOnThePrinterIsLeftAlone)
+{
+    TMarkedDocument doc(2);
+    doc.Prepare();
+    Printer()->BeginDoc();
+    const TBxPrintResult r = PrintDocument(&doc, TBxPrintOptions());
+    EXPECT_EQ(r.PrinterError, QStringLiteral("Printing in progress"));
+    EXPECT_TRUE(Printer()->Printing());
+    EXPECT_EQ(Printer()->PageNumber(), 1);
+    Printer()->Abort();
 }
 
 }  // namespace

@@ -5,14 +5,14 @@ set(print_dir ${CMAKE_CURRENT_LIST_DIR})
 bxr_add_test(test_printing
   SOURCES ${print_dir}/PrintDocumentTest.cpp ${print_dir}/PrintCommandTest.cpp ${print_dir}/PrintTestDocument.h
   LIBS bxr_output TIMEOUT 600)
-target_include_directories(test_printing PRIVATE ${PROJECT_SOURCE_DIR}/tests/report)
-if(TARGET bxr)
-  add_dependencies(test_printing bxr)
-  target_compile_definitions(test_printing PRIVATE BXR_TOOL="$<TARGET_FILE:bxr>")
-endif()
 bxr_add_test(test_printing_cups
   SOURCES ${print_dir}/PrintCupsTest.cpp ${print_dir}/PrintTestDocument.h
   LIBS bxr_output TIMEOUT 600)
 foreach(t test_printing test_printing_cups)
-  target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform/printer)
+  target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform/printer
+                                          ${PROJECT_SOURCE_DIR}/tests/report)
+  if(TARGET bxr)
+    add_dependencies(${t} bxr)
+    target_compile_definitions(${t} PRIVATE BXR_TOOL="$<TARGET_FILE:bxr>")
+  endif()
 endforeach()
