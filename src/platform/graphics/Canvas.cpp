@@ -366,7 +366,7 @@ void TCanvas::StretchImage(const TRect& dest, const QImage& image, const QRect& 
 void TCanvas::PlayMetafile(const TRect& dest, const TMetafile& metafile)
 {
     if (!metafile.Empty() && !dest.IsEmpty()) {
-        DoPlayMetafile(dest, metafile, nullptr);
+        DoPlayMetafile(dest, metafile);
     }
 }
 

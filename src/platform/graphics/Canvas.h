@@ -119,8 +119,7 @@ protected:
     virtual void DoTextOut(int x, int y, unsigned options, const TRect* clip, const QString& text,
                            const QList<int>& dx) = 0;
     virtual void DoStretchImage(const TRect& dest, const QImage& image, const QRect& source) = 0;
-    virtual void DoPlayMetafile(const TRect& dest, const TMetafile& metafile,
-                                const TRect* sourceClip) = 0;
+    virtual void DoPlayMetafile(const TRect& dest, const TMetafile& metafile) = 0;
     virtual void DoIntersectClipRect(const TRect& r) = 0;
     virtual void DoSaveDC() = 0;
     virtual void DoRestoreDC(int relative) = 0;
@@ -160,7 +159,7 @@ protected:
     void DoTextOut(int x, int y, unsigned options, const TRect* clip, const QString& text,
                    const QList<int>& dx) override;
     void DoStretchImage(const TRect& dest, const QImage& image, const QRect& source) override;
-    void DoPlayMetafile(const TRect& dest, const TMetafile& metafile, const TRect* sourceClip) override;
+    void DoPlayMetafile(const TRect& dest, const TMetafile& metafile) override;
     void DoIntersectClipRect(const TRect& r) override;
     void DoSaveDC() override;
     void DoRestoreDC(int relative) override;

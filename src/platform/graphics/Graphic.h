@@ -32,7 +32,7 @@ public:
     virtual void LoadFromStream(QIODevice& stream) = 0;
     virtual void SaveToStream(QIODevice& stream) const = 0;
     void LoadFromFile(const QString& fileName);   // EInvalidGraphic also for a missing file
-    void SaveToFile(const QString& fileName) const;
+    virtual void SaveToFile(const QString& fileName) const;
     void LoadFromData(const QByteArray& data);
     QByteArray SaveToData() const;
     // Draws the part source (graphic pixels) stretched over dest.

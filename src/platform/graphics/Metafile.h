@@ -99,7 +99,7 @@ public:
     };
     int Count() const { return int(m_objects.size()); }
     const Object* At(quint32 handle) const;   // null for a free or unknown slot
-    // Selected objects; a stock object (0x80000000 | index) gives its index in StockFont etc.
+    // The creating records of the selected objects; null while a stock object is selected.
     const Object* SelectedFont() const { return At(m_font); }
     const Object* SelectedPen() const { return At(m_pen); }
     const Object* SelectedBrush() const { return At(m_brush); }
@@ -156,7 +156,7 @@ public:
     // EMF bytes when Enhanced, else the WMF conversion with a placeable header.
     void SaveToStream(QIODevice& stream) const override;
     // Saving to a name ending in ".wmf" writes WMF whatever Enhanced says.
-    void SaveToFile(const QString& fileName) const;
+    void SaveToFile(const QString& fileName) const override;
     QByteArray ToWMF() const;
 
     // Plays the records stretched so that the frame fills target (painter coordinates).
@@ -210,7 +210,7 @@ protected:
     void DoTextOut(int x, int y, unsigned options, const TRect* clip, const QString& text,
                    const QList<int>& dx) override;
     void DoStretchImage(const TRect& dest, const QImage& image, const QRect& source) override;
-    void DoPlayMetafile(const TRect& dest, const TMetafile& metafile, const TRect* sourceClip) override;
+    void DoPlayMetafile(const TRect& dest, const TMetafile& metafile) override;
     void DoIntersectClipRect(const TRect& r) override;
     void DoSaveDC() override;
     void DoRestoreDC(int relative) override;

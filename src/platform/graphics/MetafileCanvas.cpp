@@ -475,7 +475,7 @@ void TMetafileCanvas::DoStretchImage(const TRect& dest, const QImage& image, con
     r.AddBounds(d);
 }
 
-void TMetafileCanvas::DoPlayMetafile(const TRect& dest, const TMetafile& metafile, const TRect*)
+void TMetafileCanvas::DoPlayMetafile(const TRect& dest, const TMetafile& metafile)
 {
     BXR_REC;
     if (metafile.Width() <= 0 || metafile.Height() <= 0) {

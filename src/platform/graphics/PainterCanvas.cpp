@@ -123,7 +123,7 @@ void TPainterCanvas::DoStretchImage(const TRect& dest, const QImage& image, cons
     m_impl->Gdi.StretchImage(QRectF(dest.Left, dest.Top, dest.Width(), dest.Height()), image, QRectF(source));
 }
 
-void TPainterCanvas::DoPlayMetafile(const TRect& dest, const TMetafile& metafile, const TRect*)
+void TPainterCanvas::DoPlayMetafile(const TRect& dest, const TMetafile& metafile)
 {
     metafile.Play(*m_painter, QRectF(dest.Left, dest.Top, dest.Width(), dest.Height()));
 }

@@ -91,9 +91,7 @@ void TPicture::SaveToStream(QIODevice& stream) const
 
 void TPicture::SaveToFile(const QString& fileName) const
 {
-    if (auto* m = qobject_cast<TMetafile*>(m_graphic)) {
-        m->SaveToFile(fileName);
-    } else if (m_graphic) {
+    if (m_graphic) {
         m_graphic->SaveToFile(fileName);
     }
 }
