@@ -1,0 +1,381 @@
+// Layout edge cases of the engine: page, column and bar breaks, placement inside bands, running
+// totals and their resets, and the geometry elements draw.
+#include "ReportTestUtil.h"
+#include "platform/graphics/Canvas.h"
+#include "print/BxProces.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<QPair<QString, int>> rows(int n, int perGroup = 3)
+{
+    QList<QPair<QString, int>> out;
+    for (int i = 1; i <= n; ++i) {
+        out.append({QStringLiteral("C%1").arg((i - 1) / perGroup + 1), i});
+    }
+    return out;
+}
+
+// Removes the page header and footer so that the detail band starts at the printable top.
+void bare(SalesFixture& f)
+{
+    f.report->DeleteBand(f.report->GetIndexBand(btPageFooter));
+    f.report->DeleteBand(f.report->GetIndexBand(btPageHeader));
+}
+
+int bottomY(const TPageInfo* p) { return p->Height - p->OffsetBottom; }
+
+// Whole records of one type on a page.
+QList<QByteArray> records(const TPageInfo* p, quint32 type)
+{
+    QList<QByteArray> out;
+    p->Metafile->EnumerateRecords([&](const TMetafileRecord& r, const TMetafileHandleTable&) {
+        if (r.Type() == type) {
+            out.append(r.Bytes());
+        }
+        return true;
+    });
+    return out;
+}
+
+TMetafileRecord view(const QByteArray& b) { return TMetafileRecord(reinterpret_cast<const uchar*>(b.constData()), quint32(b.size())); }
+
+int yOf(const TPageInfo* p, const QString& text)
+{
+    for (const auto& t : PlacedTexts(p)) {
+        if (t.first == text) {
+            return t.second.y();
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+// ---- page, column and bar breaks --------------------------------------------------------------
+
+TEST(EngineBreaks, BandTallerThanAPageMovesOnceAndRunsBelowTheBottom)
+{
+    SalesFixture f(rows(2));
+    bare(f);
+    f.band(btDetail)->SetHeight(3000);
+    f.add<TBxrExpression>(btDetail, "Orders.Qty", 10, 2000, 50, 18);
+    f.report->Prepare();
+    const QList<QStringList> pages = PageTexts(f.report);
+    ASSERT_EQ(pages.size(), 3);   // the first page stays empty; each record gets one page
+    EXPECT_TRUE(pages[0].isEmpty());
+    EXPECT_EQ(pages[1], QStringList{"1"});
+    EXPECT_EQ(pages[2], QStringList{"2"});
+    const TPageInfo* p = f.report->Pages()[1];
+    EXPECT_GT(yOf(p, "1"), bottomY(p));
+}
+
+TEST(EngineBreaks, DetailMovesToTheNextColumnAndColumnOneStartsAtOffsetPlus310)
+{
+    SalesFixture f(rows(120));
+    bare(f);
+    TBxrPrinter* ps = f.report->PrinterSetting();
+    ps->SetPaperSize(psCustom);
+    ps->Margins()->SetByDefault(false);
+    ps->Margins()->SetLeft(100);
+    ps->Margins()->SetRight(100);
+    ps->Margins()->SetTop(100);
+    ps->Margins()->SetBottom(100);
+    ps->SetPaperSizeHeight(1500);
+    f.report->SetColumnNumber(2);
+    f.report->SetColumnSpace(10);
+    f.band(btDetail)->SetHeight(20);
+    f.add<TBxrExpression>(btDetail, "Orders.Qty", 0, 0, 40, 18);
+    // 610 printable pixels: paper width minus the two margins (37 px each at 96 ppi)
+    ps->SetPaperSizeWidth(int(std::lround((610 + 2 * 37) * 254.0 / 96)));
+    f.report->Prepare();
+    const TPageInfo* p = f.report->Pages().first();
+    ASSERT_EQ(p->Width - p->OffsetLeft - p->OffsetRight, 610);
+    QList<int> column0, column1;
+    for (const auto& t : PlacedTexts(p)) {
+        EXPECT_LE(t.second.y() - 1 + 20, bottomY(p)) << t.first.toStdString();
+        (t.second.x() - 1 == p->OffsetLeft ? column0 : column1).append(t.second.x() - 1);
+    }
+    ASSERT_FALSE(column0.isEmpty());
+    ASSERT_FALSE(column1.isEmpty());
+    EXPECT_EQ(column1.first(), p->OffsetLeft + 310);
+    EXPECT_EQ(column0.size(), column1.size());   // column 1 starts only when column 0 is full
+}
+
+TEST(EngineBreaks, GroupFooterAtTheEndOfDataIsPaintedWhereItIs)
+{
+    SalesFixture probe(rows(1));
+    probe.report->Prepare();
+    const TPageInfo* pp = probe.report->Pages().first();
+    const int space = bottomY(pp) - pp->OffsetTop;
+
+    SalesFixture f(rows(space / 20, 1000));   // one group whose records fill the page
+    bare(f);
+    int h, ft;
+    f.report->AddGroup(h, ft, false, false, 0, "Orders.Customer");
+    f.report->GetBand(h)->SetHeight(0);
+    f.report->GetBand(ft)->SetHeight(50);
+    f.add<TBxrLabel>(btGroupFooter, "Total", 10, 0, 100, 18);
+    f.band(btDetail)->SetHeight(20);
+    f.add<TBxrExpression>(btDetail, "Orders.Qty", 10, 0, 50, 18);
+    f.report->Prepare();
+    ASSERT_EQ(f.report->Pages().size(), 1);
+    const TPageInfo* p = f.report->Pages().first();
+    EXPECT_GT(yOf(p, "Total") + 50, bottomY(p));
+}
+
+TEST(EngineBreaks, GroupHeaderLessThanKeepsItsSpaceAboveTheBottom)
+{
+    for (const double lessThan : {0.0, 100.0}) {
+        SalesFixture f(rows(200));
+        bare(f);
+        int h, ft;
+        f.report->AddGroup(h, ft, false, false, lessThan, "Orders.Customer");
+        f.report->GetBand(h)->SetHeight(20);
+        f.report->GetBand(ft)->SetHeight(0);
+        f.add<TBxrExpression>(btGroupHeader, "'G ' + Orders.Customer", 10, 0, 100, 18);
+        f.band(btDetail)->SetHeight(20);
+        f.report->Prepare();
+        int minRoom = 1 << 30;   // the least space left below a group header's top
+        for (const TPageInfo* p : f.report->Pages()) {
+            for (const auto& t : PlacedTexts(p)) {
+                if (t.first.startsWith("G ")) {
+                    minRoom = qMin(minRoom, bottomY(p) - (t.second.y() - 1));
+                }
+            }
+        }
+        if (lessThan > 0) {
+            EXPECT_GE(minRoom, 100);
+        } else {
+            EXPECT_LT(minRoom, 100) << "the data must bring a header near the bottom";
+        }
+    }
+}
+
+TEST(EngineBreaks, GroupHeaderNewPageStartsTheFirstGroupOfEveryBarOnANewPage)
+{
+    SalesFixture f(rows(6));
+    f.report->SetBarNumber(2);
+    int h, ft;
+    f.report->AddGroup(h, ft, true, false, 0, "Orders.Customer");
+    f.report->GetBand(h)->SetHeight(20);
+    f.report->GetBand(ft)->SetHeight(0);
+    f.report->Prepare();
+    // the second bar shows the elements of the second page width
+    f.add<TBxrExpression>(btGroupHeader, "Orders.Customer", f.report->PrintableWidth() + 10, 0, 100, 18);
+    f.add<TBxrExpression>(btGroupHeader, "Orders.Customer", 10, 0, 100, 18);
+    f.report->Prepare();
+    const QList<QStringList> texts = PageTexts(f.report);
+    ASSERT_EQ(f.report->Pages().size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(f.report->Pages()[i]->BarNo, i / 3);
+        EXPECT_EQ(texts[i], i % 3 == 0 ? QStringList() : QStringList{QStringLiteral("C%1").arg(i % 3)}) << i;
+    }
+}
+
+TEST(EngineBreaks, PageBandsWithoutNewPageAreAbsentFromTheFirstPageOfEachBar)
+{
+    for (const TBandType type : {btPageHeader, btPageFooter}) {
+        SalesFixture f(rows(120));
+        f.report->SetBarNumber(2);
+        f.band(type)->SetNewPage(false);
+        f.band(type)->SetHeight(30);
+        f.band(btDetail)->SetHeight(20);
+        f.report->Prepare();
+        f.add<TBxrLabel>(type, "Edge", 10, 0, 100, 18);
+        f.add<TBxrLabel>(type, "Edge", f.report->PrintableWidth() + 10, 0, 100, 18);
+        f.report->Prepare();
+        const QList<QStringList> texts = PageTexts(f.report);
+        ASSERT_GE(texts.size(), 4);
+        for (int i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(texts[i].contains("Edge"), f.report->Pages()[i]->PageNo > 0) << "band " << type << " page " << i;
+        }
+    }
+}
+
+TEST(EngineBreaks, TwoPassShowsThePageCountOnTheFirstPage)
+{
+    SalesFixture f(rows(150));
+    f.band(btDetail)->SetHeight(20);
+    auto* count = f.add<TBxrSysData>(btPageFooter, "", 10, 0, 100, 18);
+    count->SetSysData(sdPageCount);
+    count->SetFormat(QString());
+    f.report->SetTwoPass(true);
+    f.report->Prepare();
+    const int pages = int(f.report->Pages().size());
+    ASSERT_GE(pages, 3);
+    for (const QStringList& t : PageTexts(f.report)) {
+        EXPECT_EQ(t, QStringList{QString::number(pages)});
+    }
+}
+
+namespace {
+
+// Cancels the run when the given page begins.
+class CancelAtPage : public TBxrProgressView {
+public:
+    void Open(int, const QString&, const QString&, const QString&, int, int, int) override {}
+    void Update(const QString&, int) override
+    {
+        if (++pages == 2) {
+            Cancel();
+        }
+    }
+    void Close() override {}
+    void ShowError(const QString&) override {}
+    int pages = 0;
+};
+
+}  // namespace
+
+TEST(EngineRun, CancellingStopsTheRecordsButCompletesTheDocumentAndRestoresTheDataSet)
+{
+    const TBxrProgressViewFactory previous =
+        SetProgressViewFactory([] { return std::unique_ptr<TBxrProgressView>(new CancelAtPage); });
+    SalesFixture f(rows(300));
+    f.report->SetAnimatedStatus(true);
+    f.report->AddBand(btReportSummary, true);
+    f.add<TBxrLabel>(btReportSummary, "Summary", 10, 0, 100, 18);
+    f.band(btDetail)->SetHeight(20);
+    f.add<TBxrExpression>(btDetail, "Orders.Qty", 10, 0, 50, 18);
+    f.orders->First();
+    for (int i = 0; i < 7; ++i) f.orders->Next();
+    f.report->Prepare();
+    SetProgressViewFactory(previous);
+    EXPECT_TRUE(f.report->DocumentReady());
+    const QList<QStringList> pages = PageTexts(f.report);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages.last().last(), "Summary");
+    EXPECT_FALSE(pages.last().contains("300"));
+    EXPECT_EQ(f.orders->RecNo(), 8);
+}
+
+// ---- placement inside a band ------------------------------------------------------------------
+
+TEST(EnginePlacement, ObjectPositionPlacesTheElementInTheBand)
+{
+    struct Case { TBxrObjectPosition pos; int top; int expected; };
+    // band 100 high, element 20 high with a frame of 1: it takes 22
+    const Case cases[] = {{opDesigned, 30, 30}, {opTopBand, 30, 0}, {opBottomBand, 30, 78}, {opCenterBand, 30, 39}};
+    SalesFixture f(rows(1));
+    bare(f);
+    f.band(btDetail)->SetHeight(100);
+    f.add<TBxrLabel>(btDetail, "Anchor", 300, 0, 100, 20);
+    QList<TBxrLabel*> labels;
+    for (const Case& c : cases) {
+        auto* e = f.add<TBxrLabel>(btDetail, QStringLiteral("P%1").arg(int(c.pos)), 10, c.top, 100, 20);
+        e->SetObjectPosition(c.pos);
+    }
+    f.report->Prepare();
+    const TPageInfo* p = f.report->Pages().first();
+    const int anchor = yOf(p, "Anchor");
+    for (const Case& c : cases) {
+        EXPECT_EQ(yOf(p, QStringLiteral("P%1").arg(int(c.pos))) - anchor, c.expected) << int(c.pos);
+    }
+}
+
+TEST(EnginePlacement, StretchBandFollowsItsElementsAndSsHeightShapesReachItsBottom)
+{
+    SalesFixture f({{"short", 1}, {"a long text that wraps over several lines of the narrow element", 2}, {"x", 3}});
+    bare(f);
+    f.band(btDetail)->SetHeight(100);
+    f.band(btDetail)->SetStretch(true);
+    f.add<TBxrExpression>(btDetail, "Orders.Customer", 10, 5, 80, 18);
+    auto* frame = f.add<TBxrRectangle>(btDetail, "", 200, 0, 50, 10);
+    frame->SetStretch(ssHeight);
+    f.report->Prepare();
+    const TPageInfo* p = f.report->Pages().first();
+    QList<int> tops;
+    for (const auto& t : PlacedTexts(p)) {
+        if (t.first == "short" || t.first.startsWith("a ") || t.first == "x") tops.append(t.second.y());
+    }
+    ASSERT_EQ(tops.size(), 3);
+    const int shortBand = tops[1] - tops[0];
+    const int longBand = tops[2] - tops[1];
+    EXPECT_LT(shortBand, 100);          // not the designed height
+    EXPECT_GT(longBand, 2 * shortBand);   // grows with the wrapped lines
+    const QList<QByteArray> rects = records(p, EMR_RECTANGLE);
+    ASSERT_GE(rects.size(), 3);
+    // each record's rectangle reaches from its band's top to the band's bottom (within the frame)
+    const TRect second = view(rects[rects.size() - 2]).RectAt(8);
+    EXPECT_NEAR(second.Bottom - second.Top, longBand, 4);
+}
+
+// ---- running totals and resets ----------------------------------------------------------------
+
+TEST(EngineTotals, GroupSumResetsOnlyWhenResetGroupMatchesExactly)
+{
+    struct Case { const char* resetGroup; QStringList sums; };
+    const Case cases[] = {{"Orders.Customer", {"3", "60", "5"}}, {"orders.customer", {"3", "63", "68"}}};
+    for (const Case& c : cases) {
+        SalesFixture f({{"A", 1}, {"A", 2}, {"B", 10}, {"B", 20}, {"B", 30}, {"C", 5}});
+        int h, ft;
+        f.report->AddGroup(h, ft, false, false, 0, "Orders.Customer");
+        f.report->GetBand(h)->SetHeight(0);
+        f.report->GetBand(ft)->SetHeight(20);
+        f.band(btDetail)->SetHeight(0);
+        auto* sum = f.add<TBxrExpression>(btGroupFooter, "Orders.Qty", 10, 0, 100, 18);
+        sum->Calculation()->SetCalcType(ctSum);
+        sum->Calculation()->SetResetType(rtEndGroup);
+        sum->Calculation()->SetResetGroup(c.resetGroup);
+        f.report->Prepare();
+        EXPECT_EQ(PageTexts(f.report).first(), c.sums) << c.resetGroup;
+    }
+}
+
+TEST(EngineTotals, EndPageCountStartsOverOnEveryPage)
+{
+    SalesFixture f(rows(150));
+    f.band(btDetail)->SetHeight(20);
+    auto* count = f.add<TBxrExpression>(btDetail, "Orders.Qty", 10, 0, 50, 18);
+    count->Calculation()->SetCalcType(ctCount);
+    count->Calculation()->SetResetType(rtEndPage);
+    f.report->Prepare();
+    const QList<QStringList> pages = PageTexts(f.report);
+    ASSERT_GE(pages.size(), 2);
+    for (const QStringList& t : pages) {
+        // the first record of a page is painted with the value the page start cleared
+        ASSERT_GE(t.size(), 3);
+        EXPECT_EQ(t.mid(0, 3), (QStringList{" ", "1", "2"}));
+    }
+}
+
+TEST(EngineTotals, SuppressedRepeatedValueStaysSuppressedOnANewPage)
+{
+    QList<QPair<QString, int>> data;
+    for (int i = 0; i < 120; ++i) data.append({"Same", i});
+    SalesFixture f(data);
+    f.band(btDetail)->SetHeight(20);
+    f.add<TBxrExpression>(btDetail, "Orders.Customer", 10, 0, 100, 18)->PrintWhen().PrintRepeatedValues = false;
+    f.report->Prepare();
+    const QList<QStringList> pages = PageTexts(f.report);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_EQ(pages[0], QStringList{"Same"});
+    for (int i = 1; i < pages.size(); ++i) EXPECT_TRUE(pages[i].isEmpty()) << i;
+}
+
+TEST(EngineTotals, EndReportResetClearsEveryBandAndExpressionButNotOtherElements)
+{
+    SalesFixture f({});
+    int h, ft;
+    f.report->AddGroup(h, ft, false, false, 0, "Orders.Customer");
+    auto* total = f.add<TBxrExpression>(btGroupFooter, "Orders.Qty");
+    total->Calculation()->SetResetType(rtEndGroup);
+    total->Calculation()->SetResetGroup("Other");
+    auto* label = f.add<TBxrLabel>(btDetail, "L");
+    for (TBxrControl* c : QList<TBxrControl*>{f.report->GetBand(h), f.report->GetBand(ft), total, label}) {
+        c->SetPrevValue(Variant(1));
+        c->SetCurValue(Variant(2));
+    }
+    f.report->ResetPrintedValues(rtEndReport, "Anything");
+    for (TBxrControl* c : QList<TBxrControl*>{f.report->GetBand(h), f.report->GetBand(ft), total}) {
+        EXPECT_TRUE(c->PrevValue().isNull());
+        EXPECT_TRUE(c->CurValue().isNull());
+    }
+    EXPECT_EQ(label->CurValue().toInt(), 2);
+}
