@@ -125,6 +125,47 @@ void TBxrExportToPNG::WritePages(const QString& FileName, const QList<TCollected
 
 TBxrExportToSVG::TBxrExportToSVG(QObject* parent) : TBxrExportPages(parent) {}
 
+namespace {
+// XML 1.0 allows no control characters other than tab, line feed and carriage return.
+QString XmlText(const QString& s)
+{
+    QString out;
+    for (QChar c : s) {
+        if (c >= QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            out += c;
+        }
+    }
+    return out.toHtmlEscaped();
+}
+
+// The generator draws glyph runs as outlines, so the page's texts are added as an invisible
+// layer of text elements at their places: the file stays searchable and selectable.
+QByteArray TextLayer(const TMetafile& Page)
+{
+    QString layer = QStringLiteral("<g id=\"text\" fill-opacity=\"0\" stroke=\"none\">\n");
+    Page.EnumerateRecords([&layer](const TMetafileRecord& r, const TMetafileHandleTable& handles) {
+        if (!r.IsText()) {
+            return true;
+        }
+        try {
+            const TMetafileText t = r.Text();
+            const TMetafileFont f = handles.CurrentFont();
+            const int size = std::max(1, std::abs(f.Height));
+            layer += QStringLiteral("<text x=\"%1\" y=\"%2\" font-family=\"%3\" font-size=\"%4\" xml:space=\"preserve\">%5</text>\n")
+                         .arg(t.Bounds.Left)
+                         .arg(t.Bounds.Top + int(std::lround(size * 0.8)))
+                         .arg(XmlText(f.FaceName))
+                         .arg(size)
+                         .arg(XmlText(t.Text));
+        } catch (const std::exception&) {
+            // a damaged text record adds nothing
+        }
+        return true;
+    });
+    return (layer + QStringLiteral("</g>\n")).toUtf8();
+}
+}  // namespace
+
 void TBxrExportToSVG::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
 {
     for (const TCollectedPage* p : Pages) {
@@ -146,6 +187,11 @@ void TBxrExportToSVG::WritePages(const QString& FileName, const QList<TCollected
             }
             p->Metafile->Play(painter, QRectF(QPointF(0, 0), QSizeF(p->Size)));
         }
+        const int end = data.lastIndexOf("</svg>");
+        if (end < 0) {
+            throw EInOutError(QStringLiteral("Cannot write \"%1\": the SVG page is incomplete").arg(FileName));
+        }
+        data.insert(end, TextLayer(*p->Metafile));
         WriteExportFile(PageFile(*this, FileName, *p), data);
     }
 }

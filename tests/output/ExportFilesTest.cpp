@@ -70,9 +70,12 @@ TEST(MetafileExport, EveryFileOpensInOtherPrograms)
                                                          : QStringList{"-i", dir.filePath(file), "-o", svg};
             const TToolRun run = RunTool(c.Tool, args);
             EXPECT_EQ(run.ExitCode, 0) << c.Name << " " << file.toStdString() << ": " << run.Out.toStdString();
-            const QByteArray out = ReadAll(svg);
-            EXPECT_TRUE(out.contains("<svg") || out.contains("<svg:svg")) << c.Name << " " << file.toStdString();
-            EXPECT_TRUE(out.contains("page")) << c.Name << " " << file.toStdString() << ": text lost";
+            const QString out = QString::fromUtf8(ReadAll(svg));
+            EXPECT_TRUE(out.contains("<svg")) << c.Name << " " << file.toStdString();
+            // the tools may split a text into one element a character: compare the bare content
+            QString content = out;
+            content.remove("<![CDATA[").remove("]]>").remove(QRegularExpression("<[^>]*>|\\s"));
+            EXPECT_TRUE(content.contains("page")) << c.Name << " " << file.toStdString() << ": text lost";
         }
     }
 }

@@ -13,7 +13,13 @@ public:
     Q_INVOKABLE explicit TCountingExport(QObject* parent = nullptr) : TBxrExport(parent) {}
     static inline QStringList Calls;
     void StartExport() override { Calls << QStringLiteral("start %1x%2").arg(Width).arg(Height); }
-    void NewPage(int Page, int Bar) override { Calls << QStringLiteral("page %1 %2 at %3").arg(Page).arg(Bar).arg(OffsetY); }
+    void NewPage(int Page, int Bar) override { Calls << QStringLiteral("page %1 %2").arg(Page).arg(Bar); }
+    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable&, int) override
+    {
+        if (Record.Type() == EMR_HEADER) {
+            Calls << QStringLiteral("at %1,%2").arg(OffsetX).arg(OffsetY);
+        }
+    }
     void SaveToFile(const QString& FileName) override
     {
         TBxrExport::SaveToFile(FileName);
@@ -112,14 +118,15 @@ TEST(ExportRegistry, ExportToDrivesAnApplicationFilter)
     const TPageInfo* page = doc.GetPage(0, 0);
     ExportTo(&doc, "/tmp/unused.cnt", false, {"3", "1", "x", "9"}, &TCountingExport::staticMetaObject);
     EXPECT_EQ(TCountingExport::Calls,
-              (QStringList{QStringLiteral("start %1x%2").arg(2 * page->Width).arg(2 * page->Height),
-                           "page 0 0 at 0", "page 0 1 at 0", QStringLiteral("page 2 0 at %1").arg(page->Height),
-                           QStringLiteral("page 2 1 at %1").arg(page->Height), "save unused.cnt", "end"}));
+              (QStringList{QStringLiteral("start %1x%2").arg(2 * page->Width).arg(2 * page->Height), "page 0 0",
+                           "at 0,0", "page 0 1", QStringLiteral("at %1,0").arg(page->Width), "page 2 0",
+                           QStringLiteral("at 0,%1").arg(page->Height), "page 2 1",
+                           QStringLiteral("at %1,%2").arg(page->Width).arg(page->Height), "save unused.cnt", "end"}));
     TCountingExport::Calls.clear();
     ExportTo(&doc, "/tmp/dir.v1/unused.cnt", true, {"2"}, &TCountingExport::staticMetaObject);
     EXPECT_EQ(TCountingExport::Calls, (QStringList{QStringLiteral("start %1x%2").arg(page->Width).arg(page->Height),
-                                                   "page 1 0 at 0", "save unused1_0.cnt", "page 1 1 at 0",
-                                                   "save unused1_1.cnt", "end"}));
+                                                   "page 1 0", "at 0,0", "save unused1_0.cnt", "page 1 1",
+                                                   "at 0,0", "save unused1_1.cnt", "end"}));
 }
 
 TEST(ExportRegistry, BadArgumentsRaiseClearErrors)

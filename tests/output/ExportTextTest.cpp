@@ -197,12 +197,12 @@ TEST(TextExport, UnwritableFileRaisesAndClosesTheProgressDialog)
 TEST(TextExport, PreparedInvoiceReadsInOrderWithItsAmounts)
 {
     SalesFixture f({{"Acme", 3}, {"Acme", 4}, {"Globex", 10}, {"Globex", 20}, {"Initech", 7}});
+    f.report->AddBand(btReportTitle, true);   // before the group: adding bands moves the indices
     int h, ft;
     f.report->AddGroup(h, ft, false, false, 0, QStringLiteral("Orders.Customer"));
     f.report->GetBand(h)->SetHeight(20);
     f.report->GetBand(ft)->SetHeight(20);
     f.band(btDetail)->SetHeight(20);
-    f.report->AddBand(btReportTitle, true);
     f.band(btReportTitle)->SetHeight(30);
     f.add<TBxrLabel>(btReportTitle, "INVOICE", 10, 0, 200, 18);
     auto* head = f.report->GetBand(h)->AddElement<TBxrExpression>();
