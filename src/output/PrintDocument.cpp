@@ -10,6 +10,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 QList<int> SelectedPages(const TBxPrintOptions& Options, int NumPages, int CurPage)
 {
     if (Options.Range == prPages) {
