@@ -16,12 +16,9 @@ for f in "$BXR" "$REPORT" "$DB"; do
   fi
 done
 mkdir -p "$OUT"
-# One row per order line with its order and customer; '&&' shows a literal '&' in report text.
-SQL="SELECT o.id AS order_id, 'Order ' || o.id AS order_title, o.order_date,
-  replace(c.name, '&', '&&') AS customer, c.city, c.country, p.name AS product, l.quantity,
-  l.unit_price, l.discount, round(l.quantity * l.unit_price * (1 - l.discount), 2) AS amount
-  FROM order_lines l JOIN orders o ON o.id = l.order_id JOIN customers c ON c.id = o.customer_id
-  JOIN products p ON p.id = l.product_id ORDER BY o.id, l.line_no"
+# The dataset Lines: one row per order line with its order and customer (the query keeps
+# '&' in names as '&&', which report text shows as a plain '&').
+SQL=$(cat examples/reports/invoice.sql)
 LINES="Lines=sqlite:$DB?sql=$SQL"
 "$BXR" render "$REPORT" -o "$OUT/invoice.pdf" --data "$LINES" --locale en_US
 "$BXR" render "$REPORT" -o "$OUT/invoice.txt" --data "$LINES" --locale en_US

@@ -25,6 +25,7 @@ struct RenderOptions {
     QString out;
     QString format;
     QString pages;
+    QList<int> pageNumbers;   // empty: all pages
     bool separate = false;
     QList<QPair<QString, QString>> sources;   // name, source
     int language = -1;
@@ -47,6 +48,19 @@ void UseLocale(const QString& name)
     }
 }
 
+QList<int> PageNumbers(const QString& list)
+{
+    QList<int> numbers;
+    try {
+        numbers = GetValidPageNumbers(list);
+    } catch (const EConvertError& e) {
+        throw EUsageError(e.message());
+    }
+    if (numbers.isEmpty())
+        throw EUsageError(QStringLiteral("no page numbers in '%1'").arg(list));
+    return numbers;
+}
+
 void ReadOption(const QStringList& args, int& i, RenderOptions& o)
 {
     const QString& a = args[i];
@@ -62,6 +76,7 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
             throw EUsageError(QStringLiteral("unknown format '%1'").arg(o.format));
     } else if (a == QLatin1String("--pages")) {
         o.pages = NeedValue(args, i);
+        o.pageNumbers = PageNumbers(o.pages);
     } else if (a == QLatin1String("--data")) {
         const QString value = NeedValue(args, i);
         const int eq = value.indexOf('=');
@@ -134,28 +149,15 @@ void BindMainDataSet(TBxReport* report, const QString& storedName, const TDataSe
 }
 
 // The 1-based pages to export: all, or those of the list that the document has.
-QStringList ChosenPages(const QString& list, int pageCount)
+QStringList ChosenPages(const RenderOptions& o, int pageCount)
 {
     QStringList pages;
-    if (list.isEmpty()) {
-        for (int p = 1; p <= pageCount; ++p)
-            pages.append(QString::number(p));
-        return pages;
-    }
-    QList<int> numbers;
-    try {
-        numbers = GetValidPageNumbers(list);
-    } catch (const EConvertError& e) {
-        throw EUsageError(e.message());
-    }
-    if (numbers.isEmpty())
-        throw EUsageError(QStringLiteral("no page numbers in '%1'").arg(list));
-    for (int p : numbers) {
-        if (p >= 1 && p <= pageCount)
+    for (int p = 1; p <= pageCount; ++p) {
+        if (o.pageNumbers.isEmpty() || o.pageNumbers.contains(p))
             pages.append(QString::number(p));
     }
     if (pages.isEmpty())
-        Fail(QStringLiteral("the document has %1 page(s); none of \"%2\" exists").arg(pageCount).arg(list));
+        Fail(QStringLiteral("the document has %1 page(s); none of \"%2\" exists").arg(pageCount).arg(o.pages));
     return pages;
 }
 
@@ -184,7 +186,7 @@ int runRender(const QStringList& args)
     if (report->Pages().isEmpty())
         Fail(QStringLiteral("the report made no pages"));
 
-    const QStringList pages = ChosenPages(o.pages, report->GetNumPages());
+    const QStringList pages = ChosenPages(o, report->GetNumPages());
     const QMetaObject* filter = ExportClassForExtension(o.format);
     if (!filter)
         Fail(QStringLiteral("no export filter for %1").arg(o.format));
