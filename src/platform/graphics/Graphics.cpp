@@ -159,6 +159,42 @@ QFont TFont::ToQFont() const
                               m_pitch == fpFixed ? 1 : 0);
 }
 
+namespace {
+struct CharsetName {
+    int charset;
+    const char* ident;
+};
+const CharsetName kCharsets[] = {
+    {0, "ANSI_CHARSET"}, {1, "DEFAULT_CHARSET"}, {2, "SYMBOL_CHARSET"}, {77, "MAC_CHARSET"},
+    {128, "SHIFTJIS_CHARSET"}, {129, "HANGEUL_CHARSET"}, {130, "JOHAB_CHARSET"}, {134, "GB2312_CHARSET"},
+    {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"}, {162, "TURKISH_CHARSET"}, {163, "VIETNAMESE_CHARSET"},
+    {177, "HEBREW_CHARSET"}, {178, "ARABIC_CHARSET"}, {186, "BALTIC_CHARSET"}, {204, "RUSSIAN_CHARSET"},
+    {222, "THAI_CHARSET"}, {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
+};
+} // namespace
+
+bool CharsetToIdent(int charset, QString& ident)
+{
+    for (const CharsetName& c : kCharsets) {
+        if (c.charset == charset) {
+            ident = QString::fromLatin1(c.ident);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IdentToCharset(const QString& ident, int& charset)
+{
+    for (const CharsetName& c : kCharsets) {
+        if (ident.compare(QLatin1String(c.ident), Qt::CaseInsensitive) == 0) {
+            charset = c.charset;
+            return true;
+        }
+    }
+    return false;
+}
+
 QString ResolveFontFamily(const QString& name)
 {
     static const QHash<QString, QString> map = {

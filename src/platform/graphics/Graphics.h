@@ -48,7 +48,7 @@ private:
     Q_PROPERTY(TPenMode Mode READ Mode WRITE SetMode)
     Q_PROPERTY(TPenStyle Style READ Style WRITE SetStyle)
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
-    Q_CLASSINFO("Default:Color", "0")
+    Q_CLASSINFO("Default:Color", "clBlack")
     Q_CLASSINFO("Default:Mode", "pmCopy")
     Q_CLASSINFO("Default:Style", "psSolid")
     Q_CLASSINFO("Default:Width", "1")
@@ -83,7 +83,7 @@ public:
 private:
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(TBrushStyle Style READ Style WRITE SetStyle)
-    Q_CLASSINFO("Default:Color", "16777215")
+    Q_CLASSINFO("Default:Color", "clWhite")
     Q_CLASSINFO("Default:Style", "bsSolid")
 
 public:
@@ -119,7 +119,7 @@ private:
     Q_PROPERTY(TFontStyles Style READ Style WRITE SetStyle)
     Q_PROPERTY(int Escapement READ Escapement WRITE SetEscapement)
     Q_PROPERTY(int Orientation READ Orientation WRITE SetOrientation)
-    Q_CLASSINFO("Default:Charset", "1")
+    Q_CLASSINFO("Type:Charset", "TFontCharset")
     Q_CLASSINFO("Default:Pitch", "fpDefault")
     Q_CLASSINFO("Default:Escapement", "0")
     Q_CLASSINFO("Default:Orientation", "0")
@@ -188,6 +188,11 @@ constexpr TFontStyle fsBold = TFont::fsBold, fsItalic = TFont::fsItalic,
                      fsUnderline = TFont::fsUnderline, fsStrikeOut = TFont::fsStrikeOut;
 constexpr TFontPitch fpDefault = TFont::fpDefault, fpVariable = TFont::fpVariable,
                      fpFixed = TFont::fpFixed;
+
+// Font charsets by their classic identifiers ("DEFAULT_CHARSET" 1, "RUSSIAN_CHARSET" 204 ...),
+// as the stream writes Font.Charset.
+bool CharsetToIdent(int charset, QString& ident);
+bool IdentToCharset(const QString& ident, int& charset);
 
 // "Arial", "Times New Roman", "Courier New" (and a few other common names) → the metric
 // compatible Liberation families; other names pass through.

@@ -159,3 +159,20 @@ TEST(CanvasPenModes, XorDrawsTwiceToNothing)
     }
     EXPECT_EQ(img, before);
 }
+
+TEST(GraphicsObjects, CharsetsHaveTheirClassicIdentifiers)
+{
+    struct Case { int charset; const char* ident; };
+    for (Case c : {Case{0, "ANSI_CHARSET"}, Case{1, "DEFAULT_CHARSET"}, Case{204, "RUSSIAN_CHARSET"}, Case{238, "EASTEUROPE_CHARSET"}}) {
+        QString ident;
+        ASSERT_TRUE(CharsetToIdent(c.charset, ident));
+        EXPECT_EQ(ident, QString::fromLatin1(c.ident));
+        int back = -1;
+        ASSERT_TRUE(IdentToCharset(ident.toLower(), back));
+        EXPECT_EQ(back, c.charset);
+    }
+    QString ident;
+    int charset = 0;
+    EXPECT_FALSE(CharsetToIdent(3, ident));
+    EXPECT_FALSE(IdentToCharset(QStringLiteral("KLINGON_CHARSET"), charset));
+}
