@@ -1,0 +1,118 @@
+// Barcode elements inside prepared reports: what a scanner reads from the rendered page, field
+// binding, and the bars a default element records.
+#include "../report/ReportTestUtil.h"
+#include "barcode/BarCode.h"
+#include "platform/graphics/Canvas.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The page played onto a white image at three times its size.
+QImage renderPage(const TPageInfo* p)
+{
+    constexpr int scale = 3;
+    QImage img(p->Width * scale, p->Height * scale, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    p->Metafile->Play(painter, QRectF(0, 0, img.width(), img.height()));
+    return img;
+}
+
+// The codes zbarimg reads, one per symbol.
+QStringList scan(const QImage& img, const QString& zbar)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("page.png");
+    img.save(file);
+    QProcess p;
+    p.start(zbar, {"-q", "--raw", file});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+TBxBarCode* addCode(SalesFixture& f, TBandType band, TBarCodeType type, const QString& value, int top)
+{
+    auto* b = f.add<TBxBarCode>(band, "", 40, top, 400, 60);
+    b->SetBarCodeType(type);
+    b->SetValue(value);
+    b->SetNarrowWidth(2);
+    b->SetWideWidth(5);
+    return b;
+}
+
+}  // namespace
+
+TEST(BarCodeReport, PreparedPageScansToTheElementTexts)
+{
+    const QString zbar = QStandardPaths::findExecutable("zbarimg");
+    if (zbar.isEmpty()) {
+        GTEST_SKIP() << "zbarimg is not installed";
+    }
+    SalesFixture f({{"ab-1", 1}, {"cd-2", 2}});
+    f.report->AddBand(btReportTitle, true);
+    f.band(btReportTitle)->SetHeight(240);
+    addCode(f, btReportTitle, bcInterleaved2of5, "123456", 20);
+    addCode(f, btReportTitle, bcUPCA, "0123456789", 140);
+    f.band(btDetail)->SetHeight(100);
+    auto* bound = addCode(f, btDetail, bcCode39, "", 20);
+    bound->SetExpression("Orders.Customer");
+    bound->SetDisplayName("Orders.Customer");
+    f.report->Prepare();
+    ASSERT_EQ(f.report->Pages().size(), 1);
+    QStringList codes = scan(renderPage(f.report->Pages().first()), zbar);
+    codes.sort();
+    // UPC-A: number system 0 in front, check digit 5 behind (some readers add the EAN-13 zero)
+    ASSERT_EQ(codes.size(), 4) << codes.join(' ').toStdString();
+    EXPECT_TRUE(codes.contains("123456")) << codes.join(' ').toStdString();
+    EXPECT_TRUE(codes.contains("AB-1")) << codes.join(' ').toStdString();
+    EXPECT_TRUE(codes.contains("CD-2")) << codes.join(' ').toStdString();
+    EXPECT_TRUE(codes.contains("001234567895") || codes.contains("0001234567895")) << codes.join(' ').toStdString();
+}
+
+TEST(BarCodeReport, BoundElementReadsTheCurrentFieldText)
+{
+    SalesFixture f({{"abc", 1}});
+    auto* b = f.add<TBxBarCode>(btDetail, "Orders.Customer");
+    b->SetExpression("Orders.Customer");
+    f.report->FillDSList();
+    EXPECT_EQ(b->GetBarCode(), "ABC");
+    b->SetDisplayName("Orders.Missing");
+    EXPECT_EQ(b->GetBarCode(), "");
+    b->SetDisplayName("Nowhere.Customer");
+    EXPECT_EQ(b->GetBarCode(), "");
+    b->SetExpression("");
+    EXPECT_EQ(b->GetBarCode(), "00000-0000");
+}
+
+TEST(BarCodeReport, DefaultElementIsPostnetOfNineZerosWithCheckZero)
+{
+    SalesFixture f({});
+    auto* b = f.band(btDetail)->AddElement<TBxBarCode>();
+    b->SetBounds(0, 0, 200, 30);
+    TMetafile mf;
+    {
+        TMetafileCanvas canvas(&mf);
+        TRect r(10, 10, 210, 40);
+        b->Draw(canvas, r, 0, 0);
+    }
+    QString bars;   // F full, S short, in drawing order
+    int lastLeft = -1;
+    mf.EnumerateRecords([&](const TMetafileRecord& rec, const TMetafileHandleTable&) {
+        if (rec.Type() == EMR_RECTANGLE) {
+            const TRect box = rec.RectAt(8);
+            EXPECT_GT(box.Left, lastLeft);
+            lastLeft = box.Left;
+            bars += box.Bottom - box.Top > 20 ? 'F' : 'S';
+        }
+        return true;
+    });
+    // frame bar, nine digits and the check digit (each 0: two full bars, three short), frame bar
+    EXPECT_EQ(bars, "F" + QString("FFSSS").repeated(10) + "F");
+}
