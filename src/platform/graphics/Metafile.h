@@ -183,8 +183,9 @@ struct TReferenceDevice {
 };
 
 // Records into metafile; the recording replaces the metafile's content when Finish is called
-// or the canvas is destroyed. The metafile's Width/Height (if set) give the frame; otherwise
-// the bounds of what was drawn.
+// or the canvas is destroyed (drawing after Finish is ignored). The metafile's Width/Height
+// (if set) give the frame; otherwise the bounds of what was drawn. Equal drawings give equal
+// bytes.
 class TMetafileCanvas : public TCanvas {
 public:
     TMetafileCanvas(TMetafile* metafile, const TReferenceDevice& device = TReferenceDevice::ScreenDevice(),

@@ -23,8 +23,8 @@ public:
     int Height() const { return m_graphic ? m_graphic->Height() : 0; }
     void Clear();
 
-    // Detect the format from the content (the extension is only a tie breaker); raise
-    // EInvalidGraphic for unknown, unreadable or truncated data, keeping the current graphic.
+    // Detect the format from the content (never from the file name); raise EInvalidGraphic for
+    // unknown, unreadable or truncated data, keeping the current graphic.
     void LoadFromFile(const QString& fileName);
     void LoadFromStream(QIODevice& stream);
     void LoadFromData(const QByteArray& data);
