@@ -103,6 +103,10 @@ void TBxrExportToPNG::WritePages(const QString& FileName, const QList<TCollected
         const QSize size(std::max(1, int(std::lround(p->Size.width() * scale))),
                          std::max(1, int(std::lround(p->Size.height() * scale))));
         QImage image(size, QImage::Format_RGB32);
+        if (image.isNull()) {
+            throw EInOutError(QStringLiteral("Cannot write \"%1\": a page of %2 x %3 pixels is too large; choose a lower resolution")
+                                  .arg(PageFile(*this, FileName, *p)).arg(size.width()).arg(size.height()));
+        }
         image.fill(Qt::white);
         const int dpm = int(std::lround(m_resolution / 0.0254));
         image.setDotsPerMeterX(dpm);

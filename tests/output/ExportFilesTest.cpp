@@ -9,7 +9,7 @@
 
 namespace {
 
-// Three pages on one bar, each with a text and a shape.
+// Three pages on one bar.
 struct TThreePages : TExportDoc {
     TThreePages()
         : TExportDoc(OneBar({{{{20, 20}, "First page"}, {{20, 60}, "Amount 12.50"}},
@@ -185,6 +185,22 @@ TEST(PdfExport, EachPageKeepsItsOwnPaperSize)
     EXPECT_GT(got[1].first, got[1].second);
 }
 
+TEST(PdfExport, SeparateFilesHoldOnePageEach)
+{
+    if (!HasTool("pdfinfo")) {
+        GTEST_SKIP() << "poppler-utils is not installed";
+    }
+    TThreePages doc;
+    QTemporaryDir dir;
+    ExportTo(&doc, dir.filePath("r.pdf"), true, {"1", "2"}, &TBxrExportToPDF::staticMetaObject);
+    for (const char* name : {"r0_0.pdf", "r1_0.pdf"}) {
+        const QString out = QString::fromUtf8(RunTool("pdfinfo", {dir.filePath(name)}).Out);
+        EXPECT_EQ(InfoField(out, "Pages"), "1") << name << out.toStdString();
+        EXPECT_EQ(InfoField(out, "Author"), "Jane Doe") << name;
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("r.pdf")));
+}
+
 TEST(PdfExport, NoPagesIsAnErrorAndWritesNothing)
 {
     TThreePages doc;
@@ -227,6 +243,15 @@ TEST(PngExport, ResolutionIsSettableAndChecked)
     EXPECT_EQ(png.Resolution(), 72);
     EXPECT_THROW(png.SetResolution(0), std::invalid_argument);
     EXPECT_EQ(png.Resolution(), 72);
+    // a page that does not fit in memory at that resolution is an error, not a blank file
+    png.SetResolution(2400);
+    png.Width = 60000;
+    png.Height = 60000;
+    QTemporaryDir dir;
+    png.StartExport();
+    png.NewPage(0, 0);
+    EXPECT_THROW(png.SaveToFile(dir.filePath("big.png")), EInOutError);
+    EXPECT_FALSE(QFile::exists(dir.filePath("big0_0.png")));
 }
 
 TEST(SvgExport, OnePagePerFileThatParsesAndHoldsTheTexts)

@@ -28,7 +28,8 @@ struct TPlacedText {
     QString Text;
 };
 
-// Pages[bar][page] lists the texts drawn on that page with TextOut.
+// Pages[bar][page] lists the texts drawn on that page with TextOut, over a framed box and a
+// red ellipse that every page has (shapes the text export must pass over).
 class TExportDoc : public TBxPrintComponent {
 public:
     explicit TExportDoc(QList<QList<QList<TPlacedText>>> Bars) : m_bars(std::move(Bars))
@@ -43,8 +44,14 @@ public:
         for (int b = 0; b < m_bars.size(); ++b) {
             for (int p = 0; p < m_bars[b].size(); ++p) {
                 NewPage(b > 0 && p == 0);
+                TCanvas* c = PageCanvas();
+                c->Brush()->SetColor(clWhite);
+                c->Rectangle(5, 5, 400, 90);
+                c->Brush()->SetColor(clRed);
+                c->Ellipse(420, 5, 500, 60);
+                c->Brush()->SetColor(clWhite);
                 for (const TPlacedText& t : m_bars[b][p]) {
-                    PageCanvas()->TextOut(t.At.x(), t.At.y(), t.Text);
+                    c->TextOut(t.At.x(), t.At.y(), t.Text);
                 }
             }
         }
