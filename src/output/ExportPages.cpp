@@ -181,8 +181,9 @@ void TBxrExportToSVG::WritePages(const QString& FileName, const QList<TCollected
         svg.setViewBox(QRect(QPoint(0, 0), p->Size));
         svg.setResolution(TBxrPrinter::GetScreenPPI());
         if (Component) {
-            svg.setTitle(Component->BxProperty()->Title());
-            svg.setDescription(Component->BxProperty()->Subject());
+            // The generator writes these as they are: escaped here, they cannot break the XML.
+            svg.setTitle(XmlText(Component->BxProperty()->Title()));
+            svg.setDescription(XmlText(Component->BxProperty()->Subject()));
         }
         {
             QPainter painter;

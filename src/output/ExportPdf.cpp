@@ -85,6 +85,33 @@ QByteArray WithInfo(QByteArray pdf, const TBxProperty* Props)
     return pdf;
 }
 
+// The same properties as an XMP packet, for readers that prefer the metadata stream.
+QByteArray Xmp(const TBxProperty* Props)
+{
+    auto esc = [](const QString& v) { return v.toHtmlEscaped().toUtf8(); };
+    auto alt = [&esc](const char* tag, const QString& v) -> QByteArray {
+        return v.isEmpty() ? QByteArray()
+                           : QByteArray("<") + tag + "><rdf:Alt><rdf:li xml:lang=\"x-default\">" + esc(v)
+                                 + "</rdf:li></rdf:Alt></" + tag + ">\n";
+    };
+    QByteArray x = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                   "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                   "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                   "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                   "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n";
+    x += alt("dc:title", Props->Title());
+    if (!Props->Author().isEmpty()) {
+        x += "<dc:creator><rdf:Seq><rdf:li>" + esc(Props->Author()) + "</rdf:li></rdf:Seq></dc:creator>\n";
+    }
+    x += alt("dc:description", Props->Subject());
+    if (!Props->Keywords().isEmpty()) {
+        x += "<pdf:Keywords>" + esc(Props->Keywords()) + "</pdf:Keywords>\n";
+    }
+    x += "<pdf:Producer>Bxr</pdf:Producer>\n<xmp:CreatorTool>Bxr</xmp:CreatorTool>\n"
+         "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    return x;
+}
+
 QPageSize PageSizeOf(const QSize& pixels, int ppi)
 {
     return QPageSize(QSizeF(pixels.width() * 72.0 / ppi, pixels.height() * 72.0 / ppi), QPageSize::Point,
@@ -108,6 +135,7 @@ void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollected
         writer.setCreator(QStringLiteral("Bxr"));
         if (Component) {
             writer.setTitle(Component->BxProperty()->Title());
+            writer.setDocumentXmpMetadata(Xmp(Component->BxProperty()));
         }
         writer.setPageSize(PageSizeOf(Pages.first()->Size, ppi));
         QPainter painter;

@@ -16,7 +16,8 @@ struct TThreePages : TExportDoc {
                              {{{20, 20}, "Second page"}},
                              {{{20, 20}, "Third page"}}}))
     {
-        BxProperty()->SetTitle(QString::fromUtf8("Sales (Q1) – Überblick"));
+        // characters that would end a PDF string or an XML element if written unescaped
+        BxProperty()->SetTitle(QString::fromUtf8("Sales (Q1 <&> \\) – Überblick"));
         BxProperty()->SetAuthor("Jane Doe");
         BxProperty()->SetSubject("Quarterly sales");
         BxProperty()->SetKeywords("sales, q1");
@@ -138,10 +139,13 @@ TEST(PdfExport, PagesSizesMetadataAndText)
     const QString out = QString::fromUtf8(info.Out);
     EXPECT_FALSE(out.contains("Error")) << out.toStdString();
     EXPECT_EQ(InfoField(out, "Pages"), "3");
-    EXPECT_EQ(InfoField(out, "Title"), QString::fromUtf8("Sales (Q1) – Überblick"));
+    EXPECT_EQ(InfoField(out, "Title"), QString::fromUtf8("Sales (Q1 <&> \\) – Überblick"));
     EXPECT_EQ(InfoField(out, "Author"), "Jane Doe");
     EXPECT_EQ(InfoField(out, "Subject"), "Quarterly sales");
     EXPECT_EQ(InfoField(out, "Keywords"), "sales, q1");
+    const QString xmp = QString::fromUtf8(RunTool("pdfinfo", {"-meta", file}).Out);
+    EXPECT_TRUE(xmp.contains("<rdf:li>Jane Doe</rdf:li>")) << xmp.toStdString();
+    EXPECT_TRUE(xmp.contains(QString::fromUtf8("Sales (Q1 &lt;&amp;&gt; \\) – Überblick"))) << xmp.toStdString();
     const TPageInfo* page = doc.GetPage(0, 0);
     const double ppi = TBxrPrinter::GetScreenPPI();
     auto size = QRegularExpression("Page size:\\s*([\\d.]+) x ([\\d.]+) pts").match(out);
