@@ -1,6 +1,7 @@
 #include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -151,12 +152,17 @@ private:
         return v;
     }
 
-    qint64 ExpectInteger()
+    // A child position or an item order: a 32-bit integer in brackets.
+    int ExpectIndex()
     {
+        Expect('[');
         bool negative = false;
         if (IsSymbol('-')) { negative = true; Next(); }
         if (m_tok != Tok::Integer) Error(QStringLiteral("integer expected"));
-        return IntegerValue(negative);
+        const qint64 v = IntegerValue(negative);
+        if (v < INT_MIN || v > INT_MAX) Error(QStringLiteral("integer out of range"));
+        Expect(']');
+        return int(v);
     }
 
     void Enter()
@@ -181,10 +187,8 @@ private:
         }
         int childPos = 0;
         if (IsSymbol('[')) {
-            Next();
-            childPos = int(ExpectInteger());
+            childPos = ExpectIndex();
             flags |= ffChildPos;
-            Expect(']');
         }
         m_writer.WritePrefix(flags, childPos);
         m_writer.WriteClassName(className);
@@ -311,9 +315,7 @@ private:
         while (IsKeyword("item")) {
             Next();
             if (IsSymbol('[')) {
-                Next();
-                m_writer.WriteInteger(ExpectInteger());
-                Expect(']');
+                m_writer.WriteInteger(ExpectIndex());
             }
             m_writer.WriteListBegin();
             while (m_tok == Tok::Ident && !IsKeyword("end")) {

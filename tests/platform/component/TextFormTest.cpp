@@ -70,6 +70,8 @@ TEST(TextForm, MalformedTextNamesLineAndProblem)
         {"object A: T\n  P = 1E15c\nend", "Line 2: number out of range"},
         {"object A: T\n  P = ]\nend", "Line 2: value expected"},
         {"object A: T\nend\nend", "Line 3: end of text expected"},
+        {"object A: T\n  P = <item [2147483648] end>\nend", "Line 2: integer out of range"},
+        {"object A: T [-2147483649]\nend", "Line 1: integer out of range"},
     };
     for (const Case& c : cases) {
         try {
