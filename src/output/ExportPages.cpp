@@ -63,7 +63,7 @@ void TBxrExportPages::SaveToFile(const QString& FileName)
     struct Free {
         QList<TCollectedPage*> P;
         ~Free() { qDeleteAll(P); }
-    } free{pages};
+    } owned{pages};
     WritePages(FileName, pages);
 }
 
