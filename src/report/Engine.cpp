@@ -42,85 +42,98 @@ void TBxReport::PrepareReport()
     FillDSList();
     m_currentColumn = m_columnNumber + 1;
     DataSetRun run(m_dataSet);
-    BeginDoc();
-
-    bool cancelled = false;
-    for (int b = 1; b <= m_barNumber; ++b) {
+    try {
+        BeginDoc();
+        for (int b = 1; b <= m_barNumber; ++b) {
+            PrepareBar(b);
+        }
+        EndDoc();
         ResetPrintedValues(rtEndReport, QString());
-        m_dataSet->First();
-        UpdateCurValues(uvAllBand);
-        NewPage(b > 1);
-        m_freshPage = false;
-
-        while (!m_dataSet->Eof() && !cancelled) {
-            for (int i = 0; i < m_bands.size(); ++i) {
-                if (ProgressCanceled()) {
-                    cancelled = true;
-                    break;
-                }
-                TBxrBand* band = m_bands[i];
-                const TBandType type = band->BandType();
-                if (band->IsGroup()) {
-                    band->SetCurValue(GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing,
-                                                         band->PrevValue(), band->CurValue(), m_resolver));
-                    if (type == btGroupHeader) {
-                        if (TBxrBand* footer = GetBand(band->LinkedBand())) {
-                            footer->SetPrevValue(band->CurValue());
-                        }
-                    }
-                }
-                const bool prints = (band->IsGroup() && band->ValueChanged())
-                                    || (type == btGroupFooter && m_dataSet->Eof()) || type == btDetail;
-                if (!prints) {
-                    continue;
-                }
-                if (type == btGroupHeader) {
-                    if (band->NewPage() && !m_freshPage) {
-                        NewPage(false);
-                    } else if (double(BottomY) < double(CurY) + band->LessThan()) {
-                        NewPage(false);
-                    }
-                }
-                int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
-                if (CurY + h > BottomY && !m_dataSet->Eof()) {
-                    NewPage(false);
-                }
-                h = band->PrintBand(CurY, CurY + h, 0);
-                BandHeight = h;
-                CurY += h;
-                if (type == btGroupFooter) {
-                    ResetPrintedValues(rtEndGroup, band->Expression());
-                } else if (type == btGroupHeader) {
-                    band->SetPrevValue(band->CurValue());
-                }
-                if (type == btDetail) {
-                    m_dataSet->Next();
-                    m_freshPage = false;
-                    if (!m_dataSet->Eof()) {
-                        UpdateCurValues(uvWithoutGroupFooter);
-                    }
-                }
-            }
-            UpdateCurValues(uvOnlyGroupFooter);
-        }
-
-        if (TBxrBand* summary = FirstBand(btReportSummary)) {
-            if (summary->NewPage()) {
-                NewPage(false);
-            }
-            const int h = summary->PrintBand(CurY, BottomY, BXR_MEASURE);
-            summary->PrintBand(CurY, CurY + h, 0);
-            BandHeight = h;
-            CurY += h;
-        }
+    } catch (...) {
+        // A failed run must not leave the host's grids frozen, the dataset moved or the
+        // elements showing values in the designer.
+        run.restore();
+        m_state = rsNone;
+        throw;
     }
-
-    EndDoc();
-    ResetPrintedValues(rtEndReport, QString());
     run.restore();
     SetCurPage(0);
     SetCurBar(0);
     m_state = rsNone;
+}
+
+void TBxReport::PrepareBar(int Bar)
+{
+    ResetPrintedValues(rtEndReport, QString());
+    m_dataSet->First();
+    UpdateCurValues(uvAllBand);
+    NewPage(Bar > 1);
+    m_freshPage = false;
+
+    // Cancellation stops the records of this and every later bar; the summary still prints.
+    while (!m_dataSet->Eof() && !ProgressCanceled()) {
+        for (int i = 0; i < m_bands.size(); ++i) {
+            if (ProgressCanceled()) {
+                break;
+            }
+            PrintRecordBand(m_bands[i]);
+        }
+        UpdateCurValues(uvOnlyGroupFooter);
+    }
+
+    if (TBxrBand* summary = FirstBand(btReportSummary)) {
+        if (summary->NewPage()) {
+            NewPage(false);
+        }
+        const int h = summary->PrintBand(CurY, BottomY, BXR_MEASURE);
+        summary->PrintBand(CurY, CurY + h, 0);
+        BandHeight = h;
+        CurY += h;
+    }
+}
+
+void TBxReport::PrintRecordBand(TBxrBand* band)
+{
+    const TBandType type = band->BandType();
+    if (band->IsGroup()) {
+        band->SetCurValue(GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing,
+                                             band->PrevValue(), band->CurValue(), m_resolver));
+        if (type == btGroupHeader) {
+            if (TBxrBand* footer = GetBand(band->LinkedBand())) {
+                footer->SetPrevValue(band->CurValue());
+            }
+        }
+    }
+    const bool prints = (band->IsGroup() && band->ValueChanged()) || (type == btGroupFooter && m_dataSet->Eof())
+                        || type == btDetail;
+    if (!prints) {
+        return;
+    }
+    if (type == btGroupHeader) {
+        if (band->NewPage() && !m_freshPage) {
+            NewPage(false);
+        } else if (double(BottomY) < double(CurY) + band->LessThan()) {
+            NewPage(false);
+        }
+    }
+    int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
+    if (CurY + h > BottomY && !m_dataSet->Eof()) {
+        NewPage(false);
+    }
+    h = band->PrintBand(CurY, CurY + h, 0);
+    BandHeight = h;
+    CurY += h;
+    if (type == btGroupFooter) {
+        ResetPrintedValues(rtEndGroup, band->Expression());
+    } else if (type == btGroupHeader) {
+        band->SetPrevValue(band->CurValue());
+    } else if (type == btDetail) {
+        m_dataSet->Next();
+        m_freshPage = false;
+        if (!m_dataSet->Eof()) {
+            UpdateCurValues(uvWithoutGroupFooter);
+        }
+    }
 }
 
 void TBxReport::PrintPageBand(TBxrBand* band, bool atBottom)

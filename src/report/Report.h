@@ -118,6 +118,9 @@ public:
 
 private:
     friend class TBxrBand;
+    void PrepareBar(int Bar);
+    // One band of a record's walk: group evaluation, the print decision, page breaks, painting.
+    void PrintRecordBand(TBxrBand* band);
     void PrintPageBand(TBxrBand* band, bool atBottom);
     TBxrBand* FirstBand(TBandType type) const;
 

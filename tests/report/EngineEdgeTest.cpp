@@ -3,6 +3,7 @@
 #include "ReportTestUtil.h"
 #include "platform/graphics/Canvas.h"
 #include "print/BxProces.h"
+#include "report/RichText.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -253,6 +254,18 @@ TEST(EngineRun, CancellingStopsTheRecordsButCompletesTheDocumentAndRestoresTheDa
     EXPECT_EQ(pages.last().last(), "Summary");
     EXPECT_FALSE(pages.last().contains("300"));
     EXPECT_EQ(f.orders->RecNo(), 8);
+}
+
+TEST(EngineRun, FailedRunRestoresTheDataSetAndTheState)
+{
+    SalesFixture f(rows(5));
+    f.add<TBxRichText>(btDetail, "", 10, 0, 100, 18)->SetFileName("/nonexistent/notes.rtf");
+    f.orders->First();
+    f.orders->Next();
+    EXPECT_ANY_THROW(f.report->Prepare());
+    EXPECT_EQ(f.report->State(), rsNone);
+    EXPECT_FALSE(f.orders->ControlsDisabled());
+    EXPECT_EQ(f.orders->RecNo(), 2);
 }
 
 // ---- placement inside a band ------------------------------------------------------------------
