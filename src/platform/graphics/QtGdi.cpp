@@ -138,11 +138,6 @@ QBrush TQtGdi::CurrentBrush() const
     const TGdiBrush& b = m_dc.Brush;
     switch (b.Style) {
     case 0: return QBrush(Rgb(b.Color));
-    case 2: {
-        static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::BDiagPattern,
-                                                  Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-        return QBrush(Rgb(b.Color), hatches[std::clamp(b.Hatch, 0, 5)]);
-    }
     case 3:
         return b.Pattern.isNull() ? QBrush(Qt::NoBrush) : QBrush(b.Pattern);
     default: return QBrush(Qt::NoBrush);
@@ -151,15 +146,52 @@ QBrush TQtGdi::CurrentBrush() const
 
 void TQtGdi::FillBrushPath(const QPainterPath& path)
 {
+    if (m_dc.Brush.Style == 2) {
+        FillHatch(path);
+        return;
+    }
     QBrush brush = CurrentBrush();
     if (brush.style() == Qt::NoBrush) {
         return;
     }
     ApplyRop();
-    if (m_dc.Brush.Style == 2 && m_dc.BkMode == 2) {
+    m_p->fillPath(path, brush);
+}
+
+// Hatch lines every 8 logical pixels, aligned to the logical origin, so that they keep their
+// look at any zoom and on any device.
+void TQtGdi::FillHatch(const QPainterPath& path)
+{
+    ApplyRop();
+    if (m_dc.BkMode == 2) {
         m_p->fillPath(path, Rgb(m_dc.BkColor));
     }
-    m_p->fillPath(path, brush);
+    m_p->save();
+    m_p->setClipPath(path, Qt::IntersectClip);
+    QPen pen(Rgb(m_dc.Brush.Color));
+    pen.setWidthF(1);
+    pen.setCapStyle(Qt::FlatCap);
+    m_p->setPen(pen);
+    const QRectF b = path.boundingRect().adjusted(-1, -1, 1, 1);
+    const int hatch = std::clamp(m_dc.Brush.Hatch, 0, 5);
+    auto from = [](qreal v) { return std::floor(v / 8) * 8; };
+    QList<QLineF> lines;
+    if (hatch == 0 || hatch == 4) {   // horizontal, cross
+        for (qreal y = from(b.top()); y <= b.bottom(); y += 8) lines.append(QLineF(b.left(), y + 0.5, b.right(), y + 0.5));
+    }
+    if (hatch == 1 || hatch == 4) {   // vertical, cross
+        for (qreal x = from(b.left()); x <= b.right(); x += 8) lines.append(QLineF(x + 0.5, b.top(), x + 0.5, b.bottom()));
+    }
+    if (hatch == 2 || hatch == 5) {   // forward diagonal: down from left to right
+        for (qreal c = from(b.top() - b.right()); c <= b.bottom() - b.left(); c += 8)
+            lines.append(QLineF(b.left(), b.left() + c, b.right(), b.right() + c));
+    }
+    if (hatch == 3 || hatch == 5) {   // backward diagonal: up from left to right
+        for (qreal c = from(b.top() + b.left()); c <= b.bottom() + b.right(); c += 8)
+            lines.append(QLineF(b.left(), c - b.left(), b.right(), c - b.right()));
+    }
+    m_p->drawLines(lines);
+    m_p->restore();
 }
 
 void TQtGdi::StrokePath(const QPainterPath& path)

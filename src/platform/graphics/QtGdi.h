@@ -82,6 +82,7 @@ private:
     QPen CurrentPen() const;
     QBrush CurrentBrush() const;
     void FillBrushPath(const QPainterPath& path);
+    void FillHatch(const QPainterPath& path);
     QRectF ShapeRect(const TRect& r) const;
     const QRawFont& RawFont(const QFont& font);
 
