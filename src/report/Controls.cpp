@@ -263,8 +263,10 @@ int TBxrLabel::DoDrawText(TCanvas& Canvas, TRect& Rect, unsigned Flags, const QS
 
     Canvas.SetFont(Font());
     Canvas.Brush()->SetStyle(bsClear);
-    const int tw = Canvas.TextWidth(Text);
-    const int th = Canvas.TextHeight(Text);
+    // Unrotated left-aligned text starts at the corner; only the other cases need its extent.
+    const bool offsets = a > 0 || Alignment() != taLeftJustify;
+    const int tw = offsets ? Canvas.TextWidth(Text) : 0;
+    const int th = offsets ? Canvas.TextHeight(Text) : 0;
 
     int x = 0;
     switch (Alignment()) {
@@ -305,6 +307,16 @@ int TBxrLabel::DoDrawText(TCanvas& Canvas, TRect& Rect, unsigned Flags, const QS
 
 // ---- TBxrExpression -------------------------------------------------------------------------
 
+QString TShownTextCache::Get(const QString& raw, const QString& format)
+{
+    if (!Valid || raw != Raw) {
+        Raw = raw;
+        Text = GetTextByFormat(raw, format);
+        Valid = true;
+    }
+    return Text;
+}
+
 TBxrExpression::TBxrExpression(TComponent* owner)
     : TBxrLabel(owner), m_calculation(new TBxrCalculation(this))
 {
@@ -316,7 +328,7 @@ TBxrExpression::TBxrExpression(TComponent* owner)
 }
 
 void TBxrExpression::SetExpression(const QString& v) { if (v != m_expression) { m_expression = v; Repaint(); } }
-void TBxrExpression::SetFormat(const QString& v) { if (v != m_format) { m_format = v; Repaint(); } }
+void TBxrExpression::SetFormat(const QString& v) { if (v != m_format) { m_format = v; m_shown.Valid = false; Repaint(); } }
 void TBxrExpression::SetCalculation(TBxrCalculation* v) { if (v && v != m_calculation) { m_calculation->Assign(v); } }
 
 void TBxrExpression::UpdateCurValue()
@@ -325,6 +337,7 @@ void TBxrExpression::UpdateCurValue()
     if (!report) {
         return;
     }
+    m_shown.Valid = false;
     m_curValue = GetCalculatedValue(&report->DataSources(), DisplayName(), m_format,
                                     m_calculation->CalcType(), m_prevValue, m_curValue,
                                     report->VariableResolver());
@@ -333,7 +346,7 @@ void TBxrExpression::UpdateCurValue()
 QString TBxrExpression::GetValueForShow(const Variant& Value) const
 {
     if (ReportPreparing()) {
-        return GetTextByFormat(GetValueStr(Value, QString()), m_format);
+        return m_shown.Get(GetValueStr(Value, QString()), m_format);
     }
     return TBxrLabel::GetValueForShow(Value);
 }
@@ -354,6 +367,7 @@ void TBxrSysData::SetSysData(TBxrSysDataType v)
     }
     if (m_format.isEmpty() || m_format == QLatin1String(arrSysDataFormat[m_sysData])) {
         m_format = QLatin1String(arrSysDataFormat[v]);
+        m_shown.Valid = false;
     }
     m_sysData = v;
     // A report being read keeps the stored display name (the element is already in the band,
@@ -365,7 +379,7 @@ void TBxrSysData::SetSysData(TBxrSysDataType v)
     SetDisplayName(Report() ? Report()->GetUniqueName(name) : name);
 }
 
-void TBxrSysData::SetFormat(const QString& v) { if (v != m_format) { m_format = v; Repaint(); } }
+void TBxrSysData::SetFormat(const QString& v) { if (v != m_format) { m_format = v; m_shown.Valid = false; Repaint(); } }
 
 void TBxrSysData::UpdateCurValue()
 {
@@ -373,6 +387,7 @@ void TBxrSysData::UpdateCurValue()
     if (!report) {
         return;
     }
+    m_shown.Valid = false;
     const Variant v = report->GetSysDataValue(m_sysData);
     switch (m_sysData) {
     case sdDate:
@@ -397,7 +412,7 @@ void TBxrSysData::UpdateCurValue()
 QString TBxrSysData::GetValueForShow(const Variant& Value) const
 {
     if (ReportPreparing()) {
-        return GetTextByFormat(GetValueStr(Value, QString()), m_format);
+        return m_shown.Get(GetValueStr(Value, QString()), m_format);
     }
     return TBxrLabel::GetValueForShow(Value);
 }

@@ -177,6 +177,15 @@ private:
     bool m_stretch = false;
 };
 
+// The formatted text of the value last shown: an element is measured and then painted with the
+// same value, and formatting is the dearer half of drawing a text. Cleared with each new value.
+struct TShownTextCache {
+    QString Raw;
+    QString Text;
+    bool Valid = false;
+    QString Get(const QString& raw, const QString& format);
+};
+
 class TBxrExpression : public TBxrLabel {
     Q_OBJECT
     Q_PROPERTY(QString Expression READ Expression WRITE SetExpression)
@@ -199,6 +208,7 @@ private:
     QString m_expression;
     QString m_format;
     TBxrCalculation* m_calculation;
+    mutable TShownTextCache m_shown;
 };
 
 class TBxrSysData : public TBxrLabel {
@@ -219,6 +229,7 @@ public:
 private:
     TBxrSysDataType m_sysData = sdDate;
     QString m_format;
+    mutable TShownTextCache m_shown;
 };
 
 class TBxrShape : public TBxrControl {

@@ -268,6 +268,22 @@ TEST(EngineRun, FailedRunRestoresTheDataSetAndTheState)
     EXPECT_EQ(f.orders->RecNo(), 2);
 }
 
+TEST(EngineRun, FormattedValuesFollowEveryRecordAndFormatChange)
+{
+    SalesFixture f({{"A", 1}, {"A", 1}, {"B", 2}});
+    auto* e = f.add<TBxrExpression>(btDetail, "Orders.Qty", 10, 0, 100, 18);
+    e->SetFormat("@N2 ");
+    f.report->Prepare();
+    const QStringList first = PageTexts(f.report).first();
+    ASSERT_EQ(first.size(), 3);
+    EXPECT_EQ(first[0], first[1]);
+    EXPECT_NE(first[1], first[2]);
+    EXPECT_TRUE(first[2].startsWith("2")) << first[2].toStdString();
+    e->SetFormat(QString());
+    f.report->Prepare();
+    EXPECT_EQ(PageTexts(f.report).first(), (QStringList{"1", "1", "2"}));
+}
+
 // ---- placement inside a band ------------------------------------------------------------------
 
 TEST(EnginePlacement, ObjectPositionPlacesTheElementInTheBand)
