@@ -16,15 +16,7 @@ struct Drawing {
     TMetafile mf;
     std::unique_ptr<TMetafileCanvas> canvas{new TMetafileCanvas(&mf)};
     void End() { canvas.reset(); }
-    QList<QByteArray> Records(quint32 type) const
-    {
-        QList<QByteArray> out;
-        mf.EnumerateRecords([&](const TMetafileRecord& r, const TMetafileHandleTable&) {
-            if (r.Type() == type) out.append(r.Bytes());
-            return true;
-        });
-        return out;
-    }
+    QList<QByteArray> Records(quint32 type) const { return RecordsOfType(&mf, type); }
     QList<TMetafileText> Texts() const
     {
         QList<TMetafileText> out;
@@ -40,8 +32,6 @@ std::string str(const TRect& r)
 {
     return QStringLiteral("(%1,%2)-(%3,%4)").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom).toStdString();
 }
-
-TMetafileRecord view(const QByteArray& b) { return TMetafileRecord(reinterpret_cast<const uchar*>(b.constData()), quint32(b.size())); }
 
 QByteArray png(int w, int h)
 {
@@ -149,7 +139,7 @@ TEST(ElementDraw, CircleUsesTheSmallerSideCentredHorizontally)
     d.End();
     const QList<QByteArray> ellipses = d.Records(EMR_ELLIPSE);
     ASSERT_EQ(ellipses.size(), 1);
-    const TRect box = view(ellipses[0]).RectAt(8);
+    const TRect box = RecordView(ellipses[0]).RectAt(8);
     // pen 1, frame 1: drawing area 98 x 38, the circle 38 across, 30 in from the inner left
     EXPECT_EQ(box.Bottom - box.Top, box.Right - box.Left);
     EXPECT_NEAR(box.Right - box.Left, 38, 1);
@@ -187,7 +177,7 @@ TEST(ElementDraw, ImagePlacement)
         d.End();
         const QList<QByteArray> dibs = d.Records(EMR_STRETCHDIBITS);
         ASSERT_EQ(dibs.size(), 1) << c.name;
-        const TMetafileRecord rec = view(dibs[0]);
+        const TMetafileRecord rec = RecordView(dibs[0]);
         const TRect dest = TRect::Bounds(rec.I32(24), rec.I32(28), rec.I32(72), rec.I32(76));
         EXPECT_EQ(str(dest), str(c.dest)) << c.name;
         EXPECT_EQ(QSize(rec.I32(40), rec.I32(44)), c.src) << c.name;
@@ -213,6 +203,6 @@ TEST(ElementDraw, ImageFromAFieldIsAlwaysStretched)
     d.End();
     const QList<QByteArray> dibs = d.Records(EMR_STRETCHDIBITS);
     ASSERT_EQ(dibs.size(), 1);
-    const TMetafileRecord rec = view(dibs[0]);
+    const TMetafileRecord rec = RecordView(dibs[0]);
     EXPECT_EQ(str(TRect::Bounds(rec.I32(24), rec.I32(28), rec.I32(72), rec.I32(76))), str(TRect(1, 1, 61, 61)));
 }

@@ -31,21 +31,6 @@ void bare(SalesFixture& f)
 
 int bottomY(const TPageInfo* p) { return p->Height - p->OffsetBottom; }
 
-// Whole records of one type on a page.
-QList<QByteArray> records(const TPageInfo* p, quint32 type)
-{
-    QList<QByteArray> out;
-    p->Metafile->EnumerateRecords([&](const TMetafileRecord& r, const TMetafileHandleTable&) {
-        if (r.Type() == type) {
-            out.append(r.Bytes());
-        }
-        return true;
-    });
-    return out;
-}
-
-TMetafileRecord view(const QByteArray& b) { return TMetafileRecord(reinterpret_cast<const uchar*>(b.constData()), quint32(b.size())); }
-
 int yOf(const TPageInfo* p, const QString& text)
 {
     for (const auto& t : PlacedTexts(p)) {
@@ -328,10 +313,10 @@ TEST(EnginePlacement, StretchBandFollowsItsElementsAndSsHeightShapesReachItsBott
     const int longBand = tops[2] - tops[1];
     EXPECT_LT(shortBand, 100);          // not the designed height
     EXPECT_GT(longBand, 2 * shortBand);   // grows with the wrapped lines
-    const QList<QByteArray> rects = records(p, EMR_RECTANGLE);
+    const QList<QByteArray> rects = RecordsOfType(p->Metafile, EMR_RECTANGLE);
     ASSERT_GE(rects.size(), 3);
     // each record's rectangle reaches from its band's top to the band's bottom (within the frame)
-    const TRect second = view(rects[rects.size() - 2]).RectAt(8);
+    const TRect second = RecordView(rects[rects.size() - 2]).RectAt(8);
     EXPECT_NEAR(second.Bottom - second.Top, longBand, 4);
 }
 

@@ -73,3 +73,21 @@ inline QList<QPair<QString, QPoint>> PlacedTexts(const TPageInfo* p)
     });
     return out;
 }
+
+// Copies of the records of one type in a metafile, and a view onto such a copy.
+inline QList<QByteArray> RecordsOfType(const TMetafile* mf, quint32 type)
+{
+    QList<QByteArray> out;
+    mf->EnumerateRecords([&](const TMetafileRecord& r, const TMetafileHandleTable&) {
+        if (r.Type() == type) {
+            out.append(r.Bytes());
+        }
+        return true;
+    });
+    return out;
+}
+
+inline TMetafileRecord RecordView(const QByteArray& b)
+{
+    return TMetafileRecord(reinterpret_cast<const uchar*>(b.constData()), quint32(b.size()));
+}
