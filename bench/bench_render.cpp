@@ -5,6 +5,7 @@
 //
 //     bench_render [ROWS]            the comparison (default 100000 rows)
 //     bench_render --floor CSV PDF   the floor alone (run as a child process by the comparison)
+//     bench_render --files DIR [ROWS]  only writes DIR/rows.csv and DIR/table.bxr (for profiling)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -189,24 +190,33 @@ void Print(const char* name, const RunResult& r, int pages)
                 r.status == 0 ? "" : "  FAILED");
 }
 
+// Writes the rows and the report file into Dir.
+bool WriteFiles(const QDir& dir, int rows)
+{
+    WriteRows(dir.filePath(QStringLiteral("rows.csv")), rows);
+    const QString text = dir.filePath(QStringLiteral("table.txt"));
+    QFile f(text);
+    if (!f.open(QIODevice::WriteOnly) || f.write(ReportText().toUtf8()) < 0)
+        return false;
+    f.close();
+    const QStringList args = {QStringLiteral(BXR_TOOL), QStringLiteral("text2bxr"), text,
+                              dir.filePath(QStringLiteral("table.bxr"))};
+    if (Run(args, false).status != 0) {
+        std::fprintf(stderr, "text2bxr failed\n");
+        return false;
+    }
+    return true;
+}
+
 int RunComparison(int rows)
 {
-    QTemporaryDir dir;
-    const QString csv = dir.filePath(QStringLiteral("rows.csv"));
-    const QString text = dir.filePath(QStringLiteral("table.txt"));
-    const QString report = dir.filePath(QStringLiteral("table.bxr"));
-    WriteRows(csv, rows);
-    {
-        QFile f(text);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write(ReportText().toUtf8());
-    }
-    const QString bxr = QStringLiteral(BXR_TOOL);
-    if (Run({bxr, QStringLiteral("text2bxr"), text, report}, false).status != 0) {
-        std::fprintf(stderr, "text2bxr failed\n");
+    QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    if (!WriteFiles(dir, rows))
         return 1;
-    }
+    const QString csv = dir.filePath(QStringLiteral("rows.csv"));
+    const QString report = dir.filePath(QStringLiteral("table.bxr"));
+    const QString bxr = QStringLiteral(BXR_TOOL);
     std::printf("%d rows, five columns, A4, to PDF\n", rows);
 
     const QString oursPdf = dir.filePath(QStringLiteral("ours.pdf"));
@@ -247,10 +257,14 @@ int main(int argc, char** argv)
         return RunFloor(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    const bool filesOnly = argc > 2 && QByteArray(argv[1]) == "--files";
+    const int rowsArg = filesOnly ? 3 : 1;
+    const int rows = argc > rowsArg ? QByteArray(argv[rowsArg]).toInt() : 100000;
     if (rows < 1) {
-        std::fprintf(stderr, "usage: bench_render [ROWS] | --floor CSV PDF\n");
+        std::fprintf(stderr, "usage: bench_render [ROWS] | --floor CSV PDF | --files DIR [ROWS]\n");
         return 2;
     }
+    if (filesOnly)
+        return QDir().mkpath(QString::fromLocal8Bit(argv[2])) && WriteFiles(QDir(QString::fromLocal8Bit(argv[2])), rows) ? 0 : 1;
     return RunComparison(rows);
 }

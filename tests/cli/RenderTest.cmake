@@ -123,13 +123,17 @@ endif()
 run(0 ${work}/one-pass.bxr -o ${work}/two.txt --data ${lines} --pages 1 --two-pass)
 expect_match(${work}/two.txt "Page +1 +of +${page_count}[^0-9]")
 
-# ---- the progress line is written when asked for ---------------------------------------------
+# ---- the progress line is written when asked for, in the language --lang chooses --------------
 set(ENV{BXR_PROGRESS} 1)
 run(0 ${reports}/labels.bxr -o ${work}/labels.txt --data ${customers})
-unset(ENV{BXR_PROGRESS})
-if(NOT err MATCHES "Preparing")
+if(NOT err MATCHES "Address labels: Preparing")
   message(FATAL_ERROR "no progress line on stderr: ${err}")
 endif()
+run(0 ${reports}/labels.bxr -o ${work}/labels.txt --data ${customers} --lang de)
+if(NOT err MATCHES "Address labels: Vorbereitung")
+  message(FATAL_ERROR "--lang de did not reach the report: ${err}")
+endif()
+unset(ENV{BXR_PROGRESS})
 
 # ---- usage errors: exit 2 --------------------------------------------------------------------
 set(r ${reports}/invoice.bxr)
