@@ -172,7 +172,19 @@ void TQtGdi::FillHatch(const QPainterPath& path)
     pen.setWidthF(1);
     pen.setCapStyle(Qt::FlatCap);
     m_p->setPen(pen);
-    const QRectF b = path.boundingRect().adjusted(-1, -1, 1, 1);
+    // Only the part on the device: shapes from damaged files may be huge.
+    QRectF b = path.boundingRect().adjusted(-1, -1, 1, 1);
+    if (const QPaintDevice* dev = m_p->device()) {
+        bool invertible = false;
+        const QTransform toLogical = m_p->transform().inverted(&invertible);
+        if (invertible) {
+            b = b.intersected(toLogical.mapRect(QRectF(0, 0, dev->width(), dev->height())).adjusted(-8, -8, 8, 8));
+        }
+    }
+    if (b.isEmpty() || b.width() / 8 + b.height() / 8 > 1e5) {
+        m_p->restore();
+        return;
+    }
     const int hatch = std::clamp(m_dc.Brush.Hatch, 0, 5);
     auto from = [](qreal v) { return std::floor(v / 8) * 8; };
     QList<QLineF> lines;
