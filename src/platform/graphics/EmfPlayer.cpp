@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Dib.h"
 #include "platform/graphics/QtGdi.h"
+#include "platform/graphics/Wmf.h"
 
 #include <QHash>
 #include <QPainterPath>
@@ -436,6 +437,17 @@ bool Player::Play(const TMetafileRecord& r)
         m_objects.insert(r.U32(8), o);
         break;
     }
+    case EMR_CREATEMONOBRUSH: case EMR_CREATEDIBPATTERNBRUSHPT: {
+        Obj o;
+        o.kind = Obj::Brush;
+        o.brush.Style = 3;
+        const quint32 offBmi = r.U32(16), cbBmi = r.U32(20), offBits = r.U32(24), cbBits = r.U32(28);
+        if (cbBmi && quint64(offBmi) + cbBmi <= r.Size() && quint64(offBits) + cbBits <= r.Size()) {
+            o.brush.Pattern = DibToImage(r.Data() + offBmi, cbBmi, r.Data() + offBits, cbBits);
+        }
+        m_objects.insert(r.U32(8), o);
+        break;
+    }
     case EMR_EXTCREATEFONTINDIRECTW: {
         Obj o;
         o.kind = Obj::Font;
@@ -447,6 +459,10 @@ bool Player::Play(const TMetafileRecord& r)
     case EMR_DELETEOBJECT: m_objects.remove(r.U32(8)); break;
     case EMR_EXTTEXTOUTW: case EMR_EXTTEXTOUTA: {
         TMetafileText t = r.Text();
+        if (r.Type() == EMR_EXTTEXTOUTA) {
+            // 8-bit text is in the code page of the selected font's charset.
+            t.Text = DecodeAnsi(t.Text.toLatin1(), dc.Font.Charset);
+        }
         const bool hasRect = !(t.Options & 0x100);
         m_gdi.ExtTextOut(t.Reference, t.Options, hasRect ? &t.Rect : nullptr, t.Text, t.Dx);
         break;

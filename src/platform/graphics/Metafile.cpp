@@ -139,7 +139,7 @@ void TMetafileHandleTable::Apply(const TMetafileRecord& r)
 {
     switch (r.Type()) {
     case EMR_CREATEPEN: case EMR_EXTCREATEPEN: case EMR_CREATEBRUSHINDIRECT:
-    case EMR_EXTCREATEFONTINDIRECTW: {
+    case EMR_CREATEMONOBRUSH: case EMR_CREATEDIBPATTERNBRUSHPT: case EMR_EXTCREATEFONTINDIRECTW: {
         quint32 h = r.U32(8);
         if (h < 65536) {
             if (h >= quint32(m_objects.size())) {
@@ -161,7 +161,7 @@ void TMetafileHandleTable::Apply(const TMetafileRecord& r)
         }
         if (type == EMR_EXTCREATEFONTINDIRECTW) m_font = h;
         else if (type == EMR_CREATEPEN || type == EMR_EXTCREATEPEN) m_pen = h;
-        else if (type == EMR_CREATEBRUSHINDIRECT) m_brush = h;
+        else if (type == EMR_CREATEBRUSHINDIRECT || type == EMR_CREATEMONOBRUSH || type == EMR_CREATEDIBPATTERNBRUSHPT) m_brush = h;
         break;
     }
     case EMR_DELETEOBJECT: {

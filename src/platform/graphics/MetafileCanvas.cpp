@@ -544,6 +544,8 @@ void TMetafileCanvas::Recorder::CopyRemapped(const TMetafileRecord& rec, QHash<q
     case EMR_CREATEPEN:
     case EMR_CREATEBRUSHINDIRECT:
     case EMR_EXTCREATEFONTINDIRECTW:
+    case EMR_CREATEMONOBRUSH:
+    case EMR_CREATEDIBPATTERNBRUSHPT:
     case EMR_EXTCREATEPEN: {
         quint32 src = rec.U32(8);
         if (map.contains(src)) {

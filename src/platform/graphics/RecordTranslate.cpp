@@ -118,7 +118,8 @@ bool TranslateRecord(QByteArray& record, int dx, int dy)
                type == EMR_SETSTRETCHBLTMODE || type == EMR_SAVEDC || type == EMR_RESTOREDC ||
                type == EMR_SELECTOBJECT || type == EMR_DELETEOBJECT || type == EMR_CREATEPEN ||
                type == EMR_CREATEBRUSHINDIRECT || type == EMR_EXTCREATEFONTINDIRECTW ||
-               type == EMR_EXTCREATEPEN || type == EMR_BEGINPATH || type == EMR_ENDPATH ||
+               type == EMR_EXTCREATEPEN || type == EMR_CREATEMONOBRUSH || type == EMR_CREATEDIBPATTERNBRUSHPT ||
+               type == EMR_BEGINPATH || type == EMR_ENDPATH ||
                type == EMR_CLOSEFIGURE || type == EMR_FILLPATH || type == EMR_STROKEPATH ||
                type == EMR_STROKEANDFILLPATH;
     }

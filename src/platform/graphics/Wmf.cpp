@@ -293,6 +293,7 @@ public:
         case EMR_CREATEPEN: Pen(r.U32(8), r.I32(12), r.I32(16), r.U32(24)); break;
         case EMR_EXTCREATEPEN: Pen(r.U32(8), r.I32(28) & 0xF, (r.I32(28) & 0x10000) ? r.I32(32) : 0, r.U32(40)); break;
         case EMR_CREATEBRUSHINDIRECT: Brush(r.U32(8), r.I32(12), r.U32(16), r.I32(20)); break;
+        case EMR_CREATEMONOBRUSH: case EMR_CREATEDIBPATTERNBRUSHPT: Brush(r.U32(8), 0, 0x808080, 0); break;   // pattern: grey
         case EMR_EXTCREATEFONTINDIRECTW: Font(r.U32(8), r.Font()); break;
         case EMR_SELECTOBJECT: {
             quint32 h = r.U32(8);

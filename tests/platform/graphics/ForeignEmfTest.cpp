@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 
 extern "C" {
 #include <uemf.h>
@@ -42,6 +43,14 @@ QString WriteForeignEmf()
     emf_append(reinterpret_cast<U_ENHMETARECORD*>(createbrushindirect_set(&brush, eht, logbrush_set(U_BS_SOLID, U_RGB(0, 0, 255), 0))), et, 1);
     emf_append(reinterpret_cast<U_ENHMETARECORD*>(selectobject_set(brush, eht)), et, 1);
     emf_append(reinterpret_cast<U_ENHMETARECORD*>(U_EMRELLIPSE_set(rectl_set(point32_set(600, 100), point32_set(900, 400)))), et, 1);
+    // A 2 x 2 pattern of 32-bit pixels: black and white in a checkerboard, bottom-up rows.
+    const uint32_t px[4] = {0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000};
+    PU_BITMAPINFO bmi = bitmapinfo_set(bitmapinfoheader_set(2, 2, 1, 32, U_BI_RGB, 16, 0, 0, 0, 0), nullptr);
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(createdibpatternbrushpt_set(&brush, eht, U_DIB_RGB_COLORS, bmi, 16,
+                                                                              reinterpret_cast<const char*>(px))), et, 1);
+    free(bmi);
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(selectobject_set(brush, eht)), et, 1);
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(U_EMRRECTANGLE_set(rectl_set(point32_set(100, 420), point32_set(300, 490)))), et, 1);
     emf_append(reinterpret_cast<U_ENHMETARECORD*>(U_EMREOF_set(0, nullptr, et)), et, 1);
     EXPECT_EQ(emf_finish(et, eht), 0);
     emf_free(&et);
@@ -72,6 +81,10 @@ TEST(ForeignMetafile, MappingModesPlaceTheDrawing)
                      Probe{460, 90, Qt::white}, Probe{700, 189, Qt::white}}) {
         EXPECT_EQ(img.pixelColor(pr.x, pr.y), pr.c) << pr.x << "," << pr.y;
     }
+    // The pattern brush fills with both of its colours.
+    QSet<QRgb> seen;
+    for (int x = 100; x < 200; ++x) seen.insert(img.pixel(x, 350));
+    EXPECT_TRUE(seen.contains(qRgb(0, 0, 0)) && seen.contains(qRgb(255, 255, 255))) << seen.size();
 }
 
 namespace {
