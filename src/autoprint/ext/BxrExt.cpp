@@ -1,0 +1,3 @@
+#include "autoprint/ext/BxrExt.h"
+
+QString BxrExtVersion() { return QStringLiteral(BXR_VERSION); }
