@@ -25,7 +25,10 @@ function(bxr_assemble_library name)
     list(APPEND files "$<TARGET_FILE:${m}>")
   endforeach()
   add_dependencies(${name} ${mods})
-  target_link_options(${name} PRIVATE "LINKER:--whole-archive" ${files} "LINKER:--no-whole-archive")
+  # Every symbol the library uses must be defined: a missing definition fails the build here
+  # rather than at a user's load time.
+  target_link_options(${name} PRIVATE "LINKER:--whole-archive" ${files} "LINKER:--no-whole-archive"
+                      "LINKER:--no-undefined")
   target_link_libraries(${name} PRIVATE ${mods})
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Sql Qt6::Svg Qt6::PrintSupport Qt6::Widgets)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
