@@ -224,6 +224,11 @@ int RunComparison(int rows)
                                 QStringLiteral("--data"), QStringLiteral("Rows=csv:") + csv, QStringLiteral("--locale"),
                                 QStringLiteral("en_US")});
     Print("bxr render", ours, PdfPages(oursPdf));
+    // The same prepare with the cheap text export: what the PDF pages cost on top of it.
+    const RunResult text = Run({bxr, QStringLiteral("render"), report, QStringLiteral("-o"),
+                                dir.filePath(QStringLiteral("ours.txt")), QStringLiteral("--data"),
+                                QStringLiteral("Rows=csv:") + csv, QStringLiteral("--locale"), QStringLiteral("en_US")});
+    std::printf("%-28s %9.2f s %23.1f MB peak\n", "  of which prepare (to txt)", text.seconds, text.peakKb / 1024.0);
 
     const QString floorPdf = dir.filePath(QStringLiteral("floor.pdf"));
     const RunResult floor = Run({QCoreApplication::applicationFilePath(), QStringLiteral("--floor"), csv, floorPdf});
