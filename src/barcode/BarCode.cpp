@@ -11,6 +11,12 @@ TBxBarCode::TBxBarCode(TComponent* owner) : TBxrControl(owner)
     SetDisplayName(GetString(Report() ? Report()->GetLanguageShift() : 0, sBxrBarCodeName));
 }
 
+void TBxBarCode::SetDisplayName(const QString& v)
+{
+    m_caption = v;
+    TBxrControl::SetDisplayName(v);
+}
+
 void TBxBarCode::SetBarCodeType(TBarCodeType v) { if (v != m_type) { m_type = v; Repaint(); } }
 void TBxBarCode::SetValue(const QString& v) { if (v != m_value) { m_value = v; Repaint(); } }
 void TBxBarCode::SetExpression(const QString& v) { if (v != m_expression) { m_expression = v; Repaint(); } }

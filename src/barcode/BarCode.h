@@ -6,6 +6,18 @@
 #include "barcode/BarCodeSymbols.h"
 #include "report/Controls.h"
 
+// The framework control properties the barcode publishes besides its own.
+class BxControlTypes {
+    Q_GADGET
+public:
+    enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+    Q_ENUM(TAlign)
+    enum TDragMode { dmManual, dmAutomatic };
+    Q_ENUM(TDragMode)
+};
+using TAlign = BxControlTypes::TAlign;
+using TDragMode = BxControlTypes::TDragMode;
+
 class TBxBarCode : public TBxrControl {
     Q_OBJECT
     Q_PROPERTY(BxBarCodeTypes::TBarCodeType BarCodeType READ BarCodeType WRITE SetBarCodeType)
@@ -14,6 +26,29 @@ class TBxBarCode : public TBxrControl {
     Q_PROPERTY(bool Vertical READ Vertical WRITE SetVertical)
     Q_PROPERTY(int NarrowWidth READ NarrowWidth WRITE SetNarrowWidth)
     Q_PROPERTY(int WideWidth READ WideWidth WRITE SetWideWidth)
+    // Kept so that report files holding them load; they do not change the drawing.
+    Q_PROPERTY(BxControlTypes::TAlign Align MEMBER m_align)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(TColor Color MEMBER m_color)
+    Q_PROPERTY(int DragCursor MEMBER m_dragCursor)
+    Q_PROPERTY(BxControlTypes::TDragMode DragMode MEMBER m_dragMode)
+    Q_PROPERTY(bool Enabled MEMBER m_enabled)
+    Q_PROPERTY(bool ParentColor MEMBER m_parentColor)
+    Q_PROPERTY(bool ParentFont MEMBER m_parentFont)
+    Q_PROPERTY(bool ParentShowHint MEMBER m_parentShowHint)
+    Q_PROPERTY(TComponent* PopupMenu MEMBER m_popupMenu)
+    Q_PROPERTY(bool ShowHint MEMBER m_showHint)
+    Q_PROPERTY(bool Visible MEMBER m_visible)
+    Q_CLASSINFO("Default:Align", "alNone")
+    Q_CLASSINFO("Default:Color", "clWindow")
+    Q_CLASSINFO("Default:DragCursor", "-12")
+    Q_CLASSINFO("Default:DragMode", "dmManual")
+    Q_CLASSINFO("Default:Enabled", "True")
+    Q_CLASSINFO("Default:ParentColor", "True")
+    Q_CLASSINFO("Default:ParentFont", "True")
+    Q_CLASSINFO("Default:ParentShowHint", "True")
+    Q_CLASSINFO("Default:ShowHint", "False")
+    Q_CLASSINFO("Default:Visible", "True")
 public:
     Q_INVOKABLE explicit TBxBarCode(TComponent* owner = nullptr);
 
@@ -30,6 +65,11 @@ public:
     int WideWidth() const { return m_wide; }
     void SetWideWidth(int v);
 
+    // The control's caption follows the display name; a stored caption is kept as it was read.
+    QString Caption() const { return m_caption; }
+    void SetCaption(const QString& v) { m_caption = v; }
+    void SetDisplayName(const QString& v) override;
+
     // The code text: Value, or the current text of the field DisplayName names; upper-cased.
     QString GetBarCode() const;
     int Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight) override;
@@ -43,4 +83,16 @@ private:
     bool m_vertical = false;
     QString m_value = QStringLiteral("00000-0000");
     QString m_expression;
+    QString m_caption;
+    TAlign m_align = BxControlTypes::alNone;
+    TColor m_color = clWindow;
+    int m_dragCursor = -12;   // crDrag
+    TDragMode m_dragMode = BxControlTypes::dmManual;
+    bool m_enabled = true;
+    bool m_parentColor = true;
+    bool m_parentFont = true;
+    bool m_parentShowHint = true;
+    TComponent* m_popupMenu = nullptr;
+    bool m_showHint = false;
+    bool m_visible = true;
 };

@@ -2,7 +2,12 @@
 // binding, and the bars a default element records.
 #include "../report/ReportTestUtil.h"
 #include "barcode/BarCode.h"
+#include "platform/component/ObjectText.h"
+#include "platform/component/Resource.h"
 #include "platform/graphics/Canvas.h"
+
+#include <QBuffer>
+#include <QRegularExpression>
 
 #include <QImage>
 #include <QPainter>
@@ -115,4 +120,58 @@ TEST(BarCodeReport, DefaultElementIsPostnetOfNineZerosWithCheckZero)
     });
     // frame bar, nine digits and the check digit (each 0: two full bars, three short), frame bar
     EXPECT_EQ(bars, "F" + QString("FFSSS").repeated(10) + "F");
+}
+
+TEST(BarCodeReport, StoredControlPropertiesLoadAndOnlyTheChangedOnesAreWritten)
+{
+    // A report file from a host where the element's control properties were set.
+    const QString text = QStringLiteral(R"(object Report1: TBxReport
+  object TBxrBand
+    BandType = btDetail
+    object TBxBarCode
+      DisplayName = 'Code'
+      Value = '12'
+      Align = alTop
+      Caption = 'Shown'
+      Color = clRed
+      DragMode = dmAutomatic
+      ParentColor = False
+      ParentFont = False
+      ShowHint = True
+      Visible = False
+    end
+  end
+end
+)");
+    QByteArray resource = ObjectTextToResource(text);
+    QBuffer in(&resource);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    TComponent owner;
+    auto* report = new TBxReport(&owner);
+    ReadComponentRes(in, report);
+    auto* bc = qobject_cast<TBxBarCode*>(report->GetBand(0)->Elements().value(0));
+    ASSERT_NE(bc, nullptr);
+    EXPECT_EQ(bc->Value(), "12");
+    EXPECT_EQ(bc->DisplayName(), "Code");
+    EXPECT_EQ(bc->Caption(), "Shown");
+    EXPECT_FALSE(bc->property("Visible").toBool());
+    EXPECT_EQ(bc->property("Color").toInt(), clRed);
+
+    const QString written = ObjectBinaryToText(ComponentToStream(report));
+    for (const char* line : {"Caption = 'Shown'", "Align = alTop", "Color = clRed", "DragMode = dmAutomatic",
+                             "ParentColor = False", "ParentFont = False", "ShowHint = True", "Visible = False"}) {
+        EXPECT_TRUE(written.contains(QLatin1String(line))) << line;
+    }
+
+    // A new element writes its caption (its display name) and none of the defaults.
+    SalesFixture f({});
+    f.band(btDetail)->AddElement<TBxBarCode>();
+    const QString fresh = ObjectBinaryToText(ComponentToStream(f.report));
+    EXPECT_TRUE(fresh.contains(QLatin1String("Caption = 'BarCode'"))) << fresh.toStdString();
+    for (const char* name : {"Align", "Color", "DragCursor", "DragMode", "Enabled", "ParentColor", "ParentFont",
+                             "ParentShowHint", "PopupMenu", "ShowHint", "Visible"}) {
+        const QRegularExpression stored(QStringLiteral("^\\s+%1 = ").arg(QLatin1String(name)),
+                                        QRegularExpression::MultilineOption);
+        EXPECT_FALSE(fresh.contains(stored)) << name;
+    }
 }
