@@ -111,15 +111,17 @@ QString NamedDataSet(const QString& fileName)
 }
 
 // The report's main dataset: the one it names (resolved while loading), else the first given.
+// A named dataset that is not given is an error also when no --data is given at all.
 void BindDataSet(TBxReport* report, const PrintArgs& a, const QList<TDataSet*>& dataSets)
 {
-    if (report->DataSet() || dataSets.isEmpty())
+    if (report->DataSet())
         return;
     const QString named = NamedDataSet(a.report);
     if (!named.isEmpty())
         throw std::runtime_error(
             QStringLiteral("The report's dataset \"%1\" is not given; add --data %1=SOURCE").arg(named).toStdString());
-    report->SetDataSet(dataSets.first());
+    if (!dataSets.isEmpty())
+        report->SetDataSet(dataSets.first());
 }
 
 void TellWhere(const TBxPrintResult& r)
@@ -150,6 +152,9 @@ int runPrint(const QStringList& args)
     const TBxPrintResult r = PrintDocument(report, a.options);
     if (!r.Ok())
         throw std::runtime_error(r.PrinterError.toStdString());
+    // A report without an open dataset stops before its first page: not "nothing selected".
+    if (!report->DocumentReady())
+        throw std::runtime_error("The report produced no document; give its data with --data NAME=SOURCE");
     if (r.SheetsPrinted == 0) {
         Err() << "bxr print: the selection holds no page of the document; nothing printed\n";
         Err().flush();

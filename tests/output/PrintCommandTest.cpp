@@ -124,6 +124,7 @@ TEST_F(PrintCommandTest, AReportNamingItsDataSetBindsItByName)
 TEST_F(PrintCommandTest, ExitStatusTellsUsageErrorsFromReportDataAndPrinterErrors)
 {
     const QString report = SaveReport(false);
+    const QString named = SaveReport(true);
     const QString data = QStringLiteral("Orders=csv:") + csv;
     const struct {
         QStringList args;
@@ -142,6 +143,9 @@ TEST_F(PrintCommandTest, ExitStatusTellsUsageErrorsFromReportDataAndPrinterError
         {{csv, "--printer", printer}, 1, ""},
         {{report, "--printer", "no such queue", "--data", data}, 1, "There is no printer named"},
         {{report, "--printer", printer, "--data", "Orders=csv:" + dir.filePath("none.csv")}, 1, "none.csv"},
+        // without data a report produces no document: an error, not an empty success
+        {{named, "--printer", printer}, 1, "\"Orders\" is not given"},
+        {{report, "--printer", printer}, 1, "no document"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
