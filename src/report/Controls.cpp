@@ -362,7 +362,7 @@ TBxrSysData::TBxrSysData(TComponent* owner) : TBxrLabel(owner)
 
 void TBxrSysData::SetSysData(TBxrSysDataType v)
 {
-    if (v == m_sysData && !m_format.isEmpty()) {
+    if (v == m_sysData) {
         return;
     }
     if (m_format.isEmpty() || m_format == QLatin1String(arrSysDataFormat[m_sysData])) {

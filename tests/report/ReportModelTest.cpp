@@ -138,6 +138,12 @@ TEST(ReportElements, NewElementsTakeUniqueDisplayNamesAndDefaults)
     sys->SetFormat("@N2 ");
     sys->SetSysData(sdBarNo);
     EXPECT_EQ(sys->Format(), "@N2 ");
+    // The same kind again changes nothing, also with the format cleared.
+    sys->SetFormat("");
+    sys->SetDisplayName("Mine");
+    sys->SetSysData(sdBarNo);
+    EXPECT_EQ(sys->Format(), "");
+    EXPECT_EQ(sys->DisplayName(), "Mine");
 
     delete b;   // a freed element leaves its band's list
     EXPECT_EQ(detail->Elements().size(), 3);
