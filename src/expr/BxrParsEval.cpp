@@ -139,11 +139,12 @@ Variant TExprParser::EvalNode(const TExprNode* Node)
     return Variant::null();
 }
 
-// A value about to be converted: number literals count as the numbers they spell.
+// A value about to be converted: number literals count as the numbers they spell, and texts
+// read as dates by the checking walk count as those dates.
 Variant TExprParser::EvalConverted(const TExprNode* Node)
 {
     if (Node->Kind == enConst && Node->HasNumber)
-        return Variant(Node->NumValue);
+        return Node->HasDate ? Variant::fromDateTime(Node->NumValue) : Variant(Node->NumValue);
     return EvalNode(Node);
 }
 
@@ -221,14 +222,16 @@ Variant TExprParser::EvalFunction(const TExprNode* Node)
 {
     const auto text = [&](int i) { return EvalNode(Arg(Node, i)).toString(); };
     const auto num = [&](int i) { return ArgFloat(Node, i); };
-    // Null or no number counts as 0.
     const auto date = [&](int i) { return ArgDateTime(Node, i); };
+    // Null or no number counts as 0; an argument that fails to evaluate fails the call.
     const auto whole = [&](int i) -> qint64 {
-        Arg(Node, i);
+        const Variant v = EvalConverted(Arg(Node, i));
+        if (v.isNullOrEmpty())
+            return 0;
         try {
-            const double d = ArgFloat(Node, i);
+            const double d = v.toDouble();
             return std::fabs(d) < 9e18 ? qint64(std::nearbyint(d)) : 0;
-        } catch (const std::runtime_error&) {
+        } catch (const EVariantError&) {
             return 0;
         }
     };
@@ -247,7 +250,7 @@ Variant TExprParser::EvalFunction(const TExprNode* Node)
     case efTRIM: return Variant(Trim(text(0), true, true));
     case efTRIMLEFT: return Variant(Trim(text(0), true, false));
     case efTRIMRIGHT: return Variant(Trim(text(0), false, true));
-    case efIIF: return EvalConverted(Arg(Node, 0)).toBool() ? EvalNode(Arg(Node, 1)) : EvalNode(Arg(Node, 2));
+    case efIIF: return EvalConverted(Arg(Node, 0)).toBool() ? EvalConverted(Arg(Node, 1)) : EvalConverted(Arg(Node, 2));
     case efGETDATE: return Variant::fromDateTime(Now());
     case efDATE: return Variant(std::trunc(date(0)));
     case efTIME: { const double d = date(0); return Variant(d - std::trunc(d)); }

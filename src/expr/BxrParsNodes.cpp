@@ -16,6 +16,13 @@ const TFormatSettings& LiteralSettings()
     return fs;
 }
 
+// A date text in arithmetic counts as the date it was read as (comparisons keep the text).
+void ReadDate(TExprNode* Node, double Value)
+{
+    Node->HasNumber = Node->HasDate = Node->Data.isString();
+    Node->NumValue = Value;
+}
+
 bool IsComparison(BxCANOp op)
 {
     return op == canEQ || op == canNE || op == canGT || op == canLT || op == canGE || op == canLE
@@ -289,9 +296,9 @@ void TFilterExpr::CheckConstant(TExprNode* Node)
             throw EDatabaseError(QStringLiteral("Could not convert variant of type (Null) into type (%1)")
                                      .arg(TagName(Node->DataType)));
         switch (Node->DataType) {
-        case dtDate: isText ? StrToDate(text, fs) : v.toDateTime(); break;
-        case dtTime: isText ? StrToTime(text, fs) : v.toDateTime(); break;
-        case dtDateTime: isText ? StrToDateTime(text, fs) : v.toDateTime(); break;
+        case dtDate: ReadDate(Node, isText ? StrToDate(text, fs) : v.toDateTime()); break;
+        case dtTime: ReadDate(Node, isText ? StrToTime(text, fs) : v.toDateTime()); break;
+        case dtDateTime: ReadDate(Node, isText ? StrToDateTime(text, fs) : v.toDateTime()); break;
         case dtBoolean: v.toBool(); break;
         case dtSmallInt: {
             const int i = isText ? StrToInt(text) : v.toInt();

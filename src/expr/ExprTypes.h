@@ -62,6 +62,7 @@ struct TExprNode {
     bool Unchecked = false;         // True / False keywords skip the constant check
     bool IsNumLiteral = false;      // a number written in the text
     bool HasNumber = false;         // ... and it reads as a number: NumValue holds it
+    bool HasDate = false;           // a text read as a date and time: NumValue holds it
     double NumValue = 0.0;
     int Function = -1;              // TExprFunction of a function node
     int Depth = 1;                  // height of the subtree, bounded by the parser

@@ -29,6 +29,9 @@ TEST_F(EvaluationTest, OperatorsAndFunctions)
         {"Name + 'son'", "Smithson"},
         {"Born + 1", "1/6/2024"},
         {"Born - Born", "0"},
+        {"'1/5/2024' + 1", "1/6/2024"},   // a date text in arithmetic counts as its date
+        {"'1/6/2024' - 1", "1/5/2024"},
+        {"'1/5/2024' - Born", "0"},
         {"Qty > 10", "True"},             // texts compare: "3" > "10"
         {"Price = 2.50", "False"},        // "2.5" against the literal as written
         {"Price = 2.5", "True"},
@@ -117,6 +120,7 @@ TEST_F(EvaluationTest, EvaluationErrorsReturnTheCurrentValue)
         "SUBSTRING('abc', 1)", "Qty / 0", "1 = 2 AND Qty / 0 = 1", "Flag OR Qty / 0 = 1",
         "ARCCOS(0)", "ARCSIN(1)", "LN(0)", "LOG(-1)", "SQRT(-1)", "POWER(-4, 0.5)",
         "SQRT(Empty)", "ABS('abc')", "EXP(1000)", "IIF(Flag, Qty / 0, 1)",
+        "SUBSTRING('abcdef', 2, Qty / 0)", "RANDOM(Qty / 0)",
     };
     for (const char* t : texts)
         EXPECT_EQ(Calc(QString::fromUtf8(t), QStringLiteral("prev")), QStringLiteral("prev")) << t;
@@ -194,6 +198,8 @@ TEST_F(EvaluationTest, UnderGermanSettingsLiteralsStillUseThePoint)
 {
     SetDefaultFormatSettings(TFormatSettings::fromName(QStringLiteral("de_DE")));
     EXPECT_EQ(Calc(QStringLiteral("Price * 2.5")), QStringLiteral("6,25"));
+    EXPECT_EQ(Calc(QStringLiteral("IIF(Flag, 2.5, 0) * 2")), QStringLiteral("5"));
+    EXPECT_EQ(Calc(QStringLiteral("'05.01.2024' + 1")), QStringLiteral("06.01.2024"));
     EXPECT_EQ(Calc(QStringLiteral("Price")), QStringLiteral("2,5"));
     EXPECT_EQ(Calc(QStringLiteral("Born")), QStringLiteral("05.01.2024"));
     EXPECT_EQ(GetCalculatedValue(&lists, QStringLiteral("Price"), QString(), ctSum, Variant::null(),
@@ -245,6 +251,21 @@ TEST_F(EvaluationTest, EachCallResolvesNamesAfresh)
     EXPECT_THROW(GetCalculatedValue(&otherList, QStringLiteral("Qty + 1"), QString(), ctNothing,
                                     Variant::null(), Variant::null(), {}),
                  EDatabaseError);
+}
+
+// A date variable given as text counts as its date; the same text later given as a date value
+// must not keep the date read from the earlier text.
+TEST_F(EvaluationTest, DateVariablesGivenAsTextCountAsDates)
+{
+    Variant value = QStringLiteral("1/5/2024");
+    const TGetVariableEvent handler = [&](QObject*, const QString&, bool& accept, TFieldType& t, Variant& v) {
+        accept = true;
+        t = ftDate;
+        v = value;
+    };
+    EXPECT_EQ(Calc(QStringLiteral("Day + 1"), Variant::null(), handler), QStringLiteral("1/6/2024"));
+    value = Variant::fromDateTime(45300);
+    EXPECT_EQ(Calc(QStringLiteral("Day + 1"), Variant::null(), handler), QStringLiteral("1/10/2024"));
 }
 
 TEST_F(EvaluationTest, LongTextsAreEvaluatedToo)
