@@ -31,3 +31,8 @@ QString ReplaceChr(const QString& Text, QChar From, QChar To);
 QString Proper(const QString& Text);
 // From the 1-based position up to the next blank (or the end); a single blank when empty.
 QString GetNextSpace(const QString& Text, int Position);
+
+class QWidget;
+// Gives every child widget of Container, and the children of those in turn, the container's
+// own enabled state. Defined in the bxr_expr_widgets module.
+void SetPanelEnabled(QWidget* Container);

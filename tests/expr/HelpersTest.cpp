@@ -2,6 +2,7 @@
 
 #include "platform/data/MemDataSet.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -107,6 +108,31 @@ TEST(TextHelpers, NumbersAndParameters)
     EXPECT_EQ(GetNextSpace(QStringLiteral("@ND2 @NS,"), 9), QStringLiteral(","));
     EXPECT_EQ(GetNextSpace(QStringLiteral("@ND2 @NS,"), 10), QStringLiteral(" "));
     EXPECT_EQ(GetNextSpace(QStringLiteral("@NS @ND2"), 4), QStringLiteral(" "));
+}
+
+// Each child keeps its own enabled flag, so a re-enabled panel must hand its state down.
+TEST(TextHelpers, PanelStateReachesEveryNestedControl)
+{
+    QWidget form;
+    auto* panel = new QWidget(&form);
+    auto* group = new QWidget(panel);
+    auto* edit = new QWidget(group);
+    auto* button = new QWidget(panel);
+    panel->setEnabled(false);
+    SetPanelEnabled(panel);
+    EXPECT_FALSE(group->isEnabledTo(panel));
+    EXPECT_FALSE(edit->isEnabledTo(group));
+    EXPECT_FALSE(button->isEnabledTo(panel));
+    panel->setEnabled(true);
+    EXPECT_FALSE(edit->isEnabled());
+    SetPanelEnabled(panel);
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_TRUE(button->isEnabled());
+    // The panel's own state counts, not that of the form around it.
+    form.setEnabled(false);
+    SetPanelEnabled(panel);
+    EXPECT_TRUE(edit->isEnabledTo(group));
+    SetPanelEnabled(nullptr);
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+// SetPanelEnabled: the one helper that works on widgets, built apart from the expression
+// language so that it stays headless.
+
+#include "expr/BxrUtils.h"
+
+#include <QWidget>
+
+void SetPanelEnabled(QWidget* Container)
+{
+    if (!Container)
+        return;
+    // The container's own state, whatever its parents are set to.
+    const bool enabled = Container->isEnabledTo(Container->parentWidget());
+    const QList<QWidget*> children = Container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        child->setEnabled(enabled);
+        SetPanelEnabled(child);
+    }
+}
