@@ -1,5 +1,7 @@
 // Records PAGES pages of 250 text records and 100 lines each into metafiles, then plays them
-// all into one PDF, and prints records per second for both steps and the peak memory.
+// all into one PDF, and prints records per second for both steps and the peak memory. Then
+// lays out report cells with DrawText (short fitting cells, wrapped memos, a font change per
+// row as band layouts do) and prints cells per second.
 //
 //     bench_metafile [PAGES] [OUT.pdf]
 
@@ -44,6 +46,27 @@ static void RecordPage(TMetafile& mf, int page)
     }
 }
 
+// One page of report cells: mostly short values that fit their cell, every tenth a wrapped memo.
+static int DrawTextPage(TMetafile& mf, int page)
+{
+    TMetafileCanvas c(&mf, TReferenceDevice::ScreenDevice(), QStringLiteral("bench"), QStringLiteral("page"));
+    c.Brush()->SetStyle(bsClear);
+    int cells = 0;
+    for (int row = 0; row < 50; ++row) {
+        for (int col = 0; col < 5; ++col, ++cells) {
+            c.Font()->SetName(col == 0 ? QStringLiteral("Arial") : QStringLiteral("Times New Roman"));
+            c.Font()->SetSize(col == 0 ? 10 : 9);
+            c.Font()->SetStyle(col == 0 ? TFontStyles(fsBold) : TFontStyles());
+            TRect r = TRect::Bounds(20 + col * 150, 20 + row * 20, 140, 18);
+            const bool memo = (row + col) % 10 == 0;
+            const QString text = memo ? QStringLiteral("Memo %1: delivered in two parts, the second one week later than agreed").arg(page * 50 + row)
+                                      : QStringLiteral("Item %1 %2.%3").arg(page * 50 + row).arg(col * 37).arg(row % 100, 2, 10, QLatin1Char('0'));
+            c.DrawText(text, r, DT_WORDBREAK | (col == 4 ? DT_RIGHT : 0u) | DT_NOPREFIX);
+        }
+    }
+    return cells;
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
@@ -86,11 +109,22 @@ int main(int argc, char** argv)
     }
     const double playSecs = t.nsecsElapsed() / 1e9;
 
+    t.restart();
+    qint64 cells = 0;
+    for (int p = 0; p < pages; ++p) {
+        TMetafile mf;
+        mf.SetWidth(794);
+        mf.SetHeight(1123);
+        cells += DrawTextPage(mf, p);
+    }
+    const double drawTextSecs = t.nsecsElapsed() / 1e9;
+
     std::printf("pages                %d\n", pages);
     std::printf("records              %lld (text 250, lines 100 per page)\n", static_cast<long long>(records));
     std::printf("metafile bytes       %.1f MB (%.1f KB per page)\n", bytes / 1e6, bytes / 1024.0 / pages);
     std::printf("record               %.3f s, %.0f records/s, %.0f pages/s\n", recordSecs, records / recordSecs, pages / recordSecs);
     std::printf("play into PDF        %.3f s, %.0f records/s, %.1f pages/s\n", playSecs, records / playSecs, pages / playSecs);
+    std::printf("DrawText cells       %.3f s, %.0f cells/s (250 per page, 1 in 10 wrapped)\n", drawTextSecs, cells / drawTextSecs);
     std::printf("peak memory          %.1f MB after recording, %.1f MB at the end\n", afterRecordKb / 1024.0, PeakKb() / 1024.0);
     return 0;
 }
