@@ -44,9 +44,11 @@ void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMet
     } catch (const std::exception&) {
         return;   // a damaged record is skipped
     }
-    const TRect r(text.Bounds.Left - 1, text.Bounds.Top - 1, text.Bounds.Right + 1, text.Bounds.Bottom + 1);
-    PlaceText(GridIndex((OffsetY + double(r.Top)) / LineHeight), GridIndex((OffsetX + double(r.Left)) / CharWidth),
-              text.Text);
+    // The bounds grown by one pixel, in floating point: damaged bounds at the ends of the integer
+    // range must not wrap round to the far side of the page.
+    const double top = double(text.Bounds.Top) - 1;
+    const double left = double(text.Bounds.Left) - 1;
+    PlaceText(GridIndex((OffsetY + top) / LineHeight), GridIndex((OffsetX + left) / CharWidth), text.Text);
 }
 
 void TBxrExportToText::PlaceText(int Row, int Col, const QString& S)

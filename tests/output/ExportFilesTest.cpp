@@ -298,3 +298,29 @@ TEST(PageExport, WritesSamplesForAVisualCheck)
     }
     EXPECT_FALSE(QImage(dir + "/sample0_0.png").isNull());
 }
+
+TEST(MetafileExport, SeparateFilesHoldOnlyTheirOwnPage)
+{
+    TThreePages doc;
+    QTemporaryDir dir;
+    ExportTo(&doc, dir.filePath("p.emf"), true, {"1", "2", "3"}, &TBxrExportToEMF::staticMetaObject);
+    const TPageInfo* page = doc.GetPage(0, 0);
+    const QList<QPair<const char*, QStringList>> expected = {{"p0_0.emf", {"First page", "Amount 12.50"}},
+                                                             {"p1_0.emf", {"Second page"}},
+                                                             {"p2_0.emf", {"Third page"}}};
+    for (const auto& e : expected) {
+        TMetafile m;
+        QFile f(dir.filePath(e.first));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.first;
+        m.LoadFromStream(f);
+        EXPECT_EQ(QSize(m.Width(), m.Height()), QSize(page->Width, page->Height)) << e.first;
+        QStringList texts;
+        m.EnumerateRecords([&texts](const TMetafileRecord& r, const TMetafileHandleTable&) {
+            if (r.IsText()) {
+                texts << r.Text().Text;
+            }
+            return true;
+        });
+        EXPECT_EQ(texts, e.second) << e.first;
+    }
+}

@@ -54,6 +54,9 @@ TEST(TextExport, PlacesTextRecordsOnTheCharacterGrid)
         {"halves to even", 0, 0, {{1, 9, "a"}, {1, 25, "b"}}, "a\r\n\r\nb\r\n"},
         {"above the page goes to row 0", 0, 0, {{1, -50, "up"}}, "up\r\n"},
         {"left of the page goes to column 1", 0, 0, {{-40, 1, "left"}}, "left\r\n"},
+        // bounds at the very edge of the integer range must not wrap round to the far side
+        {"most negative top goes to row 0", 0, 0, {{1, INT_MIN, "top"}}, "top\r\n"},
+        {"most negative left goes to column 1", 0, 0, {{INT_MIN, 1, "far"}}, "far\r\n"},
         {"offsets shift rows and columns", 13, 32, {{1, 1, "o"}}, "\r\n\r\n o\r\n"},
         {"UTF-8 text", 0, 0, {{1, 1, QString::fromUtf8("Сумма €")}}, QByteArray("Сумма €\r\n")},
         {"no text: empty file", 0, 0, {}, ""},
