@@ -2,6 +2,8 @@
 
 #include "platform/component/ClassRegistry.h"
 
+#include <utility>
+
 // Host forms and report files name it.
 static const bool registered = (RegisterClass<TBxrCompositeReport>(), true);
 
@@ -30,6 +32,7 @@ void TBxrCompositeReport::AddReport(TBxPrintBaseComponent* Report)
     }
     m_reports.append(Report);
     FreeNotification(Report);
+    connect(Report, &TBxPrintBaseComponent::PagesReleased, this, &TBxrCompositeReport::DropPages);
 }
 
 void TBxrCompositeReport::RemoveReport(int Index)
@@ -39,6 +42,9 @@ void TBxrCompositeReport::RemoveReport(int Index)
     }
     TBxPrintBaseComponent* report = m_reports.takeAt(Index);
     RemoveFreeNotification(report);
+    disconnect(report, &TBxPrintBaseComponent::PagesReleased, this, &TBxrCompositeReport::DropPages);
+    // Its next prepare would free them behind our back.
+    DropPages(report->Pages());
 }
 
 void TBxrCompositeReport::ClearReports()
@@ -56,16 +62,32 @@ void TBxrCompositeReport::Notification(TComponent* component, TOperation operati
         return;
     }
     m_reports.removeAll(report);
+    disconnect(report, &TBxPrintBaseComponent::PagesReleased, this, &TBxrCompositeReport::DropPages);
     // Its pages go with it.
-    for (TPageInfo* p : report->Pages()) {
-        m_pages.removeAll(p);
+    DropPages(report->Pages());
+}
+
+void TBxrCompositeReport::DropPages(const QList<TPageInfo*>& Pages)
+{
+    QList<TPageInfo*> dropped;
+    for (TPageInfo* p : Pages) {
+        if (m_pages.removeAll(p) > 0) {
+            dropped.append(p);
+        }
+    }
+    // A composite that holds this one refers to the same pages.
+    if (!dropped.isEmpty()) {
+        emit PagesReleased(dropped);
     }
 }
 
 void TBxrCompositeReport::FreePages()
 {
-    m_pages.clear();
+    const QList<TPageInfo*> pages = std::exchange(m_pages, {});
     TBxPrintBaseComponent::FreePages();   // frees the canvas; the list is already empty
+    if (!pages.isEmpty()) {
+        emit PagesReleased(pages);
+    }
     delete m_ownPage;
     m_ownPage = nullptr;
 }

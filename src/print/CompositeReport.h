@@ -1,7 +1,8 @@
 #pragma once
 // A document made of the documents of other print components, prepared one after the other;
 // their pages follow each other and are renumbered across the members. The composite only
-// refers to its members and their pages; it owns neither.
+// refers to its members and their pages; it owns neither, and drops a page as soon as its member
+// frees it, leaves the composite or is destroyed.
 
 #include "print/PrintBx.h"
 
@@ -25,6 +26,8 @@ public:
 
 private:
     void CollectMembers();
+    // Takes pages that are freed or leave a member out of this document.
+    void DropPages(const QList<TPageInfo*>& Pages);
     QList<TBxPrintBaseComponent*> m_reports;
     TPageInfo* m_ownPage = nullptr;
     bool m_preparing = false;

@@ -6,6 +6,8 @@
 #include "print/BxProces.h"
 #include "print/BxrCnst.h"
 
+#include <utility>
+
 static const QString kCaptionText = QStringLiteral("Bxr Report");
 static const QString kCreator = QStringLiteral("Bxr");
 
@@ -286,8 +288,11 @@ TPageInfo* TBxPrintBaseComponent::GetPage(int Page, int Bar) const
 void TBxPrintBaseComponent::FreePages()
 {
     m_pageCanvas.reset();
-    qDeleteAll(m_pages);
-    m_pages.clear();
+    const QList<TPageInfo*> pages = std::exchange(m_pages, {});
+    if (!pages.isEmpty()) {
+        emit PagesReleased(pages);
+    }
+    qDeleteAll(pages);
 }
 
 // -- showing and output --

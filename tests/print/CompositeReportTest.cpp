@@ -86,6 +86,31 @@ TEST_F(CompositeReportTest, MembersAreReferencesNeverFreedAndForgottenWhenDestro
     EXPECT_THROW(composite.RemoveReport(0), EBxPrintError);
 }
 
+TEST_F(CompositeReportTest, AMemberPreparedOnItsOwnTakesItsOldPagesOutOfTheDocument)
+{
+    composite.AddReport(&first);
+    composite.AddReport(&second);
+    composite.Prepare();
+    first.Prepare();   // frees the pages the composite joined
+    EXPECT_EQ(composite.Pages(), second.Pages());
+
+    // Through a nested composite, too.
+    TBxrCompositeReport outer;
+    outer.AddReport(&composite);
+    outer.Prepare();
+    ASSERT_EQ(outer.Pages().size(), 5);
+    second.Prepare();
+    EXPECT_EQ(outer.Pages(), first.Pages());
+    EXPECT_EQ(composite.Pages(), first.Pages());
+
+    // A removed member takes its pages along: the composite cannot know when they are freed.
+    composite.Prepare();
+    composite.RemoveReport(1);
+    EXPECT_EQ(composite.Pages(), first.Pages());
+    composite.ClearReports();
+    EXPECT_TRUE(composite.Pages().isEmpty());
+}
+
 TEST_F(CompositeReportTest, RejectsMembershipsThatWouldLoseOrRepeatPages)
 {
     EXPECT_THROW(composite.AddReport(nullptr), EBxPrintError);
