@@ -47,11 +47,16 @@ bool CreateProgressDlg(int LanguageShift, const QString& Caption, const QString&
                        const QString& CancelCaption, int Min, int Max, int Position)
 {
     DestroyProgressDlg();
-    std::unique_ptr<TBxrProgressView> view = createView();
-    Application()->ProcessMessages();
+    std::unique_ptr<TBxrProgressView> view;
     try {
+        view = createView();
+        Application()->ProcessMessages();
         view->Open(LanguageShift, Caption, Text, CancelCaption, Min, Max, Position);
-    } catch (const std::exception&) {
+    } catch (...) {
+        // A form that could not even be created cannot show the message itself.
+        if (!view) {
+            view = std::make_unique<TBxrConsoleProgress>();
+        }
         view->ShowError(GetString(LanguageShift, sBxrCantCreateProcessDlg));
         return false;
     }

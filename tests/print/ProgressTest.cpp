@@ -45,6 +45,19 @@ TEST_F(ProgressTest, ADialogThatCannotOpenReportsItInItsLanguageAndWorkGoesOn)
     EXPECT_EQ(report.Pages().size(), 2);
 }
 
+TEST_F(ProgressTest, AFormThatCannotBeCreatedIsReportedAndWorkGoesOn)
+{
+    const TBxrProgressViewFactory previous = SetProgressViewFactory(
+        []() -> std::unique_ptr<TBxrProgressView> { throw std::bad_alloc(); });
+    EXPECT_FALSE(CreateProgressDlg(0, "A", "x", "y", 0, 0, 0));
+    EXPECT_EQ(ProgressDlg(), nullptr);
+    TTestReport report;
+    report.PagesPerBar = {2};
+    EXPECT_NO_THROW(report.Prepare());
+    EXPECT_EQ(report.Pages().size(), 2);
+    SetProgressViewFactory(previous);
+}
+
 TEST_F(ProgressTest, PreparingShowsPassesPagesAndTheBarOnlyInTheSecondPass)
 {
     TProgressRecorder progress;
