@@ -292,8 +292,10 @@ void TBxReport::UpdateCurValues(TUpdateValue Mode)
 void TBxReport::ResetPrintedValues(TResetType ResetType, const QString& GroupName)
 {
     for (TBxrBand* b : m_bands) {
+        // A page start clears the header only: clearing the footer too (it carries the same
+        // ReprintHeader flag) would print it, and end the group's totals, in mid-group.
         const bool resetBand = ResetType == rtEndReport
-                               || (ResetType == rtEndPage && b->IsGroup() && b->ReprintHeader())
+                               || (ResetType == rtEndPage && b->BandType() == btGroupHeader && b->ReprintHeader())
                                || (ResetType == rtEndGroup && b->Expression().compare(GroupName, Qt::CaseInsensitive) == 0);
         if (resetBand) {
             b->SetPrevValue(Variant::null());

@@ -393,3 +393,35 @@ TEST(EngineTotals, EndReportResetClearsEveryBandAndExpressionButNotOtherElements
     }
     EXPECT_EQ(label->CurValue().toInt(), 2);
 }
+
+TEST(EngineTotals, ReprintHeaderRepeatsTheHeaderOnEveryPageAndTheFooterOnlyEndsTheGroup)
+{
+    // Two groups of 60 records each; a page holds fewer than 60 detail bands.
+    SalesFixture f(rows(120, 60));
+    bare(f);
+    int h, ft;
+    f.report->AddGroup(h, ft, false, true, 0, "Orders.Customer");
+    f.report->GetBand(h)->SetHeight(20);
+    f.add<TBxrExpression>(btGroupHeader, "'Head ' + Orders.Customer", 10, 0, 200, 18);
+    f.report->GetBand(ft)->SetHeight(20);
+    auto* sum = f.add<TBxrExpression>(btGroupFooter, "Orders.Qty", 10, 0, 200, 18);
+    sum->Calculation()->SetCalcType(ctSum);
+    sum->Calculation()->SetResetType(rtEndGroup);
+    sum->Calculation()->SetResetGroup("Orders.Customer");
+    f.band(btDetail)->SetHeight(20);
+    f.report->Prepare();
+
+    const QList<QStringList> pages = PageTexts(f.report);
+    ASSERT_GE(pages.size(), 3);
+    QStringList footers;
+    for (const QStringList& page : pages) {
+        // the header of the group the page continues comes first (the detail band shows no text)
+        ASSERT_FALSE(page.isEmpty());
+        EXPECT_TRUE(page.first().startsWith(QStringLiteral("Head "))) << page.join('|').toStdString();
+        for (const QString& t : page) {
+            if (!t.startsWith(QStringLiteral("Head "))) footers.append(t);
+        }
+    }
+    // one footer per group, with the whole group's sum
+    EXPECT_EQ(footers, (QStringList{QString::number(60 * 61 / 2), QString::number((61 + 120) * 60 / 2)}));
+}

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,19 +65,33 @@ TEST(ReportFile, SaveAndLoadReproduceBandsLinksAndElements)
 TEST(ReportFile, LoadingReplacesExistingBandsAndKeepsDefaultPrintConditions)
 {
     SalesFixture f({{"A", 1}});
-    f.add<TBxrLabel>(btDetail, "Saved");
+    auto* saved = f.add<TBxrLabel>(btDetail, "Saved");
+    saved->PrintWhen().PrintRepeatedValues = false;
+    saved->PrintWhen().RemoveBlankLine = true;
     QTemporaryDir dir;
     const QString file = dir.filePath("r.bxr");
     f.report->SaveReport(file);
+    // The same report behind an empty banner.
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const QString noBanner = dir.filePath("nobanner.bxr");
+    QFile out(noBanner);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(4, '\0') + bytes.mid(4 + qFromLittleEndian<qint32>(bytes.constData())));
+    out.close();
 
-    TBxReport other;
-    other.AddBand(btReportTitle, true);
-    other.LoadReport(file);
-    EXPECT_EQ(other.BandCount(), 3);
-    TBxrControl* e = other.GetBand(other.GetIndexBand(btDetail))->Elements().value(0);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->DisplayName(), "Saved");
-    EXPECT_TRUE(e->PrintWhen().PrintRepeatedValues);
+    for (const QString& path : {file, noBanner}) {
+        TBxReport other;
+        other.AddBand(btReportTitle, true);
+        other.LoadReport(path);
+        EXPECT_EQ(other.BandCount(), 3);
+        TBxrControl* e = other.GetBand(other.GetIndexBand(btDetail))->Elements().value(0);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->DisplayName(), "Saved");
+        EXPECT_TRUE(e->PrintWhen().PrintRepeatedValues);
+        EXPECT_FALSE(e->PrintWhen().RemoveBlankLine);
+    }
 }
 
 TEST(ReportFile, AFailedLoadLeavesNoReleasedBandInTheList)
