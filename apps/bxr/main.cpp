@@ -2,6 +2,9 @@
 #include "Command.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMap>
@@ -38,6 +41,16 @@ std::unique_ptr<QCoreApplication> makeApp(BxrAppKind kind, int& argc, char** arg
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");   // headless use: no display needed
+    }
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // Batch runs (cron, CI) often have no session; give Qt a private runtime folder so that
+        // it does not warn on every command.
+        const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/bxr-runtime-" + QByteArray::number(getuid());
+        if (QDir().mkpath(QString::fromLocal8Bit(dir))) {
+            QFile::setPermissions(QString::fromLocal8Bit(dir), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                   | QFileDevice::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", dir);
+        }
     }
     if (kind == BxrAppKind::Gui) {
         return std::make_unique<QGuiApplication>(argc, argv);
