@@ -425,3 +425,42 @@ TEST(EngineTotals, ReprintHeaderRepeatsTheHeaderOnEveryPageAndTheFooterOnlyEndsT
     // one footer per group, with the whole group's sum
     EXPECT_EQ(footers, (QStringList{QString::number(60 * 61 / 2), QString::number((61 + 120) * 60 / 2)}));
 }
+
+TEST(EngineBreaks, ColumnBandsFrameEveryColumnAndColumnEventsPairUp)
+{
+    SalesFixture f(rows(150));
+    f.report->SetColumnNumber(2);
+    f.band(btPageFooter)->SetHeight(20);
+    f.report->AddBand(btColumnHeader, true);
+    f.report->AddBand(btColumnFooter, true);
+    f.band(btColumnHeader)->SetHeight(20);
+    f.add<TBxrLabel>(btColumnHeader, "ColHead", 0, 0, 80, 18);
+    f.band(btColumnFooter)->SetHeight(20);
+    f.add<TBxrLabel>(btColumnFooter, "ColFoot", 0, 0, 80, 18);
+    f.band(btDetail)->SetHeight(20);
+    f.add<TBxrExpression>(btDetail, "Orders.Qty", 0, 0, 40, 18);
+    QStringList events;
+    f.report->OnBeginColumn = [&events](TComponent*, int c) { events.append(QStringLiteral("b%1").arg(c)); };
+    f.report->OnEndColumn = [&events](TComponent*, int c) { events.append(QStringLiteral("e%1").arg(c)); };
+    f.report->Prepare();
+
+    const int pages = int(f.report->Pages().size());
+    ASSERT_GE(pages, 2);
+    for (const TPageInfo* p : f.report->Pages()) {
+        int heads = 0, feet = 0;
+        for (const auto& t : PlacedTexts(p)) {
+            heads += t.first == "ColHead";
+            feet += t.first == "ColFoot";
+            if (t.first == "ColFoot") EXPECT_EQ(t.second.y() - 1, bottomY(p) - 20 - 20);   // above the page footer
+        }
+        EXPECT_EQ(heads, 2);
+        EXPECT_EQ(feet, 2);
+    }
+    // every column begins and, except the last, ends; no end before the first
+    QStringList expected;
+    for (int i = 0; i < 2 * pages; ++i) {
+        if (i > 0) expected.append(QStringLiteral("e%1").arg((i - 1) % 2));
+        expected.append(QStringLiteral("b%1").arg(i % 2));
+    }
+    EXPECT_EQ(events, expected);
+}
