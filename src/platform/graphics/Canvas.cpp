@@ -80,13 +80,22 @@ void TCanvas::FrameRect(const TRect& r)
 
 // ---- text -------------------------------------------------------------------------------------
 
-int TCanvas::TextWidth(const QString& text) const { return int(std::lround(MeasuredFont(*m_font).Width(text))); }
+const TMeasuredFont& TCanvas::Measured() const
+{
+    if (!m_measured || m_measuredGen != m_font->Generation()) {
+        m_measured = MeasuredFont(*m_font);
+        m_measuredGen = m_font->Generation();
+    }
+    return *m_measured;
+}
 
-int TCanvas::TextHeight(const QString&) const { return MeasuredFont(*m_font).Height(); }
+int TCanvas::TextWidth(const QString& text) const { return int(std::lround(Measured().Width(text))); }
+
+int TCanvas::TextHeight(const QString&) const { return Measured().Height(); }
 
 QSize TCanvas::TextExtent(const QString& text) const { return QSize(TextWidth(text), TextHeight(text)); }
 
-QList<int> TCanvas::CharAdvances(const QString& text) const { return MeasuredFont(*m_font).Advances(text); }
+QList<int> TCanvas::CharAdvances(const QString& text) const { return Measured().Advances(text); }
 
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
@@ -168,6 +177,13 @@ public:
     void Break(const QString& p, const QList<bool>& under, int width, QList<TextLine>& lines) const
     {
         const bool wrap = m_flags & DT_WORDBREAK;
+        // Most texts are one line that fits: laid out whole, no break search.
+        double inked = 0;
+        TextLine whole = Make(p, under, 0, int(p.size()), &inked);
+        if (!wrap || inked <= width) {
+            lines.append(std::move(whole));
+            return;
+        }
         int start = 0;
         const int n = p.size();
         do {
@@ -205,7 +221,9 @@ public:
     }
 
 private:
-    TextLine Make(const QString& p, const QList<bool>& under, int from, int to) const
+    // The line p[from, to). inked, if given, gets the width up to the end of the last
+    // non-blank character after the first: the line needs no break when that fits.
+    TextLine Make(const QString& p, const QList<bool>& under, int from, int to, double* inked = nullptr) const
     {
         TextLine line;
         line.text = p.mid(from, to - from);
@@ -214,6 +232,9 @@ private:
         long prev = 0;
         for (int i = 0; i < line.text.size(); ++i) {
             x += Advance(line.text, i, x);
+            if (inked && i > 0 && !IsBlank(line.text.at(i))) {
+                *inked = x;
+            }
             long now = std::lround(x);
             line.dx[i] = int(now - prev);
             prev = now;
@@ -244,23 +265,24 @@ int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags)
         }
         return 0;
     }
-    const TMeasuredFont& font = MeasuredFont(*m_font);
+    const TMeasuredFont& font = Measured();
+    // under is empty when nothing is underlined.
     QList<bool> under;
-    QString plain = (flags & DT_NOPREFIX) ? text : StripPrefix(text, under);
-    if (flags & DT_NOPREFIX) {
-        under.fill(false, plain.size());
-    }
+    const bool prefix = !(flags & DT_NOPREFIX) && text.contains(QLatin1Char('&'));
+    const QString plain = prefix ? StripPrefix(text, under) : text;
 
     Layout layout(font, flags);
     QList<TextLine> lines;
     const int width = r.Width();
-    if (flags & DT_SINGLELINE) {
+    if (!plain.contains(QLatin1Char('\r')) && !plain.contains(QLatin1Char('\n'))) {
+        layout.Break(plain, under, width, lines);
+    } else if (flags & DT_SINGLELINE) {
         QString one;
         QList<bool> oneUnder;
         for (int i = 0; i < plain.size(); ++i) {
             if (plain.at(i) != QLatin1Char('\r') && plain.at(i) != QLatin1Char('\n')) {
                 one.append(plain.at(i));
-                oneUnder.append(under.at(i));
+                oneUnder.append(under.value(i));
             }
         }
         layout.Break(one, oneUnder, width, lines);
@@ -300,6 +322,9 @@ int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags)
         }
     }
     const bool clip = !(flags & DT_NOCLIP);
+    // Prefix underlines where the font's own underline goes.
+    const int underHeight = std::max(1, int(std::lround(font.LineWidth())));
+    const int underBelow = font.AscentPixels() + int(std::lround(font.UnderlinePos() - font.LineWidth() / 2));
     int y = top;
     for (const TextLine& l : lines) {
         int x = r.Left;
@@ -316,7 +341,7 @@ int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags)
             for (int j = 0; j < k; ++j) {
                 ux += l.dx[j];
             }
-            TRect u = TRect::Bounds(ux, y + font.AscentPixels() + 1, l.dx[k], std::max(1, lineHeight / 16));
+            TRect u = TRect::Bounds(ux, y + underBelow, l.dx[k], underHeight);
             if (clip) {
                 u = u.Intersected(r);
             }

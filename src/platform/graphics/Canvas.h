@@ -18,6 +18,7 @@
 class QImage;
 class QPainter;
 class TGraphic;
+class TMeasuredFont;
 class TMetafile;
 
 // Text drawing flags of DrawText.
@@ -124,6 +125,9 @@ protected:
     virtual void DoSaveDC() = 0;
     virtual void DoRestoreDC(int relative) = 0;
 
+    // Font's measured font; looked up again only after Font changes.
+    const TMeasuredFont& Measured() const;
+
 private:
     struct State;
     void SyncPenPos();
@@ -133,6 +137,8 @@ private:
     QPoint m_penPos;
     bool m_penPosSynced = false;
     QList<State> m_saved;
+    mutable std::shared_ptr<const TMeasuredFont> m_measured;
+    mutable quint64 m_measuredGen = 0;
 };
 
 // The QPainter back end. The painter is owned by the caller and must stay active while the

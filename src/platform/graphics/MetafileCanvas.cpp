@@ -438,7 +438,7 @@ void TMetafileCanvas::DoTextOut(int x, int y, unsigned options, const TRect* cli
     for (int d : dx) {
         width += d;
     }
-    const int height = MeasuredFont(*Font()).Height();
+    const int height = Measured().Height();
     TRect box;
     const int esc = Font()->Escapement();
     if (esc == 0) {

@@ -311,23 +311,14 @@ void TQtGdi::FillSolid(const QRectF& r, int color)
     m_p->fillRect(r, Rgb(color));
 }
 
-const QRawFont& TQtGdi::RawFont(const QFont& font)
-{
-    QString key = font.key();
-    auto it = m_rawFonts.find(key);
-    if (it == m_rawFonts.end()) {
-        it = m_rawFonts.insert(key, QRawFont::fromFont(font));
-    }
-    return it.value();
-}
-
 void TQtGdi::ExtTextOut(const QPointF& refIn, unsigned options, const TRect* rect, const QString& text,
                         const QList<int>& dxIn)
 {
     const TMetafileFont& lf = m_dc.Font;
     int style = (lf.Weight >= 600 ? TFont::fsBold : 0) | (lf.Italic ? TFont::fsItalic : 0) |
                 (lf.Underline ? TFont::fsUnderline : 0) | (lf.StrikeOut ? TFont::fsStrikeOut : 0);
-    const TMeasuredFont& mf = MeasuredFont(lf.FaceName, lf.Height, style, (lf.PitchAndFamily & 3) == 1 ? TFont::fpFixed : 0);
+    const TMeasuredFontPtr measured = MeasuredFont(lf.FaceName, lf.Height, style, (lf.PitchAndFamily & 3) == 1 ? TFont::fpFixed : 0);
+    const TMeasuredFont& mf = *measured;
     QList<int> dx = dxIn.size() == text.size() ? dxIn : mf.Advances(text);
     qreal width = 0;
     for (int d : dx) {
@@ -373,7 +364,7 @@ void TQtGdi::ExtTextOut(const QPointF& refIn, unsigned options, const TRect* rec
         m_p->fillRect(QRectF(x0, baseline - mf.AscentPixels(), width, mf.Height()), Rgb(m_dc.BkColor));
     }
     QFont qf = mf.Font();
-    const QRawFont& raw = RawFont(qf);
+    const QRawFont& raw = mf.Raw();
     QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(text) : QList<quint32>();
     QList<QPointF> positions;
     bool ok = raw.isValid() && !glyphs.isEmpty();
@@ -396,11 +387,12 @@ void TQtGdi::ExtTextOut(const QPointF& refIn, unsigned options, const TRect* rec
         run.setRawFont(raw);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
-        run.setUnderline(lf.Underline);
-        run.setStrikeOut(lf.StrikeOut);
         m_p->drawGlyphRun(QPointF(0, baseline), run);
     } else {
-        // Characters the font lacks: let Qt pick a fallback font per character.
+        // Characters the font lacks: let Qt pick a fallback font per character. The lines
+        // are drawn below, once for the whole text.
+        qf.setUnderline(false);
+        qf.setStrikeOut(false);
         m_p->setFont(qf);
         for (int i = 0, k = 0; i < text.size(); ++i) {
             if (text.at(i).isLowSurrogate()) {
@@ -409,6 +401,14 @@ void TQtGdi::ExtTextOut(const QPointF& refIn, unsigned options, const TRect* rec
             int len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
             m_p->drawText(QPointF(positions.value(k++).x(), baseline), text.mid(i, len));
         }
+    }
+    // The glyph run draws no decorations: the lines span the advances, turned with the text.
+    const qreal lw = mf.LineWidth();
+    if (lf.Underline) {
+        m_p->fillRect(QRectF(x0, baseline + mf.UnderlinePos() - lw / 2, width, lw), Rgb(m_dc.TextColor));
+    }
+    if (lf.StrikeOut) {
+        m_p->fillRect(QRectF(x0, baseline - mf.StrikeOutPos() - lw / 2, width, lw), Rgb(m_dc.TextColor));
     }
     m_p->restore();
 }

@@ -5,11 +5,9 @@
 
 #include "platform/graphics/Metafile.h"
 
-#include <QHash>
 #include <QList>
 #include <QPainter>
 #include <QPointF>
-#include <QRawFont>
 #include <QTransform>
 
 struct TGdiPen {
@@ -84,12 +82,10 @@ private:
     void FillBrushPath(const QPainterPath& path);
     void FillHatch(const QPainterPath& path);
     QRectF ShapeRect(const TRect& r) const;
-    const QRawFont& RawFont(const QFont& font);
 
     QPainter* m_p;
     QTransform m_base;
     QTransform m_transform;
     State m_dc;
     QList<State> m_saved;
-    QHash<QString, QRawFont> m_rawFonts;
 };

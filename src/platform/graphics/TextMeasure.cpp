@@ -1,9 +1,9 @@
 #include "platform/graphics/TextMeasure.h"
 
 #include <QHash>
-#include <unordered_map>
 #include <cmath>
-#include <memory>
+#include <list>
+#include <unordered_map>
 
 TMeasuredFont::TMeasuredFont(const QFont& font)
     : m_font(font), m_metrics(font)
@@ -16,7 +16,19 @@ TMeasuredFont::TMeasuredFont(const QFont& font)
     if (m_aveChar <= 0) {
         m_aveChar = std::max(1, int(std::lround(m_metrics.horizontalAdvance(QLatin1Char('x')))));
     }
+    m_lineWidth = std::max(1.0, m_metrics.lineWidth());
+    m_underlinePos = std::max(m_metrics.underlinePos(), m_lineWidth / 2);
+    m_strikeOutPos = m_metrics.strikeOutPos();
     std::fill(std::begin(m_latin), std::end(m_latin), -1.0);
+}
+
+const QRawFont& TMeasuredFont::Raw() const
+{
+    if (!m_rawMade) {
+        m_raw = QRawFont::fromFont(m_font);
+        m_rawMade = true;
+    }
+    return m_raw;
 }
 
 double TMeasuredFont::Advance(QChar c) const
@@ -98,36 +110,66 @@ QFont LogicalFontToQFont(const QString& name, int height, int weight, bool itali
     return f;
 }
 
-const TMeasuredFont& MeasuredFont(const QString& name, int height, int styleBits, int pitch)
+namespace {
+
+struct FontKey {
+    QString name;
+    int height, style, pitch;
+    bool operator==(const FontKey& o) const
+    {
+        return height == o.height && style == o.style && pitch == o.pitch && name == o.name;
+    }
+};
+
+struct FontKeyHash {
+    size_t operator()(const FontKey& k) const
+    {
+        return qHash(k.name) ^ (size_t(unsigned(k.height)) * 131u) ^ (size_t(unsigned(k.style)) << 20) ^ (size_t(unsigned(k.pitch)) << 24);
+    }
+};
+
+// Least recently used fonts at the back of the list; the map points into it.
+struct FontCache {
+    using Entry = std::pair<FontKey, TMeasuredFontPtr>;
+    std::list<Entry> order;
+    std::unordered_map<FontKey, std::list<Entry>::iterator, FontKeyHash> index;
+};
+
+FontCache& Cache()
 {
-    struct Key {
-        QString name;
-        int height, style, pitch;
-        bool operator==(const Key& o) const {
-            return height == o.height && style == o.style && pitch == o.pitch && name == o.name;
-        }
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const
-        {
-            return qHash(k.name) ^ (size_t(unsigned(k.height)) * 131u) ^ (size_t(unsigned(k.style)) << 20) ^ (size_t(unsigned(k.pitch)) << 24);
-        }
-    };
-    static std::unordered_map<Key, std::unique_ptr<TMeasuredFont>, KeyHash> cache;
-    static const TMeasuredFont* last = nullptr;
-    static Key lastKey;
-    Key key{name, height, styleBits, pitch};
-    if (last && lastKey == key) {
-        return *last;
-    }
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        QFont f = LogicalFontToQFont(name, height, (styleBits & TFont::fsBold) ? 700 : 400,
-                                     styleBits & TFont::fsItalic, styleBits & TFont::fsUnderline,
-                                     styleBits & TFont::fsStrikeOut, pitch == TFont::fpFixed ? 1 : 0);
-        it = cache.emplace(key, std::make_unique<TMeasuredFont>(f)).first;
-    }
-    last = it->second.get();
-    lastKey = key;
-    return *last;
+    static FontCache cache;
+    return cache;
 }
+
+TMeasuredFontPtr Measure(const FontKey& key)
+{
+    QFont f = LogicalFontToQFont(key.name, key.height, (key.style & TFont::fsBold) ? 700 : 400,
+                                 key.style & TFont::fsItalic, key.style & TFont::fsUnderline,
+                                 key.style & TFont::fsStrikeOut, key.pitch == TFont::fpFixed ? 1 : 0);
+    return std::make_shared<const TMeasuredFont>(f);
+}
+
+} // namespace
+
+TMeasuredFontPtr MeasuredFont(const QString& name, int height, int styleBits, int pitch)
+{
+    FontCache& cache = Cache();
+    FontKey key{name, height, styleBits, pitch};
+    if (!cache.order.empty() && cache.order.front().first == key) {
+        return cache.order.front().second;
+    }
+    auto it = cache.index.find(key);
+    if (it != cache.index.end()) {
+        cache.order.splice(cache.order.begin(), cache.order, it->second);
+        return it->second->second;
+    }
+    if (int(cache.order.size()) >= kMeasuredFontCacheLimit) {
+        cache.index.erase(cache.order.back().first);
+        cache.order.pop_back();
+    }
+    cache.order.emplace_front(key, Measure(key));
+    cache.index.emplace(std::move(key), cache.order.begin());
+    return cache.order.front().second;
+}
+
+int MeasuredFontCacheCount() { return int(Cache().order.size()); }
