@@ -6,6 +6,8 @@
 #include "barcode/BarCodeSymbols.h"
 #include "report/Controls.h"
 
+#include <QPointer>
+
 // The framework control properties the barcode publishes besides its own.
 class BxControlTypes {
     Q_GADGET
@@ -36,7 +38,7 @@ class TBxBarCode : public TBxrControl {
     Q_PROPERTY(bool ParentColor MEMBER m_parentColor)
     Q_PROPERTY(bool ParentFont MEMBER m_parentFont)
     Q_PROPERTY(bool ParentShowHint MEMBER m_parentShowHint)
-    Q_PROPERTY(TComponent* PopupMenu MEMBER m_popupMenu)
+    Q_PROPERTY(TComponent* PopupMenu READ PopupMenu WRITE SetPopupMenu)
     Q_PROPERTY(bool ShowHint MEMBER m_showHint)
     Q_PROPERTY(bool Visible MEMBER m_visible)
     Q_CLASSINFO("Default:Align", "alNone")
@@ -69,6 +71,9 @@ public:
     QString Caption() const { return m_caption; }
     void SetCaption(const QString& v) { m_caption = v; }
     void SetDisplayName(const QString& v) override;
+    // Not owned; cleared when that component goes.
+    TComponent* PopupMenu() const { return m_popupMenu; }
+    void SetPopupMenu(TComponent* v) { m_popupMenu = v; }
 
     // The code text: Value, or the current text of the field DisplayName names; upper-cased.
     QString GetBarCode() const;
@@ -92,7 +97,7 @@ private:
     bool m_parentColor = true;
     bool m_parentFont = true;
     bool m_parentShowHint = true;
-    TComponent* m_popupMenu = nullptr;
+    QPointer<TComponent> m_popupMenu;
     bool m_showHint = false;
     bool m_visible = true;
 };

@@ -137,6 +137,7 @@ TEST(BarCodeReport, StoredControlPropertiesLoadAndOnlyTheChangedOnesAreWritten)
       DragMode = dmAutomatic
       ParentColor = False
       ParentFont = False
+      PopupMenu = Menu1
       ShowHint = True
       Visible = False
     end
@@ -147,6 +148,8 @@ end
     QBuffer in(&resource);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     TComponent owner;
+    auto* menu = new TComponent(&owner);
+    menu->SetName(QStringLiteral("Menu1"));
     auto* report = new TBxReport(&owner);
     ReadComponentRes(in, report);
     auto* bc = qobject_cast<TBxBarCode*>(report->GetBand(0)->Elements().value(0));
@@ -156,12 +159,17 @@ end
     EXPECT_EQ(bc->Caption(), "Shown");
     EXPECT_FALSE(bc->property("Visible").toBool());
     EXPECT_EQ(bc->property("Color").toInt(), clRed);
+    EXPECT_EQ(bc->PopupMenu(), menu);
 
     const QString written = ObjectBinaryToText(ComponentToStream(report));
     for (const char* line : {"Caption = 'Shown'", "Align = alTop", "Color = clRed", "DragMode = dmAutomatic",
-                             "ParentColor = False", "ParentFont = False", "ShowHint = True", "Visible = False"}) {
+                             "ParentColor = False", "ParentFont = False", "PopupMenu = Menu1", "ShowHint = True",
+                             "Visible = False"}) {
         EXPECT_TRUE(written.contains(QLatin1String(line))) << line;
     }
+    delete menu;   // the reference is not owned and must not outlive its component
+    EXPECT_EQ(bc->PopupMenu(), nullptr);
+    EXPECT_FALSE(ObjectBinaryToText(ComponentToStream(report)).contains(QLatin1String("PopupMenu")));
 
     // A new element writes its caption (its display name) and none of the defaults.
     SalesFixture f({});
