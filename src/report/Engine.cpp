@@ -109,6 +109,9 @@ void TBxReport::PrintRecordBand(TBxrBand* band)
     if (!prints) {
         return;
     }
+    // A page break the header itself starts clears its values when it reprints on new pages;
+    // it is printed for this value all the same, and must not print again for it.
+    const Variant groupValue = band->CurValue();
     if (type == btGroupHeader) {
         if (band->NewPage() && !m_freshPage) {
             NewPage(false);
@@ -126,7 +129,8 @@ void TBxReport::PrintRecordBand(TBxrBand* band)
     if (type == btGroupFooter) {
         ResetPrintedValues(rtEndGroup, band->Expression());
     } else if (type == btGroupHeader) {
-        band->SetPrevValue(band->CurValue());
+        band->SetCurValue(groupValue);
+        band->SetPrevValue(groupValue);
     } else if (type == btDetail) {
         m_dataSet->Next();
         m_freshPage = false;

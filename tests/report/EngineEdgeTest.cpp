@@ -464,3 +464,24 @@ TEST(EngineBreaks, ColumnBandsFrameEveryColumnAndColumnEventsPairUp)
     }
     EXPECT_EQ(events, expected);
 }
+
+TEST(EngineTotals, ReprintedHeaderThatStartsItsOwnPagePrintsOnce)
+{
+    struct Case { bool newPage; double lessThan; };
+    const Case cases[] = {{true, 0}, {false, 100000}};
+    for (const Case& c : cases) {
+        SalesFixture f(rows(9, 3));
+        bare(f);
+        int h, ft;
+        f.report->AddGroup(h, ft, c.newPage, true, c.lessThan, "Orders.Customer");
+        f.report->GetBand(h)->SetHeight(20);
+        f.add<TBxrExpression>(btGroupHeader, "'Head ' + Orders.Customer", 10, 0, 200, 18);
+        f.report->GetBand(ft)->SetHeight(0);
+        f.band(btDetail)->SetHeight(20);
+        f.report->Prepare();
+        QStringList heads;
+        for (const QStringList& page : PageTexts(f.report)) heads.append(page.join('|'));
+        // the first group also starts a new page: the bar's first page stays empty
+        EXPECT_EQ(heads, (QStringList{"", "Head C1", "Head C2", "Head C3"})) << "new page " << c.newPage;
+    }
+}
