@@ -104,7 +104,8 @@ void TBxReport::PrintRecordBand(TBxrBand* band)
             }
         }
     }
-    const bool prints = (band->IsGroup() && band->ValueChanged()) || (type == btGroupFooter && m_dataSet->Eof())
+    const bool prints = (band->IsGroup() && band->ValueChanged())
+                        || (type == btGroupFooter && (m_dataSet->Eof() || OuterGroupEnds(band)))
                         || type == btDetail;
     if (!prints) {
         return;
@@ -138,6 +139,32 @@ void TBxReport::PrintRecordBand(TBxrBand* band)
             UpdateCurValues(uvWithoutGroupFooter);
         }
     }
+}
+
+bool TBxReport::OuterGroupEnds(const TBxrBand* footer)
+{
+    // An inner group ends with its outer group even when its own value stays the same (Region A
+    // / March followed by Region B / March): otherwise its totals would run on into the next
+    // outer group. Footers follow each other inner first, so the outer ones come later.
+    for (int j = int(m_bands.indexOf(const_cast<TBxrBand*>(footer))) + 1; j < m_bands.size(); ++j) {
+        TBxrBand* outer = m_bands[j];
+        if (outer->BandType() != btGroupFooter) {
+            continue;
+        }
+        const Variant next = GetCalculatedValue(&m_dataSources, outer->Expression(), QString(), ctNothing,
+                                                outer->PrevValue(), outer->CurValue(), m_resolver);
+        if (next.isEmpty() || outer->PrevValue().isEmpty()) {
+            return true;
+        }
+        try {
+            if (next != outer->PrevValue()) {
+                return true;
+            }
+        } catch (const EVariantError&) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TBxReport::PrintPageBand(TBxrBand* band, bool atBottom)

@@ -122,6 +122,7 @@ private:
     // One band of a record's walk: group evaluation, the print decision, page breaks, painting.
     void PrintRecordBand(TBxrBand* band);
     void PrintPageBand(TBxrBand* band, bool atBottom);
+    bool OuterGroupEnds(const TBxrBand* footer);
     TBxrBand* FirstBand(TBandType type) const;
 
     TDataSet* m_dataSet = nullptr;

@@ -196,3 +196,56 @@ TEST(ReportEngine, TitleWithNewPageStandsAlone)
     EXPECT_EQ(pages[0], QStringList{"Title"});
     EXPECT_EQ(pages[1], (QStringList{"1", "2", "3", "4", "5"}));
 }
+
+TEST(ReportEngine, AnInnerGroupEndsWithItsOuterGroup)
+{
+    // Region A / March is followed by Region B / March: the month group must close and restart.
+    TComponent owner;
+    auto* sales = new TMemDataSet(&owner);
+    sales->SetName("Sales");
+    sales->AddFieldDef("Region", ftString, 10);
+    sales->AddFieldDef("Month", ftString, 10);
+    sales->AddFieldDef("Amount", ftInteger);
+    sales->AppendRecord({Variant("A"), Variant("Feb"), Variant(1)});
+    sales->AppendRecord({Variant("A"), Variant("Mar"), Variant(2)});
+    sales->AppendRecord({Variant("B"), Variant("Mar"), Variant(4)});
+    sales->AppendRecord({Variant("B"), Variant("Mar"), Variant(8)});
+    sales->Open();
+    auto* report = new TBxReport(&owner);
+    report->SetAnimatedStatus(false);
+    report->SetDataSet(sales);
+    int rh, rf, mh, mf;
+    report->AddGroup(rh, rf, false, false, 0, "Sales.Region");
+    report->AddGroup(mh, mf, false, false, 0, "Sales.Month");
+    mh = report->GetIndexBand(btGroupHeader) + 1;   // the inner header follows the outer one
+    auto addTotal = [report](int index, const QString& group) {
+        TBxrBand* footer = report->GetBand(index);
+        footer->SetHeight(20);
+        auto* e = footer->AddElement<TBxrExpression>();
+        e->SetDisplayName("Sales.Amount");
+        e->SetBounds(10, 0, 100, 18);
+        e->Calculation()->SetCalcType(ctSum);
+        e->Calculation()->SetResetType(rtEndGroup);
+        e->Calculation()->SetResetGroup(group);
+    };
+    for (int i = 0; i < report->BandCount(); ++i) {
+        TBxrBand* b = report->GetBand(i);
+        b->SetHeight(b->IsGroup() ? 20 : b->Height());
+        if (b->BandType() == btGroupHeader) {
+            auto* e = b->AddElement<TBxrExpression>();
+            e->SetDisplayName(b->Expression());
+            e->SetBounds(10, 0, 100, 18);
+        }
+        if (b->BandType() == btGroupFooter) {
+            addTotal(i, b->Expression());
+        }
+    }
+    report->GetBand(report->GetIndexBand(btDetail))->SetHeight(0);
+    report->Prepare();
+    QStringList all;
+    for (const QStringList& p : PageTexts(report)) {
+        all += p;
+    }
+    // header texts, then month totals inside region totals
+    EXPECT_EQ(all, (QStringList{"A", "Feb", "1", "Mar", "2", "3", "B", "Mar", "12", "12"}));
+}
