@@ -136,3 +136,26 @@ TEST(ReportFile, SavingOverAnExistingReportReplacesItWhole)
     EXPECT_EQ(other.GetBand(other.GetIndexBand(btDetail))->Elements().size(), 1);
     EXPECT_FALSE(QFile::exists(file + ".tmp"));
 }
+
+TEST(ReportFile, FontCharsetsStreamByTheirClassicNames)
+{
+    const QString text = QStringLiteral(
+        "object Report1: TBxReport\n"
+        "  Font.Charset = RUSSIAN_CHARSET\n"
+        "  object TBxrBand\n"
+        "    BandType = btDetail\n"
+        "    object TBxrLabel\n"
+        "      DisplayName = 'x'\n"
+        "      Font.Charset = DEFAULT_CHARSET\n"
+        "    end\n"
+        "  end\n"
+        "end\n");
+    TBxReport report;
+    StreamToComponent(ObjectTextToBinary(text), &report);
+    EXPECT_EQ(report.Font()->Charset(), 204);
+    ASSERT_EQ(report.BandCount(), 1);
+    EXPECT_EQ(report.GetBand(0)->Elements().value(0)->Font()->Charset(), 1);
+    const QString written = ObjectBinaryToText(ComponentToStream(&report));
+    EXPECT_TRUE(written.contains("Font.Charset = RUSSIAN_CHARSET")) << written.toStdString();
+    EXPECT_TRUE(written.contains("Font.Charset = DEFAULT_CHARSET"));
+}

@@ -176,3 +176,26 @@ QStringList UnstreamableProperties(const QMetaObject* meta)
     }
     return names;
 }
+
+namespace {
+QHash<QString, TIntegerIdents>& integerIdents()
+{
+    static QHash<QString, TIntegerIdents> table;
+    return table;
+}
+}  // namespace
+
+void RegisterIntegerIdents(const QString& typeName, TIntegerIdents idents)
+{
+    integerIdents().insert(typeName, std::move(idents));
+}
+
+const TIntegerIdents* IntegerIdents(const QMetaObject* meta, const QMetaProperty& prop)
+{
+    const QString hint = classInfo(meta, QByteArray("Type:").append(prop.name()));
+    if (hint.isEmpty()) {
+        return nullptr;
+    }
+    auto it = integerIdents().constFind(hint);
+    return it == integerIdents().constEnd() ? nullptr : &it.value();
+}

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 enum class TPropKind {
     Skip,        // not streamed (unsupported type, not readable, not stored)
@@ -40,5 +41,16 @@ bool DeclaredDefault(const QMetaObject* meta, const char* name, QString& value);
 bool DeclaredDefault(const QMetaObject* meta, const QMetaProperty& prop, QString& value);
 
 // Enumerations and sets as plain integers, whatever the enum's storage size.
+// Integer properties whose values have names (a font's charset, a cursor) name their type with
+// Q_CLASSINFO("Type:Prop", "TypeName"); the module that knows the names registers them here and
+// the stream then writes and reads those values by identifier.
+struct TIntegerIdents {
+    std::function<bool(int value, QString& ident)> ToIdent;
+    std::function<bool(const QString& ident, int& value)> FromIdent;
+};
+void RegisterIntegerIdents(const QString& typeName, TIntegerIdents idents);
+// The names of the property's values, or null.
+const TIntegerIdents* IntegerIdents(const QMetaObject* meta, const QMetaProperty& prop);
+
 qint64 OrdinalValue(const QVariant& v);
 QVariant OrdinalVariant(QMetaType type, qint64 value);

@@ -379,7 +379,19 @@ void TReader::ReadPropValue(TPersistent* instance, const QMetaProperty& prop)
     QVariant value;
     switch (kind) {
     case TPropKind::Boolean: value = ReadBoolean(); break;
-    case TPropKind::Integer: case TPropKind::Int64: value = ReadInteger(); break;
+    case TPropKind::Integer: {
+        const TIntegerIdents* names = NextValue() == TValueType::vaIdent ? IntegerIdents(instance->metaObject(), prop)
+                                                                           : nullptr;
+        if (names) {
+            int v = 0;
+            if (!names->FromIdent(ReadIdent(), v)) throw invalidValue();
+            value = v;
+        } else {
+            value = ReadInteger();
+        }
+        break;
+    }
+    case TPropKind::Int64: value = ReadInteger(); break;
     case TPropKind::Color: {
         if (NextValue() == TValueType::vaIdent) {
             TColor c = 0;

@@ -280,6 +280,11 @@ void TWriter::WriteOrdinal(const QMetaProperty& prop, TPropKind kind, const QVar
         break;
     }
     case TPropKind::Set: WriteSet(setMembers(prop.enumerator(), OrdinalValue(v))); break;
+    case TPropKind::Integer: {
+        const TIntegerIdents* names = IntegerIdents(prop.enclosingMetaObject(), prop);
+        if (names && names->ToIdent(v.toInt(), ident)) WriteIdent(ident); else WriteInteger(v.toLongLong());
+        break;
+    }
     default: WriteInteger(v.toLongLong()); break;
     }
 }
