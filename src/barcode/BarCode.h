@@ -44,6 +44,7 @@ class TBxBarCode : public TBxrControl {
     Q_CLASSINFO("Default:Align", "alNone")
     Q_CLASSINFO("Default:Color", "clWindow")
     Q_CLASSINFO("Default:DragCursor", "-12")
+    Q_CLASSINFO("Type:DragCursor", "TCursor")
     Q_CLASSINFO("Default:DragMode", "dmManual")
     Q_CLASSINFO("Default:Enabled", "True")
     Q_CLASSINFO("Default:ParentColor", "True")

@@ -159,3 +159,20 @@ TEST(ReportFile, FontCharsetsStreamByTheirClassicNames)
     EXPECT_TRUE(written.contains("Font.Charset = RUSSIAN_CHARSET")) << written.toStdString();
     EXPECT_TRUE(written.contains("Font.Charset = DEFAULT_CHARSET"));
 }
+
+TEST(ReportFile, CursorsStreamByTheirClassicNames)
+{
+    TBxReport report;
+    const QString text = QStringLiteral(
+        "object Report1: TBxReport\n"
+        "  object TBxrBand\n"
+        "    BandType = btDetail\n"
+        "    object TBxBarCode\n"
+        "      DragCursor = crHandPoint\n"
+        "    end\n"
+        "  end\n"
+        "end\n");
+    StreamToComponent(ObjectTextToBinary(text), &report);
+    const QString written = ObjectBinaryToText(ComponentToStream(&report));
+    EXPECT_TRUE(written.contains("DragCursor = crHandPoint")) << written.toStdString();
+}
