@@ -268,13 +268,17 @@ int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags)
     const TMeasuredFont& font = Measured();
     // under is empty when nothing is underlined.
     QList<bool> under;
-    const bool prefix = !(flags & DT_NOPREFIX) && text.contains(QLatin1Char('&'));
-    const QString plain = prefix ? StripPrefix(text, under) : text;
+    bool amp = false, breaks = false;
+    for (QChar c : text) {
+        amp |= c == QLatin1Char('&');
+        breaks |= c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    }
+    const QString plain = amp && !(flags & DT_NOPREFIX) ? StripPrefix(text, under) : text;
 
     Layout layout(font, flags);
     QList<TextLine> lines;
     const int width = r.Width();
-    if (!plain.contains(QLatin1Char('\r')) && !plain.contains(QLatin1Char('\n'))) {
+    if (!breaks) {
         layout.Break(plain, under, width, lines);
     } else if (flags & DT_SINGLELINE) {
         QString one;

@@ -44,7 +44,7 @@ double TMeasuredFont::Advance(QChar c) const
     return m_metrics.horizontalAdvance(c);
 }
 
-double TMeasuredFont::Advance(const QString& text, int index) const
+double TMeasuredFont::MeasureAdvance(const QString& text, int index) const
 {
     QChar c = text.at(index);
     if (c.isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate()) {

@@ -28,12 +28,19 @@ public:
     // The font's glyphs, for drawing glyph runs; made on first use.
     const QRawFont& Raw() const;
     double Advance(QChar c) const;
-    double Advance(const QString& text, int index) const;   // handles surrogate pairs (0 for the low half)
+    // Handles surrogate pairs (0 for the low half); Latin-1 advances already measured are inline.
+    double Advance(const QString& text, int index) const
+    {
+        const ushort u = text.at(index).unicode();
+        return u < 256 && m_latin[u] >= 0 ? m_latin[u] : MeasureAdvance(text, index);
+    }
     double Width(const QString& text) const;
     // Integer advances per UTF-16 unit; cumulative rounding keeps their sum at round(Width).
     QList<int> Advances(const QString& text) const;
 
 private:
+    double MeasureAdvance(const QString& text, int index) const;
+
     QFont m_font;
     QFontMetricsF m_metrics;
     double m_ascent;
