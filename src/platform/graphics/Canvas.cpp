@@ -180,7 +180,7 @@ public:
         // Most texts are one line that fits: laid out whole, no break search.
         double inked = 0;
         TextLine whole = Make(p, under, 0, int(p.size()), &inked);
-        if (!wrap || inked <= width) {
+        if (!wrap || std::lround(inked) <= width) {
             lines.append(std::move(whole));
             return;
         }
@@ -193,7 +193,8 @@ public:
             int end = n;
             while (i < n) {
                 double a = Advance(p, i, x);
-                if (wrap && i > start && !IsBlank(p.at(i)) && x + a > width) {
+                // In whole pixels, as drawn: a text fits the width it measures.
+                if (wrap && i > start && !IsBlank(p.at(i)) && std::lround(x + a) > width) {
                     if (lastBreak > start) {
                         end = lastBreak;
                     } else {

@@ -113,6 +113,32 @@ TEST(CanvasDrawText, CalcRectMeasuresWithoutDrawing)
     EXPECT_EQ(w.rect.Right, Width(QStringLiteral("extraordinarily")));
 }
 
+TEST(CanvasDrawText, TextFitsTheWidthItMeasures)
+{
+    // Breaking compares whole pixels, as the text is drawn: what DT_CALCRECT measured fits.
+    const char* texts[] = {"Region 12 subtotal", "alpha beta", "Total for the year 2026", "a b c d e f g",
+                           "Sum: 1 234,50 EUR", "Grand total of all regions"};
+    for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
+        for (int size : {8, 10, 13}) {
+            for (const char* t : texts) {
+                const QString text = QString::fromLatin1(t);
+                TMetafile mf;
+                int lines = 0, lineHeight = 0;
+                Record(mf, [&](TCanvas& c) {
+                    c.Font()->SetName(QString::fromLatin1(face));
+                    c.Font()->SetSize(size);
+                    lineHeight = c.TextHeight(text);
+                    TRect r(0, 0, 1000, 0);
+                    c.DrawText(text, r, DT_CALCRECT);
+                    EXPECT_EQ(r.Width(), c.TextWidth(text));
+                    lines = c.DrawText(text, r, DT_WORDBREAK | DT_CALCRECT) / lineHeight;
+                });
+                EXPECT_EQ(lines, 1) << face << " " << size << " " << t;
+            }
+        }
+    }
+}
+
 TEST(CanvasDrawText, AlignsEachLine)
 {
     const TRect r(10, 20, 210, 120);
