@@ -50,7 +50,8 @@ void TBxReport::Notification(TComponent* component, TOperation operation)
         if (component == m_dataSet) {
             m_dataSet = nullptr;
         }
-        m_dataSources.removeAll(static_cast<TDataSet*>(component));
+        // The component is half destroyed: compare addresses, never cast it.
+        m_dataSources.removeIf([component](TDataSet* ds) { return static_cast<TComponent*>(ds) == component; });
     }
 }
 

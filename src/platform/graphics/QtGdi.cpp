@@ -311,6 +311,22 @@ void TQtGdi::FillSolid(const QRectF& r, int color)
     m_p->fillRect(r, Rgb(color));
 }
 
+bool TQtGdi::TextInside(const TRect& clip, const QPointF& ref, qreal x0, qreal width, qreal baseline,
+                        const TMeasuredFont& mf, int escapement) const
+{
+    // Upright text whose whole box (with room for overhanging glyphs) lies inside the clip
+    // needs no clip: a clip per text record doubles the size of a PDF page and its writing time.
+    const bool upright = escapement == 0 && m_transform.m11() > 0 && m_transform.m22() > 0 &&
+                         m_transform.m12() == 0 && m_transform.m21() == 0;
+    if (!upright) {
+        return false;
+    }
+    const qreal overhang = mf.Height() / 4.0;
+    const qreal top = ref.y() + baseline - mf.AscentPixels();
+    const QRectF box(ref.x() + x0 - overhang, top, width + 2 * overhang, mf.Height());
+    return QRectF(clip.Left, clip.Top, clip.Width(), clip.Height()).contains(box);
+}
+
 void TQtGdi::ExtTextOut(const QPointF& refIn, unsigned options, const TRect* rect, const QString& text,
                         const QList<int>& dxIn)
 {
@@ -349,7 +365,7 @@ void TQtGdi::ExtTextOut(const QPointF& refIn, unsigned options, const TRect* rec
     }
 
     m_p->save();
-    if (rect && (options & ETO_CLIPPED)) {
+    if (rect && (options & ETO_CLIPPED) && !TextInside(*rect, ref, x0, width, baseline, mf, lf.Escapement)) {
         m_p->setClipRect(QRectF(rect->Left, rect->Top, rect->Width(), rect->Height()), Qt::IntersectClip);
     }
     m_p->translate(ref);

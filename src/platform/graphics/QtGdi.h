@@ -10,6 +10,8 @@
 #include <QPointF>
 #include <QTransform>
 
+class TMeasuredFont;
+
 struct TGdiPen {
     int Style = 0;         // PS_ values (low byte)
     int Width = 0;
@@ -76,6 +78,8 @@ public:
     void Restore(int relative);
 
 private:
+    bool TextInside(const TRect& clip, const QPointF& ref, qreal x0, qreal width, qreal baseline,
+                    const TMeasuredFont& mf, int escapement) const;
     void ApplyRop();
     QPen CurrentPen() const;
     QBrush CurrentBrush() const;
