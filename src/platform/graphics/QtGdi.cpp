@@ -314,16 +314,17 @@ void TQtGdi::FillSolid(const QRectF& r, int color)
 bool TQtGdi::TextInside(const TRect& clip, const QPointF& ref, qreal x0, qreal width, qreal baseline,
                         const TMeasuredFont& mf, int escapement) const
 {
-    // Upright text whose whole box (with room for overhanging glyphs) lies inside the clip
+    // Upright text whose whole box lies inside the clip
     // needs no clip: a clip per text record doubles the size of a PDF page and its writing time.
     const bool upright = escapement == 0 && m_transform.m11() > 0 && m_transform.m22() > 0 &&
                          m_transform.m12() == 0 && m_transform.m21() == 0;
     if (!upright) {
         return false;
     }
-    const qreal overhang = mf.Height() / 4.0;
+    // Upright glyphs stay within their advances; italic ones may lean past the last one.
+    const qreal overhang = m_dc.Font.Italic ? mf.Height() / 4.0 : 0.0;
     const qreal top = ref.y() + baseline - mf.AscentPixels();
-    const QRectF box(ref.x() + x0 - overhang, top, width + 2 * overhang, mf.Height());
+    const QRectF box(ref.x() + x0, top, width + overhang, mf.Height());
     return QRectF(clip.Left, clip.Top, clip.Width(), clip.Height()).contains(box);
 }
 

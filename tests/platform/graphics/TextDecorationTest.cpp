@@ -140,3 +140,38 @@ TEST(TextDecoration, PrefixUnderlinesOneLetter)
         EXPECT_LT(line.bottom(), 40 + height) << playback;
     }
 }
+
+TEST(TextClip, ClippedTextStaysInsideItsRectangleAndFittingTextIsWhole)
+{
+    auto darkOutside = [](const QImage& img, const QRect& keep) {
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                if (!keep.contains(x, y) && qGray(img.pixel(x, y)) < 128) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (bool playback : {false, true}) {
+        for (bool italic : {false, true}) {
+            const auto draw = [italic](const TRect& clip) {
+                return [italic, clip](TCanvas& c) {
+                    c.Font()->SetName(QStringLiteral("Arial"));
+                    c.Font()->SetHeight(-20);
+                    c.Font()->SetStyle(italic ? TFontStyles(fsItalic) : TFontStyles());
+                    c.Brush()->SetStyle(bsClear);
+                    c.TextRect(clip, 20, 100, QStringLiteral("Clipped text here"));
+                };
+            };
+            // A clip that cuts the text: nothing outside it.
+            const TRect narrow(20, 100, 70, 124);
+            const QImage cut = Render(playback, draw(narrow));
+            EXPECT_FALSE(darkOutside(cut, narrow.ToQRect())) << "playback " << playback << " italic " << italic;
+            // A clip with room to spare: the same pixels as no clip at all.
+            const QImage roomy = Render(playback, draw(TRect(10, 90, 230, 140)));
+            const QImage unclipped = Render(playback, draw(TRect(0, 0, kSize, kSize)));
+            EXPECT_EQ(roomy, unclipped) << "playback " << playback << " italic " << italic;
+        }
+    }
+}
