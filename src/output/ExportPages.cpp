@@ -102,7 +102,9 @@ void TBxrExportToPNG::WritePages(const QString& FileName, const QList<TCollected
     for (const TCollectedPage* p : Pages) {
         const QSize size(std::max(1, int(std::lround(p->Size.width() * scale))),
                          std::max(1, int(std::lround(p->Size.height() * scale))));
-        QImage image(size, QImage::Format_RGB32);
+        // Refuse pages over 2 GiB of pixels before asking for the memory.
+        const bool tooLarge = qint64(size.width()) * size.height() * 4 > (qint64(1) << 31);
+        QImage image = tooLarge ? QImage() : QImage(size, QImage::Format_RGB32);
         if (image.isNull()) {
             throw EInOutError(QStringLiteral("Cannot write \"%1\": a page of %2 x %3 pixels is too large; choose a lower resolution")
                                   .arg(PageFile(*this, FileName, *p)).arg(size.width()).arg(size.height()));

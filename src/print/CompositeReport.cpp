@@ -41,7 +41,9 @@ void TBxrCompositeReport::RemoveReport(int Index)
         throw EBxPrintError(QStringLiteral("List index out of bounds (%1)").arg(Index));
     }
     TBxPrintBaseComponent* report = m_reports.takeAt(Index);
-    RemoveFreeNotification(report);
+    // The free notification stays: it links both ways, and the removed report may itself hold
+    // this one as a member (it must still hear when this one goes). A notice about a component
+    // that is no member any more is ignored.
     disconnect(report, &TBxPrintBaseComponent::PagesReleased, this, &TBxrCompositeReport::DropPages);
     // Its next prepare would free them behind our back.
     DropPages(report->Pages());
@@ -57,8 +59,17 @@ void TBxrCompositeReport::ClearReports()
 void TBxrCompositeReport::Notification(TComponent* component, TOperation operation)
 {
     TBxPrintBaseComponent::Notification(component, operation);
-    auto* report = qobject_cast<TBxPrintBaseComponent*>(component);
-    if (operation != TOperation::opRemove || !report || !m_reports.contains(report)) {
+    if (operation != TOperation::opRemove) {
+        return;
+    }
+    // The component may be half destroyed (no longer a print component): find it by address.
+    TBxPrintBaseComponent* report = nullptr;
+    for (TBxPrintBaseComponent* r : m_reports) {
+        if (static_cast<TComponent*>(r) == component) {
+            report = r;
+        }
+    }
+    if (!report) {
         return;
     }
     m_reports.removeAll(report);

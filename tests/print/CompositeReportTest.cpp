@@ -141,3 +141,14 @@ TEST_F(CompositeReportTest, StreamsNameItsClass)
 }
 
 } // namespace
+
+TEST(CompositeMembership, AMemberThatHeldTheCompositeLeavesItWhenFreed)
+{
+    // b removes a from its own list while it is destroyed; a must still hear that b is gone.
+    TBxrCompositeReport a;
+    auto* b = new TBxrCompositeReport;
+    a.AddReport(b);
+    b->AddReport(&a);
+    delete b;
+    EXPECT_TRUE(a.Reports().isEmpty());
+}
