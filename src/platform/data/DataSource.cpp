@@ -6,27 +6,27 @@
 #include <memory>
 
 namespace {
-[[noreturn]] void badSource(const QString& spec, const QString& why)
+[[noreturn]] void badSource(const QString& source, const QString& why)
 {
-    throw EDatabaseError(QStringLiteral("Bad data source '%1': %2").arg(spec, why));
+    throw EDatabaseError(QStringLiteral("Bad data source '%1': %2").arg(source, why));
 }
 
-std::unique_ptr<TDataSet> makeSqlite(const QString& spec, const QString& rest, TComponent* owner)
+std::unique_ptr<TDataSet> makeSqlite(const QString& source, const QString& rest, TComponent* owner)
 {
     const int sqlAt = rest.indexOf(QLatin1String("?sql="));
     const int tableAt = rest.indexOf(QLatin1String("?table="));
     const int at = (sqlAt >= 0 && (tableAt < 0 || sqlAt < tableAt)) ? sqlAt : tableAt;
     if (at < 0) {
-        badSource(spec, QStringLiteral("expected sqlite:FILE?sql=SELECT ... or sqlite:FILE?table=NAME"));
+        badSource(source, QStringLiteral("expected sqlite:FILE?sql=SELECT ... or sqlite:FILE?table=NAME"));
     }
     const QString file = rest.left(at);
     if (file.isEmpty()) {
-        badSource(spec, QStringLiteral("no database file given"));
+        badSource(source, QStringLiteral("no database file given"));
     }
     if (at == sqlAt) {
         const QString sql = rest.mid(at + 5);
         if (sql.trimmed().isEmpty()) {
-            badSource(spec, QStringLiteral("no SQL statement given"));
+            badSource(source, QStringLiteral("no SQL statement given"));
         }
         auto q = std::make_unique<TSqlQuery>(owner);
         q->SetDatabaseName(file);
@@ -35,7 +35,7 @@ std::unique_ptr<TDataSet> makeSqlite(const QString& spec, const QString& rest, T
     }
     const QString table = rest.mid(at + 7);
     if (table.isEmpty()) {
-        badSource(spec, QStringLiteral("no table name given"));
+        badSource(source, QStringLiteral("no table name given"));
     }
     auto t = std::make_unique<TSqlTable>(owner);
     t->SetDatabaseName(file);
@@ -44,28 +44,28 @@ std::unique_ptr<TDataSet> makeSqlite(const QString& spec, const QString& rest, T
 }
 }  // namespace
 
-TDataSet* CreateDataSource(const QString& spec, const QString& componentName, TComponent* owner)
+TDataSet* CreateDataSource(const QString& source, const QString& componentName, TComponent* owner)
 {
     std::unique_ptr<TDataSet> ds;
-    if (spec.startsWith(QLatin1String("sqlite:"))) {
-        ds = makeSqlite(spec, spec.mid(7), owner);
-    } else if (spec.startsWith(QLatin1String("csv:"))) {
-        if (spec.size() == 4) {
-            badSource(spec, QStringLiteral("no file given"));
+    if (source.startsWith(QLatin1String("sqlite:"))) {
+        ds = makeSqlite(source, source.mid(7), owner);
+    } else if (source.startsWith(QLatin1String("csv:"))) {
+        if (source.size() == 4) {
+            badSource(source, QStringLiteral("no file given"));
         }
         auto csv = std::make_unique<TCsvDataSet>(owner);
-        csv->SetFileName(spec.mid(4));
+        csv->SetFileName(source.mid(4));
         ds = std::move(csv);
     } else {
-        badSource(spec, QStringLiteral("expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME or csv:FILE"));
+        badSource(source, QStringLiteral("expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME or csv:FILE"));
     }
     try {
         ds->SetName(componentName);
         ds->Open();
     } catch (const EComponentError& e) {
-        badSource(spec, e.message());
+        badSource(source, e.message());
     } catch (const EDatabaseError& e) {
-        throw EDatabaseError(QStringLiteral("Data source '%1': %2").arg(spec, e.message()));
+        throw EDatabaseError(QStringLiteral("Data source '%1': %2").arg(source, e.message()));
     }
     return ds.release();
 }

@@ -14,4 +14,4 @@ class TDataSet;
 // Creates the dataset, named componentName and owned by owner, and opens it. Raises
 // EDatabaseError with the source text for a malformed source or one that cannot be opened
 // (nothing is left behind then).
-TDataSet* CreateDataSource(const QString& spec, const QString& componentName, TComponent* owner);
+TDataSet* CreateDataSource(const QString& source, const QString& componentName, TComponent* owner);

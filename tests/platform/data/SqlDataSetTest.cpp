@@ -338,20 +338,20 @@ TEST_F(SqliteData, CommandLineSources)
     const QString csv = dir.filePath("a.csv");
     writeFile(csv, "k,v\n1,one\n");
     TComponent owner;
-    const struct { QString spec; const char* field; const char* value; } good[] = {
+    const struct { QString source; const char* field; const char* value; } good[] = {
         {"sqlite:" + file + "?sql=SELECT name FROM items WHERE name LIKE 'B%'", "name", "Bolt"},
         {"sqlite:" + file + "?table=items", "name", "Bolt"},
         {"csv:" + csv, "v", "one"},
     };
     for (const auto& c : good) {
-        TDataSet* ds = CreateDataSource(c.spec, "Data", &owner);
+        TDataSet* ds = CreateDataSource(c.source, "Data", &owner);
         EXPECT_TRUE(ds->Active());
         EXPECT_EQ(ds->Name(), "Data");
         EXPECT_EQ(ds->Owner(), &owner);
-        EXPECT_EQ(ds->FieldByName(c.field)->AsString(), c.value) << c.spec.toStdString();
+        EXPECT_EQ(ds->FieldByName(c.field)->AsString(), c.value) << c.source.toStdString();
         delete ds;
     }
-    const struct { QString spec; QString message; } bad[] = {
+    const struct { QString source; QString message; } bad[] = {
         {"mysql:x", "Bad data source 'mysql:x': expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME or csv:FILE"},
         {"sqlite:" + file, "Bad data source 'sqlite:" + file + "': expected sqlite:FILE?sql=SELECT ... or sqlite:FILE?table=NAME"},
         {"sqlite:?table=items", "Bad data source 'sqlite:?table=items': no database file given"},
@@ -361,8 +361,8 @@ TEST_F(SqliteData, CommandLineSources)
     };
     for (const auto& c : bad) {
         try {
-            CreateDataSource(c.spec, "Data", &owner);
-            ADD_FAILURE() << "no error for " << c.spec.toStdString();
+            CreateDataSource(c.source, "Data", &owner);
+            ADD_FAILURE() << "no error for " << c.source.toStdString();
         } catch (const EDatabaseError& e) {
             EXPECT_EQ(e.message(), c.message);
         }
