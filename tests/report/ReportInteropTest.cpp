@@ -1,5 +1,6 @@
 // Report files against an independent implementation of the classic component format (the Free
 // Pascal class library's converters), both ways.
+#include "FpcConverter.h"
 #include "ReportTestUtil.h"
 #include "barcode/BarCode.h"
 #include "platform/component/ObjectText.h"
@@ -16,19 +17,6 @@
 
 namespace {
 
-const char* const converter = R"(program conv;
-{$mode objfpc}{$H+}
-uses Classes, SysUtils;
-var i, o: TFileStream;
-begin
-  i := TFileStream.Create(ParamStr(2), fmOpenRead);
-  o := TFileStream.Create(ParamStr(3), fmCreate);
-  if ParamStr(1) = 't2r' then ObjectTextToResource(i, o)
-  else ObjectResourceToText(i, o);
-  o.Free;
-  i.Free;
-end.
-)";
 
 // A report written by hand in the text form: two groups, every element kind, a custom paper.
 const char* const textReport = R"(object Sales: TBxReport
@@ -118,56 +106,21 @@ const char* const textReport = R"(object Sales: TBxReport
 end
 )";
 
-// Whitespace dropped and float literals in one notation, so that only content differs.
-QString normalized(const QString& text)
-{
-    static const QRegularExpression floats(R"((?<![\w#'$])-?\d+\.\d+(E[+-]?\d+)?)");
-    QString out;
-    qsizetype last = 0;
-    for (auto it = floats.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        out += text.mid(last, m.capturedStart() - last) + QString::number(m.captured().toDouble(), 'g', 15);
-        last = m.capturedEnd();
-    }
-    out += text.mid(last);
-    return out.remove(QRegularExpression("\\s"));
-}
+QString normalized(const QString& text) { return FpcConverter::Normalized(text); }
 
 class ReportInterop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString fpc = QStandardPaths::findExecutable("fpc");
-        if (fpc.isEmpty()) {
-            GTEST_SKIP() << "fpc is not installed";
+        const QString why = fpc.Build();
+        if (!why.isEmpty()) {
+            GTEST_SKIP() << why.toStdString();
         }
-        ASSERT_TRUE(dir.isValid());
-        QFile src(dir.filePath("conv.pas"));
-        ASSERT_TRUE(src.open(QIODevice::WriteOnly));
-        src.write(converter);
-        src.close();
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.start(fpc, {"-O1", "conv.pas"});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
     }
 
-    QByteArray run(const char* mode, const QByteArray& input)
-    {
-        QFile in(dir.filePath("in"));
-        EXPECT_TRUE(in.open(QIODevice::WriteOnly));
-        in.write(input);
-        in.close();
-        QProcess p;
-        p.start(dir.filePath("conv"), {mode, dir.filePath("in"), dir.filePath("out")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
-        QFile out(dir.filePath("out"));
-        EXPECT_TRUE(out.open(QIODevice::ReadOnly));
-        return out.readAll();
-    }
+    QByteArray run(const char* mode, const QByteArray& input) { return fpc.Run(mode, input); }
 
+    FpcConverter fpc;
     QTemporaryDir dir;
 };
 
