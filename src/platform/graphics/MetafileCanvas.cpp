@@ -300,15 +300,14 @@ void TMetafileCanvas::DoLineTo(const QPoint& p)
     r.AddBounds(PointsBounds({PenPos(), p}, Pen()->Width()));
 }
 
-void TMetafileCanvas::DoPolyline(const QList<QPoint>& points)
+// A poly record of points: the 16-bit form when every point fits, else the 32-bit one.
+template <typename Rec>
+void WritePoints(Rec& r, quint32 type16, quint32 type32, const QList<QPoint>& points, int penWidth)
 {
-    BXR_REC;
-    r.UsePen(GdiPenOf(*Pen()), r.Pen, Pen()->Generation());
-    r.Set(EMR_SETROP2, Rop2Of(Pen()->Mode()), r.Cur.Rop2);
-    TRect b = PointsBounds(points, Pen()->Width());
+    const TRect b = PointsBounds(points, penWidth);
     const bool small = Fits16(points);
     const quint32 n = quint32(points.size());
-    uchar* p = r.W.Add(small ? EMR_POLYLINE16 : EMR_POLYLINE, small ? (28 + ((n * 4 + 3) & ~3u)) : 28 + n * 8);
+    uchar* p = r.W.Add(small ? type16 : type32, small ? (28 + ((n * 4 + 3) & ~3u)) : 28 + n * 8);
     TEmfWriter::PutRect(p + 8, InclusiveBounds(b));
     TEmfWriter::Put32(p + 24, n);
     for (quint32 i = 0; i < n; ++i) {
@@ -323,6 +322,14 @@ void TMetafileCanvas::DoPolyline(const QList<QPoint>& points)
     r.AddBounds(b);
 }
 
+void TMetafileCanvas::DoPolyline(const QList<QPoint>& points)
+{
+    BXR_REC;
+    r.UsePen(GdiPenOf(*Pen()), r.Pen, Pen()->Generation());
+    r.Set(EMR_SETROP2, Rop2Of(Pen()->Mode()), r.Cur.Rop2);
+    WritePoints(r, EMR_POLYLINE16, EMR_POLYLINE, points, Pen()->Width());
+}
+
 void TMetafileCanvas::DoPolygon(const QList<QPoint>& points)
 {
     BXR_REC;
@@ -330,22 +337,7 @@ void TMetafileCanvas::DoPolygon(const QList<QPoint>& points)
     r.UseBrush(GdiBrushOf(*Brush()), r.Brush, Brush()->Generation());
     r.UseBackground(*Brush());
     r.Set(EMR_SETROP2, Rop2Of(Pen()->Mode()), r.Cur.Rop2);
-    TRect b = PointsBounds(points, Pen()->Width());
-    const bool small = Fits16(points);
-    const quint32 n = quint32(points.size());
-    uchar* p = r.W.Add(small ? EMR_POLYGON16 : EMR_POLYGON, small ? (28 + ((n * 4 + 3) & ~3u)) : 28 + n * 8);
-    TEmfWriter::PutRect(p + 8, InclusiveBounds(b));
-    TEmfWriter::Put32(p + 24, n);
-    for (quint32 i = 0; i < n; ++i) {
-        if (small) {
-            TEmfWriter::Put16(p + 28 + i * 4, quint16(points[int(i)].x()));
-            TEmfWriter::Put16(p + 30 + i * 4, quint16(points[int(i)].y()));
-        } else {
-            TEmfWriter::Put32(p + 28 + i * 8, quint32(points[int(i)].x()));
-            TEmfWriter::Put32(p + 32 + i * 8, quint32(points[int(i)].y()));
-        }
-    }
-    r.AddBounds(b);
+    WritePoints(r, EMR_POLYGON16, EMR_POLYGON, points, Pen()->Width());
 }
 
 void TMetafileCanvas::DoRectangle(const TRect& box)
