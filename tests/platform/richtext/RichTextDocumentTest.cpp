@@ -9,20 +9,9 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
-namespace {
-QTextCharFormat FormatOf(const QTextDocument& doc, const QString& text)
-{
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().text().contains(text)) {
-                return it.fragment().charFormat();
-            }
-        }
-    }
-    ADD_FAILURE() << "no run with " << text.toStdString();
-    return {};
-}
+#include "RichTextTestUtil.h"
 
+namespace {
 struct DrawnText {
     QString Text;
     TRect Bounds;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "RichTextTestUtil.h"
+
 namespace {
 // Paragraphs joined by "\n", with every other character as read.
 QString BlockTexts(const QTextDocument& doc)
@@ -27,20 +29,6 @@ QString ReadText(const QByteArray& rtf, bool* truncated = nullptr)
         *truncated = reader.Truncated();
     }
     return BlockTexts(doc);
-}
-
-// The char format of the run holding the first occurrence of text.
-QTextCharFormat FormatOf(const QTextDocument& doc, const QString& text)
-{
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().text().contains(text)) {
-                return it.fragment().charFormat();
-            }
-        }
-    }
-    ADD_FAILURE() << "no run with " << text.toStdString();
-    return {};
 }
 
 struct TextCase {
