@@ -22,10 +22,8 @@ protected:
         cups = new CupsFixture;
         if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() || !HavePoppler())
             skip = QStringLiteral("poppler-utils (pdfinfo, pdftoppm) not installed");
-        else if (!cups->Start())
-            skip = cups->SkipReason();
-        else if (const QString error = cups->AddPdfQueue(kQueue, true); !error.isEmpty())
-            skip = QStringLiteral("cannot add the cups-pdf queue: ") + error;
+        else
+            skip = cups->StartWithPdfQueue(kQueue);
     }
     static void TearDownTestSuite()
     {

@@ -94,6 +94,17 @@ public:
 
     // A cups-pdf queue, enabled and accepting jobs, with the cups-pdf driver or the PPD file
     // given. Empty on success, else lpadmin's message.
+    // Starts the spooler and adds the default cups-pdf queue name; empty when ready, else the
+    // reason to skip.
+    QString StartWithPdfQueue(const QString& name)
+    {
+        if (!Start()) {
+            return SkipReason();
+        }
+        const QString error = AddPdfQueue(name, true);
+        return error.isEmpty() ? QString() : QStringLiteral("cannot add the cups-pdf queue: ") + error;
+    }
+
     QString AddPdfQueue(const QString& name, bool makeDefault = false, QString ppd = QString())
     {
         if (ppd.isEmpty())

@@ -19,10 +19,8 @@ protected:
         cups = new CupsFixture;
         if (!HavePoppler())
             skip = QStringLiteral("pdfinfo / pdftotext not installed");
-        else if (!cups->Start())
-            skip = cups->SkipReason();
-        else if (const QString error = cups->AddPdfQueue(kQueue, true); !error.isEmpty())
-            skip = QStringLiteral("cannot add the cups-pdf queue: ") + error;
+        else
+            skip = cups->StartWithPdfQueue(kQueue);
     }
     static void TearDownTestSuite()
     {
