@@ -1,6 +1,8 @@
 #include "resources/TextTable.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -83,6 +85,25 @@ TTextTable TTextTable::loadCompiled()
             table.AddFile(name, f.readAll(), shift);
         else
             table.m_problems << QStringLiteral("%1: missing").arg(name);
+    }
+    // Each subsystem may keep its texts in a folder of its own, strings/<area>/<language>.txt.
+    QStringList areaFiles;
+    QDirIterator it(QStringLiteral(":/bxr/strings"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QString path = it.next();
+        if (QFileInfo(path).path() != QLatin1String(":/bxr/strings"))
+            areaFiles << path;
+    }
+    areaFiles.sort();
+    for (const QString& path : areaFiles) {
+        QString base = QFileInfo(path).completeBaseName();
+        for (int shift = 0; shift < LanguageCount; ++shift) {
+            if (base != QLatin1String(kLanguageFiles[shift]))
+                continue;
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                table.AddFile(path, f.readAll(), shift);
+        }
     }
     return table;
 }

@@ -4,7 +4,8 @@
 // Base ids 11001..16999 hold the English text; the same text in language L (0 English,
 // 1 Russian, 2 Ukrainian, 3 German, 4 French) has id base + 10000 * L.
 //
-// The texts live in strings/{en,ru,uk,de,fr}.txt, compiled in as a Qt resource and read once on
+// The texts live in strings/{en,ru,uk,de,fr}.txt and strings/<area>/<language>.txt (a folder per
+// subsystem), compiled in as a Qt resource and read once on
 // first use. Each file lists base ids, one entry a line: "<id><TAB><text>", UTF-8; lines starting
 // with "#" and blank lines are skipped; in texts "\n" is a line break, "\t" a tab and "\\" a
 // backslash. Malformed lines are skipped and reported by Problems(), never fatal.
