@@ -1,0 +1,7 @@
+#include "designer/DesignerHooks.h"
+
+TBxDesignerDialogs& DesignerDialogs()
+{
+    static TBxDesignerDialogs hooks;
+    return hooks;
+}
