@@ -143,6 +143,20 @@ TEST_F(PreviewWindowTest, ScaleListFollowsTheZoomAndCustomRestoresTheLastChoice)
     EXPECT_EQ(f->cbScale->currentIndex(), v->GetZoomFitToPage() == v->GetZoomFitToWidth() ? 9 : 10);
 }
 
+TEST_F(PreviewWindowTest, AFittedScaleStaysFittedWhenTheWindowGrows)
+{
+    TPreviewDoc doc(2, 1);
+    auto f = Open(doc);
+    f->resize(1400, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(f->BxrPreview->Zoom(), f->BxrPreview->GetZoomFitToWidth());
+    EXPECT_EQ(f->cbScale->currentIndex(), 9);
+    f->ScaleChosen(4);
+    f->resize(1000, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(f->BxrPreview->Zoom(), 100);
+}
+
 TEST_F(PreviewWindowTest, ZoomMarginAndGridButtonsSetTheView)
 {
     TPreviewDoc doc(1, 1);

@@ -155,6 +155,7 @@ TfrmPrintSetup::TfrmPrintSetup(QWidget* parent) : QDialog(parent)
     lblExportType->setObjectName(QStringLiteral("lblExportType"));
     cbExportType = new QComboBox(pnlExport);
     cbExportType->setObjectName(QStringLiteral("cbExportType"));
+    cbExportType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lblExportType->setBuddy(cbExportType);
     lblFileName = new QLabel(pnlExport);
     lblFileName->setObjectName(QStringLiteral("lblFileName"));

@@ -212,7 +212,9 @@ TfrmBxPreview::TfrmBxPreview(QWidget* parent)
         status->addWidget(buttons[1]);
         status->addSpacing(4);
         status->addWidget(caption);
+        status->addSpacing(3);
         status->addWidget(edit);
+        status->addSpacing(3);
         status->addWidget(count);
         status->addSpacing(4);
         status->addWidget(buttons[2]);
@@ -594,6 +596,19 @@ void TfrmBxPreview::hideEvent(QHideEvent* e)
 {
     qApp->removeEventFilter(this);
     QDialog::hideEvent(e);
+}
+
+void TfrmBxPreview::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    // A fitted scale stays fitted: the window is maximised only after it first shows.
+    if (!m_component || m_component->Pages().isEmpty() || m_resetOnActivation)
+        return;
+    BxrPreview->PreviewResize();
+    if (cbScale->currentIndex() == scaleFitToWidth)
+        BxrPreview->SetZoom(BxrPreview->GetZoomFitToWidth());
+    else if (cbScale->currentIndex() == scaleFitToPage)
+        BxrPreview->SetZoom(BxrPreview->GetZoomFitToPage());
 }
 
 void TfrmBxPreview::SetShownHook(std::function<void(TfrmBxPreview*)> Hook) { shownHook() = std::move(Hook); }
