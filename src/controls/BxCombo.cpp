@@ -251,7 +251,7 @@ void TBxFontNamesCombo::BuildList()
         addItem(QFontDatabase::isScalable(n) ? outline : raster, n);
     }
     blockSignals(false);
-    SetFontName(keep);
+    setCurrentIndex(findText(keep, Qt::MatchFixedString));
 }
 
 void TBxFontNamesCombo::SetFontName(const QString& v)
