@@ -179,7 +179,7 @@ public:
     void SetCurBar(int v) { m_curBar = v; }
     TMetafileCanvas* PageCanvas() const { return m_pageCanvas.get(); }
 
-signals:
+Q_SIGNALS:
     // Pages leave the store: they are about to be freed, or a composite no longer holds them.
     // Whoever refers to them drops its references here.
     void PagesReleased(const QList<TPageInfo*>& Pages);
