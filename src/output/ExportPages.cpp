@@ -1,7 +1,6 @@
 #include "output/BxrExprt.h"
 
-#include "output/ExportFile.h"
-
+#include "output/OutputFile.h"
 #include "platform/graphics/Metafile.h"
 #include "print/BxPrntr.h"
 #include "print/PrintBx.h"
@@ -69,17 +68,6 @@ void TBxrExportPages::SaveToFile(const QString& FileName)
 
 // ---- page files -------------------------------------------------------------------------------
 
-void WriteExportFile(const QString& FileName, const QByteArray& Data)
-{
-    QFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\": %2").arg(FileName, f.errorString()));
-    }
-    if (f.write(Data) != Data.size() || !f.flush()) {
-        throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, f.errorString()));
-    }
-}
-
 // One page a file: the given name for a one-page-per-file export, else the page's own name.
 static QString PageFile(const TBxrExport& Filter, const QString& FileName, const TBxrExportPages::TCollectedPage& P)
 {
@@ -119,13 +107,12 @@ void TBxrExportToPNG::WritePages(const QString& FileName, const QList<TCollected
             painter.setRenderHint(QPainter::TextAntialiasing);
             p->Metafile->Play(painter, QRectF(QPointF(0, 0), QSizeF(size)));
         }
-        QByteArray data;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "PNG")) {
-            throw EInOutError(QStringLiteral("Cannot encode the page as PNG"));
+        TOutputFile file(PageFile(*this, FileName, *p));
+        if (!image.save(file.Device(), "PNG")) {
+            throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2")
+                                  .arg(file.FileName(), file.Device()->errorString()));
         }
-        WriteExportFile(PageFile(*this, FileName, *p), data);
+        file.Commit();
     }
 }
 

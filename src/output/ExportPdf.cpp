@@ -1,6 +1,6 @@
 #include "output/BxrExprt.h"
 
-#include "output/ExportFile.h"
+#include "output/OutputFile.h"
 #include "platform/graphics/Metafile.h"
 #include "print/BxPrntr.h"
 #include "print/PrintBx.h"

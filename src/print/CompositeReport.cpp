@@ -88,6 +88,7 @@ void TBxrCompositeReport::DropPages(const QList<TPageInfo*>& Pages)
     }
     // A composite that holds this one refers to the same pages.
     if (!dropped.isEmpty()) {
+        PagesChanged();
         emit PagesReleased(dropped);
     }
 }
@@ -114,6 +115,9 @@ void TBxrCompositeReport::CollectMembers()
             p->PageNo += offset;
             m_pages.append(p);
         }
+        if (offset != 0) {
+            report->PagesChanged();
+        }
         joined.append(report->Pages());
         offset += n;
     }
@@ -121,6 +125,7 @@ void TBxrCompositeReport::CollectMembers()
     for (int i = 0; i < m_reports.size(); ++i) {
         if (m_reports[i]->Pages() != joined[i]) {
             m_pages.clear();
+            PagesChanged();
             throw EBxPrintError(QStringLiteral("Report %1 was prepared twice in one composite report")
                                     .arg(m_reports[i]->Name()));
         }

@@ -82,12 +82,14 @@ void TBxPrintBaseComponent::Prepare()
 {
     try {
         m_passNumber = 1;
+        ++m_pageCountStamp;
         PrepareStart();
         PrepareReport();
         if (m_twoPass) {
             m_firstPassBarCount = GetNumBars();
             m_firstPassPageCount = GetNumPages();
             m_passNumber = 2;
+            ++m_pageCountStamp;
             PrepareStart();
             PrepareReport();
         }
@@ -212,6 +214,7 @@ void TBxPrintBaseComponent::AppendPage()
     page->Metafile->SetWidth(page->Width);
     page->Metafile->SetHeight(page->Height);
     m_pages.append(page);
+    ++m_pageCountStamp;
 }
 
 void TBxPrintBaseComponent::NewPage(bool NewBar)
@@ -245,16 +248,42 @@ void TBxPrintBaseComponent::NewPage(bool NewBar)
 
 // -- page store --
 
+static quint64 PageKey(int Page, int Bar) { return (quint64(quint32(Bar)) << 32) | quint32(Page); }
+
+void TBxPrintBaseComponent::PagesChanged()
+{
+    m_pageIndex.clear();
+    m_indexedPages = 0;
+    m_maxPageNo = -1;
+    m_maxBarNo = -1;
+    ++m_pageCountStamp;
+}
+
+void TBxPrintBaseComponent::SyncPageIndex() const
+{
+    // Pages are appended: only the ones stored since the last call are indexed. A list that
+    // shrank behind our back is indexed afresh.
+    if (m_indexedPages > m_pages.size()) {
+        const_cast<TBxPrintBaseComponent*>(this)->PagesChanged();
+    }
+    for (; m_indexedPages < m_pages.size(); ++m_indexedPages) {
+        TPageInfo* p = m_pages[m_indexedPages];
+        const quint64 key = PageKey(p->PageNo, p->BarNo);
+        if (!m_pageIndex.contains(key)) {
+            m_pageIndex.insert(key, p);
+        }
+        m_maxPageNo = qMax(m_maxPageNo, p->PageNo);
+        m_maxBarNo = qMax(m_maxBarNo, p->BarNo);
+    }
+}
+
 int TBxPrintBaseComponent::GetNumBars() const
 {
     if (m_passNumber == 2) {
         return m_firstPassBarCount;
     }
-    int bars = 0;
-    for (const TPageInfo* p : m_pages) {
-        bars = qMax(bars, p->BarNo + 1);
-    }
-    return bars;
+    SyncPageIndex();
+    return qMax(0, m_maxBarNo + 1);
 }
 
 int TBxPrintBaseComponent::GetNumPages() const
@@ -265,19 +294,14 @@ int TBxPrintBaseComponent::GetNumPages() const
     if (GetNumBars() < 1) {
         return int(m_pages.size()) + 1;
     }
-    int pages = 0;
-    for (const TPageInfo* p : m_pages) {
-        pages = qMax(pages, p->PageNo + 1);
-    }
-    return pages;
+    return qMax(0, m_maxPageNo + 1);
 }
 
 TPageInfo* TBxPrintBaseComponent::GetPage(int Page, int Bar) const
 {
-    for (TPageInfo* p : m_pages) {
-        if (p->PageNo == Page && p->BarNo == Bar) {
-            return p;
-        }
+    SyncPageIndex();
+    if (TPageInfo* p = m_pageIndex.value(PageKey(Page, Bar))) {
+        return p;
     }
     if (m_pages.isEmpty()) {
         throw EBxPrintError(QStringLiteral("List index out of bounds (-1)"));
@@ -289,6 +313,7 @@ void TBxPrintBaseComponent::FreePages()
 {
     m_pageCanvas.reset();
     const QList<TPageInfo*> pages = std::exchange(m_pages, {});
+    PagesChanged();
     if (!pages.isEmpty()) {
         emit PagesReleased(pages);
     }

@@ -12,6 +12,7 @@
 #include "print/Frame.h"
 #include "print/Language.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -102,13 +103,19 @@ public:
     void PrintEnd();
 
     // Pages per bar and bars of the document; the first pass's counts during a second pass.
+    // Constant time: the counts grow with the store.
     int GetNumPages() const;
     int GetNumBars() const;
     // The first stored page at (Page, Bar), else the last stored page; raises on an empty store.
+    // Constant time through the (page, bar) index.
     TPageInfo* GetPage(int Page, int Bar) const;
     TPageInfo* CurrentPage() const { return GetPage(m_curPage, m_curBar); }
     const QList<TPageInfo*>& Pages() const { return m_pages; }
     virtual void FreePages();
+    // To be called after stored pages were renumbered or taken out of the list in place.
+    void PagesChanged();
+    // Changes whenever the page and bar counts may have changed (a page stored, a pass begun).
+    quint64 PageCountStamp() const { return m_pageCountStamp; }
 
     void SavePrinter();
     void RestorePrinter();
@@ -143,7 +150,7 @@ public:
     void SetCurBar(int v) { m_curBar = v; }
     TMetafileCanvas* PageCanvas() const { return m_pageCanvas.get(); }
 
-signals:
+Q_SIGNALS:
     // Pages leave the store: they are about to be freed, or a composite no longer holds them.
     // Whoever refers to them drops its references here.
     void PagesReleased(const QList<TPageInfo*>& Pages);
@@ -161,6 +168,7 @@ private:
     QString ProgressCaption() const;
     QString PageStatusText() const;
     void AppendPage();
+    void SyncPageIndex() const;
 
     bool m_documentReady = false;
     TStatus m_status = stIdle;
@@ -178,6 +186,13 @@ private:
     int m_curPage = -1;
     int m_curBar = 0;
     std::unique_ptr<TMetafileCanvas> m_pageCanvas;
+
+    // The (page, bar) index and the counts of m_pages[0 .. m_indexedPages).
+    mutable QHash<quint64, TPageInfo*> m_pageIndex;
+    mutable int m_indexedPages = 0;
+    mutable int m_maxPageNo = -1;
+    mutable int m_maxBarNo = -1;
+    quint64 m_pageCountStamp = 0;
 };
 
 // Adds the default font of the descendants and publishes TwoPass.

@@ -365,6 +365,7 @@ void TBxrSysData::SetSysData(TBxrSysDataType v)
     if (v == m_sysData) {
         return;
     }
+    m_countStamp = ~quint64(0);
     if (m_format.isEmpty() || m_format == QLatin1String(arrSysDataFormat[m_sysData])) {
         m_format = QLatin1String(arrSysDataFormat[v]);
         m_shown.Valid = false;
@@ -387,6 +388,12 @@ void TBxrSysData::UpdateCurValue()
     if (!report) {
         return;
     }
+    // Counts are refreshed on every record: take them again only when the store has changed.
+    const bool count = m_sysData == sdPageCount || m_sysData == sdBarCount;
+    if (count && m_countStamp == report->PageCountStamp() && !m_curValue.isNull()) {
+        return;
+    }
+    m_countStamp = count ? report->PageCountStamp() : ~quint64(0);
     m_shown.Valid = false;
     const Variant v = report->GetSysDataValue(m_sysData);
     switch (m_sysData) {

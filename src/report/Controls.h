@@ -230,6 +230,8 @@ private:
     TBxrSysDataType m_sysData = sdDate;
     QString m_format;
     mutable TShownTextCache m_shown;
+    // The report's page-count stamp when a page or bar count was last taken.
+    quint64 m_countStamp = ~quint64(0);
 };
 
 class TBxrShape : public TBxrControl {
