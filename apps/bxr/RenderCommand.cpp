@@ -182,6 +182,10 @@ int runRender(const QStringList& args)
     if (o.twoPass)
         report->SetTwoPass(true);
     report->SetAnimatedStatus(true);
+    QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
+        Err() << "warning: " << e.Text() << '\n';
+        Err().flush();
+    });
     report->Prepare();
     if (report->Pages().isEmpty())
         Fail(QStringLiteral("the report made no pages"));
