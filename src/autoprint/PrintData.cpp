@@ -326,7 +326,7 @@ bool TBxPrintData::UpdateGroupValue(bool First)
             TBxrACalculation* calc = m_calculations->Calculations(i);
             calc->CurValue = GetCalculatedValue(&list, calc->FieldName(), QString(),
                                                 calc->Calculation()->CalcType(), calc->PrevValue, calc->CurValue,
-                                                TGetVariableEvent());
+                                                TGetVariableEvent(), &calc->Running);
         }
     }
     return changed;
