@@ -99,6 +99,7 @@ void TBxPrintCellGrid::PrepareReport()
 {
     TBxAutoPrint::PrepareReport();
     if (!HasCells()) {
+        FreePages();   // no cells: an empty document, not the last one
         return;
     }
     BeginDoc();

@@ -103,6 +103,7 @@ void TBxPrintText::PrepareReport()
         }
         m_fileName = dialogProc()(this);
         if (m_fileName.isEmpty()) {
+            FreePages();   // cancelled: no document
             return;
         }
     }
