@@ -1,6 +1,7 @@
 // bxr render REPORT.bxr -o OUT: prepares a report file over datasets named on the command line
 // and exports its pages (pdf, png, svg, txt, emf, wmf).
 #include "Command.h"
+#include "ReportForms.h"
 
 #include "expr/BxrUtils.h"
 #include "output/BxrExprt.h"
@@ -134,7 +135,7 @@ QString StoredDataSetName(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QString text = ObjectBinaryToText(ExtractComponentStream(file.readAll()));
+    const QString text = ObjectBinaryToText(ReportStream(fileName, file.readAll()));
     // The root's own properties come before its first child and are indented by two blanks.
     const QString root = text.left(text.indexOf(QLatin1String("\n  object ")));
     static const QRegularExpression dataSet(QStringLiteral("^  DataSet = (\\S+)$"),
