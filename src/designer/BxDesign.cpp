@@ -699,6 +699,8 @@ void TfrmReportDesigner::ReCreateBands()
             section->SetSplitter(splitter);
             layout->addWidget(section);
             layout->addWidget(splitter);
+            section->show();
+            splitter->show();
             m_sections.append(section);
         } catch (const std::exception&) {
             QMessageBox::critical(this, GetString(shift, T::Error), GetString(shift, T::NoMemoryForBand));
@@ -707,7 +709,9 @@ void TfrmReportDesigner::ReCreateBands()
     for (TBxBandSection* s : m_sections) {
         s->View()->setCursor(DesignerOptions().ActiveTool > 0 ? Qt::CrossCursor : Qt::ArrowCursor);
     }
+    pnlContainer->layout()->activate();
     pnlContainer->adjustSize();
+    pnlPage->layout()->activate();
     pnlPage->adjustSize();
     WMChangeSelected();
 }

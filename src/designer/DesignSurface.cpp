@@ -676,6 +676,7 @@ TBxBandSection::TBxBandSection(TBxrBand* band, TfrmReportDesigner* window, QWidg
     grid->addWidget(m_ruler, 0, 0, 2, 1);
     grid->addWidget(m_title, 0, 1);
     grid->addWidget(m_view, 1, 1);
+    m_view->setFixedWidth(band->Width());
     SyncHeight();
 }
 
