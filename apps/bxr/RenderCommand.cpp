@@ -181,6 +181,7 @@ int runRender(const QStringList& args)
     auto* report = new TBxReport(&owner);
     report->LoadReport(o.report);
     BindMainDataSet(report, storedName, dataSets);
+    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
 
     if (o.language >= 0) {
         report->Language()->SetAutoDetect(false);
