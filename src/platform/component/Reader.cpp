@@ -266,6 +266,8 @@ static QMetaProperty propertyOf(const QObject* instance, const QString& name)
 void TReader::ReadProperty(TPersistent* instance)
 {
     const QString path = ReadStr();
+    m_propertyOwner = instanceName(instance);
+    m_propertyPath = path;
     try {
         const QStringList parts = path.split('.');
         QObject* target = instance;
@@ -366,7 +368,7 @@ void TReader::ReadSubProperty(QObject* instance, const QMetaProperty& prop)
             QObject* none = nullptr;
             prop.write(instance, QVariant(prop.metaType(), &none));
         } else {
-            m_fixups.append(Fixup{instance, prop, name});
+            m_fixups.append(Fixup{instance, prop, name, m_propertyOwner, m_propertyPath});
         }
         return;
     }
@@ -507,12 +509,15 @@ TComponent* TReader::FindReference(const QString& name) const
 
 void TReader::ResolveFixups()
 {
+    m_unresolved.clear();
     for (const Fixup& f : m_fixups) {
         TComponent* ref = f.instance ? FindReference(f.name) : nullptr;
         const QMetaObject* want = f.prop.metaType().metaObject();
         if (ref && want && ref->metaObject()->inherits(want)) {
             QObject* obj = ref;
             f.prop.write(f.instance, QVariant(f.prop.metaType(), &obj));
+        } else if (f.instance) {
+            m_unresolved.append(TUnresolvedReference{f.instance, f.component, f.path, f.name});
         }
     }
     m_fixups.clear();
@@ -583,8 +588,11 @@ TComponent* TReader::ReadRootComponent(TComponent* root, TComponent* owner)
     return root;
 }
 
-TComponent* StreamToComponent(const QByteArray& stream, TComponent* root, TComponent* owner)
+TComponent* StreamToComponent(const QByteArray& stream, TComponent* root, TComponent* owner,
+                              TUnresolvedReferences* unresolved)
 {
     TReader reader(stream);
-    return reader.ReadRootComponent(root, owner);
+    root = reader.ReadRootComponent(root, owner);
+    if (unresolved) *unresolved = reader.UnresolvedReferences();
+    return root;
 }

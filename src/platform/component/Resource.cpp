@@ -96,7 +96,7 @@ void WriteReportFile(QIODevice& out, const QByteArray& banner, TComponent* insta
     WriteComponentRes(out, instance);
 }
 
-TComponent* ReadReportFile(QIODevice& in, TComponent* instance)
+TComponent* ReadReportFile(QIODevice& in, TComponent* instance, TUnresolvedReferences* unresolved)
 {
     const QByteArray data = readAll(in);
     int pos = 0;
@@ -105,7 +105,7 @@ TComponent* ReadReportFile(QIODevice& in, TComponent* instance)
         throw EReadError(QStringLiteral("Stream read error"));
     }
     pos += int(bannerSize);
-    return StreamToComponent(UnwrapResource(data, pos), instance);
+    return StreamToComponent(UnwrapResource(data, pos), instance, nullptr, unresolved);
 }
 
 QByteArray ExtractComponentStream(const QByteArray& data)
