@@ -127,6 +127,10 @@ int runPrint(const QStringList& args)
     report->LoadReport(a.report);
     BindDataSet(report, dataSets);
     report->SetAnimatedStatus(true);   // the progress line; silent unless asked for or on a terminal
+    QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
+        Err() << "warning: " << e.Text() << '\n';
+        Err().flush();
+    });
     const TBxPrintResult r = PrintDocument(report, a.options);
     if (!r.Ok())
         throw std::runtime_error(r.PrinterError.toStdString());

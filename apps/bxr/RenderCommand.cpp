@@ -26,6 +26,7 @@ struct RenderOptions {
     QList<QPair<QString, QString>> sources;   // name, source
     int language = -1;
     bool twoPass = false;
+    int jobs = 0;   // 0: one worker per processor
 };
 
 QString NeedValue(const QStringList& args, int& i)
@@ -64,6 +65,11 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
         o.separate = true;
     } else if (a == QLatin1String("--two-pass")) {
         o.twoPass = true;
+    } else if (a == QLatin1String("--jobs")) {
+        bool ok = false;
+        o.jobs = NeedValue(args, i).toInt(&ok);
+        if (!ok || o.jobs < 1 || o.jobs > 256)
+            throw EUsageError(QStringLiteral("--jobs expects a number of threads from 1 to 256"));
     } else if (a == QLatin1String("-o")) {
         o.out = NeedValue(args, i);
     } else if (a == QLatin1String("--format")) {
@@ -161,6 +167,10 @@ int runRender(const QStringList& args)
     if (o.twoPass)
         report->SetTwoPass(true);
     report->SetAnimatedStatus(true);
+    QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
+        Err() << "warning: " << e.Text() << '\n';
+        Err().flush();
+    });
     report->Prepare();
     if (report->Pages().isEmpty())
         Fail(QStringLiteral("the report made no pages"));
@@ -169,14 +179,14 @@ int runRender(const QStringList& args)
     const QMetaObject* filter = ExportClassForExtension(o.format);
     if (!filter)
         Fail(QStringLiteral("no export filter for %1").arg(o.format));
-    ExportTo(report, o.out, o.separate, pages, filter);
+    ExportTo(report, o.out, o.separate, pages, filter, o.jobs);
     return 0;
 }
 
 BxrCommandRegistrar reg({QStringLiteral("render"),
                          QStringLiteral("render REPORT.bxr -o OUT [--format pdf|png|svg|txt|emf|wmf] [--pages LIST] "
                                         "[--separate] [--data NAME=SOURCE]... [--lang en|ru|uk|de|fr] "
-                                        "[--locale NAME] [--two-pass]"),
+                                        "[--locale NAME] [--two-pass] [--jobs N]"),
                          QStringLiteral("prepare a report over the given data and export its pages"),
                          BxrAppKind::Gui, false, &runRender});
 

@@ -229,6 +229,9 @@ int TBxrLabel::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
     try {
         r0 = TBxrControl::Draw(Canvas, Rect, Flags, MaxHeight);
         Flags |= DT_EXPANDTABS;
+        if (!ShowsPrefixes()) {
+            Flags |= DT_NOPREFIX;
+        }
         if (m_wordWrap) {
             Flags |= DT_WORDBREAK;
         }
@@ -338,9 +341,17 @@ void TBxrExpression::UpdateCurValue()
         return;
     }
     m_shown.Valid = false;
+    QString error;
+    report->SetLayoutCounterAsked(false);
     m_curValue = GetCalculatedValue(&report->DataSources(), DisplayName(), m_format,
                                     m_calculation->CalcType(), m_prevValue, m_curValue,
-                                    report->VariableResolver());
+                                    report->VariableResolver(), &m_running, &error);
+    m_usesLayoutCounters = report->LayoutCounterAsked();
+    if (!error.isEmpty()) {
+        const TBxrBand* band = Band();
+        const QString bandName = !band ? QString() : band->Name().isEmpty() ? band->GetBandName() : band->Name();
+        report->ReportEvaluationError({Name().isEmpty() ? DisplayName() : Name(), bandName, error});
+    }
 }
 
 QString TBxrExpression::GetValueForShow(const Variant& Value) const
@@ -382,6 +393,16 @@ void TBxrSysData::SetSysData(TBxrSysDataType v)
 
 void TBxrSysData::SetFormat(const QString& v) { if (v != m_format) { m_format = v; m_shown.Valid = false; Repaint(); } }
 
+// Page, bar and column numbers are whole: a number format that names no decimals shows none.
+QString TBxrSysData::ShownFormat() const
+{
+    const bool numberFamily = !m_format.contains(QLatin1String("@C ")) && m_format.contains(QLatin1String("@N "));
+    if (IsLayoutCounter(m_sysData) && numberFamily && !m_format.contains(QLatin1String("@ND"))) {
+        return m_format + QLatin1String(" @ND0 ");
+    }
+    return m_format;
+}
+
 void TBxrSysData::UpdateCurValue()
 {
     TBxReport* report = Report();
@@ -419,7 +440,7 @@ void TBxrSysData::UpdateCurValue()
 QString TBxrSysData::GetValueForShow(const Variant& Value) const
 {
     if (ReportPreparing()) {
-        return m_shown.Get(GetValueStr(Value, QString()), m_format);
+        return m_shown.Get(GetValueStr(Value, QString()), ShownFormat());
     }
     return TBxrLabel::GetValueForShow(Value);
 }

@@ -265,9 +265,10 @@ static QMetaProperty propertyOf(const QObject* instance, const QString& name)
 
 void TReader::ReadProperty(TPersistent* instance)
 {
+    const int start = m_pos;
     const QString path = ReadStr();
+    m_place = {start, QString::fromLatin1(instance->metaObject()->className()), path};
     m_propertyOwner = instanceName(instance);
-    m_propertyPath = path;
     try {
         const QStringList parts = path.split('.');
         QObject* target = instance;
@@ -368,7 +369,7 @@ void TReader::ReadSubProperty(QObject* instance, const QMetaProperty& prop)
             QObject* none = nullptr;
             prop.write(instance, QVariant(prop.metaType(), &none));
         } else {
-            m_fixups.append(Fixup{instance, prop, name, m_propertyOwner, m_propertyPath});
+            m_fixups.append(Fixup{instance, prop, name, m_propertyOwner, m_place.propertyPath});
         }
         return;
     }
@@ -434,8 +435,10 @@ TComponent* TReader::ReadComponent()
 {
     int flags = 0;
     int childPos = 0;
+    const int start = m_pos;
     ReadPrefix(flags, childPos);
     const QString className = ReadStr();
+    m_place = {start, className, QString()};
     const QString name = ReadStr();
     TComponent* c = nullptr;
     if (flags & ffInherited) {
