@@ -1,6 +1,7 @@
 // bxr print REPORT.bxr: prepares a report and prints it on a CUPS queue or the "PDF file"
 // printer, with copies, collation and a page selection.
 #include "Command.h"
+#include "ReportForms.h"
 
 #include "expr/BxrUtils.h"
 #include "output/PrintDocument.h"
@@ -126,6 +127,7 @@ int runPrint(const QStringList& args)
     auto* report = new TBxReport(&owner);
     report->LoadReport(a.report);
     BindDataSet(report, dataSets);
+    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
     report->SetAnimatedStatus(true);   // the progress line; silent unless asked for or on a terminal
     QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
         Err() << "warning: " << e.Text() << '\n';

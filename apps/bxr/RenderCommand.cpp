@@ -1,6 +1,7 @@
 // bxr render REPORT.bxr -o OUT: prepares a report file over datasets named on the command line
 // and exports its pages (pdf, png, svg, txt, emf, wmf).
 #include "Command.h"
+#include "ReportForms.h"
 
 #include "expr/BxrUtils.h"
 #include "output/BxrExprt.h"
@@ -159,6 +160,7 @@ int runRender(const QStringList& args)
     auto* report = new TBxReport(&owner);
     report->LoadReport(o.report);
     BindMainDataSet(report, dataSets);
+    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
 
     if (o.language >= 0) {
         report->Language()->SetAutoDetect(false);
