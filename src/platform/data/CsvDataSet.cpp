@@ -149,13 +149,19 @@ void appendCell(TRowStore& store, int c, const TCsvRecord& r, const QString& fil
 
 }  // namespace
 
+void TCsvDataSet::RebaseFiles(const QString& dir)
+{
+    m_fileName = RebasedFile(m_fileName, dir);
+    TStoredDataSet::RebaseFiles(dir);
+}
+
 void TCsvDataSet::LoadStore(TRowStore& store)
 {
     if (m_fileName.isEmpty()) {
         throw DataSetError(QStringLiteral("No file name given"));
     }
     const QString& source = m_fileName;
-    QList<TCsvRecord> rows = ParseCsv(readUtf8File(m_fileName), m_delimiter, source);
+    QList<TCsvRecord> rows = ParseCsv(readUtf8File(ResolvedFile(m_fileName)), m_delimiter, source);
     if (rows.isEmpty()) {
         throw EDatabaseError(QStringLiteral("%1: the file has no header row").arg(source));
     }

@@ -10,11 +10,16 @@
 class TCsvDataSet : public TStoredDataSet {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
+    Q_PROPERTY(QString Delimiter READ DelimiterText WRITE SetDelimiterText)
 public:
     explicit TCsvDataSet(TComponent* owner = nullptr);
 
     QString FileName() const { return m_fileName; }
     void SetFileName(const QString& f);
+    void RebaseFiles(const QString& dir) override;
+    // Streamed as one character text.
+    QString DelimiterText() const { return QString(m_delimiter); }
+    void SetDelimiterText(const QString& d) { SetDelimiter(d.isEmpty() ? QChar(',') : d.at(0)); }
     QChar Delimiter() const { return m_delimiter; }
     void SetDelimiter(QChar c);
     // Declares a field's type (by header name, any case); only while closed.
