@@ -1,5 +1,6 @@
 // bxr dump FILE: the component tree of a report file (or a bare resource or stream) as text.
 #include "Command.h"
+#include "ReportForms.h"
 
 #include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
@@ -16,7 +17,7 @@ int runDump(const QStringList& args)
     if (!file.open(QIODevice::ReadOnly)) {
         throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(args[0], file.errorString()).toStdString());
     }
-    const QString text = ObjectBinaryToText(ExtractComponentStream(file.readAll()));
+    const QString text = ObjectBinaryToText(ReportStream(args[0], file.readAll()));
     Out() << text;
     Out().flush();
     return 0;

@@ -1,6 +1,7 @@
 // bxr print REPORT.bxr: prepares a report and prints it on a CUPS queue or the "PDF file"
 // printer, with copies, collation and a page selection.
 #include "Command.h"
+#include "ReportForms.h"
 
 #include "expr/BxrUtils.h"
 #include "output/PrintDocument.h"
@@ -98,7 +99,7 @@ QString NamedDataSet(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    const QString text = ObjectBinaryToText(ExtractComponentStream(file.readAll()));
+    const QString text = ObjectBinaryToText(ReportStream(fileName, file.readAll()));
     static const QRegularExpression rootLine(QStringLiteral("^  (\\S.*)$"), QRegularExpression::MultilineOption);
     for (auto it = rootLine.globalMatch(text); it.hasNext();) {
         const QString line = it.next().captured(1);

@@ -2,6 +2,7 @@
 // datasets named on the command line (which replace stored ones of the same name), and exports
 // its pages (pdf, png, svg, txt, emf, wmf).
 #include "Command.h"
+#include "ReportForms.h"
 
 #include "expr/BxrUtils.h"
 #include "output/BxrExprt.h"
@@ -31,6 +32,7 @@ struct RenderOptions {
     QList<QPair<QString, QString>> sources;   // name, source
     int language = -1;
     bool twoPass = false;
+    int jobs = 0;   // 0: one worker per processor
 };
 
 QString NeedValue(const QStringList& args, int& i)
@@ -69,6 +71,11 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
         o.separate = true;
     } else if (a == QLatin1String("--two-pass")) {
         o.twoPass = true;
+    } else if (a == QLatin1String("--jobs")) {
+        bool ok = false;
+        o.jobs = NeedValue(args, i).toInt(&ok);
+        if (!ok || o.jobs < 1 || o.jobs > 256)
+            throw EUsageError(QStringLiteral("--jobs expects a number of threads from 1 to 256"));
     } else if (a == QLatin1String("-o")) {
         o.out = NeedValue(args, i);
     } else if (a == QLatin1String("--format")) {
@@ -129,7 +136,7 @@ QString StoredDataSetName(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QString text = ObjectBinaryToText(ExtractComponentStream(file.readAll()));
+    const QString text = ObjectBinaryToText(ReportStream(fileName, file.readAll()));
     // The root's own properties come before its first child and are indented by two blanks.
     const QString root = text.left(text.indexOf(QLatin1String("\n  object ")));
     static const QRegularExpression dataSet(QStringLiteral("^  DataSet = (\\S+)$"),
@@ -215,14 +222,14 @@ int runRender(const QStringList& args)
     const QMetaObject* filter = ExportClassForExtension(o.format);
     if (!filter)
         Fail(QStringLiteral("no export filter for %1").arg(o.format));
-    ExportTo(report, o.out, o.separate, pages, filter);
+    ExportTo(report, o.out, o.separate, pages, filter, o.jobs);
     return 0;
 }
 
 BxrCommandRegistrar reg({QStringLiteral("render"),
                          QStringLiteral("render REPORT.bxr -o OUT [--format pdf|png|svg|txt|emf|wmf] [--pages LIST] "
                                         "[--separate] [--data NAME=SOURCE]... [--lang en|ru|uk|de|fr] "
-                                        "[--locale NAME] [--two-pass]"),
+                                        "[--locale NAME] [--two-pass] [--jobs N]"),
                          QStringLiteral("prepare a report over the given data and export its pages"),
                          BxrAppKind::Gui, false, &runRender});
 

@@ -39,6 +39,8 @@ public:
         return m_errno == 0;
     }
     int Errno() const { return m_errno; }
+    qint64 Written() const { return m_written; }
+    QByteArray Tail() const { return m_tail.right(kTailSize); }
     bool isSequential() const override { return true; }
 
 protected:
@@ -47,6 +49,12 @@ protected:
     {
         if (m_errno != 0) {
             return -1;
+        }
+        m_written += len;
+        const qint64 keep = qMin<qint64>(len, kTailSize);
+        m_tail.append(data + len - keep, int(keep));
+        if (m_tail.size() > 4 * kTailSize) {
+            m_tail = m_tail.right(kTailSize);
         }
         if (m_buffer.size() + len > kBufferSize && !Flush()) {
             return -1;
@@ -64,9 +72,12 @@ protected:
 
 private:
     static constexpr int kBufferSize = 256 * 1024;
+    static constexpr int kTailSize = 16 * 1024;
     int m_fd;
     int m_errno = 0;
     QByteArray m_buffer;
+    qint64 m_written = 0;
+    QByteArray m_tail;
 };
 
 TOutputFile::TOutputFile(const QString& FileName) : m_fileName(FileName)
@@ -110,6 +121,8 @@ TOutputFile::~TOutputFile()
 }
 
 QIODevice* TOutputFile::Device() { return m_device.get(); }
+qint64 TOutputFile::Written() const { return m_device->Written(); }
+QByteArray TOutputFile::Tail() const { return m_device->Tail(); }
 
 void TOutputFile::Fail(const QString& Cause)
 {

@@ -27,6 +27,9 @@ public:
     void Commit();
 
     const QString& FileName() const { return m_fileName; }
+    // Bytes written so far, and the last few KiB of them (for appending an update to a PDF).
+    qint64 Written() const;
+    QByteArray Tail() const;
 
 private:
     class Stream;

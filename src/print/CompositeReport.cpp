@@ -80,6 +80,8 @@ void TBxrCompositeReport::Notification(TComponent* component, TOperation operati
 
 void TBxrCompositeReport::DropPages(const QList<TPageInfo*>& Pages)
 {
+    // The cache may hold pages the list no longer does (a failed collection).
+    ForgetCachedPages(Pages);
     QList<TPageInfo*> dropped;
     for (TPageInfo* p : Pages) {
         if (m_pages.removeAll(p) > 0) {

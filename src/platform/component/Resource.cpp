@@ -1,4 +1,7 @@
 #include "platform/component/Resource.h"
+#include "platform/component/TextForm.h"
+
+#include <QFile>
 
 #include <cstring>
 
@@ -99,6 +102,11 @@ void WriteReportFile(QIODevice& out, const QByteArray& banner, TComponent* insta
 TComponent* ReadReportFile(QIODevice& in, TComponent* instance)
 {
     const QByteArray data = readAll(in);
+    const auto* file = qobject_cast<const QFile*>(&in);
+    if (LooksLikeObjectText(data) || (file && file->fileName().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))) {
+        // The text form, as `bxr dump` prints it and people write it.
+        return ReadComponentText(data, file ? file->fileName() : QStringLiteral("text"), instance);
+    }
     int pos = 0;
     const quint32 bannerSize = readLE32(data, pos);
     if (bannerSize > quint32(data.size() - pos)) {

@@ -152,6 +152,9 @@ public:
     const QByteArray& Data() const { return m_data; }
     // Takes EMF bytes after validating the record chain; raises EInvalidGraphic otherwise.
     void SetData(const QByteArray& emf);
+    // For a store that moves recorded pages out of memory and back: bytes recorded or checked
+    // before, taken without a new check; empty bytes drop the drawing and keep the frame.
+    void SetStoredData(const QByteArray& emf) { m_data = emf; }
     int RecordCount() const;
     int HandleCount() const;
     void EnumerateRecords(const TMetafileRecordProc& proc) const;

@@ -1,0 +1,9 @@
+#pragma once
+// A report in either of its forms: the binary report file (.bxr) or its text form (.txt).
+
+#include <QByteArray>
+#include <QString>
+
+// The component stream of a report file's bytes, parsed from the text form when it is one
+// (errors name the file, line and column).
+QByteArray ReportStream(const QString& fileName, const QByteArray& data);
