@@ -149,6 +149,7 @@ int runPrint(const QStringList& args)
     auto* report = new TBxReport(&owner);
     report->LoadReport(a.report);
     BindDataSet(report, a, dataSets);
+    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
     report->SetAnimatedStatus(true);   // the progress line; silent unless asked for or on a terminal
     QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
         Err() << "warning: " << e.Text() << '\n';

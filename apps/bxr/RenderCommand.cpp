@@ -202,6 +202,7 @@ int runRender(const QStringList& args)
     report->LoadReport(o.report);
     ReplaceStoredDataSets(report, dataSets);
     BindMainDataSet(report, storedName, dataSets);
+    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
 
     if (o.language >= 0) {
         report->Language()->SetAutoDetect(false);

@@ -1,4 +1,7 @@
 #include "ReportForms.h"
+#include "Command.h"
+
+#include "report/ReportCheck.h"
 
 #include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
@@ -18,4 +21,16 @@ QByteArray ReportStream(const QString& fileName, const QByteArray& data)
         throw EReadError(QStringLiteral("%1:%2:%3: %4").arg(fileName).arg(map.errorLine).arg(map.errorColumn)
                              .arg(e.message().remove(linePrefix)));
     }
+}
+
+void CheckBeforePreparing(TBxReport* report, const TDataSetList* dataSets)
+{
+    int errors = 0;
+    for (const TReportProblem& p : CheckReport(report, dataSets)) {
+        Err() << p.Text() << '\n';
+        errors += p.Error ? 1 : 0;
+    }
+    Err().flush();
+    if (errors > 0)
+        throw std::runtime_error(QStringLiteral("%1 error(s) in the report (see above); nothing was done").arg(errors).toStdString());
 }

@@ -7,3 +7,10 @@
 // The component stream of a report file's bytes, parsed from the text form when it is one
 // (errors name the file, line and column).
 QByteArray ReportStream(const QString& fileName, const QByteArray& data);
+
+class TBxReport;
+#include "expr/ExprTypes.h"
+
+// The checks of `bxr check`, run before a report is prepared: warnings go to stderr; errors too,
+// and then the command fails (nothing is rendered or printed from a report that would go wrong).
+void CheckBeforePreparing(TBxReport* report, const TDataSetList* dataSets);

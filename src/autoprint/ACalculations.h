@@ -42,9 +42,11 @@ public:
     bool WordWrap() const { return m_wordWrap; }
     void SetWordWrap(bool v) { m_wordWrap = v; }
 
-    // The running value, and the value printed last; empty until set.
+    // The running value, the value printed last (empty until set), and what the running
+    // calculation keeps besides them; emptying both values starts the next period.
     Variant CurValue;
     Variant PrevValue;
+    TCalcRunning Running;
 
 private:
     QString m_fieldName;

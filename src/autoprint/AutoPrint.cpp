@@ -220,9 +220,15 @@ int TBxAutoPrint::PrintStrings(const TStrings* Lines, const TFont* Font, bool Ca
         QString s = Lines->Strings(i);
         TAlignment alignment = taLeftJustify;
         TBevels bevels = bvNone;
-        if (!EvaluateMacro(s, alignment, bevels, imageName, imageAlign, EveryPage)) {
+        // Only a line that prints in this call brings its picture: an every-page picture is
+        // not drawn again by the once-only lines.
+        QString lineImage = imageName;
+        TImageAlign lineAlign = imageAlign;
+        if (!EvaluateMacro(s, alignment, bevels, lineImage, lineAlign, EveryPage)) {
             continue;
         }
+        imageName = lineImage;
+        imageAlign = lineAlign;
         if (s.isEmpty()) {
             s = QStringLiteral(" ");
         }

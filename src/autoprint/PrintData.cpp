@@ -39,7 +39,13 @@ void TBxPrintData::DefineProperties(TFiler& filer)
 {
     TBxAutoPrint::DefineProperties(filer);
     filer.DefineProperty(
-        QStringLiteral("Calculations"), [this](TReader& r) { r.ReadCollection(m_calculations); },
+        QStringLiteral("Calculations"),
+        [this](TReader& r) {
+            if (r.ReadValue() != TValueType::vaCollection) {
+                throw EReadError(QStringLiteral("Invalid property value"));
+            }
+            r.ReadCollection(m_calculations);
+        },
         [this](TWriter& w) { w.WriteCollection(m_calculations); }, m_calculations->Count() > 0);
 }
 
@@ -326,7 +332,7 @@ bool TBxPrintData::UpdateGroupValue(bool First)
             TBxrACalculation* calc = m_calculations->Calculations(i);
             calc->CurValue = GetCalculatedValue(&list, calc->FieldName(), QString(),
                                                 calc->Calculation()->CalcType(), calc->PrevValue, calc->CurValue,
-                                                TGetVariableEvent());
+                                                TGetVariableEvent(), &calc->Running);
         }
     }
     return changed;
@@ -445,6 +451,7 @@ void TBxPrintData::PrepareReport()
     TBxAutoPrint::PrepareReport();
     m_work = WorkDataSet();
     if (!m_work || !m_work->Active()) {
+        FreePages();   // no data: an empty document, not the last one
         return;
     }
     TDataSet* ds = m_work;

@@ -35,7 +35,7 @@ set(sql "SELECT c.name AS customer, o.id AS order_no, l.quantity, l.quantity * l
 run(0 table "sqlite:${db}?sql=${sql}" -o ${work}/lines.pdf --title "Order lines 100%" --group customer --sum amount
     --recno --autofit --locale en_US)
 pdf_text(${work}/lines.pdf text)
-expect_in("${text}" "Order lines 100%" "customer +order_no +quantity +amount" "Total: +[0-9.]+" "1/1\n")
+expect_in("${text}" "Order lines 100%" "customer +order_no +quantity +amount" "Total: +[0-9.]+" "page #1/bar #1\n")
 # Each customer's total is the sum of its own lines, as SQLite computes it.
 execute_process(COMMAND sqlite3 ${db} "SELECT round(SUM(l.quantity * l.unit_price), 2) FROM order_lines l JOIN orders o ON o.id = l.order_id WHERE o.customer_id IN (1, 2) GROUP BY o.customer_id ORDER BY (SELECT name FROM customers WHERE id = o.customer_id)"
                 OUTPUT_VARIABLE sums)
@@ -58,6 +58,20 @@ run(0 table csv:${work}/people.csv -o ${work}/people.txt --lang de --footer "%A%
 file(READ ${work}/people.txt text)
 expect_in("${text}" "Ёлкина Анна" "Seite 1 von 1")
 
+# ---- bxr text: "&" as it is, UTF-8, and DOS bytes with --oem ---------------------------
+file(WRITE ${work}/notes.txt "Smith & Sons\nЦена: 12 €\n")
+run(0 text ${work}/notes.txt -o ${work}/notes.pdf)
+pdf_text(${work}/notes.pdf text)
+expect_in("${text}" "Smith & Sons" "Цена: 12 €")
+# "Привет" and a box-drawing corner in CP866
+string(ASCII 143 224 168 162 165 226 32 218 196 191 text866)
+file(WRITE ${work}/dos.txt "${text866}\n")
+run(0 text ${work}/dos.txt -o ${work}/dos.txt.pdf --oem --lang ru)
+pdf_text(${work}/dos.txt.pdf text)
+expect_in("${text}" "Привет ┌─┐")
+run(2 text ${work}/notes.txt)
+run(1 text ${work}/nosuch.txt -o ${work}/x.pdf)
+
 # ---- errors: usage (2), data (1) ---------------------------------------------------------
 run(2 table csv:${work}/people.csv)
 run(2 table csv:${work}/people.csv -o ${work}/x.pdf --paper Napkin)
@@ -70,4 +84,4 @@ endif()
 
 # ---- both commands are listed ------------------------------------------------------------
 execute_process(COMMAND ${BXR} --help OUTPUT_VARIABLE help)
-expect_in("${help}" "table SOURCE -o OUT")
+expect_in("${help}" "table SOURCE -o OUT" "text FILE -o OUT")

@@ -229,8 +229,9 @@ void TReader::ReadCollection(TCollection* collection)
 void TReader::DefineProperty(const QString& name, const TReaderProc& readData, const TWriterProc&, bool)
 {
     if (!m_defined && readData && name.compare(m_seekName, Qt::CaseInsensitive) == 0) {
-        m_defined = true;
         readData(*this);
+        // after readData: properties it reads in turn (a collection's items) reset the flag
+        m_defined = true;
     }
 }
 

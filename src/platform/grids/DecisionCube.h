@@ -51,7 +51,7 @@ public:
 
     void Notification(TComponent* component, TOperation operation) override;
 
-signals:
+Q_SIGNALS:
     void cubeChanged();
 
 private:

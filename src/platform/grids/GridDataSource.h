@@ -22,7 +22,7 @@ public:
 
     void Notification(TComponent* component, TOperation operation) override;
 
-signals:
+Q_SIGNALS:
     // The dataset was replaced (or forgotten because it was destroyed), or Enabled changed.
     void dataSetReplaced();
 
