@@ -30,6 +30,7 @@ struct RenderOptions {
     QList<int> pageNumbers;   // empty: all pages
     bool separate = false;
     QList<QPair<QString, QString>> sources;   // name, source
+    QList<TReportParam> params;
     int language = -1;
     bool twoPass = false;
     int jobs = 0;   // 0: one worker per processor
@@ -85,6 +86,8 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
     } else if (a == QLatin1String("--pages")) {
         o.pages = NeedValue(args, i);
         o.pageNumbers = PageNumbers(o.pages);
+    } else if (a == QLatin1String("--param")) {
+        o.params.append(ParseReportParam(NeedValue(args, i)));
     } else if (a == QLatin1String("--data")) {
         const QString value = NeedValue(args, i);
         const int eq = value.indexOf('=');
@@ -202,6 +205,7 @@ int runRender(const QStringList& args)
     report->LoadReport(o.report);
     ReplaceStoredDataSets(report, dataSets);
     BindMainDataSet(report, storedName, dataSets);
+    InstallReportParams(report, o.params);
     CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
 
     if (o.language >= 0) {
@@ -229,7 +233,7 @@ int runRender(const QStringList& args)
 
 BxrCommandRegistrar reg({QStringLiteral("render"),
                          QStringLiteral("render REPORT.bxr -o OUT [--format pdf|png|svg|txt|emf|wmf] [--pages LIST] "
-                                        "[--separate] [--data NAME=SOURCE]... [--lang en|ru|uk|de|fr] "
+                                        "[--separate] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--lang en|ru|uk|de|fr] "
                                         "[--locale NAME] [--two-pass] [--jobs N]"),
                          QStringLiteral("prepare a report over the given data and export its pages"),
                          BxrAppKind::Gui, false, &runRender});
