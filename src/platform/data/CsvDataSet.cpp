@@ -41,17 +41,17 @@ void TCsvDataSet::SetFieldType(const QString& fieldName, TFieldType type)
 
 namespace {
 
-QString readUtf8File(const QString& fileName)
+QString readTextFile(const QString& fileName, const QString& encoding)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         throw EDatabaseError(QStringLiteral("Cannot open file '%1': %2").arg(fileName, file.errorString()));
     }
     const QByteArray bytes = file.readAll();
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(encoding.toLatin1().constData(), QStringDecoder::Flag::Stateless);
     QString text = decoder(bytes);
     if (decoder.hasError()) {
-        throw EDatabaseError(QStringLiteral("%1: the file is not valid UTF-8 text").arg(fileName));
+        throw EDatabaseError(QStringLiteral("%1: the file is not valid %2 text").arg(fileName, encoding));
     }
     if (text.startsWith(QChar(0xFEFF))) {
         text.remove(0, 1);
@@ -156,13 +156,33 @@ void appendCell(TRowStore& store, int c, const TCsvRecord& r, const QString& fil
 
 }  // namespace
 
+void TCsvDataSet::RebaseFiles(const QString& dir)
+{
+    m_fileName = RebasedFile(m_fileName, dir);
+    TStoredDataSet::RebaseFiles(dir);
+}
+
+void TCsvDataSet::SetEncoding(const QString& name)
+{
+    CheckInactive();
+    if (!QStringDecoder(name.toLatin1().constData()).isValid())
+        throw EDatabaseError(QStringLiteral("Unknown encoding '%1'").arg(name));
+    m_encoding = name;
+}
+
+void TCsvDataSet::SetHasHeader(bool v)
+{
+    CheckInactive();
+    m_hasHeader = v;
+}
+
 void TCsvDataSet::LoadStore(TRowStore& store)
 {
     if (m_fileName.isEmpty()) {
         throw DataSetError(QStringLiteral("No file name given"));
     }
     const QString& source = m_fileName;
-    const QString text = readUtf8File(m_fileName);
+    const QString text = readTextFile(ResolvedFile(m_fileName), m_encoding);
     // Two passes over the text, one record at a time: the first checks the records and learns
     // the column types, the second stores the values. No list of all records is ever held.
     TCsvRecord header;
@@ -171,10 +191,18 @@ void TCsvDataSet::LoadStore(TRowStore& store)
     std::vector<TTypeGuess> guesses;
     ForEachCsvRecord(text, m_delimiter, source, [&](const TCsvRecord& r) {
         if (!haveHeader) {
-            header = r;
             haveHeader = true;
+            if (m_hasHeader) {
+                header = r;
+            } else {
+                header.line = 1;
+                for (int c = 0; c < r.fields.size(); ++c)
+                    header.fields << QStringLiteral("Field%1").arg(c + 1);
+            }
             guesses.resize(size_t(header.fields.size()));
-            return;
+            if (m_hasHeader) {
+                return;
+            }
         }
         if (r.fields.size() != header.fields.size()) {
             throw EDatabaseError(QStringLiteral("%1, line %2: %3 fields where the header has %4")
@@ -185,7 +213,7 @@ void TCsvDataSet::LoadStore(TRowStore& store)
         }
         ++rows;
     });
-    if (!haveHeader) {
+    if (!haveHeader && m_hasHeader) {
         throw EDatabaseError(QStringLiteral("%1: the file has no header row").arg(source));
     }
     QSet<QString> seen;
@@ -206,9 +234,9 @@ void TCsvDataSet::LoadStore(TRowStore& store)
         store.AddColumn(name, type, IsTextFieldType(type) ? qMax(1, guess.maxLength) : 0);
     }
     store.Reserve(rows);
-    bool first = true;
+    bool skipHeader = m_hasHeader;
     ForEachCsvRecord(text, m_delimiter, source, [&](const TCsvRecord& r) {
-        if (std::exchange(first, false)) {
+        if (std::exchange(skipHeader, false)) {
             return;
         }
         for (int c = 0; c < store.ColumnCount(); ++c) {
