@@ -1,5 +1,6 @@
-// bxr render REPORT.bxr -o OUT: prepares a report file over datasets named on the command line
-// and exports its pages (pdf, png, svg, txt, emf, wmf).
+// bxr render REPORT.bxr -o OUT: prepares a report file over the data sets it stores, or over
+// datasets named on the command line (which replace stored ones of the same name), and exports
+// its pages (pdf, png, svg, txt, emf, wmf).
 #include "Command.h"
 #include "ReportForms.h"
 
@@ -29,6 +30,7 @@ struct RenderOptions {
     QList<int> pageNumbers;   // empty: all pages
     bool separate = false;
     QList<QPair<QString, QString>> sources;   // name, source
+    QList<TReportParam> params;
     int language = -1;
     bool twoPass = false;
     int jobs = 0;   // 0: one worker per processor
@@ -84,6 +86,8 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
     } else if (a == QLatin1String("--pages")) {
         o.pages = NeedValue(args, i);
         o.pageNumbers = PageNumbers(o.pages);
+    } else if (a == QLatin1String("--param")) {
+        o.params.append(ParseReportParam(NeedValue(args, i)));
     } else if (a == QLatin1String("--data")) {
         const QString value = NeedValue(args, i);
         const int eq = value.indexOf('=');
@@ -143,6 +147,20 @@ QString StoredDataSetName(const QString& fileName)
     return dataSet.match(root).captured(1);
 }
 
+// A --data source replaces the report's stored data set of the same name.
+void ReplaceStoredDataSets(TBxReport* report, const TDataSetList& given)
+{
+    for (TDataSet* ds : given) {
+        for (TDataSet* stored : report->StoredDataSets()) {
+            if (stored->Name().compare(ds->Name(), Qt::CaseInsensitive) != 0)
+                continue;
+            if (report->DataSet() == stored)
+                report->SetDataSet(ds);
+            delete stored;
+        }
+    }
+}
+
 void BindMainDataSet(TBxReport* report, const QString& storedName, const TDataSetList& dataSets)
 {
     if (!storedName.isEmpty()) {
@@ -150,9 +168,14 @@ void BindMainDataSet(TBxReport* report, const QString& storedName, const TDataSe
             Fail(QStringLiteral("the report's dataset \"%1\" is not given (--data %1=SOURCE)").arg(storedName));
         return;
     }
-    if (dataSets.isEmpty())
+    if (!dataSets.isEmpty()) {
+        report->SetDataSet(dataSets.first());
+        return;
+    }
+    const TDataSetList stored = report->StoredDataSets();
+    if (stored.isEmpty())
         Fail(QStringLiteral("the report names no dataset; give one with --data NAME=SOURCE"));
-    report->SetDataSet(dataSets.first());
+    report->SetDataSet(stored.first());
 }
 
 // The 1-based pages to export: all, or those of the list that the document has.
@@ -180,7 +203,9 @@ int runRender(const QStringList& args)
         dataSets.append(CreateDataSource(s.second, s.first, &owner));
     auto* report = new TBxReport(&owner);
     report->LoadReport(o.report);
+    ReplaceStoredDataSets(report, dataSets);
     BindMainDataSet(report, storedName, dataSets);
+    InstallReportParams(report, o.params);
     CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
 
     if (o.language >= 0) {
@@ -208,7 +233,7 @@ int runRender(const QStringList& args)
 
 BxrCommandRegistrar reg({QStringLiteral("render"),
                          QStringLiteral("render REPORT.bxr -o OUT [--format pdf|png|svg|txt|emf|wmf] [--pages LIST] "
-                                        "[--separate] [--data NAME=SOURCE]... [--lang en|ru|uk|de|fr] "
+                                        "[--separate] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--lang en|ru|uk|de|fr] "
                                         "[--locale NAME] [--two-pass] [--jobs N]"),
                          QStringLiteral("prepare a report over the given data and export its pages"),
                          BxrAppKind::Gui, false, &runRender});

@@ -1,6 +1,8 @@
 // bxr: renders, prints, exports, inspects and evaluates reports from the command line.
 #include "Command.h"
 
+#include "platform/core/Version.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -29,7 +31,7 @@ void printHelp(QTextStream& s)
             }
         }
     }
-    s << "\nbxr COMMAND --help shows the usage of one command.\n";
+    s << "\nbxr COMMAND --help shows the usage of one command; bxr --version the versions.\n";
     s.flush();
 }
 
@@ -62,6 +64,10 @@ int runCommand(const BxrCommand& command, const QStringList& args)
 {
     if (args.contains("--help") || args.contains("-h")) {
         Out() << "Usage: bxr " << command.usage << '\n' << command.summary << '\n';
+        if (!command.details.isEmpty())
+            Out() << '\n' << command.details << '\n';
+        if (command.usage.contains(QLatin1String("SOURCE")))
+            Out() << '\n' << DataSourceHelp();
         Out().flush();
         return 0;
     }
@@ -118,6 +124,12 @@ int main(int argc, char** argv)
     if (args.isEmpty()) {
         printHelp(Err());
         return 2;
+    }
+    if (args[0] == "--version" || args[0] == "-V") {
+        QCoreApplication app(argc, argv);
+        Out() << "bxr " << BxrVersion() << " (libBxr " << BxrVersion() << ", Qt " << qVersion() << ")\n";
+        Out().flush();
+        return 0;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printHelp(Out());
