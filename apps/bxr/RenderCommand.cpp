@@ -1,5 +1,6 @@
-// bxr render REPORT.bxr -o OUT: prepares a report file over datasets named on the command line
-// and exports its pages (pdf, png, svg, txt, emf, wmf).
+// bxr render REPORT.bxr -o OUT: prepares a report file over the data sets it stores, or over
+// datasets named on the command line (which replace stored ones of the same name), and exports
+// its pages (pdf, png, svg, txt, emf, wmf).
 #include "Command.h"
 #include "ReportForms.h"
 
@@ -152,6 +153,20 @@ QString StoredDataSetName(const QString& fileName)
     return dataSet.match(root).captured(1);
 }
 
+// A --data source replaces the report's stored data set of the same name.
+void ReplaceStoredDataSets(TBxReport* report, const TDataSetList& given)
+{
+    for (TDataSet* ds : given) {
+        for (TDataSet* stored : report->StoredDataSets()) {
+            if (stored->Name().compare(ds->Name(), Qt::CaseInsensitive) != 0)
+                continue;
+            if (report->DataSet() == stored)
+                report->SetDataSet(ds);
+            delete stored;
+        }
+    }
+}
+
 void BindMainDataSet(TBxReport* report, const QString& storedName, const TDataSetList& dataSets)
 {
     if (!storedName.isEmpty()) {
@@ -159,9 +174,14 @@ void BindMainDataSet(TBxReport* report, const QString& storedName, const TDataSe
             Fail(QStringLiteral("the report's dataset \"%1\" is not given (--data %1=SOURCE)").arg(storedName));
         return;
     }
-    if (dataSets.isEmpty())
+    if (!dataSets.isEmpty()) {
+        report->SetDataSet(dataSets.first());
+        return;
+    }
+    const TDataSetList stored = report->StoredDataSets();
+    if (stored.isEmpty())
         Fail(QStringLiteral("the report names no dataset; give one with --data NAME=SOURCE"));
-    report->SetDataSet(dataSets.first());
+    report->SetDataSet(stored.first());
 }
 
 // The 1-based pages to export: all, or those of the list that the document has.
@@ -206,6 +226,7 @@ int runRender(const QStringList& args)
         dataSets.append(CreateDataSource(s.second, s.first, &owner));
     auto* report = new TBxReport(&owner);
     report->LoadReport(o.report);
+    ReplaceStoredDataSets(report, dataSets);
     BindMainDataSet(report, storedName, dataSets);
     InstallReportParams(report, o.params);
     CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
