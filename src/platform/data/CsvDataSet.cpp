@@ -149,6 +149,12 @@ void appendCell(TRowStore& store, int c, const TCsvRecord& r, const QString& fil
 
 }  // namespace
 
+void TCsvDataSet::RebaseFiles(const QString& dir)
+{
+    m_fileName = RebasedFile(m_fileName, dir);
+    TStoredDataSet::RebaseFiles(dir);
+}
+
 void TCsvDataSet::SetEncoding(const QString& name)
 {
     CheckInactive();
@@ -169,7 +175,7 @@ void TCsvDataSet::LoadStore(TRowStore& store)
         throw DataSetError(QStringLiteral("No file name given"));
     }
     const QString& source = m_fileName;
-    QList<TCsvRecord> rows = ParseCsv(readTextFile(m_fileName, m_encoding), m_delimiter, source);
+    QList<TCsvRecord> rows = ParseCsv(readTextFile(ResolvedFile(m_fileName), m_encoding), m_delimiter, source);
     if (rows.isEmpty() && m_hasHeader) {
         throw EDatabaseError(QStringLiteral("%1: the file has no header row").arg(source));
     }
