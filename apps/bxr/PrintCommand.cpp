@@ -160,6 +160,12 @@ int runPrint(const QStringList& args)
         return 0;
     }
     TellWhere(r);
+    if (a.options.PrinterName.isEmpty() && Printer()->IsPdfPrinter()) {
+        // No queue was asked for and none is there: the pages went to a file, not to paper.
+        Err() << QStringLiteral("bxr print: no print queue; the pages went to the PDF file %1\n")
+                     .arg(Printer()->LastOutputFile());
+        Err().flush();
+    }
     return 0;
 }
 

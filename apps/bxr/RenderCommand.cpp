@@ -27,6 +27,7 @@ struct RenderOptions {
     bool separate = false;
     QList<QPair<QString, QString>> sources;   // name, source
     QList<TReportParam> params;
+    int dpi = 0;   // PNG resolution; 0: the filter's own
     int language = -1;
     bool twoPass = false;
     int jobs = 0;   // 0: one worker per processor
@@ -82,6 +83,11 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
     } else if (a == QLatin1String("--pages")) {
         o.pages = NeedValue(args, i);
         o.pageNumbers = PageNumbers(o.pages);
+    } else if (a == QLatin1String("--dpi")) {
+        bool ok = false;
+        o.dpi = NeedValue(args, i).toInt(&ok);
+        if (!ok || o.dpi < 1 || o.dpi > 2400)
+            throw EUsageError(QStringLiteral("--dpi expects a resolution from 1 to 2400"));
     } else if (a == QLatin1String("--param")) {
         o.params.append(ParseReportParam(NeedValue(args, i)));
     } else if (a == QLatin1String("--data")) {
@@ -172,6 +178,23 @@ QStringList ChosenPages(const RenderOptions& o, int pageCount)
     return pages;
 }
 
+// Page images and --separate write a file per page and bar: say which, one per line.
+void ListWrittenFiles(const RenderOptions& o, const QStringList& pages, int bars)
+{
+    if (!o.separate && o.format != QLatin1String("png") && o.format != QLatin1String("svg"))
+        return;
+    QStringList files;
+    for (const QString& p : pages) {
+        for (int b = 0; b < bars; ++b)
+            files << ExportPageFileName(o.out, p.toInt() - 1, b);
+    }
+    if (files.size() < 2)
+        return;
+    for (const QString& f : files)
+        Out() << f << '\n';
+    Out().flush();
+}
+
 int runRender(const QStringList& args)
 {
     const RenderOptions o = ParseArgs(args);
@@ -206,14 +229,21 @@ int runRender(const QStringList& args)
     const QMetaObject* filter = ExportClassForExtension(o.format);
     if (!filter)
         Fail(QStringLiteral("no export filter for %1").arg(o.format));
-    ExportTo(report, o.out, o.separate, pages, filter, o.jobs);
+    QVariantMap settings;
+    if (o.dpi > 0) {
+        if (o.format != QLatin1String("png"))
+            throw EUsageError(QStringLiteral("--dpi sets the resolution of PNG pages only"));
+        settings.insert(QStringLiteral("Resolution"), o.dpi);
+    }
+    ExportTo(report, o.out, o.separate, pages, filter, o.jobs, settings);
+    ListWrittenFiles(o, pages, report->GetNumBars());
     return 0;
 }
 
 BxrCommandRegistrar reg({QStringLiteral("render"),
                          QStringLiteral("render REPORT.bxr -o OUT [--format pdf|png|svg|txt|emf|wmf] [--pages LIST] "
                                         "[--separate] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--lang en|ru|uk|de|fr] "
-                                        "[--locale NAME] [--two-pass] [--jobs N]"),
+                                        "[--locale NAME] [--two-pass] [--jobs N] [--dpi N]"),
                          QStringLiteral("prepare a report over the given data and export its pages"),
                          BxrAppKind::Gui, false, &runRender});
 
