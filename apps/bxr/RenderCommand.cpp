@@ -230,6 +230,7 @@ int runRender(const QStringList& args)
     BindMainDataSet(report, storedName, dataSets);
     InstallReportParams(report, o.params);
     CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
+    WarnOfMissingGlyphs();
 
     if (o.language >= 0) {
         report->Language()->SetAutoDetect(false);
