@@ -17,6 +17,8 @@ PACKAGES=(
   libqpdf-dev zlib1g-dev
   # fonts that stand in for Arial, Times New Roman and Courier New
   fonts-liberation fontconfig
+  # Chinese, Japanese and Korean text
+  fonts-wqy-microhei
   # data
   sqlite3 libsqlite3-dev postgresql
   # independent readers and checkers used by the tests
