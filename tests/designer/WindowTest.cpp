@@ -244,6 +244,7 @@ TEST_F(DesignerWindow, SaveKeepsTheFileNameAndTheCaptionShowsTheModifiedMark)
     // an undo after saving is a change again
     w->UndoStack()->undo();
     EXPECT_TRUE(w->Modified());
+    ASSERT_TRUE(QFileInfo::exists(file));
     TBxReport loaded;
     loaded.LoadReport(file);
     EXPECT_EQ(loaded.GetBand(loaded.GetIndexBand(btDetail))->Elements()[0]->Height(), 21);
