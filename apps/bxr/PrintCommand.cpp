@@ -95,10 +95,7 @@ PrintArgs ParseArgs(const QStringList& args)
 // The name the report file gives its main dataset, empty when it names none.
 QString NamedDataSet(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QString text = ObjectBinaryToText(ExtractComponentStream(file.readAll()));
+    const QString text = ReportFileToText(fileName);
     static const QRegularExpression rootLine(QStringLiteral("^  (\\S.*)$"), QRegularExpression::MultilineOption);
     for (auto it = rootLine.globalMatch(text); it.hasNext();) {
         const QString line = it.next().captured(1);

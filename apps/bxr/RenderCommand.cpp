@@ -14,10 +14,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
 const QStringList formats = {"pdf", "png", "svg", "txt", "emf", "wmf"};
+const QStringList pageFileFormats = {"png", "svg"};   // one file per page
 const QStringList languages = {"en", "ru", "uk", "de", "fr"};   // in TBxrLangID order
 
 struct RenderOptions {
@@ -111,11 +113,17 @@ RenderOptions ParseArgs(const QStringList& args)
         throw EUsageError(QStringLiteral("a report file expected"));
     if (o.out.isEmpty())
         throw EUsageError(QStringLiteral("an output file expected (-o OUT)"));
+    const QString named = o.out == QLatin1String("-") ? QString() : QFileInfo(o.out).suffix().toLower();
     if (o.format.isEmpty()) {
-        o.format = QFileInfo(o.out).suffix().toLower();
+        o.format = named;
         if (!formats.contains(o.format))
             throw EUsageError(QStringLiteral("cannot tell the format from '%1'; use --format").arg(o.out));
+    } else if (formats.contains(named) && named != o.format) {
+        throw EUsageError(QStringLiteral("'%1' names a %2 file but --format is %3").arg(o.out, named, o.format));
     }
+    if (o.out == QLatin1String("-") && (o.separate || pageFileFormats.contains(o.format)))
+        throw EUsageError(QStringLiteral("-o - writes one file; %1 writes a file per page")
+                              .arg(o.separate ? QStringLiteral("--separate") : o.format));
     return o;
 }
 
@@ -125,10 +133,7 @@ RenderOptions ParseArgs(const QStringList& args)
 // stream itself: a reference that does not resolve is dropped silently while loading.
 QString StoredDataSetName(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QString text = ObjectBinaryToText(ExtractComponentStream(file.readAll()));
+    const QString text = ReportFileToText(fileName);
     // The root's own properties come before its first child and are indented by two blanks.
     const QString root = text.left(text.indexOf(QLatin1String("\n  object ")));
     static const QRegularExpression dataSet(QStringLiteral("^  DataSet = (\\S+)$"),
@@ -161,6 +166,28 @@ QStringList ChosenPages(const RenderOptions& o, int pageCount)
     return pages;
 }
 
+// "-o -": the export goes to a private temporary file that is then copied to standard output.
+void WriteToStdout(TBxReport* report, const QStringList& pages, const QMetaObject* filter, const QString& format)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        Fail(QStringLiteral("Cannot create a temporary folder: %1").arg(dir.errorString()));
+    const QString file = dir.filePath(QStringLiteral("out.") + format);
+    ExportTo(report, file, false, pages, filter);
+    QFile in(file);
+    QFile out;
+    if (!in.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly))
+        Fail(QStringLiteral("Cannot write to standard output"));
+    Out().flush();
+    char chunk[65536];
+    for (qint64 n; (n = in.read(chunk, sizeof chunk)) > 0;) {
+        if (out.write(chunk, n) != n)
+            Fail(QStringLiteral("Cannot write to standard output: %1").arg(out.errorString()));
+    }
+    if (!out.flush())
+        Fail(QStringLiteral("Cannot write to standard output: %1").arg(out.errorString()));
+}
+
 int runRender(const QStringList& args)
 {
     const RenderOptions o = ParseArgs(args);
@@ -190,7 +217,11 @@ int runRender(const QStringList& args)
     const QMetaObject* filter = ExportClassForExtension(o.format);
     if (!filter)
         Fail(QStringLiteral("no export filter for %1").arg(o.format));
-    ExportTo(report, o.out, o.separate, pages, filter);
+    if (o.out == QLatin1String("-")) {
+        WriteToStdout(report, pages, filter, o.format);
+    } else {
+        ExportTo(report, o.out, o.separate, pages, filter);
+    }
     return 0;
 }
 

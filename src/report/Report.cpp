@@ -335,14 +335,7 @@ void TBxReport::SaveReport(const QString& FileName)
     }
 }
 
-void TBxReport::LoadReport(const QString& FileName)
-{
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw EComponentError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
-    }
-    ReadReportFile(file, this);
-}
+void TBxReport::LoadReport(const QString& FileName) { ReadReportFile(FileName, this); }
 
 // ---- streaming ------------------------------------------------------------------------------
 

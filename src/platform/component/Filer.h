@@ -150,6 +150,7 @@ public:
     void ReadCollection(TCollection* collection);
     QString ReadStr();
     int Position() const { return m_pos; }
+    int Size() const { return int(m_data.size()); }
     bool AtEnd() const { return m_pos >= m_data.size(); }
 
     void DefineProperty(const QString& name, const TReaderProc& readData, const TWriterProc& writeData,

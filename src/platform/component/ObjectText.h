@@ -13,6 +13,9 @@ public:
 QString ObjectBinaryToText(const QByteArray& stream);
 // Raises EParserError ("Line 3: '=' expected") for malformed text.
 QByteArray ObjectTextToBinary(const QString& text);
+// The text form of a report file (or a bare resource or stream), read capped; every error
+// (EReadError) names the file.
+QString ReportFileToText(const QString& fileName);
 // The same with a resource header in front of the stream.
 QString ObjectResourceToText(const QByteArray& resource);
 QByteArray ObjectTextToResource(const QString& text);

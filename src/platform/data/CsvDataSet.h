@@ -13,6 +13,9 @@ class TCsvDataSet : public TStoredDataSet {
 public:
     explicit TCsvDataSet(TComponent* owner = nullptr);
 
+    // The file is read whole into memory; a larger one (or an endless pipe) is refused.
+    static constexpr qint64 MaxFileSize = 256LL * 1024 * 1024;
+
     QString FileName() const { return m_fileName; }
     void SetFileName(const QString& f);
     QChar Delimiter() const { return m_delimiter; }
