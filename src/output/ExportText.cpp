@@ -25,11 +25,12 @@ void TBxrExportToText::NewPage(int Page, int Bar)
     }
 }
 
-// Rounded to the nearest integer, halves to the even neighbour; far values are clamped so that
-// damaged bounds cannot ask for millions of lines.
-static int GridIndex(double v)
+// Rounded to the nearest integer, halves to the even neighbour; far values are clamped to the
+// output frame (cells cells of it, at least 100,000) so that damaged bounds cannot ask for
+// millions of lines, while a long document keeps every line.
+static int GridIndex(double v, double cells)
 {
-    constexpr double limit = 100000.0;
+    const double limit = std::max(100000.0, cells + 1);
     return int(std::nearbyint(std::clamp(v, -limit, limit)));
 }
 
@@ -48,7 +49,8 @@ void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMet
     // range must not wrap round to the far side of the page.
     const double top = double(text.Bounds.Top) - 1;
     const double left = double(text.Bounds.Left) - 1;
-    PlaceText(GridIndex((OffsetY + top) / LineHeight), GridIndex((OffsetX + left) / CharWidth), text.Text);
+    PlaceText(GridIndex((OffsetY + top) / LineHeight, Height / LineHeight),
+              GridIndex((OffsetX + left) / CharWidth, Width / CharWidth), text.Text);
 }
 
 void TBxrExportToText::PlaceText(int Row, int Col, const QString& S)
