@@ -106,6 +106,8 @@ public:
     int GetNumBars() const;
     // The first stored page at (Page, Bar), else the last stored page; raises on an empty store.
     TPageInfo* GetPage(int Page, int Bar) const;
+    // The most pages a document may have; preparing more raises EBxPrintError.
+    static constexpr int MaxPages = 1000000;
     TPageInfo* CurrentPage() const { return GetPage(m_curPage, m_curBar); }
     const QList<TPageInfo*>& Pages() const { return m_pages; }
     virtual void FreePages();

@@ -337,6 +337,17 @@ void TBxReport::SaveReport(const QString& FileName)
 
 void TBxReport::LoadReport(const QString& FileName) { ReadReportFile(FileName, this); }
 
+static int checkedCount(const char* property, int v, int most)
+{
+    if (v > most) {
+        throw EComponentError(QStringLiteral("%1 %2 is out of range: at most %3").arg(QLatin1String(property)).arg(v).arg(most));
+    }
+    return qMax(1, v);
+}
+
+void TBxReport::SetBarNumber(int v) { m_barNumber = checkedCount("BarNumber", v, MaxBarNumber); }
+void TBxReport::SetColumnNumber(int v) { m_columnNumber = checkedCount("ColumnNumber", v, MaxColumnNumber); }
+
 // ---- streaming ------------------------------------------------------------------------------
 
 void TBxReport::GetChildren(const TGetChildProc& proc, TComponent* root)

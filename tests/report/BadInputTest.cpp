@@ -2,9 +2,14 @@
 // files are refused with one line that names the file and the cause, nothing is lost silently,
 // and texts from files never reach the terminal raw.
 #include "TestPaths.h"
+#include "barcode/BarCode.h"
+#include "output/BxrExprt.h"
+#include "platform/data/MemDataSet.h"
+#include "print/BxPrntr.h"
 #include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
 #include "report/Band.h"
+#include "report/Controls.h"
 #include "report/Report.h"
 
 #include <QDir>
@@ -209,4 +214,82 @@ TEST_F(BadInput, OutputToStandardOutputAndFormatMismatch)
     EXPECT_EQ(mismatch.status, 2);
     EXPECT_TRUE(mismatch.err.contains("names a pdf file but --format is png")) << mismatch.err.toStdString();
     EXPECT_TRUE(QDir(m_dir.path()).entryList({"x*"}).isEmpty());
+}
+
+// Extreme 32-bit values in geometry, columns, page numbering, fonts and barcodes: preparing and
+// exporting either works or fails with a message, and no arithmetic overflows (the sanitizer
+// build stops on any that does).
+TEST(BadValues, ExtremeIntegersPrepareAndExportWithoutOverflow)
+{
+    struct Case {
+        const char* target;   // report, band, label, sysdata, shape, barcode, font, margins, paper
+        const char* property;
+    };
+    const Case cases[] = {
+        {"report", "ColumnSpace"}, {"report", "ColumnNumber"}, {"report", "PageNoStartAt"},
+        {"report", "PageNoCountBy"}, {"report", "BarNumber"}, {"band", "Height"}, {"band", "Top"},
+        {"band", "Width"}, {"label", "Left"}, {"label", "Top"}, {"label", "Width"}, {"label", "Height"},
+        {"sysdata", "Left"}, {"shape", "Width"}, {"shape", "Height"}, {"barcode", "NarrowWidth"},
+        {"barcode", "WideWidth"}, {"barcode", "Width"}, {"font", "Height"}, {"margins", "Left"},
+        {"margins", "Top"}, {"paper", "PaperSizeWidth"}, {"paper", "PaperSizeHeight"},
+    };
+    QTemporaryDir dir;
+    int prepared = 0;
+    for (const Case& c : cases) {
+        for (const qint64 value : {qint64(INT_MAX), qint64(INT_MIN), qint64(INT_MAX / 2 + 1), qint64(-1)}) {
+            SCOPED_TRACE(std::string(c.target) + "." + c.property + " = " + std::to_string(value));
+            TComponent owner;
+            auto* data = new TMemDataSet(&owner);
+            data->SetName(QStringLiteral("Orders"));
+            data->AddFieldDef(QStringLiteral("Name"), ftString, 20);
+            for (int i = 0; i < 3; ++i) {
+                data->AppendRecord({Variant(QStringLiteral("Row %1").arg(i))});
+            }
+            data->Open();
+            auto* report = new TBxReport(&owner);
+            report->SetAnimatedStatus(false);
+            report->SetDataSet(data);
+            report->AddBand(btDetail, false);
+            report->AddBand(btPageFooter, false);
+            TBxrBand* detail = report->GetBand(report->GetIndexBand(btDetail));
+            TBxrBand* footer = report->GetBand(report->GetIndexBand(btPageFooter));
+            auto* label = detail->AddElement<TBxrExpression>();
+            label->SetDisplayName(QStringLiteral("Orders.Name"));
+            label->SetBounds(10, 2, 200, 18);
+            auto* sysdata = footer->AddElement<TBxrSysData>();
+            sysdata->SetSysData(sdPageNo);
+            sysdata->SetBounds(10, 2, 100, 18);
+            auto* shape = detail->AddElement<TBxrShape>();
+            shape->SetBounds(300, 2, 50, 10);
+            auto* barcode = detail->AddElement<TBxBarCode>();
+            barcode->SetValue(QStringLiteral("12345"));
+            barcode->SetBounds(400, 0, 200, 20);
+            QObject* target = nullptr;
+            const QString t = QLatin1String(c.target);
+            target = t == "report" ? static_cast<QObject*>(report) : t == "band" ? static_cast<QObject*>(detail)
+                     : t == "label" ? static_cast<QObject*>(label) : t == "sysdata" ? static_cast<QObject*>(sysdata)
+                     : t == "shape" ? static_cast<QObject*>(shape) : t == "barcode" ? static_cast<QObject*>(barcode)
+                     : t == "font" ? static_cast<QObject*>(label->Font())
+                     : t == "margins" ? static_cast<QObject*>(report->PrinterSetting()->Margins())
+                                      : static_cast<QObject*>(report->PrinterSetting());
+            if (t == "margins") {
+                report->PrinterSetting()->Margins()->SetByDefault(false);
+            }
+            if (t == "paper") {
+                report->PrinterSetting()->SetPaperSize(psCustom);
+            }
+            try {
+                target->setProperty(c.property, QVariant(int(value)));
+                report->Prepare();
+                ++prepared;
+                for (const char* format : {"txt", "emf", "wmf", "pdf", "svg"}) {
+                    ExportTo(report, dir.filePath(QStringLiteral("out.") + QLatin1String(format)), false,
+                             {QStringLiteral("1"), QStringLiteral("2")}, ExportClassForExtension(QLatin1String(format)));
+                }
+            } catch (const std::exception& e) {
+                EXPECT_STRNE(e.what(), "");
+            }
+        }
+    }
+    EXPECT_GT(prepared, 40);
 }
