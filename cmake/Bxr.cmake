@@ -7,7 +7,7 @@ set_property(GLOBAL PROPERTY BXR_MODULES "")
 function(bxr_add_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPENDS" ${ARGN})
   add_library(${name} STATIC ${M_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>)
   target_link_libraries(${name} PUBLIC ${M_DEPENDS})
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   set_property(GLOBAL APPEND PROPERTY BXR_MODULES ${name})
@@ -27,11 +27,14 @@ function(bxr_assemble_library name)
   add_dependencies(${name} ${mods})
   # Every symbol the library uses must be defined: a missing definition fails the build here
   # rather than at a user's load time.
+  # Calls inside the library bind to the library's own functions, so that a host program's
+  # function of the same name (a GetString of its own) never changes what the library does.
   target_link_options(${name} PRIVATE "LINKER:--whole-archive" ${files} "LINKER:--no-whole-archive"
-                      "LINKER:--no-undefined")
+                      "LINKER:--no-undefined" "LINKER:-Bsymbolic-functions")
   target_link_libraries(${name} PRIVATE ${mods})
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Sql Qt6::Svg Qt6::PrintSupport Qt6::Widgets)
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
+                             $<INSTALL_INTERFACE:include/bxr> $<INSTALL_INTERFACE:include>)
   set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION 0)
 endfunction()
 

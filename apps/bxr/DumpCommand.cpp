@@ -1,5 +1,6 @@
 // bxr dump FILE: the component tree of a report file (or a bare resource or stream) as text.
 #include "Command.h"
+#include "ReportForms.h"
 
 #include "platform/component/ObjectText.h"
 
@@ -9,7 +10,7 @@ int runDump(const QStringList& args)
     if (args.size() != 1 || args[0].startsWith('-')) {
         throw EUsageError(QStringLiteral("one report file expected"));
     }
-    const QString text = ReportFileToText(args[0]);
+    const QString text = ReportText(args[0]);
     Out() << text;
     Out().flush();
     return 0;

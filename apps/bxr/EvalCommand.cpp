@@ -82,8 +82,17 @@ int runEval(const QStringList& args)
     // Each record's result is the next record's current and previous value, as for an element
     // painted on every record.
     Variant prev = Variant::null(), cur = Variant::null();
+    TCalcRunning running;
+    QStringList warned;   // each failure message once
     const auto evaluateOnce = [&]() {
-        const Variant v = GetCalculatedValue(&dataSets, o.expression, o.format, o.calc, prev, cur, {});
+        QString error;
+        const Variant v = GetCalculatedValue(&dataSets, o.expression, o.format, o.calc, prev, cur, {}, &running, &error);
+        if (!error.isEmpty() && !warned.contains(error)) {
+            warned.append(error);
+            Out().flush();
+            Err() << "warning: " << error << '\n';
+            Err().flush();
+        }
         prev = cur = v;
         const QString text = v.toString();
         Out() << (o.format.isEmpty() ? text : GetTextByFormat(text, o.format)) << '\n';

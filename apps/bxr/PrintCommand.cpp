@@ -1,6 +1,7 @@
 // bxr print REPORT.bxr: prepares a report and prints it on a CUPS queue or the "PDF file"
 // printer, with copies, collation and a page selection.
 #include "Command.h"
+#include "ReportForms.h"
 
 #include "expr/BxrUtils.h"
 #include "output/PrintDocument.h"
@@ -95,7 +96,7 @@ PrintArgs ParseArgs(const QStringList& args)
 // The name the report file gives its main dataset, empty when it names none.
 QString NamedDataSet(const QString& fileName)
 {
-    const QString text = ReportFileToText(fileName);
+    const QString text = ReportText(fileName);
     static const QRegularExpression rootLine(QStringLiteral("^  (\\S.*)$"), QRegularExpression::MultilineOption);
     for (auto it = rootLine.globalMatch(text); it.hasNext();) {
         const QString line = it.next().captured(1);
@@ -145,7 +146,12 @@ int runPrint(const QStringList& args)
     auto* report = new TBxReport(&owner);
     report->LoadReport(a.report);
     BindDataSet(report, a, dataSets);
+    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
     report->SetAnimatedStatus(true);   // the progress line; silent unless asked for or on a terminal
+    QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
+        Err() << "warning: " << e.Text() << '\n';
+        Err().flush();
+    });
     const TBxPrintResult r = PrintDocument(report, a.options);
     if (!r.Ok())
         throw std::runtime_error(r.PrinterError.toStdString());

@@ -1,6 +1,7 @@
 // bxr render REPORT.bxr -o OUT: prepares a report file over datasets named on the command line
 // and exports its pages (pdf, png, svg, txt, emf, wmf).
 #include "Command.h"
+#include "ReportForms.h"
 
 #include "expr/BxrUtils.h"
 #include "output/BxrExprt.h"
@@ -32,6 +33,7 @@ struct RenderOptions {
     QList<QPair<QString, QString>> sources;   // name, source
     int language = -1;
     bool twoPass = false;
+    int jobs = 0;   // 0: one worker per processor
 };
 
 QString NeedValue(const QStringList& args, int& i)
@@ -70,6 +72,11 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
         o.separate = true;
     } else if (a == QLatin1String("--two-pass")) {
         o.twoPass = true;
+    } else if (a == QLatin1String("--jobs")) {
+        bool ok = false;
+        o.jobs = NeedValue(args, i).toInt(&ok);
+        if (!ok || o.jobs < 1 || o.jobs > 256)
+            throw EUsageError(QStringLiteral("--jobs expects a number of threads from 1 to 256"));
     } else if (a == QLatin1String("-o")) {
         o.out = NeedValue(args, i);
     } else if (a == QLatin1String("--format")) {
@@ -133,7 +140,7 @@ RenderOptions ParseArgs(const QStringList& args)
 // stream itself: a reference that does not resolve is dropped silently while loading.
 QString StoredDataSetName(const QString& fileName)
 {
-    const QString text = ReportFileToText(fileName);
+    const QString text = ReportText(fileName);
     // The root's own properties come before its first child and are indented by two blanks.
     const QString root = text.left(text.indexOf(QLatin1String("\n  object ")));
     static const QRegularExpression dataSet(QStringLiteral("^  DataSet = (\\S+)$"),
@@ -167,13 +174,14 @@ QStringList ChosenPages(const RenderOptions& o, int pageCount)
 }
 
 // "-o -": the export goes to a private temporary file that is then copied to standard output.
-void WriteToStdout(TBxReport* report, const QStringList& pages, const QMetaObject* filter, const QString& format)
+void WriteToStdout(TBxReport* report, const QStringList& pages, const QMetaObject* filter, const QString& format,
+                   int jobs)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
         Fail(QStringLiteral("Cannot create a temporary folder: %1").arg(dir.errorString()));
     const QString file = dir.filePath(QStringLiteral("out.") + format);
-    ExportTo(report, file, false, pages, filter);
+    ExportTo(report, file, false, pages, filter, jobs);
     QFile in(file);
     QFile out;
     if (!in.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly))
@@ -201,6 +209,7 @@ int runRender(const QStringList& args)
     auto* report = new TBxReport(&owner);
     report->LoadReport(o.report);
     BindMainDataSet(report, storedName, dataSets);
+    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
 
     if (o.language >= 0) {
         report->Language()->SetAutoDetect(false);
@@ -209,6 +218,10 @@ int runRender(const QStringList& args)
     if (o.twoPass)
         report->SetTwoPass(true);
     report->SetAnimatedStatus(true);
+    QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
+        Err() << "warning: " << e.Text() << '\n';
+        Err().flush();
+    });
     report->Prepare();
     if (report->Pages().isEmpty())
         Fail(QStringLiteral("the report made no pages"));
@@ -218,9 +231,9 @@ int runRender(const QStringList& args)
     if (!filter)
         Fail(QStringLiteral("no export filter for %1").arg(o.format));
     if (o.out == QLatin1String("-")) {
-        WriteToStdout(report, pages, filter, o.format);
+        WriteToStdout(report, pages, filter, o.format, o.jobs);
     } else {
-        ExportTo(report, o.out, o.separate, pages, filter);
+        ExportTo(report, o.out, o.separate, pages, filter, o.jobs);
     }
     return 0;
 }
@@ -228,7 +241,7 @@ int runRender(const QStringList& args)
 BxrCommandRegistrar reg({QStringLiteral("render"),
                          QStringLiteral("render REPORT.bxr -o OUT [--format pdf|png|svg|txt|emf|wmf] [--pages LIST] "
                                         "[--separate] [--data NAME=SOURCE]... [--lang en|ru|uk|de|fr] "
-                                        "[--locale NAME] [--two-pass]"),
+                                        "[--locale NAME] [--two-pass] [--jobs N]"),
                          QStringLiteral("prepare a report over the given data and export its pages"),
                          BxrAppKind::Gui, false, &runRender});
 

@@ -1,5 +1,5 @@
 SELECT o.id AS order_id, 'Order ' || o.id AS order_title, o.order_date,
-  replace(c.name, '&', '&&') AS customer, c.city, c.country, p.name AS product, l.quantity,
+  c.name AS customer, c.city, c.country, p.name AS product, l.quantity,
   l.unit_price, l.discount, round(l.quantity * l.unit_price * (1 - l.discount), 2) AS amount
 FROM order_lines l
 JOIN orders o ON o.id = l.order_id

@@ -157,10 +157,26 @@ private:
     TExprNode* m_root = nullptr;
 };
 
-// Parses Expression, evaluates it and returns its text (GetValueStr with Format), folded into
-// the running calculation CalcType with the caller's PrevValue and CurValue. Parse errors
-// raise EDatabaseError; evaluation errors return CurValue unchanged; without a dataset list
-// CurValue is returned untouched.
+// Parses Expression, evaluates it for the current records and returns its text (GetValueStr
+// with Format; only the format's emptiness matters), folded into the running calculation
+// CalcType. The caller stores the result as its new CurValue.
+//
+// Running calculations, with CurValue the running result as text:
+//   ctCount    every record counts, a Null value too;
+//   ctSum      adds the value; a Null adds nothing;
+//   ctAverage  the mean of the period's values (Null left out);
+//   ctLowest, ctHighest  the smallest / largest of the period's values (Null left out).
+// A value that is a text and no number counts as 0. Running is the caller's state for the
+// period (see TCalcRunning); it is cleared when CurValue and PrevValue are both Null or
+// empty, which is how a caller starts a new period. Without Running the running value
+// already in CurValue counts as one value.
+//
+// Failures: parse errors raise EDatabaseError. An evaluation that fails (division by zero, a
+// Null where a number is needed, ...) gives the empty text with ctNothing, so the record
+// shows nothing, and CurValue unchanged with a running calculation, so the record is
+// skipped; its message goes to Error (cleared on success). Without a dataset list CurValue
+// is returned untouched and nothing is parsed.
 Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression,
                            const QString& Format, TCalcType CalcType, const Variant& PrevValue,
-                           const Variant& CurValue, const TGetVariableEvent& GetVariable);
+                           const Variant& CurValue, const TGetVariableEvent& GetVariable,
+                           TCalcRunning* Running = nullptr, QString* Error = nullptr);

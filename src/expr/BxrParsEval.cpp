@@ -113,6 +113,19 @@ Variant WholeVariant(double v)
     InvalidOperation();
 }
 
+// Two numbers compare as numbers and two date-times as date-times; anything else by the
+// texts (Null is the empty text), case-sensitively.
+int CompareValues(const Variant& a, const Variant& b)
+{
+    const auto sign = [](double x, double y) { return x < y ? -1 : (x > y ? 1 : 0); };
+    if (a.isNumeric() && b.isNumeric())
+        return a.compare(b);
+    if (a.type() == VarType::DateTime && b.type() == VarType::DateTime)
+        return sign(a.rawDouble(), b.rawDouble());
+    const int c = a.toString().compare(b.toString());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 } // namespace
 
 Variant TExprParser::Evaluate()
@@ -156,7 +169,7 @@ Variant TExprParser::EvalOperator(const TExprNode* Node)
     case canISBLANK: return Variant(EvalNode(l).isNullOrEmpty());
     case canNOTBLANK: return Variant(!EvalNode(l).isNullOrEmpty());
     case canEQ: case canNE: case canGT: case canLT: case canGE: case canLE: {
-        const int c = EvalNode(l).toString().compare(EvalNode(r).toString());
+        const int c = CompareValues(EvalConverted(l), EvalConverted(r));
         switch (Node->Operator) {
         case canEQ: return Variant(c == 0);
         case canNE: return Variant(c != 0);
@@ -180,13 +193,13 @@ Variant TExprParser::EvalOperator(const TExprNode* Node)
     case canADD: return CheckedVariant(EvalConverted(l) + EvalConverted(r));
     case canSUB: return CheckedVariant(EvalConverted(l) - EvalConverted(r));
     case canMUL: return CheckedVariant(EvalConverted(l) * EvalConverted(r));
-    case canDIV: return EvalConverted(l).intDiv(EvalConverted(r));
+    case canDIV: return CheckedVariant(EvalConverted(l) / EvalConverted(r));
     case canLIKE: return Variant(LikeMatch(EvalNode(l).toString(), EvalNode(r).toString()));
     case canIN: {
-        const QString text = EvalNode(l).toString();
+        const Variant value = EvalConverted(l);
         bool found = false;
         for (const TExprNode* item : Node->Args)
-            found = (EvalNode(item).toString() == text) || found;
+            found = (CompareValues(value, EvalConverted(item)) == 0) || found;
         return Variant(found);
     }
     default:

@@ -186,6 +186,9 @@ void TExprParser::ReadString()
         if (text.size() < MaxLiteralLength)
             text.append(c);
     }
+    // The cut falls between characters, never inside a surrogate pair.
+    if (text.size() == MaxLiteralLength && text.back().isHighSurrogate())
+        text.chop(1);
     m_token = text;
     m_tokenKind = etLiteral;
     m_numericLit = false;

@@ -100,42 +100,69 @@ std::shared_ptr<TCachedParse> Parsed(const TDataSetList* DataSets, const QString
     return entry;
 }
 
-QString Running(TCalcType CalcType, const QString& S, const Variant& PrevValue, const Variant& CurValue)
+// Folds the text S of this record's value into the running calculation. A Null value (empty
+// S) takes no part: the count still counts it, a sum adds nothing and the other kinds keep
+// their running value.
+Variant Fold(TCalcType CalcType, const QString& S, const Variant& CurValue, TCalcRunning& State)
 {
     if (CalcType == ctNothing)
-        return S;
+        return Variant(S);
     const double x = StrToFloatDef(CurValue.toString(), 0);
+    if (CalcType == ctCount)
+        return Variant(GeneralNumberText(x + 1));
+    if (S.isEmpty())
+        return CalcType == ctSum ? Variant(GeneralNumberText(x)) : CurValue;
     const double c = StrToFloatDef(S, 0);
-    const bool first = PrevValue.isNullOrEmpty();
+    const bool first = State.Values == 0;
     double r = 0;
     switch (CalcType) {
-    case ctCount: r = x + 1; break;
     case ctSum: r = x + c; break;
-    case ctAverage: r = first ? c : (x + c) / 2; break;
+    case ctAverage: r = (State.Sum + c) / double(State.Values + 1); break;
     case ctLowest: r = first ? c : std::min(x, c); break;
     case ctHighest: r = first ? c : std::max(x, c); break;
-    case ctNothing: break;
+    default: break;
     }
-    return GeneralNumberText(r);
+    const QString text = GeneralNumberText(r);   // fails on a result out of range
+    State.Values += 1;
+    State.Sum += c;
+    return Variant(text);
 }
 
 } // namespace
 
 Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression,
                            const QString& Format, TCalcType CalcType, const Variant& PrevValue,
-                           const Variant& CurValue, const TGetVariableEvent& GetVariable)
+                           const Variant& CurValue, const TGetVariableEvent& GetVariable,
+                           TCalcRunning* Running, QString* Error)
 {
+    if (Error)
+        Error->clear();
     if (!DataSets)
         return CurValue;
+    // Without the caller's state a running value that is already there counts as one value.
+    TCalcRunning local;
+    if (!Running) {
+        local.Values = CurValue.isNullOrEmpty() ? 0 : 1;
+        local.Sum = StrToFloatDef(CurValue.toString(), 0);
+        Running = &local;
+    } else if (CurValue.isNullOrEmpty() && PrevValue.isNullOrEmpty()) {
+        *Running = TCalcRunning();   // a new period
+    }
     const std::shared_ptr<TCachedParse> entry = Parsed(DataSets, Expression, GetVariable);
     entry->Busy = true;
-    Variant result = CurValue;
+    Variant result;
     try {
         const Variant v = entry->Parser->Evaluate();
         const QString s = v.isNull() ? QString() : GetValueStr(v, Format);
-        result = Variant(Running(CalcType, s, PrevValue, CurValue));
-    } catch (const std::exception&) {
-        result = CurValue;
+        result = Fold(CalcType, s, CurValue, *Running);
+    } catch (const std::exception& e) {
+        // The record shows nothing; a running calculation skips it.
+        result = CalcType == ctNothing ? Variant(QString()) : CurValue;
+        if (Error) {
+            *Error = QString::fromUtf8(e.what());
+            if (Error->isEmpty())
+                *Error = QStringLiteral("Evaluation failed");
+        }
     }
     entry->Busy = false;
     return result;

@@ -90,22 +90,25 @@ QString NumberFamily(const QString& value, const QString& format)
         fs.DecimalSeparator = *sep;
     if (const auto sep = CharParam(format, "@NT")) {
         fs.ThousandSeparator = *sep;
-        picture.prepend(QLatin1String(",0"));
+        picture.prepend(QLatin1Char(','));   // separators only: no extra leading zero
     }
     if (Has(format, "NS "))
         picture += QLatin1String("E+0");
-    if (Has(format, "@NB "))
-        return value;
 
     double v = 0;
-    if (!TryStrToFloat(value, v, locale) || v == 0.0)
+    if (!TryStrToFloat(value, v, locale))
         return value;
-    double unit = 1;
+    if (v == 0.0 && Has(format, "@NB "))
+        return QString();
+    // Without a rounding unit the picture rounds to the decimals it shows.
+    double rounded = v;
     if (const auto p = Param(format, "@NR")) {
+        double unit = 1;
         if (!TryStrToFloat(ReplaceChr(*p, '.', locale.DecimalSeparator), unit, locale))
             unit = 1;
+        if (unit != 0.0)
+            rounded = std::nearbyint(v / unit) * unit;
     }
-    const double rounded = std::nearbyint(v / unit) * unit;
     if (!std::isfinite(rounded))
         return value;
     const QString number = FormatFloat(picture, rounded, fs);

@@ -190,7 +190,7 @@ void ExportOnePage(TBxrExport& Filter, TMetafile& M)
 }  // namespace
 
 void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
-              const QStringList& Pages, const QMetaObject* FilterClass)
+              const QStringList& Pages, const QMetaObject* FilterClass, int Jobs)
 {
     if (!Component) {
         throw std::invalid_argument("ExportTo needs a component");
@@ -201,6 +201,7 @@ void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool Se
     std::unique_ptr<TBxrExport> filter = CreateExport(FilterClass);
     filter->Component = Component;
     filter->SeparateFiles = SeparateFiles;
+    filter->Jobs = Jobs;
     QSet<QString> chosen;
     for (const QString& p : Pages) {
         chosen.insert(p.trimmed());
@@ -230,12 +231,14 @@ void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool Se
                 continue;
             }
             filter->NewPage(p, b);
-            TMetafile* m = Component->GetPage(p, b)->Metafile;
-            if (!SeparateFiles) {
-                filter->OffsetX = m->Width() * b;
-                filter->OffsetY = m->Height() * placed;
+            if (filter->WantsRecords()) {
+                TMetafile* m = Component->GetPage(p, b)->Metafile;
+                if (!SeparateFiles) {
+                    filter->OffsetX = m->Width() * b;
+                    filter->OffsetY = m->Height() * placed;
+                }
+                ExportOnePage(*filter, *m);
             }
-            ExportOnePage(*filter, *m);
             if (SeparateFiles) {
                 filter->SaveToFile(ExportPageFileName(FileName, p, b));
             }

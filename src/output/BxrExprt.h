@@ -14,7 +14,10 @@
 #include <memory>
 #include <stdexcept>
 
+class QPainter;
+class QRectF;
 class TBxPrintBaseComponent;
+class TPageInfo;
 class TMetafile;
 class TMetafileCanvas;
 class TMetafileHandleTable;
@@ -44,12 +47,18 @@ public:
     TBxPrintBaseComponent* Component = nullptr;
     // Set by ExportTo: each SaveToFile gets one page and bar, already named for it.
     bool SeparateFiles = false;
+    // Worker threads of the filters that paint pages: 0 follows the machine, 1 keeps one.
+    // The output does not depend on it.
+    int Jobs = 0;
 
     virtual void StartExport();
     virtual void EndExport();
     // Before the records of one page (0-based page and bar).
     virtual void NewPage(int Page, int Bar);
     virtual void ExportEMF();
+    // False when the filter reads the pages from Component itself: ExportTo then calls NewPage
+    // and SaveToFile but feeds no records.
+    virtual bool WantsRecords() const { return true; }
     // One record of the page's metafile, as the enumeration delivers it.
     virtual void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles,
                                  int Objects);
@@ -112,8 +121,9 @@ public:
     void NewPage(int Page, int Bar) override;
 };
 
-// The base of the filters that paint whole pages (PDF, PNG, SVG): collects each page's records
-// into a metafile of its own and paints the collected pages in SaveToFile.
+// The base of the filters that paint whole pages (PDF, PNG, SVG). With a Component the pages
+// are painted from its store in SaveToFile, several at once; without one, each page's records
+// are collected into a metafile of its own first.
 class TBxrExportPages : public TBxrExport {
     Q_OBJECT
 public:
@@ -124,8 +134,13 @@ public:
         int Page = 0;
         int Bar = 0;
         QSize Size;                         // paper size, screen pixels
-        std::unique_ptr<TMetafile> Metafile;
+        std::unique_ptr<TMetafile> Metafile;   // the collected records, or
+        const TPageInfo* Source = nullptr;     // the stored page
     };
+
+    bool WantsRecords() const override { return !Component; }
+    // Paints a page so that its frame fills Target; may run in a worker thread.
+    static void PlayPage(const TCollectedPage& Page, QPainter& Painter, const QRectF& Target);
 
     void StartExport() override;
     void EndExport() override;
@@ -216,8 +231,8 @@ std::unique_ptr<TBxrExport> CreateExport(const QMetaObject* FilterClass);
 QString ExportPageFileName(const QString& FileName, int Page, int Bar);
 
 // Exports the listed 1-based pages (decimal strings) of a prepared component with a new filter
-// of that class: into one file, or one file per page and bar with SeparateFiles. Raises
-// EInOutError when a file cannot be written, std::invalid_argument for a class that is not a
-// filter, EBxPrintError for a component without pages.
+// of that class: into one file, or one file per page and bar with SeparateFiles; Jobs as the
+// filter's. Raises EInOutError when a file cannot be written, std::invalid_argument for a class
+// that is not a filter, EBxPrintError for a component without pages.
 void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
-              const QStringList& Pages, const QMetaObject* FilterClass);
+              const QStringList& Pages, const QMetaObject* FilterClass, int Jobs = 0);

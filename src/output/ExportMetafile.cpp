@@ -1,5 +1,6 @@
 #include "output/BxrExprt.h"
 
+#include "output/OutputFile.h"
 #include "platform/graphics/Metafile.h"
 
 TBxrExportToEMF::TBxrExportToEMF(QObject* parent) : TBxrExport(parent) {}
@@ -41,8 +42,10 @@ void TBxrExportToEMF::SaveToFile(const QString& FileName)
         throw EInOutError(QStringLiteral("Cannot write file \"%1\": the export has not started").arg(FileName));
     }
     m_canvas.reset();
+    // A name ending in ".wmf" gets WMF whatever the metafile says, as TMetafile::SaveToFile does.
+    const bool wmf = !m_metafile->Enhanced() || FileName.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive);
     try {
-        m_metafile->SaveToFile(FileName);
+        WriteExportFile(FileName, wmf ? m_metafile->ToWMF() : m_metafile->Data());
     } catch (const EInvalidGraphic& e) {
         throw EInOutError(QString::fromStdString(e.what()));
     }

@@ -1,7 +1,8 @@
 #include "output/BxrExprt.h"
 
-#include "output/ExportFile.h"
-
+#include "output/ExportJobs.h"
+#include "output/OutputFile.h"
+#include "platform/graphics/EmfPlayer.h"
 #include "platform/graphics/Metafile.h"
 #include "print/BxPrntr.h"
 #include "print/PrintBx.h"
@@ -38,13 +39,30 @@ void TBxrExportPages::NewPage(int Page, int Bar)
     auto* page = new TCollectedPage;
     page->Page = Page;
     page->Bar = Bar;
-    const TPageInfo* info = Component ? Component->GetPage(Page, Bar) : nullptr;
+    const TPageInfo* info = Component ? Component->FindPage(Page, Bar) : nullptr;
     page->Size = info ? QSize(info->Width, info->Height) : QSize(Width, Height);
+    m_pages.append(page);
+    if (info) {
+        // Read from the store when painted: no second copy of the document.
+        page->Source = info;
+        return;
+    }
     page->Metafile = std::make_unique<TMetafile>();
     page->Metafile->SetWidth(page->Size.width());
     page->Metafile->SetHeight(page->Size.height());
-    m_pages.append(page);
     m_canvas = std::make_unique<TMetafileCanvas>(page->Metafile.get());
+}
+
+void TBxrExportPages::PlayPage(const TCollectedPage& Page, QPainter& Painter, const QRectF& Target)
+{
+    if (Page.Metafile) {
+        Page.Metafile->Play(Painter, Target);
+    } else if (Page.Source) {
+        const QByteArray emf = Page.Source->EmfBytes();
+        if (!emf.isEmpty()) {
+            PlayEmf(emf, Painter, Target);
+        }
+    }
 }
 
 void TBxrExportPages::ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int)
@@ -69,17 +87,6 @@ void TBxrExportPages::SaveToFile(const QString& FileName)
 
 // ---- page files -------------------------------------------------------------------------------
 
-void WriteExportFile(const QString& FileName, const QByteArray& Data)
-{
-    QFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\": %2").arg(FileName, f.errorString()));
-    }
-    if (f.write(Data) != Data.size() || !f.flush()) {
-        throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, f.errorString()));
-    }
-}
-
 // One page a file: the given name for a one-page-per-file export, else the page's own name.
 static QString PageFile(const TBxrExport& Filter, const QString& FileName, const TBxrExportPages::TCollectedPage& P)
 {
@@ -99,7 +106,9 @@ void TBxrExportToPNG::SetResolution(int v)
 void TBxrExportToPNG::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
 {
     const double scale = double(m_resolution) / TBxrPrinter::GetScreenPPI();
-    for (const TCollectedPage* p : Pages) {
+    // Each page to its own file: the pages are painted and encoded side by side.
+    RunParallel(int(Pages.size()), ExportThreadCount(Jobs), [&](int index) {
+        const TCollectedPage* p = Pages[index];
         const QSize size(std::max(1, int(std::lround(p->Size.width() * scale))),
                          std::max(1, int(std::lround(p->Size.height() * scale))));
         // Refuse pages over 2 GiB of pixels before asking for the memory.
@@ -117,16 +126,15 @@ void TBxrExportToPNG::WritePages(const QString& FileName, const QList<TCollected
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setRenderHint(QPainter::TextAntialiasing);
-            p->Metafile->Play(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+            PlayPage(*p, painter, QRectF(QPointF(0, 0), QSizeF(size)));
         }
-        QByteArray data;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "PNG")) {
-            throw EInOutError(QStringLiteral("Cannot encode the page as PNG"));
+        TOutputFile file(PageFile(*this, FileName, *p));
+        if (!image.save(file.Device(), "PNG")) {
+            throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2")
+                                  .arg(file.FileName(), file.Device()->errorString()));
         }
-        WriteExportFile(PageFile(*this, FileName, *p), data);
-    }
+        file.Commit();
+    });
 }
 
 TBxrExportToSVG::TBxrExportToSVG(QObject* parent) : TBxrExportPages(parent) {}
@@ -146,10 +154,15 @@ QString XmlText(const QString& s)
 
 // The generator draws glyph runs as outlines, so the page's texts are added as an invisible
 // layer of text elements at their places: the file stays searchable and selectable.
-QByteArray TextLayer(const TMetafile& Page)
+QByteArray TextLayer(const TBxrExportPages::TCollectedPage& P)
 {
+    TMetafile stored;
+    if (!P.Metafile && P.Source) {
+        stored.SetStoredData(P.Source->EmfBytes());
+    }
+    const TMetafile& page = P.Metafile ? *P.Metafile : stored;
     QString layer = QStringLiteral("<g id=\"text\" fill-opacity=\"0\" stroke=\"none\">\n");
-    Page.EnumerateRecords([&layer](const TMetafileRecord& r, const TMetafileHandleTable& handles) {
+    page.EnumerateRecords([&layer](const TMetafileRecord& r, const TMetafileHandleTable& handles) {
         if (!r.IsText()) {
             return true;
         }
@@ -174,7 +187,8 @@ QByteArray TextLayer(const TMetafile& Page)
 
 void TBxrExportToSVG::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
 {
-    for (const TCollectedPage* p : Pages) {
+    RunParallel(int(Pages.size()), ExportThreadCount(Jobs), [&](int index) {
+        const TCollectedPage* p = Pages[index];
         QByteArray data;
         QBuffer buffer(&data);
         QSvgGenerator svg;
@@ -192,13 +206,13 @@ void TBxrExportToSVG::WritePages(const QString& FileName, const QList<TCollected
             if (!painter.begin(&svg)) {
                 throw EInOutError(QStringLiteral("Cannot start the SVG page"));
             }
-            p->Metafile->Play(painter, QRectF(QPointF(0, 0), QSizeF(p->Size)));
+            PlayPage(*p, painter, QRectF(QPointF(0, 0), QSizeF(p->Size)));
         }
         const int end = data.lastIndexOf("</svg>");
         if (end < 0) {
             throw EInOutError(QStringLiteral("Cannot write \"%1\": the SVG page is incomplete").arg(FileName));
         }
-        data.insert(end, TextLayer(*p->Metafile));
+        data.insert(end, TextLayer(*p));
         WriteExportFile(PageFile(*this, FileName, *p), data);
-    }
+    });
 }

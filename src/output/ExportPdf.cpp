@@ -1,16 +1,21 @@
 #include "output/BxrExprt.h"
 
-#include "output/ExportFile.h"
+#include "output/ExportJobs.h"
+#include "output/OutputFile.h"
+#include "output/PdfJoin.h"
 #include "platform/graphics/Metafile.h"
 #include "print/BxPrntr.h"
 #include "print/PrintBx.h"
 
-#include <QBuffer>
 #include <QDateTime>
+#include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTemporaryFile>
+#include <memory>
+#include <vector>
 
 TBxrExportToPDF::TBxrExportToPDF(QObject* parent) : TBxrExportPages(parent) {}
 
@@ -52,32 +57,47 @@ TPdfTrailer ReadTrailer(const QByteArray& pdf)
     return t;
 }
 
-// Appends an incremental update whose Info dictionary carries every document property; the
-// writer itself sets only Title and Creator.
-QByteArray WithInfo(QByteArray pdf, const TBxProperty* Props)
+// The entries of the Info dictionary: every document property; the writer itself sets only
+// Title and Creator.
+QList<QPair<QByteArray, QString>> InfoEntries(const TBxProperty* Props)
 {
-    const TPdfTrailer t = ReadTrailer(pdf);
+    QList<QPair<QByteArray, QString>> entries;
+    const QList<QPair<const char*, QString>> all = {
+        {"Title", Props->Title()}, {"Author", Props->Author()}, {"Subject", Props->Subject()},
+        {"Keywords", Props->Keywords()}, {"Creator", QStringLiteral("Bxr")}, {"Producer", QStringLiteral("Bxr")}};
+    for (const auto& e : all) {
+        if (!e.second.isEmpty()) {
+            entries.append({QByteArray(e.first), e.second});
+        }
+    }
+    return entries;
+}
+
+QByteArray CreationDate()
+{
+    return "D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + 'Z';
+}
+
+// An incremental update that gives the document written so far (Size bytes ending in Tail) its
+// Info dictionary.
+QByteArray InfoUpdate(const QByteArray& Tail, qint64 Size, const TBxProperty* Props)
+{
+    const TPdfTrailer t = ReadTrailer(Tail);
     if (t.StartXref < 0 || t.Size < 1) {
         throw EInOutError(QStringLiteral("Cannot add the document properties: the PDF trailer is unreadable"));
     }
-    if (!pdf.endsWith('\n')) {
+    QByteArray pdf;
+    if (!Tail.endsWith('\n')) {
         pdf += '\n';
     }
     const int obj = t.Size;
-    const qint64 objAt = pdf.size();
-    QByteArray info = QByteArray::number(obj) + " 0 obj\n<<\n";
-    const QList<QPair<const char*, QString>> entries = {
-        {"Title", Props->Title()}, {"Author", Props->Author()}, {"Subject", Props->Subject()},
-        {"Keywords", Props->Keywords()}, {"Creator", QStringLiteral("Bxr")}, {"Producer", QStringLiteral("Bxr")}};
-    for (const auto& e : entries) {
-        if (!e.second.isEmpty()) {
-            info += '/' + QByteArray(e.first) + ' ' + PdfText(e.second) + '\n';
-        }
+    const qint64 objAt = Size + pdf.size();
+    pdf += QByteArray::number(obj) + " 0 obj\n<<\n";
+    for (const auto& e : InfoEntries(Props)) {
+        pdf += '/' + e.first + ' ' + PdfText(e.second) + '\n';
     }
-    info += "/CreationDate (D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1()
-            + "Z)\n>>\nendobj\n";
-    pdf += info;
-    const qint64 xrefAt = pdf.size();
+    pdf += "/CreationDate (" + CreationDate() + ")\n>>\nendobj\n";
+    const qint64 xrefAt = Size + pdf.size();
     pdf += "xref\n" + QByteArray::number(obj) + " 1\n" + QByteArray::number(objAt).rightJustified(10, '0')
            + " 00000 n \ntrailer\n<<\n/Size " + QByteArray::number(obj + 1) + "\n/Root " + t.Root + "\n/Info "
            + QByteArray::number(obj) + " 0 R\n/Prev " + QByteArray::number(t.StartXref) + "\n>>\nstartxref\n"
@@ -119,38 +139,77 @@ QPageSize PageSizeOf(const QSize& pixels, int ppi)
 }
 }  // namespace
 
+namespace {
+// Paints Pages[First .. First + Count) into one PDF written to Out as it goes.
+void PaintPdf(QIODevice* Out, const QList<TBxrExportPages::TCollectedPage*>& Pages, int First, int Count,
+              const TBxProperty* Props, const QString& FileName)
+{
+    const int ppi = TBxrPrinter::GetScreenPPI();
+    QPdfWriter writer(Out);
+    writer.setResolution(ppi);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setCreator(QStringLiteral("Bxr"));
+    writer.setTitle(Props->Title());
+    writer.setDocumentXmpMetadata(Xmp(Props));
+    writer.setPageSize(PageSizeOf(Pages[First]->Size, ppi));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        throw EInOutError(QStringLiteral("Cannot start the PDF document \"%1\"").arg(FileName));
+    }
+    for (int i = First; i < First + Count; ++i) {
+        if (i > First) {
+            writer.setPageSize(PageSizeOf(Pages[i]->Size, ppi));
+            writer.newPage();
+        }
+        TBxrExportPages::PlayPage(*Pages[i], painter, QRectF(QPointF(0, 0), QSizeF(Pages[i]->Size)));
+    }
+    painter.end();
+}
+
+// Left to the machine, fewer pages than this a part are painted on one thread: joining would
+// cost more. A thread count that is asked for is used as it stands.
+constexpr int kMinPagesPerPart = 16;
+}  // namespace
+
 void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
 {
     if (Pages.isEmpty()) {
         throw EInOutError(QStringLiteral("Cannot write \"%1\": a PDF needs at least one page").arg(FileName));
     }
-    const int ppi = TBxrPrinter::GetScreenPPI();
-    QByteArray data;
-    {
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(ppi);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setCreator(QStringLiteral("Bxr"));
-        if (Component) {
-            writer.setTitle(Component->BxProperty()->Title());
-            writer.setDocumentXmpMetadata(Xmp(Component->BxProperty()));
-        }
-        writer.setPageSize(PageSizeOf(Pages.first()->Size, ppi));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            throw EInOutError(QStringLiteral("Cannot start the PDF document \"%1\"").arg(FileName));
-        }
-        for (int i = 0; i < Pages.size(); ++i) {
-            if (i > 0) {
-                writer.setPageSize(PageSizeOf(Pages[i]->Size, ppi));
-                writer.newPage();
-            }
-            Pages[i]->Metafile->Play(painter, QRectF(QPointF(0, 0), QSizeF(Pages[i]->Size)));
-        }
-        painter.end();
-    }
     TBxProperty none;
-    WriteExportFile(FileName, WithInfo(data, Component ? Component->BxProperty() : &none));
+    const TBxProperty* props = Component ? Component->BxProperty() : &none;
+    const int count = int(Pages.size());
+    const int parts = qMin(ExportThreadCount(Jobs), Jobs > 0 ? count : count / kMinPagesPerPart);
+    TOutputFile file(FileName);
+    if (parts <= 1) {
+        PaintPdf(file.Device(), Pages, 0, count, props, FileName);
+        file.Write(InfoUpdate(file.Tail(), file.Written(), props));
+        file.Commit();
+        return;
+    }
+    // Contiguous runs of pages, each painted into a part of its own, then joined in order.
+    std::vector<std::unique_ptr<QTemporaryFile>> partFiles(parts);
+    RunParallel(parts, parts, [&](int k) {
+        const int first = int(qint64(count) * k / parts);
+        const int last = int(qint64(count) * (k + 1) / parts);
+        auto part = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("bxr-part.XXXXXX.pdf")));
+        if (!part->open()) {
+            throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, part->errorString()));
+        }
+        PaintPdf(part.get(), Pages, first, last - first, props, FileName);
+        if (!part->flush()) {
+            throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, part->errorString()));
+        }
+        partFiles[k] = std::move(part);
+    });
+    QStringList names;
+    for (const auto& part : partFiles) {
+        names.append(part->fileName());
+    }
+    TPdfDocumentInfo info;
+    info.Entries = InfoEntries(props);
+    info.CreationDate = CreationDate();
+    info.Xmp = Xmp(props);
+    JoinPdfParts(names, info, file);
+    file.Commit();
 }

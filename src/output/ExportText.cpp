@@ -1,8 +1,8 @@
 #include "output/BxrExprt.h"
 
+#include "output/OutputFile.h"
 #include "platform/graphics/Metafile.h"
 
-#include <QFile>
 #include <cmath>
 
 TBxrExportToText::TBxrExportToText(QObject* parent) : TBxrExport(parent) {}
@@ -86,18 +86,12 @@ void TBxrExportToText::SaveToFile(const QString& FileName)
     while (!lines.isEmpty() && BlankLine(lines.last())) {
         lines.removeLast();
     }
-    QFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\": %2").arg(FileName, f.errorString()));
-    }
     QByteArray out;
     for (const QString& line : lines) {
         out += line.toUtf8();
         out += "\r\n";
     }
-    if (f.write(out) != out.size() || !f.flush()) {
-        throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, f.errorString()));
-    }
+    WriteExportFile(FileName, out);
     if (Lines) {
         Lines->clear();
     }

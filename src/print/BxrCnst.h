@@ -58,6 +58,8 @@ extern const std::array<const char*, BxrSysDataTypeCount> arrSysDataFormat;
 // The name of a system data kind in the language Shift; the English names are also the
 // variable names that expressions use.
 QString GetSysDataName(int Shift, TBxrSysDataType Kind);
+// The page, bar and column numbers and counts: whole numbers that the layout sets.
+inline bool IsLayoutCounter(TBxrSysDataType Kind) { return Kind >= sdPageNo && Kind <= sdColumnCount; }
 
 // The text with each "%d" replaced by the next of Args ("%%" gives "%"), as the message texts
 // of the table use them.

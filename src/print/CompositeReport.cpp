@@ -80,6 +80,8 @@ void TBxrCompositeReport::Notification(TComponent* component, TOperation operati
 
 void TBxrCompositeReport::DropPages(const QList<TPageInfo*>& Pages)
 {
+    // The cache may hold pages the list no longer does (a failed collection).
+    ForgetCachedPages(Pages);
     QList<TPageInfo*> dropped;
     for (TPageInfo* p : Pages) {
         if (m_pages.removeAll(p) > 0) {
@@ -88,6 +90,7 @@ void TBxrCompositeReport::DropPages(const QList<TPageInfo*>& Pages)
     }
     // A composite that holds this one refers to the same pages.
     if (!dropped.isEmpty()) {
+        PagesChanged();
         emit PagesReleased(dropped);
     }
 }
@@ -114,6 +117,9 @@ void TBxrCompositeReport::CollectMembers()
             p->PageNo += offset;
             m_pages.append(p);
         }
+        if (offset != 0) {
+            report->PagesChanged();
+        }
         joined.append(report->Pages());
         offset += n;
     }
@@ -121,6 +127,7 @@ void TBxrCompositeReport::CollectMembers()
     for (int i = 0; i < m_reports.size(); ++i) {
         if (m_reports[i]->Pages() != joined[i]) {
             m_pages.clear();
+            PagesChanged();
             throw EBxPrintError(QStringLiteral("Report %1 was prepared twice in one composite report")
                                     .arg(m_reports[i]->Name()));
         }

@@ -5,7 +5,10 @@
 #include "platform/printer/Printer.h"
 #include "print/BxProces.h"
 #include "print/BxrCnst.h"
+#include "print/PageSpill.h"
 
+#include <QSet>
+#include <algorithm>
 #include <utility>
 
 static const QString kCaptionText = QStringLiteral("Bxr Report");
@@ -39,6 +42,33 @@ void SetSavePageToFileProc(TBxPrintProc Proc) { savePageToFileProc() = std::move
 
 TPageInfo::TPageInfo() : Metafile(new TMetafile) {}
 TPageInfo::~TPageInfo() { delete Metafile; }
+
+QByteArray TPageInfo::EmfBytes() const
+{
+    return m_resident ? Metafile->Data() : m_spill->Read(m_spillOffset, m_spillSize);
+}
+
+void TPageInfo::Unload(const std::shared_ptr<TPageSpill>& Spill)
+{
+    if (!m_resident || Metafile->Data().isEmpty()) {
+        return;
+    }
+    if (m_spillOffset < 0) {
+        m_spillOffset = Spill->Append(Metafile->Data());
+        m_spillSize = Metafile->Data().size();
+        m_spill = Spill;
+    }
+    Metafile->SetStoredData(QByteArray());
+    m_resident = false;
+}
+
+void TPageInfo::Load()
+{
+    if (!m_resident) {
+        Metafile->SetStoredData(m_spill->Read(m_spillOffset, m_spillSize));
+        m_resident = true;
+    }
+}
 
 // ---- TBxPrintBaseComponent -------------------------------------------------------------------
 
@@ -82,12 +112,14 @@ void TBxPrintBaseComponent::Prepare()
 {
     try {
         m_passNumber = 1;
+        ++m_pageCountStamp;
         PrepareStart();
         PrepareReport();
         if (m_twoPass) {
             m_firstPassBarCount = GetNumBars();
             m_firstPassPageCount = GetNumPages();
             m_passNumber = 2;
+            ++m_pageCountStamp;
             PrepareStart();
             PrepareReport();
         }
@@ -179,6 +211,10 @@ void TBxPrintBaseComponent::BeginDoc()
 
 void TBxPrintBaseComponent::EndDoc()
 {
+    if (m_pageCanvas && !m_pages.isEmpty()) {
+        m_pageCanvas.reset();
+        PageFinished(m_pages.last());
+    }
     m_pageCanvas.reset();
     m_status = stPrinted;
     if (OnEndDoc) {
@@ -215,6 +251,7 @@ void TBxPrintBaseComponent::AppendPage()
     page->Metafile->SetWidth(page->Width);
     page->Metafile->SetHeight(page->Height);
     m_pages.append(page);
+    ++m_pageCountStamp;
 }
 
 void TBxPrintBaseComponent::NewPage(bool NewBar)
@@ -232,11 +269,15 @@ void TBxPrintBaseComponent::NewPage(bool NewBar)
         const int position = m_passNumber == 2 ? GetNumPages() * m_curBar + m_curPage : 0;
         UpdateProgressDlg(PageStatusText(), position);
     }
+    TPageInfo* finished = m_pageCanvas && !m_pages.isEmpty() ? m_pages.last() : nullptr;
+    m_pageCanvas.reset();
+    if (finished) {
+        PageFinished(finished);
+    }
     AppendPage();
     TPageInfo* page = m_pages.last();
     CurY = page->OffsetTop;
     BottomY = page->Height - page->OffsetBottom;
-    m_pageCanvas.reset();
     m_pageCanvas = std::make_unique<TMetafileCanvas>(page->Metafile, TReferenceDevice::ScreenDevice(),
                                                      kCreator, m_captionText);
     m_frame->PaintIt(*m_pageCanvas, TRect(page->OffsetLeft, page->OffsetTop, page->Width - page->OffsetRight,
@@ -248,16 +289,42 @@ void TBxPrintBaseComponent::NewPage(bool NewBar)
 
 // -- page store --
 
+static quint64 PageKey(int Page, int Bar) { return (quint64(quint32(Bar)) << 32) | quint32(Page); }
+
+void TBxPrintBaseComponent::PagesChanged()
+{
+    m_pageIndex.clear();
+    m_indexedPages = 0;
+    m_maxPageNo = -1;
+    m_maxBarNo = -1;
+    ++m_pageCountStamp;
+}
+
+void TBxPrintBaseComponent::SyncPageIndex() const
+{
+    // Pages are appended: only the ones stored since the last call are indexed. A list that
+    // shrank behind our back is indexed afresh.
+    if (m_indexedPages > m_pages.size()) {
+        const_cast<TBxPrintBaseComponent*>(this)->PagesChanged();
+    }
+    for (; m_indexedPages < m_pages.size(); ++m_indexedPages) {
+        TPageInfo* p = m_pages[m_indexedPages];
+        const quint64 key = PageKey(p->PageNo, p->BarNo);
+        if (!m_pageIndex.contains(key)) {
+            m_pageIndex.insert(key, p);
+        }
+        m_maxPageNo = qMax(m_maxPageNo, p->PageNo);
+        m_maxBarNo = qMax(m_maxBarNo, p->BarNo);
+    }
+}
+
 int TBxPrintBaseComponent::GetNumBars() const
 {
     if (m_passNumber == 2) {
         return m_firstPassBarCount;
     }
-    int bars = 0;
-    for (const TPageInfo* p : m_pages) {
-        bars = qMax(bars, p->BarNo + 1);
-    }
-    return bars;
+    SyncPageIndex();
+    return qMax(0, m_maxBarNo + 1);
 }
 
 int TBxPrintBaseComponent::GetNumPages() const
@@ -268,19 +335,70 @@ int TBxPrintBaseComponent::GetNumPages() const
     if (GetNumBars() < 1) {
         return int(m_pages.size()) + 1;
     }
-    int pages = 0;
-    for (const TPageInfo* p : m_pages) {
-        pages = qMax(pages, p->PageNo + 1);
+    return qMax(0, m_maxPageNo + 1);
+}
+
+void TBxPrintBaseComponent::PageFinished(TPageInfo* Page)
+{
+    // A first pass of two only counts: its drawings are made again by the second.
+    if (m_twoPass && m_passNumber == 1) {
+        Page->Metafile->SetStoredData(QByteArray());
+        return;
     }
-    return pages;
+    CachePage(Page);
+}
+
+void TBxPrintBaseComponent::CachePage(TPageInfo* Page) const
+{
+    m_pageCache.push_back(Page);
+    m_cachedBytes += Page->Metafile->Data().size();
+    while (m_pageCache.size() > 2 && m_cachedBytes > m_pageCacheBytes) {
+        TPageInfo* old = m_pageCache.front();
+        m_pageCache.pop_front();
+        m_cachedBytes -= old->Metafile->Data().size();
+        if (!m_spill) {
+            m_spill = std::make_shared<TPageSpill>();
+        }
+        old->Unload(m_spill);
+    }
+}
+
+void TBxPrintBaseComponent::ForgetCachedPages(const QList<TPageInfo*>& Pages)
+{
+    const QSet<TPageInfo*> gone(Pages.cbegin(), Pages.cend());
+    std::deque<TPageInfo*> kept;
+    for (TPageInfo* p : m_pageCache) {
+        if (gone.contains(p)) {
+            m_cachedBytes -= p->Metafile->Data().size();
+        } else {
+            kept.push_back(p);
+        }
+    }
+    m_pageCache.swap(kept);
 }
 
 TPageInfo* TBxPrintBaseComponent::GetPage(int Page, int Bar) const
 {
-    for (TPageInfo* p : m_pages) {
-        if (p->PageNo == Page && p->BarNo == Bar) {
-            return p;
+    TPageInfo* p = FindPage(Page, Bar);
+    if (!p->Resident()) {
+        p->Load();
+        CachePage(p);
+    } else if (!m_pageCache.empty() && m_pageCache.back() != p) {
+        // The latest asked for go last.
+        const auto at = std::find(m_pageCache.begin(), m_pageCache.end(), p);
+        if (at != m_pageCache.end()) {
+            m_pageCache.erase(at);
+            m_pageCache.push_back(p);
         }
+    }
+    return p;
+}
+
+TPageInfo* TBxPrintBaseComponent::FindPage(int Page, int Bar) const
+{
+    SyncPageIndex();
+    if (TPageInfo* p = m_pageIndex.value(PageKey(Page, Bar))) {
+        return p;
     }
     if (m_pages.isEmpty()) {
         throw EBxPrintError(QStringLiteral("List index out of bounds (-1)"));
@@ -292,6 +410,11 @@ void TBxPrintBaseComponent::FreePages()
 {
     m_pageCanvas.reset();
     const QList<TPageInfo*> pages = std::exchange(m_pages, {});
+    PagesChanged();
+    m_pageCache.clear();
+    m_cachedBytes = 0;
+    // Pages that other stores still refer to keep the file alive.
+    m_spill.reset();
     if (!pages.isEmpty()) {
         emit PagesReleased(pages);
     }

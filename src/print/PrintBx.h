@@ -12,13 +12,16 @@
 #include "print/Frame.h"
 #include "print/Language.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 
 class TMetafile;
+class TPageSpill;
 class TMetafileCanvas;
 class TBxPrintBaseComponent;
 
@@ -35,13 +38,24 @@ using TNotifyEvent = std::function<void(TComponent* Sender)>;
 using TPageEvent = std::function<void(TComponent* Sender, int Page)>;
 
 // One recorded page: its place (page within its bar, bar), the paper and the printable area's
-// offsets from each edge, and its drawing (owned).
+// offsets from each edge, and its drawing (owned). A finished page of a large document may
+// wait in its store's spill file: Metafile then keeps its frame but no records until the
+// store brings them back (GetPage does).
 class TPageInfo {
 public:
     TPageInfo();
     ~TPageInfo();
     TPageInfo(const TPageInfo&) = delete;
     TPageInfo& operator=(const TPageInfo&) = delete;
+
+    // False while the drawing waits in the spill file.
+    bool Resident() const { return m_resident; }
+    // The page's EMF bytes, from memory or the spill file, without loading them into the
+    // page; pages may be read so from several threads while the store does not change.
+    QByteArray EmfBytes() const;
+    // Moves the drawing to Spill (written once: drawings do not change after recording).
+    void Unload(const std::shared_ptr<TPageSpill>& Spill);
+    void Load();
 
     int PageNo = 0;
     int BarNo = 0;
@@ -52,6 +66,12 @@ public:
     int OffsetTop = 0;
     int OffsetBottom = 0;
     TMetafile* Metafile;
+
+private:
+    std::shared_ptr<TPageSpill> m_spill;
+    qint64 m_spillOffset = -1;
+    qint64 m_spillSize = 0;
+    bool m_resident = true;
 };
 
 // Shows the preview window on a prepared component, modally. Set by the preview module.
@@ -102,15 +122,31 @@ public:
     void PrintEnd();
 
     // Pages per bar and bars of the document; the first pass's counts during a second pass.
+    // Constant time: the counts grow with the store.
     int GetNumPages() const;
     int GetNumBars() const;
     // The first stored page at (Page, Bar), else the last stored page; raises on an empty store.
+    // Constant time through the (page, bar) index. The page's drawing is in memory and stays
+    // there at least until two more pages have been asked for.
     TPageInfo* GetPage(int Page, int Bar) const;
+    // As GetPage, leaving a spilled drawing where it is (read it with EmfBytes).
+    TPageInfo* FindPage(int Page, int Bar) const;
     // The most pages a document may have; preparing more raises EBxPrintError.
     static constexpr int MaxPages = 1000000;
     TPageInfo* CurrentPage() const { return GetPage(m_curPage, m_curBar); }
+    // Every stored page in order; the drawings of pages outside the cache may be spilled.
     const QList<TPageInfo*>& Pages() const { return m_pages; }
+    // Finished pages keep their drawings in memory up to this many bytes (at least the two
+    // latest); older ones go to a temporary spill file. 8 MiB by default.
+    qint64 PageCacheBytes() const { return m_pageCacheBytes; }
+    void SetPageCacheBytes(qint64 v) { m_pageCacheBytes = qMax<qint64>(0, v); }
     virtual void FreePages();
+    // To be called after stored pages were renumbered or taken out of the list in place.
+    void PagesChanged();
+    // Takes pages that leave the store out of its cache.
+    void ForgetCachedPages(const QList<TPageInfo*>& Pages);
+    // Changes whenever the page and bar counts may have changed (a page stored, a pass begun).
+    quint64 PageCountStamp() const { return m_pageCountStamp; }
 
     void SavePrinter();
     void RestorePrinter();
@@ -145,7 +181,7 @@ public:
     void SetCurBar(int v) { m_curBar = v; }
     TMetafileCanvas* PageCanvas() const { return m_pageCanvas.get(); }
 
-signals:
+Q_SIGNALS:
     // Pages leave the store: they are about to be freed, or a composite no longer holds them.
     // Whoever refers to them drops its references here.
     void PagesReleased(const QList<TPageInfo*>& Pages);
@@ -163,6 +199,10 @@ private:
     QString ProgressCaption() const;
     QString PageStatusText() const;
     void AppendPage();
+    void SyncPageIndex() const;
+    // The recording of Page has ended: cache it, or drop it in a first pass of two.
+    void PageFinished(TPageInfo* Page);
+    void CachePage(TPageInfo* Page) const;
 
     bool m_documentReady = false;
     TStatus m_status = stIdle;
@@ -180,6 +220,19 @@ private:
     int m_curPage = -1;
     int m_curBar = 0;
     std::unique_ptr<TMetafileCanvas> m_pageCanvas;
+
+    // The (page, bar) index and the counts of m_pages[0 .. m_indexedPages).
+    mutable QHash<quint64, TPageInfo*> m_pageIndex;
+    mutable int m_indexedPages = 0;
+    mutable int m_maxPageNo = -1;
+    mutable int m_maxBarNo = -1;
+    quint64 m_pageCountStamp = 0;
+
+    // Finished pages in memory, oldest first, and the file the older ones go to.
+    mutable std::deque<TPageInfo*> m_pageCache;
+    mutable qint64 m_cachedBytes = 0;
+    qint64 m_pageCacheBytes = qint64(8) << 20;
+    mutable std::shared_ptr<TPageSpill> m_spill;
 };
 
 // Adds the default font of the descendants and publishes TwoPass.

@@ -233,6 +233,9 @@ int TBxrLabel::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
     try {
         r0 = TBxrControl::Draw(Canvas, Rect, Flags, MaxHeight);
         Flags |= DT_EXPANDTABS;
+        if (!ShowsPrefixes()) {
+            Flags |= DT_NOPREFIX;
+        }
         if (m_wordWrap) {
             Flags |= DT_WORDBREAK;
         }
@@ -342,9 +345,17 @@ void TBxrExpression::UpdateCurValue()
         return;
     }
     m_shown.Valid = false;
+    QString error;
+    report->SetLayoutCounterAsked(false);
     m_curValue = GetCalculatedValue(&report->DataSources(), DisplayName(), m_format,
                                     m_calculation->CalcType(), m_prevValue, m_curValue,
-                                    report->VariableResolver());
+                                    report->VariableResolver(), &m_running, &error);
+    m_usesLayoutCounters = report->LayoutCounterAsked();
+    if (!error.isEmpty()) {
+        const TBxrBand* band = Band();
+        const QString bandName = !band ? QString() : band->Name().isEmpty() ? band->GetBandName() : band->Name();
+        report->ReportEvaluationError({Name().isEmpty() ? DisplayName() : Name(), bandName, error});
+    }
 }
 
 QString TBxrExpression::GetValueForShow(const Variant& Value) const
@@ -369,6 +380,7 @@ void TBxrSysData::SetSysData(TBxrSysDataType v)
     if (v == m_sysData) {
         return;
     }
+    m_countStamp = ~quint64(0);
     if (m_format.isEmpty() || m_format == QLatin1String(arrSysDataFormat[m_sysData])) {
         m_format = QLatin1String(arrSysDataFormat[v]);
         m_shown.Valid = false;
@@ -385,12 +397,28 @@ void TBxrSysData::SetSysData(TBxrSysDataType v)
 
 void TBxrSysData::SetFormat(const QString& v) { if (v != m_format) { m_format = v; m_shown.Valid = false; Repaint(); } }
 
+// Page, bar and column numbers are whole: a number format that names no decimals shows none.
+QString TBxrSysData::ShownFormat() const
+{
+    const bool numberFamily = !m_format.contains(QLatin1String("@C ")) && m_format.contains(QLatin1String("@N "));
+    if (IsLayoutCounter(m_sysData) && numberFamily && !m_format.contains(QLatin1String("@ND"))) {
+        return m_format + QLatin1String(" @ND0 ");
+    }
+    return m_format;
+}
+
 void TBxrSysData::UpdateCurValue()
 {
     TBxReport* report = Report();
     if (!report) {
         return;
     }
+    // Counts are refreshed on every record: take them again only when the store has changed.
+    const bool count = m_sysData == sdPageCount || m_sysData == sdBarCount;
+    if (count && m_countStamp == report->PageCountStamp() && !m_curValue.isNull()) {
+        return;
+    }
+    m_countStamp = count ? report->PageCountStamp() : ~quint64(0);
     m_shown.Valid = false;
     const Variant v = report->GetSysDataValue(m_sysData);
     switch (m_sysData) {
@@ -416,7 +444,7 @@ void TBxrSysData::UpdateCurValue()
 QString TBxrSysData::GetValueForShow(const Variant& Value) const
 {
     if (ReportPreparing()) {
-        return m_shown.Get(GetValueStr(Value, QString()), m_format);
+        return m_shown.Get(GetValueStr(Value, QString()), ShownFormat());
     }
     return TBxrLabel::GetValueForShow(Value);
 }

@@ -173,6 +173,11 @@ public:
     // Rotation and alignment offsets, then DrawWrapText; returns the text height.
     int DoDrawText(TCanvas& Canvas, TRect& Rect, unsigned Flags, const QString& Text);
 
+protected:
+    // A caption's "&" marks a prefix ("&&" prints "&"); the values of data elements print as
+    // they are.
+    virtual bool ShowsPrefixes() const { return true; }
+
 private:
     bool m_wordWrap = false;
     int m_angle = 0;
@@ -205,11 +210,18 @@ public:
 
     void UpdateCurValue() override;
     QString GetValueForShow(const Variant& Value) const override;
+    // The last evaluation asked for a page, bar or column number or count.
+    bool UsesLayoutCounters() const { return m_usesLayoutCounters; }
+
+protected:
+    bool ShowsPrefixes() const override { return false; }
 
 private:
+    bool m_usesLayoutCounters = false;
     QString m_expression;
     QString m_format;
     TBxrCalculation* m_calculation;
+    TCalcRunning m_running;   // the running calculation's state beside m_prevValue/m_curValue
     mutable TShownTextCache m_shown;
 };
 
@@ -228,10 +240,16 @@ public:
     void UpdateCurValue() override;
     QString GetValueForShow(const Variant& Value) const override;
 
+protected:
+    bool ShowsPrefixes() const override { return false; }
+
 private:
+    QString ShownFormat() const;
     TBxrSysDataType m_sysData = sdDate;
     QString m_format;
     mutable TShownTextCache m_shown;
+    // The report's page-count stamp when a page or bar count was last taken.
+    quint64 m_countStamp = ~quint64(0);
 };
 
 class TBxrShape : public TBxrControl {

@@ -39,6 +39,9 @@ void TBxReport::PrepareReport()
         return;
     }
     TBxPrintComponent::PrepareReport();
+    if (PassNumber() <= 1) {
+        m_evaluationErrors.clear();
+    }
     m_state = rsPrepare;
     FillDSList();
     m_currentColumn = m_columnNumber + 1;
@@ -93,12 +96,41 @@ void TBxReport::PrepareBar(int Bar)
     }
 }
 
+QString TBxrEvaluationError::Text() const
+{
+    return QStringLiteral("element '%1' (band '%2'): %3").arg(Element, Band, Message);
+}
+
+void TBxReport::ReportEvaluationError(const TBxrEvaluationError& Error)
+{
+    for (const TBxrEvaluationError& e : m_evaluationErrors) {
+        if (e.Element == Error.Element && e.Band == Error.Band && e.Message == Error.Message) {
+            return;
+        }
+    }
+    m_evaluationErrors.append(Error);
+    emit EvaluationFailed(Error);
+}
+
+// A group's value; a failed evaluation keeps the value it had, so the group does not break.
+Variant TBxReport::GroupValue(TBxrBand* band, const Variant& PrevValue, const Variant& CurValue)
+{
+    QString error;
+    const Variant v = GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing, PrevValue,
+                                         CurValue, m_resolver, nullptr, &error);
+    if (error.isEmpty()) {
+        return v;
+    }
+    const QString name = band->Name().isEmpty() ? band->GetBandName() : band->Name();
+    ReportEvaluationError({name, name, error});
+    return CurValue;
+}
+
 void TBxReport::PrintRecordBand(TBxrBand* band)
 {
     const TBandType type = band->BandType();
     if (band->IsGroup()) {
-        band->SetCurValue(GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing,
-                                             band->PrevValue(), band->CurValue(), m_resolver));
+        band->SetCurValue(GroupValue(band, band->PrevValue(), band->CurValue()));
         if (type == btGroupHeader) {
             if (TBxrBand* footer = GetBand(band->LinkedBand())) {
                 footer->SetPrevValue(band->CurValue());
@@ -152,8 +184,7 @@ bool TBxReport::OuterGroupEnds(const TBxrBand* footer)
         if (outer->BandType() != btGroupFooter) {
             continue;
         }
-        const Variant next = GetCalculatedValue(&m_dataSources, outer->Expression(), QString(), ctNothing,
-                                                outer->PrevValue(), outer->CurValue(), m_resolver);
+        const Variant next = GroupValue(outer, outer->PrevValue(), outer->CurValue());
         if (next.isEmpty() || outer->PrevValue().isEmpty()) {
             return true;
         }
@@ -204,11 +235,17 @@ void TBxReport::NewPage(bool NewBar)
     CurY = p->OffsetTop;
     BandHeight = 0;
 
+    // Values that name the page, bar or column follow the new one before any band prints on
+    // it (an expression keeping a running calculation keeps the value it folded in).
     for (TBxrBand* b : m_bands) {
         for (TBxrControl* e : b->Elements()) {
             if (auto* sd = qobject_cast<TBxrSysData*>(e)) {
                 if (sd->SysData() == sdPageNo || sd->SysData() == sdBarNo || sd->SysData() == sdColumnNo) {
                     sd->UpdateCurValue();
+                }
+            } else if (auto* ex = qobject_cast<TBxrExpression*>(e)) {
+                if (ex->UsesLayoutCounters() && ex->Calculation()->CalcType() == ctNothing) {
+                    ex->UpdateCurValue();
                 }
             }
         }
@@ -389,6 +426,9 @@ void TBxReport::BxrGetVariable(QObject*, const QString& VariableName, bool& Acce
         default: VariableType = ftInteger; break;
         }
         Value = GetSysDataValue(kind);
+        if (IsLayoutCounter(kind)) {
+            m_layoutCounterAsked = true;
+        }
         break;
     }
     if (GetVariableEvent) {

@@ -14,6 +14,16 @@
 
 using TColumnEvent = std::function<void(TComponent* Sender, int Column)>;
 
+// An expression that failed to evaluate while the report was prepared: the element (or the
+// group band) shows nothing for that record. Kept once per element and message.
+struct TBxrEvaluationError {
+    QString Element;
+    QString Band;
+    QString Message;
+    // "element 'Amount' (band 'Detail'): Division by zero"
+    QString Text() const;
+};
+
 class TBxReport : public TBxPrintComponent {
     Q_OBJECT
     Q_PROPERTY(TDataSet* DataSet READ DataSet WRITE SetDataSet)
@@ -101,11 +111,24 @@ public:
     void BxrGetVariable(QObject* Sender, const QString& VariableName, bool& Accept, TFieldType& VariableType,
                         Variant& Value);
     const TGetVariableEvent& VariableResolver() const { return m_resolver; }
+    // Set when an expression asks for a page, bar or column number or count as a variable;
+    // an element clears it before it evaluates and reads it after.
+    bool LayoutCounterAsked() const { return m_layoutCounterAsked; }
+    void SetLayoutCounterAsked(bool v) { m_layoutCounterAsked = v; }
     int PrintableWidth() const { return m_printableWidth; }
     int ColumnLeft() const { return m_columnLeft; }
     int CurrentColumn() const { return m_currentColumn; }
     int LayoutCurY() const { return CurY; }
     int LayoutBottomY() const { return BottomY; }
+    // The failed evaluations of the last preparation (both passes and every bar), in the
+    // order they first happened; each is also announced by EvaluationFailed.
+    const QList<TBxrEvaluationError>& EvaluationErrors() const { return m_evaluationErrors; }
+    void ReportEvaluationError(const TBxrEvaluationError& Error);
+
+signals:
+    void EvaluationFailed(const TBxrEvaluationError& Error);
+
+public:
 
     // ---- designer and files -----------------------------------------------------------------
     void DesignReport();
@@ -132,6 +155,7 @@ private:
     void PrintRecordBand(TBxrBand* band);
     void PrintPageBand(TBxrBand* band, bool atBottom);
     bool OuterGroupEnds(const TBxrBand* footer);
+    Variant GroupValue(TBxrBand* band, const Variant& PrevValue, const Variant& CurValue);
     TBxrBand* FirstBand(TBandType type) const;
 
     TDataSet* m_dataSet = nullptr;
@@ -151,4 +175,6 @@ private:
     int m_currentColumn = 0;
     TGetVariableEvent m_resolver;
     bool m_deletingBands = false;
+    QList<TBxrEvaluationError> m_evaluationErrors;
+    bool m_layoutCounterAsked = false;
 };

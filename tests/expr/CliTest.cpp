@@ -49,8 +49,17 @@ TEST_F(CliTest, EvalPrintsOneLinePerRecord)
     EXPECT_EQ(Bxr({"eval", "Qty", "--data", Orders(), "--calc", "ctSum"}).out, "3\n7\n7\n");
     EXPECT_EQ(Bxr({"eval", "Price", "--data", Orders(), "--calc", "ctAverage", "--format", "@N @ND2 @NR0.01 ",
                    "--locale", "de_DE"}).out,
-              "2,50\n6,25\n3,62\n");
+              "2,50\n6,25\n4,50\n");   // the mean of all values
     EXPECT_EQ(Bxr({"eval", "1 + 2 * 3"}).out, "7\n");
+}
+
+// A failing record prints an empty line; its message goes to stderr once.
+TEST_F(CliTest, EvalWarnsOnceAboutAFailure)
+{
+    const ToolRun r = Bxr({"eval", "100 / (Price - 1)", "--data", Orders()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "66.6666666666667\n11.1111111111111\n\n");
+    EXPECT_EQ(r.err, "warning: Division by zero\n");
 }
 
 TEST_F(CliTest, ErrorsGiveTheirStatus)

@@ -22,8 +22,10 @@ TEST_F(EvaluationTest, OperatorsAndFunctions)
         {"Qty * Price", "7.5"},
         {"Qty + Price", "5.5"},
         {"Qty - 5", "-2"},
-        {"7 / 2", "3"},
-        {"-7 / 2", "-3"},
+        {"7 / 2", "3.5"},                 // real division
+        {"-7 / 2", "-3.5"},
+        {"6 / 3", "2"},
+        {"Qty / 4", "0.75"},
         {"1 + 2", "3"},
         {"Price * 2.5", "6.25"},
         {"Name + 'son'", "Smithson"},
@@ -32,9 +34,19 @@ TEST_F(EvaluationTest, OperatorsAndFunctions)
         {"'1/5/2024' + 1", "1/6/2024"},   // a date text in arithmetic counts as its date
         {"'1/6/2024' - 1", "1/5/2024"},
         {"'1/5/2024' - Born", "0"},
-        {"Qty > 10", "True"},             // texts compare: "3" > "10"
-        {"Price = 2.50", "False"},        // "2.5" against the literal as written
+        {"Qty > 10", "False"},            // numbers compare as numbers
+        {"10 > 9", "True"},
+        {"Price = 2.50", "True"},
         {"Price = 2.5", "True"},
+        {"Price * 2 = 5.00", "True"},
+        {"Qty * Price >= 7.5", "True"},
+        {"Small < W", "True"},
+        {"'10' > '9'", "False"},          // texts compare byte by byte
+        {"Name > 10", "True"},            // a text and a number: by the texts
+        {"Born > '12/31/2023'", "True"},  // date-times compare as date-times
+        {"Born = '1/5/2024'", "True"},
+        {"Born < Born + 1", "True"},
+        {"Born <> Born", "False"},
         {"Name = 'smith'", "False"},
         {"Name <> 'x'", "True"},
         {"Name >= 'Smith'", "True"},
@@ -106,6 +118,10 @@ TEST_F(EvaluationTest, OperatorsAndFunctions)
         {"Name LIKE 'S_'", "False"},
         {"Memo LIKE '%text'", "True"},
         {"Qty IN (1, 3)", "True"},
+        {"Qty IN (3, 5)", "True"},        // IN compares as = does
+        {"Price * 4 IN (10.0, 5)", "True"},
+        {"Price IN (2.50)", "True"},
+        {"10 IN ('10.0')", "False"},
         {"Qty IN (1, 2)", "False"},
         {"Name IN ('x', 'Smith')", "True"},
     };
@@ -113,17 +129,60 @@ TEST_F(EvaluationTest, OperatorsAndFunctions)
         EXPECT_EQ(Calc(QString::fromUtf8(c.text), QStringLiteral("prev")), QString::fromUtf8(c.value)) << c.text;
 }
 
-// Any failure while evaluating gives back the current value.
-TEST_F(EvaluationTest, EvaluationErrorsReturnTheCurrentValue)
+// A failed evaluation shows nothing (not the current value) and tells its message.
+TEST_F(EvaluationTest, EvaluationErrorsGiveNothingAndTheirMessage)
 {
-    const char* const texts[] = {
-        "SUBSTRING('abc', 1)", "Qty / 0", "1 = 2 AND Qty / 0 = 1", "Flag OR Qty / 0 = 1",
-        "ARCCOS(0)", "ARCSIN(1)", "LN(0)", "LOG(-1)", "SQRT(-1)", "POWER(-4, 0.5)",
-        "SQRT(Empty)", "ABS('abc')", "EXP(1000)", "IIF(Flag, Qty / 0, 1)",
-        "SUBSTRING('abcdef', 2, Qty / 0)", "RANDOM(Qty / 0)",
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"SUBSTRING('abc', 1)", "Missing argument"},
+        {"Qty / 0", "Division by zero"},
+        {"1 = 2 AND Qty / 0 = 1", "Division by zero"},
+        {"Flag OR Qty / 0 = 1", "Division by zero"},
+        {"ARCCOS(0)", "Division by zero"},
+        {"ARCSIN(1)", "Invalid floating point operation"},
+        {"LN(0)", "Invalid floating point operation"},
+        {"LOG(-1)", "Invalid floating point operation"},
+        {"SQRT(-1)", "Invalid floating point operation"},
+        {"POWER(-4, 0.5)", "Invalid floating point operation"},
+        {"SQRT(Empty)", "Could not convert variant of type (Null) into type (Double)"},
+        {"ABS('abc')", nullptr},
+        {"EXP(1000)", "Invalid floating point operation"},
+        {"IIF(Flag, Qty / 0, 1)", "Division by zero"},
+        {"SUBSTRING('abcdef', 2, Qty / 0)", "Division by zero"},
+        {"RANDOM(Qty / 0)", "Division by zero"},
     };
-    for (const char* t : texts)
-        EXPECT_EQ(Calc(QString::fromUtf8(t), QStringLiteral("prev")), QStringLiteral("prev")) << t;
+    for (const auto& c : cases) {
+        QString error;
+        const Variant v = GetCalculatedValue(&lists, QString::fromUtf8(c.text), QString(), ctNothing, Variant::null(),
+                                             Variant(QStringLiteral("prev")), {}, nullptr, &error);
+        EXPECT_EQ(v.toString(), QString()) << c.text;
+        if (c.message)
+            EXPECT_EQ(error, QString::fromUtf8(c.message)) << c.text;
+        else
+            EXPECT_FALSE(error.isEmpty()) << c.text;
+    }
+    QString error = QStringLiteral("stale");
+    GetCalculatedValue(&lists, QStringLiteral("Qty"), QString(), ctNothing, Variant::null(), Variant::null(), {},
+                       nullptr, &error);
+    EXPECT_TRUE(error.isEmpty());
+}
+
+// Literals keep 256 UTF-16 units at most; a cut never splits a surrogate pair.
+TEST_F(EvaluationTest, LongLiteralsAreCutBetweenCharacters)
+{
+    const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E");   // one character, two units
+    const struct {
+        QString literal;
+        QString value;
+    } cases[] = {
+        {QString(255, 'a') + clef, QString(255, 'a')},
+        {QString(254, 'a') + clef + QStringLiteral("b"), QString(254, 'a') + clef},
+        {QString(300, 'a'), QString(256, 'a')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Calc(QLatin1Char('\'') + c.literal + QLatin1Char('\'')), c.value) << c.literal.size();
 }
 
 TEST_F(EvaluationTest, RandomStaysBelowItsBound)
@@ -158,40 +217,71 @@ TEST_F(EvaluationTest, FormatTurnsNumbersIntoPlainNumberText)
 
 struct RunCase {
     TCalcType calc;
+    const char* expression;
     QList<Variant> values;
     QStringList running;
 };
 
-// Each record's result becomes the next record's current and previous value.
+// Each record's result becomes the next current value; the previous value follows it (an
+// element printed on every record) or stays Null until the period ends (a total printed in a
+// footer). Both give the same running values.
 TEST_F(EvaluationTest, RunningCalculations)
 {
     const Variant null = Variant::null();
     const RunCase cases[] = {
-        {ctSum, {10, 20.5, null}, {"10", "30.5", "30.5"}},
-        {ctCount, {10, 20.5, null}, {"1", "2", "3"}},
-        {ctAverage, {2, 4, 6}, {"2", "3", "4.5"}},
-        {ctHighest, {-5, -3}, {"-5", "-3"}},
-        {ctLowest, {5, 3, 4}, {"5", "3", "3"}},
-        {ctHighest, {3, 5, 4}, {"3", "5", "5"}},
-        {ctNothing, {1, 2}, {"1", "2"}},
+        {ctSum, "Val", {10, 20.5, null}, {"10", "30.5", "30.5"}},
+        {ctSum, "Val", {null, 10}, {"0", "10"}},                       // a Null adds nothing
+        {ctCount, "Val", {10, 20.5, null}, {"1", "2", "3"}},           // ... but counts
+        {ctAverage, "Val", {2, 4, 6}, {"2", "3", "4"}},                // the mean of all values
+        {ctAverage, "Val", {2, null, 4, 9}, {"2", "2", "3", "5"}},     // Null left out
+        {ctAverage, "Val", {null, 3}, {"", "3"}},
+        {ctHighest, "Val", {-5, -3}, {"-5", "-3"}},
+        {ctHighest, "Val", {-5, null, -7}, {"-5", "-5", "-5"}},
+        {ctLowest, "Val", {5, 3, 4}, {"5", "3", "3"}},
+        {ctLowest, "Val", {null, 5, null, 7}, {"", "5", "5", "5"}},   // a Null is not a 0
+        {ctHighest, "Val", {3, 5, 4}, {"3", "5", "5"}},
+        {ctNothing, "Val", {1, 2}, {"1", "2"}},
+        {ctSum, "100 / Val", {1, 0, 4}, {"100", "100", "125"}},        // a failed record is skipped
+        {ctAverage, "100 / Val", {0, 50, 0, 25}, {"", "2", "2", "3"}},
+        {ctNothing, "100 / Val", {4, 0}, {"25", ""}},
     };
-    for (const RunCase& c : cases) {
-        TMemDataSet values;
-        values.SetName(QStringLiteral("V"));
-        values.AddFieldDef(QStringLiteral("Val"), ftFloat);
-        values.Open();
-        for (const Variant& v : c.values)
-            values.AppendRecord({v});
-        TDataSetList list = {&values};
-        Variant prev = Variant::null(), cur = Variant::null();
-        QStringList seen;
-        for (values.First(); !values.Eof(); values.Next()) {
-            const Variant r = GetCalculatedValue(&list, QStringLiteral("Val"), QString(), c.calc, prev, cur, {});
-            seen.append(r.toString());
-            prev = cur = r;
+    for (const bool footer : {false, true}) {
+        for (const RunCase& c : cases) {
+            TMemDataSet values;
+            values.SetName(QStringLiteral("V"));
+            values.AddFieldDef(QStringLiteral("Val"), ftFloat);
+            values.Open();
+            for (const Variant& v : c.values)
+                values.AppendRecord({v});
+            TDataSetList list = {&values};
+            Variant prev = Variant::null(), cur = Variant::null();
+            TCalcRunning running;
+            QStringList seen;
+            for (values.First(); !values.Eof(); values.Next()) {
+                const Variant r = GetCalculatedValue(&list, QString::fromUtf8(c.expression), QString(), c.calc, prev,
+                                                     cur, {}, &running);
+                seen.append(r.toString());
+                cur = r;
+                if (!footer)
+                    prev = r;
+            }
+            EXPECT_EQ(seen, c.running) << int(c.calc) << " " << c.expression << (footer ? " footer" : "");
         }
-        EXPECT_EQ(seen, c.running) << int(c.calc);
     }
+}
+
+// A caller starts a new period by clearing its values; the mean starts afresh.
+TEST_F(EvaluationTest, ClearedValuesStartANewPeriod)
+{
+    TCalcRunning running;
+    const auto average = [&](const Variant& prev, const Variant& cur) {
+        return GetCalculatedValue(&lists, QStringLiteral("Qty"), QString(), ctAverage, prev, cur, {}, &running);
+    };
+    Variant cur = average(Variant::null(), Variant::null());
+    cur = average(cur, cur);
+    EXPECT_EQ(running.Values, 2);
+    EXPECT_EQ(average(Variant::null(), Variant::null()).toString(), QStringLiteral("3"));
+    EXPECT_EQ(running.Values, 1);
 }
 
 TEST_F(EvaluationTest, UnderGermanSettingsLiteralsStillUseThePoint)

@@ -42,15 +42,23 @@ const FormatCase EnglishCases[] = {
     {"1234.567", "@N @ND2 @NS, @NT. @NR0.01 ", "1.234,57"},
     {"1234.567", "@N @ND2 @NR0.01 ", "1234.57"},
     {"1234567.891", "@N @ND1 @NT, @NR0.1 ", "1,234,567.9"},
-    {"3.14159", "@N @ND2 ", "3.00"},
+    {"3.14159", "@N @ND2 ", "3.14"},              // rounded to the decimals shown
+    {"2.5", "@N @ND1 ", "2.5"},
+    {"2.675", "@N @ND0 ", "3"},
     {"3.14159", "@N @ND2 @NR0.01 ", "3.14"},
-    {"5", "@N @ND2 @NT, ", "05.00"},
-    {"0", "@N @ND2 ", "0"},
+    {"5", "@N @ND2 @NT, ", "5.00"},               // separators, no leading zero
+    {"1234.5678", "@N @ND2 @NT, ", "1,234.57"},
+    {"-1234567", "@N @ND0 @NT, ", "-1,234,567"},
+    {"0", "@N @ND2 ", "0.00"},                   // zero is a number like any other
+    {"0", "@N @ND2 @NB ", ""},                   // ... shown blank under @NB
+    {"12.5", "@N @ND2 @NB ", "12.50"},
+    {"abc", "@N @ND2 @NB ", "abc"},
     {"abc", "@N @ND2 ", "abc"},
     {"", "@N @ND2 ", ""},
-    {"3.14159", "@N @NB @ND2 ", "3.14159"},
-    {"2.5", "@N @ND3", "2.000"},            // halves round to even; the last parameter reads whole
+    {"3.14159", "@N @NB @ND2 ", "3.14"},
+    {"2.5", "@N @ND3", "2.500"},             // the last parameter reads whole
     {"3.5", "@N @ND0 ", "4"},
+    {"2.5", "@N @ND0 @NR1 ", "2"},          // a rounding unit rounds halves to even
     {"-7.25", "@N @ND2 @NR0.5 ", "-7.00"},
     {"127", "@N @ND2 @NR10 ", "130.00"},
     {"2", "@N @NDx ", "2.00"},              // unreadable decimals: the locale's
@@ -120,7 +128,7 @@ TEST_F(FormatCodesTest, HugeOrOddParametersStayHarmless)
 {
     UseLocale("en_US");
     EXPECT_EQ(GetTextByFormat(QStringLiteral("1"), QStringLiteral("@N @ND999999999 ")).size(), 32);
-    EXPECT_EQ(GetTextByFormat(QStringLiteral("5"), QStringLiteral("@N @NR0 ")), QStringLiteral("5"));
+    EXPECT_EQ(GetTextByFormat(QStringLiteral("5"), QStringLiteral("@N @NR0 ")), QStringLiteral("5.00"));
     EXPECT_EQ(GetTextByFormat(QStringLiteral("1e300"), QStringLiteral("@N @NR1e-300 ")), QStringLiteral("1e300"));
     EXPECT_EQ(GetTextByFormat(QStringLiteral("1e300"), QStringLiteral("@D @DS ")), QStringLiteral("1e300"));
 }

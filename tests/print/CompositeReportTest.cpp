@@ -52,6 +52,10 @@ TEST_F(CompositeReportTest, MembersPagesFollowEachOtherRenumberedAcrossMembers)
     EXPECT_EQ(Places(second.Pages()), QStringList({"2/0", "3/0", "2/1"}));
     EXPECT_EQ(composite.GetNumPages(), 4);
     EXPECT_EQ(composite.GetNumBars(), 2);
+    // Lookups follow the new numbers, in the composite and in the renumbered member.
+    EXPECT_EQ(composite.GetPage(2, 1), second.Pages()[2]);
+    EXPECT_EQ(composite.GetPage(1, 0), first.Pages()[1]);
+    EXPECT_EQ(second.GetPage(3, 0), second.Pages()[1]);
 }
 
 TEST_F(CompositeReportTest, PreparingAgainHoldsExactlyTheNewPages)
@@ -93,6 +97,8 @@ TEST_F(CompositeReportTest, AMemberPreparedOnItsOwnTakesItsOldPagesOutOfTheDocum
     composite.Prepare();
     first.Prepare();   // frees the pages the composite joined
     EXPECT_EQ(composite.Pages(), second.Pages());
+    EXPECT_EQ(composite.GetPage(2, 0), second.Pages()[0]);   // no lookup reaches a freed page
+    EXPECT_EQ(composite.GetPage(0, 0), second.Pages()[2]);
 
     // Through a nested composite, too.
     TBxrCompositeReport outer;

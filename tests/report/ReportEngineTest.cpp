@@ -159,7 +159,6 @@ TEST(ReportEngine, RepeatedValuesAreSuppressedWhenAsked)
 
 TEST(ReportEngine, SystemDataNamesAreVariablesInAnyCase)
 {
-    // The first record is evaluated before its page starts; from the second on PageNo is current.
     SalesFixture f({{"A", 1}, {"B", 2}});
     f.add<TBxrExpression>(btDetail, "pageno + 100");
     f.report->GetVariableEvent = [](QObject*, const QString& name, bool& accept, TFieldType& type, Variant& value) {
@@ -171,7 +170,7 @@ TEST(ReportEngine, SystemDataNamesAreVariablesInAnyCase)
     };
     f.add<TBxrExpression>(btDetail, "Discount * 2", 300);
     f.report->Prepare();
-    EXPECT_EQ(flat(PageTexts(f.report)).mid(2), (QStringList{"101", "14"}));
+    EXPECT_EQ(flat(PageTexts(f.report)), (QStringList{"101", "14", "101", "14"}));
 }
 
 TEST(ReportEngine, NothingHappensWithoutAnActiveDataSet)

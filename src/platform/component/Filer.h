@@ -153,6 +153,16 @@ public:
     int Size() const { return int(m_data.size()); }
     bool AtEnd() const { return m_pos >= m_data.size(); }
 
+    // Where the reader last started a component or a property: its stream offset, the class
+    // being read and the property path (empty for a component). A failed read names its place
+    // from this (the text form maps the offset back to a line and column).
+    struct TReadPlace {
+        int offset = 0;
+        QString className;
+        QString propertyPath;
+    };
+    const TReadPlace& LastPlace() const { return m_place; }
+
     void DefineProperty(const QString& name, const TReaderProc& readData, const TWriterProc& writeData,
                         bool hasData) override;
     void DefineBinaryProperty(const QString& name, const std::function<void(const QByteArray&)>& readData,
@@ -191,6 +201,7 @@ private:
     QList<Fixup> m_fixups;
     QList<QPointer<TComponent>> m_loaded;
     QList<QPointer<TComponent>> m_created;
+    TReadPlace m_place;
 };
 
 // Convenience: a component tree as a "TPF0" stream and back.

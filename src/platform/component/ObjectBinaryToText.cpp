@@ -198,13 +198,3 @@ QString ObjectResourceToText(const QByteArray& resource)
     int pos = 0;
     return ObjectBinaryToText(UnwrapResource(resource, pos));
 }
-
-QString ReportFileToText(const QString& fileName)
-{
-    const QByteArray data = ReadReportBytes(fileName);
-    try {
-        return ObjectBinaryToText(ExtractComponentStream(data));
-    } catch (const EFilerError& e) {
-        throw EReadError(InReportFile(fileName, e));
-    }
-}

@@ -11,11 +11,24 @@ public:
 
 // Raises EReadError for a malformed stream.
 QString ObjectBinaryToText(const QByteArray& stream);
-// Raises EParserError ("Line 3: '=' expected") for malformed text.
-QByteArray ObjectTextToBinary(const QString& text);
-// The text form of a report file (or a bare resource or stream), read capped; every error
-// (EReadError) names the file.
-QString ReportFileToText(const QString& fileName);
+// Where the parts of a stream came from in its text: for each component and property written,
+// its stream offset and the line and column (from 1) of the text that gave it; on a parse error,
+// the place of the error.
+struct TTextSourceMap {
+    struct Entry {
+        int offset;
+        int line;
+        int column;
+    };
+    QList<Entry> entries;   // by offset
+    int errorLine = 0;
+    int errorColumn = 0;
+    // The text place of the stream offset (the last entry at or before it).
+    Entry At(int offset) const;
+};
+
+// Raises EParserError ("Line 3: '=' expected") for malformed text; fills map when given.
+QByteArray ObjectTextToBinary(const QString& text, TTextSourceMap* map = nullptr);
 // The same with a resource header in front of the stream.
 QString ObjectResourceToText(const QByteArray& resource);
 QByteArray ObjectTextToResource(const QString& text);

@@ -1,6 +1,7 @@
 #include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -10,7 +11,7 @@ enum class Tok { End, Ident, Integer, Float, String, Symbol };
 
 class TextToBinary {
 public:
-    explicit TextToBinary(const QString& text) : m_text(text), m_writer(m_out) { Next(); }
+    TextToBinary(const QString& text, TTextSourceMap* map) : m_text(text), m_map(map), m_writer(m_out) { Next(); }
 
     QByteArray Convert()
     {
@@ -25,7 +26,23 @@ public:
 private:
     [[noreturn]] void Error(const QString& what) const
     {
-        throw EParserError(QStringLiteral("Line %1: %2").arg(m_line).arg(what));
+        if (m_map) {
+            m_map->errorLine = m_tokLine;
+            m_map->errorColumn = m_tokColumn;
+        }
+        throw EParserError(QStringLiteral("Line %1: %2").arg(m_tokLine).arg(what));
+    }
+
+    // Notes that what is written next comes from the current token's place.
+    void Mark()
+    {
+        if (m_map) m_map->entries.append({int(m_out.size()), m_tokLine, m_tokColumn});
+    }
+
+    void NewLine(int at)
+    {
+        ++m_line;
+        m_lineStart = at + 1;
     }
 
     QChar Peek(int ahead = 0) const { return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : QChar(); }
@@ -35,7 +52,7 @@ private:
     void SkipSpace()
     {
         while (m_pos < m_text.size() && m_text[m_pos].isSpace()) {
-            if (m_text[m_pos] == '\n') ++m_line;
+            if (m_text[m_pos] == '\n') NewLine(m_pos);
             ++m_pos;
         }
     }
@@ -43,6 +60,8 @@ private:
     void Next()
     {
         SkipSpace();
+        m_tokLine = m_line;
+        m_tokColumn = m_pos - m_lineStart + 1;
         m_value.clear();
         if (m_pos >= m_text.size()) {
             m_tok = Tok::End;
@@ -173,6 +192,7 @@ private:
     void ConvertObject()
     {
         Enter();
+        Mark();
         int flags = 0;
         if (IsKeyword("inherited")) flags = ffInherited;
         else if (IsKeyword("inline")) flags = ffInline;
@@ -208,6 +228,7 @@ private:
 
     void ConvertProperty()
     {
+        Mark();
         m_writer.WriteStr(ExpectIdent());
         Expect('=');
         ConvertValue();
@@ -296,7 +317,7 @@ private:
         QByteArray hex;
         while (m_pos < m_text.size() && m_text[m_pos] != '}') {
             const QChar c = m_text[m_pos++];
-            if (c == '\n') ++m_line;
+            if (c == '\n') NewLine(m_pos - 1);
             if (c.isSpace()) continue;
             if (!isHex(c)) Error(QStringLiteral("invalid binary data"));
             hex.append(c.toLatin1());
@@ -353,8 +374,12 @@ private:
     }
 
     const QString m_text;
+    TTextSourceMap* m_map;
     int m_pos = 0;
     int m_line = 1;
+    int m_lineStart = 0;
+    int m_tokLine = 1;
+    int m_tokColumn = 1;
     int m_depth = 0;
     Tok m_tok = Tok::End;
     QString m_value;
@@ -364,10 +389,17 @@ private:
 };
 }  // namespace
 
-QByteArray ObjectTextToBinary(const QString& text)
+TTextSourceMap::Entry TTextSourceMap::At(int offset) const
+{
+    auto it = std::upper_bound(entries.cbegin(), entries.cend(), offset,
+                               [](int o, const Entry& e) { return o < e.offset; });
+    return it == entries.cbegin() ? Entry{0, 1, 1} : *(it - 1);
+}
+
+QByteArray ObjectTextToBinary(const QString& text, TTextSourceMap* map)
 {
     try {
-        return TextToBinary(text).Convert();
+        return TextToBinary(text, map).Convert();
     } catch (const EWriteError& e) {
         throw EParserError(e.message());
     }

@@ -229,8 +229,9 @@ void TReader::ReadCollection(TCollection* collection)
 void TReader::DefineProperty(const QString& name, const TReaderProc& readData, const TWriterProc&, bool)
 {
     if (!m_defined && readData && name.compare(m_seekName, Qt::CaseInsensitive) == 0) {
-        m_defined = true;
         readData(*this);
+        // after readData: properties it reads in turn (a collection's items) reset the flag
+        m_defined = true;
     }
 }
 
@@ -265,7 +266,9 @@ static QMetaProperty propertyOf(const QObject* instance, const QString& name)
 
 void TReader::ReadProperty(TPersistent* instance)
 {
+    const int start = m_pos;
     const QString path = ReadStr();
+    m_place = {start, QString::fromLatin1(instance->metaObject()->className()), path};
     try {
         const QStringList parts = path.split('.');
         QObject* target = instance;
@@ -432,8 +435,10 @@ TComponent* TReader::ReadComponent()
 {
     int flags = 0;
     int childPos = 0;
+    const int start = m_pos;
     ReadPrefix(flags, childPos);
     const QString className = ReadStr();
+    m_place = {start, className, QString()};
     const QString name = ReadStr();
     TComponent* c = nullptr;
     if (flags & ffInherited) {

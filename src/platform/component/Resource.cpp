@@ -1,6 +1,7 @@
 #include "platform/component/Resource.h"
 
 #include "platform/component/ClassRegistry.h"
+#include "platform/component/TextForm.h"
 
 #include <QFile>
 #include <cstring>
@@ -129,6 +130,11 @@ void WriteReportFile(QIODevice& out, const QByteArray& banner, TComponent* insta
     WriteComponentRes(out, instance);
 }
 
+static bool isTextForm(const QByteArray& data, const QString& fileName)
+{
+    return LooksLikeObjectText(data) || fileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+}
+
 static TComponent* readReportData(const QByteArray& data, TComponent* instance)
 {
     int pos = 0;
@@ -140,7 +146,16 @@ static TComponent* readReportData(const QByteArray& data, TComponent* instance)
     return StreamToComponent(UnwrapResource(data, pos), instance);
 }
 
-TComponent* ReadReportFile(QIODevice& in, TComponent* instance) { return readReportData(readAll(in), instance); }
+TComponent* ReadReportFile(QIODevice& in, TComponent* instance)
+{
+    const QByteArray data = readAll(in);
+    const auto* file = qobject_cast<const QFile*>(&in);
+    if (isTextForm(data, file ? file->fileName() : QString())) {
+        // The text form, as `bxr dump` prints it and people write it.
+        return ReadComponentText(data, file ? file->fileName() : QStringLiteral("text"), instance);
+    }
+    return readReportData(data, instance);
+}
 
 QString InReportFile(const QString& fileName, const EComponentError& e)
 {
@@ -150,6 +165,9 @@ QString InReportFile(const QString& fileName, const EComponentError& e)
 TComponent* ReadReportFile(const QString& fileName, TComponent* instance)
 {
     const QByteArray data = ReadReportBytes(fileName);
+    if (isTextForm(data, fileName)) {
+        return ReadComponentText(data, fileName, instance);   // its errors name file, line and column
+    }
     try {
         return readReportData(data, instance);
     } catch (const EClassNotFound& e) {

@@ -29,6 +29,6 @@ protected:
 private:
     void CheckInactive() const;
     QString m_fileName;
-    QChar m_delimiter = ',';
+    QChar m_delimiter = u',';
     QHash<QString, TFieldType> m_declared;   // keys upper case
 };

@@ -172,7 +172,7 @@ public:
     // An error about this dataset: the message after the dataset's name, when it has one.
     EDatabaseError DataSetError(const QString& message) const;
 
-signals:
+Q_SIGNALS:
     // Attached views refresh on this (not sent while controls are disabled; sent once by the
     // EnableControls that ends a disabled stretch in which something changed).
     void dataChanged();

@@ -76,7 +76,7 @@ public:
         const double sx = info.Width > 0 ? target.width() / info.Width : 1;
         const double sy = info.Height > 0 ? target.height() / info.Height : 1;
         m_base = QTransform::fromTranslate(-fx, -fy) * QTransform::fromScale(sx, sy) *
-                 QTransform::fromTranslate(target.left(), target.top());
+            QTransform::fromTranslate(target.left(), target.top());
         m_ppmm = info.PixelsPerMM;
         Update();
     }
@@ -90,12 +90,28 @@ private:
         const QPointF wo = m_winOrg, vo = m_viewOrg;
         double sx = 1, sy = 1;
         switch (m_mapMode) {
-        case 2: sx = m_ppmm.width() / 10; sy = -m_ppmm.height() / 10; break;
-        case 3: sx = m_ppmm.width() / 100; sy = -m_ppmm.height() / 100; break;
-        case 4: sx = m_ppmm.width() * 0.254; sy = -m_ppmm.height() * 0.254; break;
-        case 5: sx = m_ppmm.width() * 0.0254; sy = -m_ppmm.height() * 0.0254; break;
-        case 6: sx = m_ppmm.width() * 25.4 / 1440; sy = -m_ppmm.height() * 25.4 / 1440; break;
-        case 7: case 8:
+        case 2:
+            sx = m_ppmm.width() / 10;
+            sy = -m_ppmm.height() / 10;
+            break;
+        case 3:
+            sx = m_ppmm.width() / 100;
+            sy = -m_ppmm.height() / 100;
+            break;
+        case 4:
+            sx = m_ppmm.width() * 0.254;
+            sy = -m_ppmm.height() * 0.254;
+            break;
+        case 5:
+            sx = m_ppmm.width() * 0.0254;
+            sy = -m_ppmm.height() * 0.0254;
+            break;
+        case 6:
+            sx = m_ppmm.width() * 25.4 / 1440;
+            sy = -m_ppmm.height() * 25.4 / 1440;
+            break;
+        case 7:
+        case 8:
             if (m_winExt.width() != 0 && m_winExt.height() != 0) {
                 sx = m_viewExt.width() / m_winExt.width();
                 sy = m_viewExt.height() / m_winExt.height();
@@ -109,7 +125,7 @@ private:
         default: break;
         }
         page = QTransform::fromTranslate(-wo.x(), -wo.y()) * QTransform::fromScale(sx, sy) *
-               QTransform::fromTranslate(vo.x(), vo.y());
+            QTransform::fromTranslate(vo.x(), vo.y());
         m_gdi.SetTransform(m_world * page * m_base);
     }
 
@@ -246,13 +262,18 @@ private:
             case 6: dc.Pen = TGdiPen{0, 0, 0xFFFFFF}; break;
             case 7: dc.Pen = TGdiPen{0, 0, 0}; break;
             case 8: dc.Pen = TGdiPen{5, 0, 0}; break;
-            case 10: case 11: case 16:
+            case 10:
+            case 11:
+            case 16:
                 dc.Font = TMetafileFont{};
                 dc.Font.Height = -13;
                 dc.Font.FaceName = QStringLiteral("Courier New");
                 dc.Font.PitchAndFamily = 1;
                 break;
-            case 12: case 13: case 14: case 17:
+            case 12:
+            case 13:
+            case 14:
+            case 17:
                 dc.Font = TMetafileFont{};
                 dc.Font.Height = -13;
                 dc.Font.FaceName = QStringLiteral("Arial");
@@ -273,8 +294,8 @@ private:
         }
     }
 
-    void Image(const TMetafileRecord& r, QRectF dest, QRectF src, quint32 offBmi, quint32 cbBmi,
-               quint32 offBits, quint32 cbBits)
+    void Image(const TMetafileRecord& r, QRectF dest, QRectF src, quint32 offBmi, quint32 cbBmi, quint32 offBits,
+               quint32 cbBits)
     {
         if (quint64(offBmi) + cbBmi > r.Size() || quint64(offBits) + cbBits > r.Size() || cbBmi == 0) {
             return;
@@ -289,6 +310,197 @@ private:
             src.moveTop(img.height() - src.top() - src.height());
         }
         m_gdi.StretchImage(dest, img, src);
+    }
+
+    // ---- record handlers
+
+    void SetMapping(const TMetafileRecord& r)
+    {
+        switch (r.Type()) {
+        case EMR_SETMAPMODE: m_mapMode = r.I32(8); break;
+        case EMR_SETWINDOWEXTEX: m_winExt = QSizeF(r.I32(8), r.I32(12)); break;
+        case EMR_SETWINDOWORGEX: m_winOrg = QPointF(r.I32(8), r.I32(12)); break;
+        case EMR_SETVIEWPORTEXTEX: m_viewExt = QSizeF(r.I32(8), r.I32(12)); break;
+        case EMR_SETVIEWPORTORGEX: m_viewOrg = QPointF(r.I32(8), r.I32(12)); break;
+        default: m_world = r.WorldAfter(m_world); break;
+        }
+        Update();
+    }
+
+    // Path coordinates are pixel centres.
+    static QPointF Centre(const QPointF& p) { return p + QPointF(0.5, 0.5); }
+
+    void MoveTo(const QPoint& to)
+    {
+        m_gdi.Dc().Pos = to;
+        if (m_inPath) m_path.moveTo(Centre(to));
+    }
+
+    void LineTo(const QPoint& to)
+    {
+        if (m_inPath) {
+            if (m_path.elementCount() == 0) m_path.moveTo(Centre(m_gdi.Dc().Pos));
+            m_path.lineTo(Centre(to));
+            m_gdi.Dc().Pos = to;
+        } else {
+            m_gdi.LineTo(to);
+        }
+    }
+
+    void Polyline(const QList<QPointF>& pts, bool closed)
+    {
+        if (m_inPath && !pts.isEmpty()) {
+            m_path.moveTo(Centre(pts[0]));
+            for (const QPointF& p : pts) m_path.lineTo(Centre(p));
+            if (closed) m_path.closeSubpath();
+        } else if (closed) {
+            m_gdi.Polygon(pts);
+        } else {
+            m_gdi.Polyline(pts);
+        }
+    }
+
+    void PolylineTo(QList<QPointF> pts)
+    {
+        if (pts.isEmpty()) return;
+        TQtGdi::State& dc = m_gdi.Dc();
+        if (m_inPath) {
+            if (m_path.elementCount() == 0) m_path.moveTo(Centre(dc.Pos));
+            for (const QPointF& p : pts) m_path.lineTo(Centre(p));
+        } else {
+            pts.prepend(dc.Pos);
+            m_gdi.Polyline(pts);
+        }
+        dc.Pos = pts.last();
+    }
+
+    void PathRecord(quint32 type)
+    {
+        switch (type) {
+        case EMR_BEGINPATH:
+            m_inPath = true;
+            m_path = QPainterPath();
+            return;
+        case EMR_ENDPATH: m_inPath = false; return;
+        case EMR_CLOSEFIGURE: m_path.closeSubpath(); return;
+        default: break;
+        }
+        if (type != EMR_STROKEPATH) {
+            m_path.setFillRule(m_gdi.Dc().PolyFill == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+            m_gdi.FillPath(m_path);
+        }
+        if (type != EMR_FILLPATH) m_gdi.StrokePath(m_path);
+    }
+
+    static QRectF ClipRect(const TMetafileRecord& r)
+    {
+        const TRect c = r.RectAt(8).Normalized();
+        return QRectF(c.Left, c.Top, c.Width(), c.Height());
+    }
+
+    void AddObject(quint32 handle, Obj::Kind kind, Obj o)
+    {
+        o.kind = kind;
+        m_objects.insert(handle, o);
+    }
+
+    void CreatePen(const TMetafileRecord& r)
+    {
+        Obj o;
+        o.pen = TGdiPen{r.I32(12), r.I32(16), r.I32(24) & 0xFFFFFF};
+        AddObject(r.U32(8), Obj::Pen, o);
+    }
+
+    void ExtCreatePen(const TMetafileRecord& r)
+    {
+        Obj o;
+        o.pen = TGdiPen{r.I32(28) & 0xF, (r.I32(28) & 0x10000) ? r.I32(32) : 1, r.I32(40) & 0xFFFFFF};
+        if (r.I32(36) == 1) o.pen.Style = 5;   // BS_NULL brush: no line
+        AddObject(r.U32(8), Obj::Pen, o);
+    }
+
+    void CreateBrush(const TMetafileRecord& r)
+    {
+        Obj o;
+        o.brush.Style = r.I32(12);
+        o.brush.Color = r.I32(16) & 0xFFFFFF;
+        o.brush.Hatch = r.I32(20);
+        if (o.brush.Style != 0 && o.brush.Style != 1 && o.brush.Style != 2) o.brush.Style = 0;
+        AddObject(r.U32(8), Obj::Brush, o);
+    }
+
+    void CreatePatternBrush(const TMetafileRecord& r)
+    {
+        Obj o;
+        o.brush.Style = 3;
+        const quint32 offBmi = r.U32(16), cbBmi = r.U32(20), offBits = r.U32(24), cbBits = r.U32(28);
+        if (cbBmi && quint64(offBmi) + cbBmi <= r.Size() && quint64(offBits) + cbBits <= r.Size()) {
+            o.brush.Pattern = DibToImage(r.Data() + offBmi, cbBmi, r.Data() + offBits, cbBits);
+        }
+        AddObject(r.U32(8), Obj::Brush, o);
+    }
+
+    void CreateFont(const TMetafileRecord& r)
+    {
+        Obj o;
+        o.font = r.Font();
+        AddObject(r.U32(8), Obj::Font, o);
+    }
+
+    void Text(const TMetafileRecord& r)
+    {
+        TMetafileText t = r.Text();
+        if (r.Type() == EMR_EXTTEXTOUTA) {
+            // 8-bit text is in the code page of the selected font's charset.
+            t.Text = DecodeAnsi(t.Text.toLatin1(), m_gdi.Dc().Font.Charset);
+        }
+        const bool hasRect = !(t.Options & 0x100);
+        m_gdi.ExtTextOut(t.Reference, t.Options, hasRect ? &t.Rect : nullptr, t.Text, t.Dx);
+    }
+
+    void StretchDiBits(const TMetafileRecord& r)
+    {
+        Image(r, QRectF(r.I32(24), r.I32(28), r.I32(72), r.I32(76)), QRectF(r.I32(32), r.I32(36), r.I32(40), r.I32(44)),
+              r.U32(48), r.U32(52), r.U32(56), r.U32(60));
+    }
+
+    void Blt(const TMetafileRecord& r)
+    {
+        const QRectF dest(r.I32(24), r.I32(28), r.I32(32), r.I32(36));
+        if (r.U32(88) == 0) {   // no source bitmap: a pattern fill with the brush
+            QPainterPath p;
+            p.addRect(dest.normalized());
+            m_gdi.FillPath(p);
+            return;
+        }
+        const bool stretch = r.Type() == EMR_STRETCHBLT;
+        const QRectF src(r.I32(44), r.I32(48), stretch ? r.I32(100) : dest.width(),
+                         stretch ? r.I32(104) : dest.height());
+        Image(r, dest, src, r.U32(84), r.U32(88), r.U32(92), r.U32(96));
+    }
+
+    void SaveDC()
+    {
+        m_savedMapping.append(Mapping{m_world, m_mapMode, m_winOrg, m_viewOrg, m_winExt, m_viewExt});
+        m_gdi.Save();
+    }
+
+    // rel < 0 counts back from the current level; rel > 0 names a level.
+    void RestoreDC(int rel)
+    {
+        int levels = rel < 0 ? -rel : int(m_savedMapping.size()) - rel + 1;
+        levels = std::clamp(levels, 0, int(m_savedMapping.size()));
+        if (levels == 0) return;
+        Mapping m{};
+        for (int i = 0; i < levels; ++i) m = m_savedMapping.takeLast();
+        m_world = m.world;
+        m_mapMode = m.mapMode;
+        m_winOrg = m.winOrg;
+        m_viewOrg = m.viewOrg;
+        m_winExt = m.winExt;
+        m_viewExt = m.viewExt;
+        m_gdi.Restore(-levels);
+        Update();
     }
 
     TQtGdi m_gdi;
@@ -313,90 +525,35 @@ private:
 bool Player::Play(const TMetafileRecord& r)
 {
     TQtGdi::State& dc = m_gdi.Dc();
-    const QPointF half(0.5, 0.5);
     switch (r.Type()) {
-    case EMR_EOF:
-        return false;
-    case EMR_SETMAPMODE: m_mapMode = r.I32(8); Update(); break;
-    case EMR_SETWINDOWEXTEX: m_winExt = QSizeF(r.I32(8), r.I32(12)); Update(); break;
-    case EMR_SETWINDOWORGEX: m_winOrg = QPointF(r.I32(8), r.I32(12)); Update(); break;
-    case EMR_SETVIEWPORTEXTEX: m_viewExt = QSizeF(r.I32(8), r.I32(12)); Update(); break;
-    case EMR_SETVIEWPORTORGEX: m_viewOrg = QPointF(r.I32(8), r.I32(12)); Update(); break;
+    case EMR_EOF: return false;
+    case EMR_SETMAPMODE:
+    case EMR_SETWINDOWEXTEX:
+    case EMR_SETWINDOWORGEX:
+    case EMR_SETVIEWPORTEXTEX:
+    case EMR_SETVIEWPORTORGEX:
     case EMR_SETWORLDTRANSFORM:
-        m_world = QTransform(r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28));
-        Update();
-        break;
-    case EMR_MODIFYWORLDTRANSFORM: {
-        QTransform x(r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28));
-        switch (r.U32(32)) {
-        case 1: m_world = QTransform(); break;
-        case 2: m_world = x * m_world; break;
-        case 3: m_world = m_world * x; break;
-        case 4: m_world = x; break;
-        default: break;
-        }
-        Update();
-        break;
-    }
+    case EMR_MODIFYWORLDTRANSFORM: SetMapping(r); break;
     case EMR_SETBKMODE: dc.BkMode = r.I32(8); break;
     case EMR_SETBKCOLOR: dc.BkColor = r.I32(8) & 0xFFFFFF; break;
     case EMR_SETTEXTCOLOR: dc.TextColor = r.I32(8) & 0xFFFFFF; break;
     case EMR_SETTEXTALIGN: dc.TextAlign = r.I32(8); break;
     case EMR_SETROP2: dc.Rop2 = r.I32(8); break;
     case EMR_SETPOLYFILLMODE: dc.PolyFill = r.I32(8); break;
-    case EMR_MOVETOEX:
-        dc.Pos = r.PointAt(8);
-        if (m_inPath) m_path.moveTo(QPointF(r.PointAt(8)) + half);
-        break;
-    case EMR_LINETO:
-        if (m_inPath) {
-            if (m_path.elementCount() == 0) m_path.moveTo(dc.Pos + half);
-            m_path.lineTo(QPointF(r.PointAt(8)) + half);
-            dc.Pos = r.PointAt(8);
-        } else {
-            m_gdi.LineTo(r.PointAt(8));
-        }
-        break;
-    case EMR_POLYLINE16: case EMR_POLYLINE: {
-        QList<QPointF> pts = r.Type() == EMR_POLYLINE16 ? Points16(r, 24, 28) : Points32(r, 24, 28);
-        if (m_inPath && !pts.isEmpty()) {
-            m_path.moveTo(pts[0] + half);
-            for (const QPointF& p : pts) m_path.lineTo(p + half);
-        } else {
-            m_gdi.Polyline(pts);
-        }
-        break;
-    }
-    case EMR_POLYLINETO16: case EMR_POLYLINETO: {
-        QList<QPointF> pts = r.Type() == EMR_POLYLINETO16 ? Points16(r, 24, 28) : Points32(r, 24, 28);
-        if (pts.isEmpty()) break;
-        if (m_inPath) {
-            if (m_path.elementCount() == 0) m_path.moveTo(dc.Pos + half);
-            for (const QPointF& p : pts) m_path.lineTo(p + half);
-        } else {
-            pts.prepend(dc.Pos);
-            m_gdi.Polyline(pts);
-        }
-        dc.Pos = pts.last();
-        break;
-    }
-    case EMR_POLYGON16: case EMR_POLYGON: {
-        QList<QPointF> pts = r.Type() == EMR_POLYGON16 ? Points16(r, 24, 28) : Points32(r, 24, 28);
-        if (m_inPath && !pts.isEmpty()) {
-            m_path.moveTo(pts[0] + half);
-            for (const QPointF& p : pts) m_path.lineTo(p + half);
-            m_path.closeSubpath();
-        } else {
-            m_gdi.Polygon(pts);
-        }
-        break;
-    }
-    case EMR_POLYPOLYLINE16: case EMR_POLYPOLYLINE:
+    case EMR_MOVETOEX: MoveTo(r.PointAt(8)); break;
+    case EMR_LINETO: LineTo(r.PointAt(8)); break;
+    case EMR_POLYLINE16: Polyline(Points16(r, 24, 28), false); break;
+    case EMR_POLYLINE: Polyline(Points32(r, 24, 28), false); break;
+    case EMR_POLYGON16: Polyline(Points16(r, 24, 28), true); break;
+    case EMR_POLYGON: Polyline(Points32(r, 24, 28), true); break;
+    case EMR_POLYLINETO16: PolylineTo(Points16(r, 24, 28)); break;
+    case EMR_POLYLINETO: PolylineTo(Points32(r, 24, 28)); break;
+    case EMR_POLYPOLYLINE16:
+    case EMR_POLYPOLYLINE:
         for (const QList<QPointF>& pts : PolyPoints(r, r.Type() == EMR_POLYPOLYLINE16)) m_gdi.Polyline(pts);
         break;
-    case EMR_POLYPOLYGON16: case EMR_POLYPOLYGON:
-        m_gdi.PolyPolygon(PolyPoints(r, r.Type() == EMR_POLYPOLYGON16));
-        break;
+    case EMR_POLYPOLYGON16:
+    case EMR_POLYPOLYGON: m_gdi.PolyPolygon(PolyPoints(r, r.Type() == EMR_POLYPOLYGON16)); break;
     case EMR_POLYBEZIER16: Beziers(Points16(r, 24, 28), false); break;
     case EMR_POLYBEZIER: Beziers(Points32(r, 24, 28), false); break;
     case EMR_POLYBEZIERTO16: Beziers(Points16(r, 24, 28), true); break;
@@ -404,121 +561,39 @@ bool Player::Play(const TMetafileRecord& r)
     case EMR_RECTANGLE: m_gdi.Rectangle(r.RectAt(8).Normalized()); break;
     case EMR_ROUNDRECT: m_gdi.RoundRect(r.RectAt(8).Normalized(), QSize(r.I32(24), r.I32(28))); break;
     case EMR_ELLIPSE: m_gdi.Ellipse(r.RectAt(8).Normalized()); break;
-    case EMR_ARC: case EMR_CHORD: case EMR_PIE: Arc(r); break;
+    case EMR_ARC:
+    case EMR_CHORD:
+    case EMR_PIE: Arc(r); break;
     case EMR_EXTSELECTCLIPRGN: ClipRegion(r); break;
-    case EMR_BEGINPATH: m_inPath = true; m_path = QPainterPath(); break;
-    case EMR_ENDPATH: m_inPath = false; break;
-    case EMR_CLOSEFIGURE: m_path.closeSubpath(); break;
-    case EMR_FILLPATH: m_path.setFillRule(dc.PolyFill == 2 ? Qt::WindingFill : Qt::OddEvenFill); m_gdi.FillPath(m_path); break;
-    case EMR_STROKEPATH: m_gdi.StrokePath(m_path); break;
-    case EMR_STROKEANDFILLPATH: m_path.setFillRule(dc.PolyFill == 2 ? Qt::WindingFill : Qt::OddEvenFill); m_gdi.FillPath(m_path); m_gdi.StrokePath(m_path); break;
-    case EMR_CREATEPEN: {
-        Obj o;
-        o.kind = Obj::Pen;
-        o.pen = TGdiPen{r.I32(12), r.I32(16), r.I32(24) & 0xFFFFFF};
-        m_objects.insert(r.U32(8), o);
-        break;
-    }
-    case EMR_EXTCREATEPEN: {
-        Obj o;
-        o.kind = Obj::Pen;
-        o.pen = TGdiPen{r.I32(28) & 0xF, (r.I32(28) & 0x10000) ? r.I32(32) : 1, r.I32(40) & 0xFFFFFF};
-        if (r.I32(36) == 1) o.pen.Style = 5;   // BS_NULL brush: no line
-        m_objects.insert(r.U32(8), o);
-        break;
-    }
-    case EMR_CREATEBRUSHINDIRECT: {
-        Obj o;
-        o.kind = Obj::Brush;
-        o.brush.Style = r.I32(12);
-        o.brush.Color = r.I32(16) & 0xFFFFFF;
-        o.brush.Hatch = r.I32(20);
-        if (o.brush.Style != 0 && o.brush.Style != 1 && o.brush.Style != 2) o.brush.Style = 0;
-        m_objects.insert(r.U32(8), o);
-        break;
-    }
-    case EMR_CREATEMONOBRUSH: case EMR_CREATEDIBPATTERNBRUSHPT: {
-        Obj o;
-        o.kind = Obj::Brush;
-        o.brush.Style = 3;
-        const quint32 offBmi = r.U32(16), cbBmi = r.U32(20), offBits = r.U32(24), cbBits = r.U32(28);
-        if (cbBmi && quint64(offBmi) + cbBmi <= r.Size() && quint64(offBits) + cbBits <= r.Size()) {
-            o.brush.Pattern = DibToImage(r.Data() + offBmi, cbBmi, r.Data() + offBits, cbBits);
-        }
-        m_objects.insert(r.U32(8), o);
-        break;
-    }
-    case EMR_EXTCREATEFONTINDIRECTW: {
-        Obj o;
-        o.kind = Obj::Font;
-        o.font = r.Font();
-        m_objects.insert(r.U32(8), o);
-        break;
-    }
+    case EMR_INTERSECTCLIPRECT: m_gdi.IntersectClip(ClipRect(r)); break;
+    case EMR_EXCLUDECLIPRECT: m_gdi.ExcludeClip(ClipRect(r)); break;
+    case EMR_BEGINPATH:
+    case EMR_ENDPATH:
+    case EMR_CLOSEFIGURE:
+    case EMR_FILLPATH:
+    case EMR_STROKEPATH:
+    case EMR_STROKEANDFILLPATH: PathRecord(r.Type()); break;
+    case EMR_CREATEPEN: CreatePen(r); break;
+    case EMR_EXTCREATEPEN: ExtCreatePen(r); break;
+    case EMR_CREATEBRUSHINDIRECT: CreateBrush(r); break;
+    case EMR_CREATEMONOBRUSH:
+    case EMR_CREATEDIBPATTERNBRUSHPT: CreatePatternBrush(r); break;
+    case EMR_EXTCREATEFONTINDIRECTW: CreateFont(r); break;
     case EMR_SELECTOBJECT: Select(r.U32(8)); break;
     case EMR_DELETEOBJECT: m_objects.remove(r.U32(8)); break;
-    case EMR_EXTTEXTOUTW: case EMR_EXTTEXTOUTA: {
-        TMetafileText t = r.Text();
-        if (r.Type() == EMR_EXTTEXTOUTA) {
-            // 8-bit text is in the code page of the selected font's charset.
-            t.Text = DecodeAnsi(t.Text.toLatin1(), dc.Font.Charset);
-        }
-        const bool hasRect = !(t.Options & 0x100);
-        m_gdi.ExtTextOut(t.Reference, t.Options, hasRect ? &t.Rect : nullptr, t.Text, t.Dx);
-        break;
-    }
-    case EMR_STRETCHDIBITS:
-        Image(r, QRectF(r.I32(24), r.I32(28), r.I32(72), r.I32(76)),
-              QRectF(r.I32(32), r.I32(36), r.I32(40), r.I32(44)), r.U32(48), r.U32(52), r.U32(56), r.U32(60));
-        break;
-    case EMR_BITBLT: case EMR_STRETCHBLT: {
-        QRectF dest(r.I32(24), r.I32(28), r.I32(32), r.I32(36));
-        if (r.U32(88) == 0) {   // no source bitmap: a pattern fill with the brush
-            QPainterPath p;
-            p.addRect(dest.normalized());
-            m_gdi.FillPath(p);
-            break;
-        }
-        QRectF src(r.I32(44), r.I32(48), r.Type() == EMR_STRETCHBLT ? r.I32(100) : dest.width(),
-                   r.Type() == EMR_STRETCHBLT ? r.I32(104) : dest.height());
-        Image(r, dest, src, r.U32(84), r.U32(88), r.U32(92), r.U32(96));
-        break;
-    }
-    case EMR_INTERSECTCLIPRECT: {
-        TRect c = r.RectAt(8).Normalized();
-        m_gdi.IntersectClip(QRectF(c.Left, c.Top, c.Width(), c.Height()));
-        break;
-    }
-    case EMR_EXCLUDECLIPRECT: {
-        TRect c = r.RectAt(8).Normalized();
-        m_gdi.ExcludeClip(QRectF(c.Left, c.Top, c.Width(), c.Height()));
-        break;
-    }
-    case EMR_SAVEDC:
-        m_savedMapping.append(Mapping{m_world, m_mapMode, m_winOrg, m_viewOrg, m_winExt, m_viewExt});
-        m_gdi.Save();
-        break;
-    case EMR_RESTOREDC: {
-        int rel = r.I32(8);
-        int levels = rel < 0 ? -rel : int(m_savedMapping.size()) - rel + 1;
-        levels = std::clamp(levels, 0, int(m_savedMapping.size()));
-        Mapping m{};
-        for (int i = 0; i < levels; ++i) m = m_savedMapping.takeLast();
-        if (levels > 0) {
-            m_world = m.world; m_mapMode = m.mapMode; m_winOrg = m.winOrg; m_viewOrg = m.viewOrg;
-            m_winExt = m.winExt; m_viewExt = m.viewExt;
-            m_gdi.Restore(-levels);
-            Update();
-        }
-        break;
-    }
-    default:
-        break;
+    case EMR_EXTTEXTOUTW:
+    case EMR_EXTTEXTOUTA: Text(r); break;
+    case EMR_STRETCHDIBITS: StretchDiBits(r); break;
+    case EMR_BITBLT:
+    case EMR_STRETCHBLT: Blt(r); break;
+    case EMR_SAVEDC: SaveDC(); break;
+    case EMR_RESTOREDC: RestoreDC(r.I32(8)); break;
+    default: break;
     }
     return true;
 }
 
-} // namespace
+}   // namespace
 
 void PlayEmf(const QByteArray& emf, QPainter& painter, const QRectF& target)
 {

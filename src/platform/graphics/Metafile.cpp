@@ -77,6 +77,25 @@ TMetafileText TMetafileRecord::Text() const
     return t;
 }
 
+QTransform TMetafileRecord::XFormAt(quint32 offset) const
+{
+    return QTransform(F32(offset), F32(offset + 4), F32(offset + 8), F32(offset + 12), F32(offset + 16),
+                      F32(offset + 20));
+}
+
+QTransform TMetafileRecord::WorldAfter(const QTransform& world) const
+{
+    const QTransform x = XFormAt(8);
+    if (Type() == EMR_SETWORLDTRANSFORM) return x;
+    switch (U32(32)) {   // MWT_IDENTITY, MWT_LEFTMULTIPLY, MWT_RIGHTMULTIPLY, MWT_SET
+    case 1: return QTransform();
+    case 2: return x * world;
+    case 3: return world * x;
+    case 4: return x;
+    default: return world;
+    }
+}
+
 TMetafileFont TMetafileRecord::Font() const
 {
     TMetafileFont f;

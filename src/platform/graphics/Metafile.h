@@ -11,6 +11,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 #include <functional>
 #include <memory>
 
@@ -80,6 +81,9 @@ public:
     float F32(quint32 offset) const;
     TRect RectAt(quint32 offset) const;   // four int32 as stored
     QPoint PointAt(quint32 offset) const;
+    QTransform XFormAt(quint32 offset) const;   // six floats as stored
+    // The world transform after an EMR_SETWORLDTRANSFORM or EMR_MODIFYWORLDTRANSFORM record.
+    QTransform WorldAfter(const QTransform& world) const;
     bool IsText() const { return Type() == EMR_EXTTEXTOUTW || Type() == EMR_EXTTEXTOUTA; }
     // Raises EInvalidGraphic for a record that is not text or whose offsets leave the record.
     TMetafileText Text() const;
@@ -148,6 +152,9 @@ public:
     const QByteArray& Data() const { return m_data; }
     // Takes EMF bytes after validating the record chain; raises EInvalidGraphic otherwise.
     void SetData(const QByteArray& emf);
+    // For a store that moves recorded pages out of memory and back: bytes recorded or checked
+    // before, taken without a new check; empty bytes drop the drawing and keep the frame.
+    void SetStoredData(const QByteArray& emf) { m_data = emf; }
     int RecordCount() const;
     int HandleCount() const;
     void EnumerateRecords(const TMetafileRecordProc& proc) const;

@@ -135,9 +135,11 @@ struct FontCache {
     std::unordered_map<FontKey, std::list<Entry>::iterator, FontKeyHash> index;
 };
 
+// One a thread: pages are played in worker threads, and a font engine's glyph caches are
+// not to be shared between threads.
 FontCache& Cache()
 {
-    static FontCache cache;
+    thread_local FontCache cache;
     return cache;
 }
 

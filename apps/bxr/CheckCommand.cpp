@@ -1,0 +1,60 @@
+// bxr check REPORT [--data NAME=SOURCE]...: what would go wrong when the report is prepared, one
+// line each with its element and band; exit status 1 when there are errors.
+#include "Command.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+#include "report/Report.h"
+#include "report/ReportCheck.h"
+
+namespace {
+
+int runCheck(const QStringList& args)
+{
+    QString reportFile;
+    QList<QPair<QString, QString>> sources;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--data")) {
+            if (i + 1 >= args.size())
+                throw EUsageError(QStringLiteral("--data needs a value"));
+            const QString value = args[++i];
+            const int eq = int(value.indexOf(QLatin1Char('=')));
+            if (eq <= 0)
+                throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
+            sources.append({value.left(eq), value.mid(eq + 1)});
+        } else if (args[i].startsWith(QLatin1Char('-'))) {
+            throw EUsageError(QStringLiteral("unknown option '%1'").arg(args[i]));
+        } else if (reportFile.isEmpty()) {
+            reportFile = args[i];
+        } else {
+            throw EUsageError(QStringLiteral("one report file expected"));
+        }
+    }
+    if (reportFile.isEmpty())
+        throw EUsageError(QStringLiteral("a report file expected"));
+
+    // Data sets first, beside the report, so that its stored references resolve by name.
+    TComponent owner;
+    TDataSetList dataSets;
+    for (const auto& s : sources)
+        dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    auto* report = new TBxReport(&owner);
+    report->LoadReport(reportFile);
+    if (!report->DataSet() && !dataSets.isEmpty())
+        report->SetDataSet(dataSets.first());
+
+    const QList<TReportProblem> problems = CheckReport(report, sources.isEmpty() ? nullptr : &dataSets);
+    bool errors = false;
+    for (const TReportProblem& p : problems) {
+        Out() << p.Text() << '\n';
+        errors = errors || p.Error;
+    }
+    Out().flush();
+    return errors ? 1 : 0;
+}
+
+BxrCommandRegistrar reg({QStringLiteral("check"), QStringLiteral("check REPORT [--data NAME=SOURCE]..."),
+                         QStringLiteral("list what would go wrong when the report is prepared; exit 1 on errors"),
+                         BxrAppKind::Core, false, &runCheck});
+
+}  // namespace

@@ -1,0 +1,77 @@
+// bxr convert IN OUT: a report file to its text form or back, by the extensions (.bxr, .txt).
+// Text is checked as strictly as loading checks it, so a typo fails here with its line and
+// column, and a failed conversion writes nothing.
+#include "Command.h"
+#include "ReportForms.h"
+
+#include "platform/component/ObjectText.h"
+#include "platform/component/Resource.h"
+#include "platform/component/TextForm.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+[[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
+QByteArray ReadFile(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(name, file.errorString()));
+    return file.readAll();
+}
+
+void WriteFile(const QString& name, const QByteArray& data)
+{
+    QSaveFile out(name);
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+        Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(name, out.errorString()));
+}
+
+QByteArray ReportFileBytes(const QByteArray& resource)
+{
+    static const QByteArray banner = QByteArrayLiteral("Bxr Report File");
+    QByteArray head(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        head[i] = char((banner.size() >> (8 * i)) & 0xFF);
+    return head + banner + resource;
+}
+
+int runConvert(const QStringList& args)
+{
+    if (args.size() != 2 || args[0].startsWith('-') || args[1].startsWith('-'))
+        throw EUsageError(QStringLiteral("an input and an output file expected"));
+    const QString outKind = QFileInfo(args[1]).suffix().toLower();
+    if (outKind != QLatin1String("bxr") && outKind != QLatin1String("txt"))
+        throw EUsageError(QStringLiteral("the output must be a .bxr or a .txt file"));
+    const QByteArray data = ReadFile(args[0]);
+
+    if (outKind == QLatin1String("txt")) {
+        WriteFile(args[1], ObjectBinaryToText(ReportStream(args[0], data)).toUtf8());
+        return 0;
+    }
+    if (LooksLikeObjectText(data) || QFileInfo(args[0]).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
+        // Loading the text checks classes, properties and values; the file is then written
+        // from the text itself, so that nothing a loaded report would not keep is lost.
+        TComponent owner;
+        ReadComponentText(data, args[0], nullptr, &owner);
+        const QString text = QString::fromUtf8(data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data);
+        WriteFile(args[1], ReportFileBytes(ObjectTextToResource(text)));
+    } else {
+        const QByteArray stream = ReportStream(args[0], data);
+        WriteFile(args[1], ReportFileBytes(ObjectTextToResource(ObjectBinaryToText(stream))));
+    }
+    return 0;
+}
+
+BxrCommandRegistrar reg({QStringLiteral("convert"), QStringLiteral("convert IN OUT"),
+                         QStringLiteral("convert a report between its text form (.txt) and a report file (.bxr)"),
+                         BxrAppKind::Core, false, &runConvert});
+// The build's name for it, kept for scripts that use it.
+BxrCommandRegistrar alias({QStringLiteral("text2bxr"), QStringLiteral("text2bxr IN.txt OUT.bxr"),
+                           QStringLiteral("build a report file from its text form"), BxrAppKind::Core, true,
+                           &runConvert});
+}  // namespace

@@ -1,0 +1,99 @@
+// Quick table speed: `bxr table csv:rows.csv` against `bxr render table.bxr --data Rows=...`
+// on the render benchmark's rows and report (A4, 10 mm margins, five columns). Prints the wall
+// time and peak memory of each (the best of three runs) and their ratios.
+//
+//     bench_table [ROWS]      default 100000 rows
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    double seconds = 0;
+    long peakKb = 0;
+    int status = -1;
+};
+
+RunResult Run(const QStringList& args)
+{
+    std::vector<QByteArray> bytes;
+    for (const QString& a : args)
+        bytes.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    RunResult r;
+    QElapsedTimer t;
+    t.start();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        r.seconds = t.nsecsElapsed() / 1e9;
+        r.peakKb = usage.ru_maxrss;
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return r;
+}
+
+RunResult Best(const QStringList& args, int runs)
+{
+    RunResult best;
+    for (int i = 0; i < runs; ++i) {
+        const RunResult r = Run(args);
+        if (r.status != 0)
+            return r;
+        if (i == 0 || r.seconds < best.seconds)
+            best = r;
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString rows = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("100000");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    if (Run({QStringLiteral(BENCH_RENDER), QStringLiteral("--files"), dir.path(), rows}).status != 0) {
+        std::fprintf(stderr, "bench_render --files failed\n");
+        return 1;
+    }
+    const QString csv = dir.filePath(QStringLiteral("rows.csv"));
+    const RunResult render = Best({QStringLiteral(BXR_TOOL), QStringLiteral("render"), dir.filePath(QStringLiteral("table.bxr")),
+                                   QStringLiteral("-o"), dir.filePath(QStringLiteral("render.pdf")),
+                                   QStringLiteral("--data"), QStringLiteral("Rows=csv:") + csv},
+                                  3);
+    const RunResult table = Best({QStringLiteral(BXR_TOOL), QStringLiteral("table"), QStringLiteral("csv:") + csv,
+                                  QStringLiteral("-o"), dir.filePath(QStringLiteral("table.pdf")), QStringLiteral("--autofit")},
+                                 3);
+    if (render.status != 0 || table.status != 0) {
+        std::fprintf(stderr, "a run failed: render %d, table %d\n", render.status, table.status);
+        return 1;
+    }
+    std::printf("rows %s\n", qPrintable(rows));
+    std::printf("bxr render  %8.2f s  %8ld KiB peak\n", render.seconds, render.peakKb);
+    std::printf("bxr table   %8.2f s  %8ld KiB peak\n", table.seconds, table.peakKb);
+    std::printf("table/render time %.2f, memory %.2f\n", table.seconds / render.seconds,
+                double(table.peakKb) / double(render.peakKb));
+    return 0;
+}

@@ -1,0 +1,11 @@
+#include "autoprint/ext/BxrADeci.h"
+
+#include "platform/component/ClassRegistry.h"
+
+TBxPrintDecisionGrid::TBxPrintDecisionGrid(TComponent* owner) : TBxPrintCellGrid(owner) {}
+
+bool TBxPrintDecisionGrid::HasCells() const { return m_grid && m_grid->RowCount() > 0 && m_grid->ColCount() > 0; }
+
+namespace {
+const bool registered = (RegisterClass<TBxPrintDecisionGrid>(), true);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The frame pen of the selected elements: thickness and line style, each style shown as a
+// sample line.
+
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+
+class TfrmPenStyle : public QDialog {
+    Q_OBJECT
+public:
+    TfrmPenStyle(int shift, QWidget* parent = nullptr);
+
+    virtual void FillStringsFromRes();
+    int Thickness() const;
+    void SetThickness(int width);
+    int PenStyle() const;   // TPenStyle ordinal, -1 when none is chosen
+    void SetPenStyle(int style);
+
+    QLabel* lblThickness;
+    QSpinBox* edThickness;
+    QListWidget* lbPenStyle;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+private:
+    int m_shift;
+};
+
+// The dialog on a width and a pen style index; true on OK with both updated.
+bool EditPenStyle(int& width, int& penStyle, int shift, QWidget* parent);

@@ -1,0 +1,51 @@
+#include "output/ExportJobs.h"
+
+#include <QThread>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+int ExportThreadCount(int Jobs) { return Jobs > 0 ? Jobs : qMax(1, QThread::idealThreadCount()); }
+
+void RunParallel(int Count, int Threads, const std::function<void(int Index)>& Work)
+{
+    Threads = qBound(1, Threads, qMax(1, Count));
+    if (Threads == 1) {
+        for (int i = 0; i < Count; ++i) {
+            Work(i);
+        }
+        return;
+    }
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex lock;
+    int failedIndex = Count;
+    std::exception_ptr failure;
+    auto run = [&] {
+        for (int i = next++; i < Count && !failed; i = next++) {
+            try {
+                Work(i);
+            } catch (...) {
+                const std::lock_guard<std::mutex> guard(lock);
+                if (i < failedIndex) {
+                    failedIndex = i;
+                    failure = std::current_exception();
+                }
+                failed = true;
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < Threads; ++t) {
+        workers.emplace_back(run);
+    }
+    run();
+    for (std::thread& w : workers) {
+        w.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}

@@ -1,0 +1,191 @@
+#include "report/ReportCheck.h"
+
+#include "expr/BxrPars.h"
+#include "platform/data/DataSet.h"
+#include "report/Band.h"
+#include "report/Controls.h"
+#include "report/Report.h"
+
+#include <QSet>
+
+QString TReportProblem::Text() const
+{
+    QString where;
+    if (!Element.isEmpty())
+        where = QStringLiteral("element '%1' in band '%2': ").arg(Element, Band);
+    else if (!Band.isEmpty())
+        where = QStringLiteral("band '%1': ").arg(Band);
+    return (Error ? QStringLiteral("error: ") : QStringLiteral("warning: ")) + where + Message;
+}
+
+namespace {
+
+QString BandLabel(const TBxrBand* band)
+{
+    return band->DisplayName().isEmpty() ? band->GetBandName() : band->DisplayName();
+}
+
+// The fields a name could have meant: those of the data set it names, else of every data set.
+QString FieldList(const TDataSetList& dataSets, const QString& name)
+{
+    const TNameRef ref = TNameRef::FromName(name);
+    for (const TDataSet* ds : dataSets) {
+        if (ref.Qualified && ds->Name().compare(ref.DataSetName, Qt::CaseInsensitive) == 0) {
+            QStringList names;
+            for (const TField* f : ds->Fields())
+                names << f->FieldName();
+            return names.join(QStringLiteral(", "));
+        }
+    }
+    QStringList names;
+    for (const TDataSet* ds : dataSets) {
+        for (const TField* f : ds->Fields())
+            names << (dataSets.size() > 1 ? ds->Name() + QLatin1Char('.') + f->FieldName() : f->FieldName());
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+class TChecker {
+public:
+    TChecker(TBxReport* report, const TDataSetList* dataSets) : m_report(report), m_dataSets(dataSets) {}
+
+    QList<TReportProblem> Run()
+    {
+        const QList<TBxrBand*>& bands = m_report->Bands();
+        for (int i = 0; i < bands.size(); ++i) {
+            TBxrBand* band = bands[i];
+            CheckLink(i, band);
+            if (band->BandType() == btGroupHeader)
+                CheckExpression(band, nullptr, band->Expression());
+            for (TBxrControl* element : band->Elements()) {
+                if (auto* e = qobject_cast<TBxrExpression*>(element)) {
+                    CheckExpression(band, e, e->Expression());
+                    if (!e->Expression().isEmpty() && e->Expression() != e->DisplayName())
+                        Add(false, band, e, QStringLiteral("its display text '%1' differs from its expression '%2'; "
+                                                           "preparing uses the display text")
+                                                .arg(e->DisplayName(), e->Expression()));
+                }
+                CheckPlacement(band, element);
+            }
+        }
+        CheckOverlaps(bands);
+        CheckDataSetsUsed();
+        return m_problems;
+    }
+
+private:
+    void Add(bool error, const TBxrBand* band, const TBxrControl* element, const QString& message)
+    {
+        m_problems.append({error, band ? BandLabel(band) : QString(), element ? element->DisplayName() : QString(), message});
+    }
+
+    void CheckLink(int index, TBxrBand* band)
+    {
+        const TBandType kind = band->BandType();
+        if (kind != btGroupHeader && kind != btGroupFooter)
+            return;
+        const TBandType partnerKind = kind == btGroupHeader ? btGroupFooter : btGroupHeader;
+        const TBxrBand* partner = m_report->GetBand(band->LinkedBand());
+        if (!partner || partner == band || partner->BandType() != partnerKind || partner->LinkedBand() != index) {
+            Add(true, band, nullptr,
+                QStringLiteral("LinkedBand %1 does not point to its group %2")
+                    .arg(band->LinkedBand())
+                    .arg(kind == btGroupHeader ? QStringLiteral("footer") : QStringLiteral("header")));
+        }
+    }
+
+    // Parses the text as preparing would; names that are neither fields of the data nor report
+    // variables are collected (without data, any name passes: only the syntax is checked). An
+    // unknown name's type is not known, so the parse is tried with it as a number, a text and a
+    // date before the expression counts as wrong.
+    void CheckExpression(const TBxrBand* band, const TBxrControl* element, const QString& text)
+    {
+        if (text.trimmed().isEmpty())
+            return;
+        QStringList unknown;
+        QString failure;
+        for (const TFieldType guess : {ftFloat, ftString, ftDateTime}) {
+            TGetVariableEvent ask = [&](QObject* sender, const QString& name, bool& accept, TFieldType& type, Variant& value) {
+                m_report->BxrGetVariable(sender, name, accept, type, value);
+                if (accept)
+                    return;
+                if (m_dataSets && !m_dataSets->isEmpty() && !unknown.contains(name))
+                    unknown << name;
+                accept = true;   // keep parsing: every unknown name is reported, not just the first
+                type = guess;
+                value = guess == ftFloat ? Variant(0.0) : guess == ftString ? Variant(QString()) : Variant::fromDateTime(0);
+            };
+            try {
+                TExprParser parser(m_dataSets, text, TFilterOptions(), ask);
+                for (const TNameBinding& b : parser.FilterExpr().Bindings()) {
+                    if (b.Field)
+                        m_used.insert(b.Field->DataSet());
+                }
+                failure.clear();
+                break;
+            } catch (const std::exception& e) {
+                if (failure.isEmpty())
+                    failure = QString::fromStdString(e.what());
+            }
+        }
+        for (const QString& name : unknown) {
+            Add(true, band, element,
+                QStringLiteral("Field '%1' not found; fields are %2").arg(name, FieldList(*m_dataSets, name)));
+        }
+        if (!failure.isEmpty() && unknown.isEmpty())
+            Add(true, band, element, QStringLiteral("'%1': %2").arg(text, failure));
+    }
+
+    void CheckPlacement(const TBxrBand* band, const TBxrControl* element)
+    {
+        // A band spans the page's width when printed, so only its height and left edge bound it.
+        const bool outside = element->Left() < 0 || element->Top() < 0
+                             || qint64(element->Top()) + element->Height() > band->Height();
+        if (outside) {
+            Add(false, band, element,
+                QStringLiteral("lies outside its band (top %1, height %2, left %3 in a band %4 high); "
+                               "what lies outside is cut off")
+                    .arg(element->Top()).arg(element->Height()).arg(element->Left()).arg(band->Height()));
+        }
+    }
+
+    // Title, headers, footers and summary print once each: of two bands of such a kind, the
+    // engine prints the first and the second never shows (its content overlaps the first's place).
+    void CheckOverlaps(const QList<TBxrBand*>& bands)
+    {
+        static const QSet<int> single = {btReportTitle, btReportSummary, btPageHeader, btPageFooter,
+                                         btColumnHeader, btColumnFooter};
+        QSet<int> seen;
+        for (const TBxrBand* band : bands) {
+            const int kind = int(band->BandType());
+            if (!single.contains(kind))
+                continue;
+            if (seen.contains(kind))
+                Add(false, band, nullptr, QStringLiteral("a second band of kind '%1': only the first one prints")
+                                              .arg(band->GetBandName()));
+            seen.insert(kind);
+        }
+    }
+
+    void CheckDataSetsUsed()
+    {
+        if (!m_dataSets)
+            return;
+        for (TDataSet* ds : *m_dataSets) {
+            if (ds != m_report->DataSet() && !m_used.contains(ds))
+                Add(false, nullptr, nullptr, QStringLiteral("data set '%1' is not used by the report").arg(ds->Name()));
+        }
+    }
+
+    TBxReport* m_report;
+    const TDataSetList* m_dataSets;
+    QList<TReportProblem> m_problems;
+    QSet<const TDataSet*> m_used;
+};
+
+}  // namespace
+
+QList<TReportProblem> CheckReport(TBxReport* Report, const TDataSetList* DataSets)
+{
+    return TChecker(Report, DataSets).Run();
+}

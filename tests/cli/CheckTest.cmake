@@ -1,0 +1,134 @@
+# bxr check lists a report's problems one per line with element and band, exit 1 on errors;
+# bxr render runs the same checks first, stops on errors and prints warnings.
+
+function(run expected_status)
+  execute_process(COMMAND ${BXR} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL expected_status)
+    message(FATAL_ERROR "bxr ${ARGN}: exit ${status}, expected ${expected_status}\n${out}${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect text pattern)
+  string(FIND "${text}" "${pattern}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "expected '${pattern}' in:\n${text}")
+  endif()
+endfunction()
+
+set(work ${BINARY_DIR}/cli-check)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+file(WRITE ${work}/people.csv "id,name,city\n1,Ann,Oslo\n2,Bob,Rome\n")
+file(WRITE ${work}/other.csv "a\n1\n")
+
+# One band and element for each problem.
+file(WRITE ${work}/problems.txt [=[object R: TBxReport
+  object TBxrBand
+    Height = 20
+    DisplayName = 'Head'
+    BandType = btPageHeader
+    object TBxrLabel
+      Top = 15
+      Height = 10
+      DisplayName = 'Low'
+    end
+  end
+  object TBxrBand
+    Height = 20
+    DisplayName = 'Head2'
+    BandType = btPageHeader
+  end
+  object TBxrBand
+    Height = 20
+    DisplayName = 'Group'
+    BandType = btGroupHeader
+    LinkedBand = 0
+    Expression = 'People.city'
+  end
+  object TBxrBand
+    Height = 20
+    DisplayName = 'Detail'
+    BandType = btDetail
+    object TBxrExpression
+      Left = 0
+      Top = 0
+      Height = 18
+      DisplayName = 'People.nmae'
+      Expression = 'People.nmae'
+    end
+    object TBxrExpression
+      Left = 0
+      Top = 0
+      Height = 18
+      DisplayName = 'Bad'
+      Expression = '1 +* 2'
+    end
+    object TBxrExpression
+      Left = 0
+      Top = 0
+      Height = 18
+      DisplayName = 'People.name'
+      Expression = 'People.city'
+    end
+  end
+end
+]=])
+
+run(1 check ${work}/problems.txt --data People=csv:${work}/people.csv --data Other=csv:${work}/other.csv)
+expect("${out}" "error: band 'Group': LinkedBand 0 does not point to its group footer")
+expect("${out}" "error: element 'People.nmae' in band 'Detail': Field 'People.nmae' not found; fields are")
+expect("${out}" "id, name, city")
+expect("${out}" "error: element 'Bad' in band 'Detail': '1 +* 2':")
+expect("${out}" "warning: element 'People.name' in band 'Detail': its display text 'People.name' differs from its expression 'People.city'")
+expect("${out}" "warning: element 'Low' in band 'Head': lies outside its band")
+expect("${out}" "warning: band 'Head2': a second band of kind")
+expect("${out}" "warning: data set 'Other' is not used by the report")
+
+# Without data only the syntax is checked: the misspelt field passes, the broken expression not.
+run(1 check ${work}/problems.txt)
+expect("${out}" "'1 +* 2'")
+string(FIND "${out}" "nmae' not found" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "without data, field names cannot be checked:\n${out}")
+endif()
+
+# render stops on the errors, before writing anything.
+run(1 render ${work}/problems.txt -o ${work}/problems.pdf --data People=csv:${work}/people.csv)
+expect("${err}" "LinkedBand 0 does not point")
+if(EXISTS ${work}/problems.pdf)
+  message(FATAL_ERROR "render wrote a report that has errors")
+endif()
+
+# A sound report: no output, exit 0; render prints its warnings and goes on.
+file(WRITE ${work}/fine.txt [=[object R: TBxReport
+  object TBxrBand
+    Height = 20
+    BandType = btDetail
+    object TBxrExpression
+      Left = 0
+      Top = 0
+      Height = 18
+      DisplayName = 'People.name'
+      Expression = 'People.name'
+    end
+  end
+end
+]=])
+run(0 check ${work}/fine.txt --data People=csv:${work}/people.csv)
+if(NOT out STREQUAL "")
+  message(FATAL_ERROR "a sound report has problems:\n${out}")
+endif()
+run(0 render ${work}/fine.txt -o ${work}/fine.txt.out.txt --data People=csv:${work}/people.csv --data Other=csv:${work}/other.csv)
+expect("${err}" "warning: data set 'Other' is not used by the report")
+file(READ ${work}/fine.txt.out.txt rendered)
+expect("${rendered}" "Bob")
+
+foreach(sample invoice products labels wide sample)
+  run(0 check ${BINARY_DIR}/examples/reports/${sample}.bxr)
+  if(NOT out STREQUAL "")
+    message(FATAL_ERROR "the sample ${sample} has problems:\n${out}")
+  endif()
+endforeach()
+run(2 check)
