@@ -3,7 +3,8 @@
 // cells drawn straight onto a QPdfWriter by this program (the floor), and the same table built
 // with ReportLab's platypus. Prints wall time, pages and peak memory of each, and the ratios.
 //
-//     bench_render [ROWS]            the comparison (default 100000 rows)
+//     bench_render [ROWS]            the comparison (default 100000 rows); bxr on every core
+//                                    and with --jobs 1
 //     bench_render --floor CSV PDF   the floor alone (run as a child process by the comparison)
 //     bench_render --files DIR [ROWS]  only writes DIR/rows.csv and DIR/table.bxr (for profiling)
 #include <QCoreApplication>
@@ -16,15 +17,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
+
+#include "BenchRun.h"
 
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -136,58 +133,6 @@ int RunFloor(const QString& csv, const QString& pdf)
     return 0;
 }
 
-struct RunResult {
-    double seconds = 0;
-    long peakKb = 0;
-    int status = -1;
-};
-
-// Runs a program to its end: wall time, exit status and its own peak resident memory.
-RunResult Run(const QStringList& args, bool quiet = true)
-{
-    std::vector<QByteArray> bytes;
-    for (const QString& a : args)
-        bytes.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (quiet)
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    RunResult r;
-    QElapsedTimer t;
-    t.start();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return r;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    r.seconds = t.nsecsElapsed() / 1e9;
-    r.peakKb = usage.ru_maxrss;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return r;
-}
-
-// The fastest of Runs runs: the machine is shared, and the fastest run is the least disturbed.
-RunResult Best(const QStringList& args, int runs)
-{
-    RunResult best;
-    for (int i = 0; i < runs; ++i) {
-        const RunResult r = Run(args);
-        if (r.status != 0)
-            return r;
-        if (i == 0 || r.seconds < best.seconds)
-            best = r;
-    }
-    return best;
-}
-
 int PdfPages(const QString& pdf)
 {
     QProcess p;
@@ -236,10 +181,17 @@ int RunComparison(int rows)
     std::printf("%d rows, five columns, A4, to PDF; fastest of %d runs (ReportLab: one)\n", rows, runs);
 
     const QString oursPdf = dir.filePath(QStringLiteral("ours.pdf"));
-    const RunResult ours = Best({bxr, QStringLiteral("render"), report, QStringLiteral("-o"), oursPdf,
+    const QStringList render = {bxr, QStringLiteral("render"), report, QStringLiteral("-o"), oursPdf,
                                 QStringLiteral("--data"), QStringLiteral("Rows=csv:") + csv, QStringLiteral("--locale"),
-                                QStringLiteral("en_US")}, runs);
+                                QStringLiteral("en_US")};
+    const RunSpread oursSpread = Repeat(render, runs);
+    const RunResult ours = oursSpread.best;
     Print("bxr render", ours, PdfPages(oursPdf));
+    std::printf("%-28s %9.2f s slowest\n", "", oursSpread.slowest);
+    const RunSpread oneSpread = Repeat(render + QStringList{QStringLiteral("--jobs"), QStringLiteral("1")}, runs);
+    const RunResult one = oneSpread.best;
+    Print("bxr render --jobs 1", one, PdfPages(oursPdf));
+    std::printf("%-28s %9.2f s slowest\n", "", oneSpread.slowest);
     // The same prepare with the cheap text export: what the PDF pages cost on top of it.
     const RunResult text = Best({bxr, QStringLiteral("render"), report, QStringLiteral("-o"),
                                 dir.filePath(QStringLiteral("ours.txt")), QStringLiteral("--data"),
@@ -260,7 +212,12 @@ int RunComparison(int rows)
     if (ours.status != 0 || floor.status != 0)
         return 1;
     const double toFloor = ours.seconds / floor.seconds;
-    std::printf("bxr render / floor      %.2fx (goal at most 1.5x)%s\n", toFloor, toFloor <= 1.5 ? "" : "  MISSED");
+    std::printf("bxr render / floor      %.2fx (goal at most 0.5x on 4+ cores; %d here)%s\n", toFloor,
+                QThread::idealThreadCount(), toFloor <= 0.5 ? "" : "  MISSED");
+    const double oneToFloor = one.seconds / floor.seconds;
+    std::printf("--jobs 1 / floor        %.2fx (goal at most 0.9x)%s\n", oneToFloor, oneToFloor <= 0.9 ? "" : "  MISSED");
+    const double peakMb = qMax(ours.peakKb, one.peakKb) / 1024.0;
+    std::printf("bxr render peak         %.1f MB (goal at most 60 MB)%s\n", peakMb, peakMb <= 60 ? "" : "  MISSED");
     if (lab.status == 0) {
         const double vsLab = lab.seconds / ours.seconds;
         std::printf("ReportLab / bxr render  %.2fx (goal at least 5x)%s\n", vsLab, vsLab >= 5 ? "" : "  MISSED");

@@ -16,8 +16,7 @@ for f in "$BXR" "$REPORT" "$DB"; do
   fi
 done
 mkdir -p "$OUT"
-# The dataset Lines: one row per order line with its order and customer (the query keeps
-# '&' in names as '&&', which report text shows as a plain '&').
+# The dataset Lines: one row per order line with its order and customer.
 SQL=$(cat examples/reports/invoice.sql)
 LINES="Lines=sqlite:$DB?sql=$SQL"
 "$BXR" render "$REPORT" -o "$OUT/invoice.pdf" --data "$LINES" --locale en_US

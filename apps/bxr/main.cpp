@@ -59,7 +59,7 @@ void handleQtMessage(QtMsgType type, const QMessageLogContext&, const QString& m
     const QString line = EscapeControlChars(message);
     if (type == QtFatalMsg && m.startingWindow) {
         const QString why = m.lastWarning.isEmpty() ? line : m.lastWarning;
-        Err() << "bxr " << m.command << ": cannot open a window: no usable display (" << why << ")\n";
+        Err() << "bxr " << m.command << ": a window needs a display, and none is usable (" << why << ")\n";
         Err().flush();
         std::_Exit(1);
     }
@@ -82,9 +82,8 @@ std::unique_ptr<QCoreApplication> makeApp(BxrAppKind kind, int& argc, char** arg
         qputenv("QT_QPA_PLATFORM", "offscreen");
     } else if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
                qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        Err() << "bxr " << qtMessages().command << ": cannot open a window: no display (DISPLAY is not set)\n";
-        Err().flush();
-        std::exit(1);
+        // No display at all: the command checks its arguments and then says it needs one.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         // Batch runs (cron, CI) often have no session; give Qt a private runtime folder so that

@@ -87,7 +87,16 @@ public:
     void SaveToFile(const QString& FileName) override;
 
 private:
+    // A text of the current page, placed when the page is complete.
+    struct TPendingText {
+        double Y;   // its top on the page, in pixels with the page offset
+        int Row;
+        int Col;
+        QString Text;
+    };
+    void FlushPage();
     void PlaceText(int Row, int Col, const QString& S);
+    QList<TPendingText> m_pending;
 };
 
 // Copies the records into one metafile of Width x Height, each page placed at its offset

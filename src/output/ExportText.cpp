@@ -1,8 +1,11 @@
 #include "output/BxrExprt.h"
 
 #include "output/OutputFile.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
 
+#include <QHash>
+#include <algorithm>
 #include <cmath>
 
 TBxrExportToText::TBxrExportToText(QObject* parent) : TBxrExport(parent) {}
@@ -15,10 +18,15 @@ void TBxrExportToText::StartExport()
     CharWidth = 6.5;
 }
 
-void TBxrExportToText::EndExport() { Lines.reset(); }
+void TBxrExportToText::EndExport()
+{
+    m_pending.clear();
+    Lines.reset();
+}
 
 void TBxrExportToText::NewPage(int Page, int Bar)
 {
+    FlushPage();
     // Marks the end of the previous page in a single-file export.
     if (Page > 0 && Bar == 0 && Lines && Lines->size() >= 2) {
         Lines->last().append(QChar(12));
@@ -34,7 +42,7 @@ static int GridIndex(double v, double cells)
     return int(std::nearbyint(std::clamp(v, -limit, limit)));
 }
 
-void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable&, int)
+void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int)
 {
     if (!Lines || !Record.IsText()) {
         return;
@@ -45,12 +53,84 @@ void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMet
     } catch (const std::exception&) {
         return;   // a damaged record is skipped
     }
-    // The bounds grown by one pixel, in floating point: damaged bounds at the ends of the integer
-    // range must not wrap round to the far side of the page.
-    const double top = double(text.Bounds.Top) - 1;
-    const double left = double(text.Bounds.Left) - 1;
-    PlaceText(GridIndex((OffsetY + top) / LineHeight, Height / LineHeight),
-              GridIndex((OffsetX + left) / CharWidth, Width / CharWidth), text.Text);
+    const TMetafileFont font = Handles.CurrentFont();
+    const bool clipped = (text.Options & ETO_CLIPPED) != 0;
+    // Only what the page shows: a line the clip hides (wholly, or more than half of its
+    // height) is left out, and so are the characters the clip cuts off at its sides.
+    const TRect shown = text.Bounds;   // inclusive; the clipped extent
+    if (clipped) {
+        const int visible = shown.Bottom - shown.Top + 1;
+        if (shown.Right < shown.Left || visible <= 0 || 2 * visible < std::abs(font.Height)) {
+            return;
+        }
+    }
+    QString s = text.Text;
+    double x = text.Reference.x();
+    if (clipped && font.Escapement == 0 && text.Dx.size() == s.size()) {
+        int first = -1, last = -1;
+        double at = x, firstX = x;
+        for (int i = 0; i < s.size(); ++i) {
+            const double mid = at + text.Dx.at(i) / 2.0;
+            if (mid >= text.Rect.Left && mid < text.Rect.Right) {
+                if (first < 0) {
+                    first = i;
+                    firstX = at;
+                }
+                last = i;
+            }
+            at += text.Dx.at(i);
+        }
+        if (first < 0) {
+            return;
+        }
+        s = s.mid(first, last - first + 1);
+        x = firstX;
+    }
+    // Placed by the reference point (the top left of unrotated text), moved up and left by one
+    // pixel; rotated text by its bounds.
+    const bool rotated = font.Escapement != 0 && shown.Right >= shown.Left;
+    const double top = (rotated ? double(shown.Top) : double(text.Reference.y())) - 1;
+    const double left = (rotated ? double(shown.Left) : x) - 1;
+    m_pending.append({OffsetY + top, GridIndex((OffsetY + top) / LineHeight, Height / LineHeight),
+                      GridIndex((OffsetX + left) / CharWidth, Width / CharWidth), s});
+}
+
+// Lays the texts of one page into the lines, from top to bottom. A text lands on its own row
+// unless another line of the page already holds text there that it would overwrite; it then
+// goes to the next row that is free for it. Texts of the same line overwrite each other where
+// they overlap, the later one winning.
+void TBxrExportToText::FlushPage()
+{
+    if (!Lines || m_pending.isEmpty()) {
+        m_pending.clear();
+        return;
+    }
+    std::stable_sort(m_pending.begin(), m_pending.end(),
+                     [](const TPendingText& a, const TPendingText& b) { return a.Y < b.Y; });
+    struct Span {
+        int From, To;   // columns, half-open
+        double Y;
+    };
+    QHash<int, QList<Span>> taken;
+    for (const TPendingText& t : m_pending) {
+        const int from = std::max(t.Col, 1) - 1;
+        const int to = from + int(t.Text.size());
+        int row = std::max(t.Row, 0);
+        const auto clashes = [&](int r) {
+            for (const Span& sp : taken.value(r)) {
+                if (sp.Y != t.Y && sp.From < to && from < sp.To) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        while (clashes(row)) {
+            ++row;
+        }
+        taken[row].append({from, to, t.Y});
+        PlaceText(row, t.Col, t.Text);
+    }
+    m_pending.clear();
 }
 
 void TBxrExportToText::PlaceText(int Row, int Col, const QString& S)
@@ -81,6 +161,7 @@ static bool BlankLine(const QString& Line)
 
 void TBxrExportToText::SaveToFile(const QString& FileName)
 {
+    FlushPage();
     TBxrExport::SaveToFile(FileName);
     QStringList lines = Lines ? *Lines : QStringList();
     while (!lines.isEmpty() && BlankLine(lines.last())) {

@@ -85,6 +85,12 @@ void TBxrBand::AttachElement(TBxrControl* Element)
     }
 }
 
+void TBxrBand::InsertElement(int Index, TBxrControl* Element)
+{
+    m_elements.removeOne(Element);
+    m_elements.insert(qBound(0, Index, int(m_elements.size())), Element);
+}
+
 void TBxrBand::RemoveElement(TBxrControl* Element) { m_elements.removeOne(Element); }
 
 void TBxrBand::GetChildren(const TGetChildProc& proc, TComponent*)

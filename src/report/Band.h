@@ -55,6 +55,8 @@ public:
 
     // Element list upkeep for loading and destruction.
     void AttachElement(TBxrControl* Element);
+    // Puts an element (already owned by this band) at Index of the list, clamped to its ends.
+    void InsertElement(int Index, TBxrControl* Element);
     void RemoveElement(TBxrControl* Element);
 
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;

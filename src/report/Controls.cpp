@@ -139,11 +139,13 @@ int TBxrControl::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int /*MaxHei
         }
         Canvas.Brush()->SetStyle(bsClear);
         m_frame->PaintIt(Canvas, Rect);
-        const auto* shape = qobject_cast<const TBxrShape*>(this);
-        if (!shape || shape->ShapeType() != stLine) {
-            const int fw = m_frame->Width();
-            Rect = TRect(Rect.Left + fw, Rect.Top + fw, Rect.Right - fw, Rect.Bottom - fw);
-        }
+    }
+    // Measuring uses the rectangle the content is painted in, inside the frame, so that
+    // wrapped text breaks the same way in both.
+    const auto* shape = qobject_cast<const TBxrShape*>(this);
+    if (!shape || shape->ShapeType() != stLine) {
+        const int fw = m_frame->Width();
+        Rect = TRect(Rect.Left + fw, Rect.Top + fw, Rect.Right - fw, Rect.Bottom - fw);
     }
     return 2 * m_frame->Width() + m_height;
 }

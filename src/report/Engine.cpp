@@ -72,15 +72,27 @@ void TBxReport::PrepareBar(int Bar)
     m_dataSet->First();
     UpdateCurValues(uvAllBand);
     NewPage(Bar > 1);
-    m_freshPage = false;
+    // A title alone on its page has already broken the page: a group header that asks for a
+    // new page finds this one fresh.
+    m_freshPage = CurPage() > 0 || m_currentColumn > 0;
 
+    // Without a detail band the walk still moves on, where the detail band would.
+    const bool hasDetail = FirstBand(btDetail) != nullptr;
     // Cancellation stops the records of this and every later bar; the summary still prints.
     while (!m_dataSet->Eof() && !ProgressCanceled()) {
+        bool moved = hasDetail;
         for (int i = 0; i < m_bands.size(); ++i) {
             if (ProgressCanceled()) {
                 break;
             }
+            if (!moved && m_bands[i]->BandType() > btDetail) {
+                NextRecord();
+                moved = true;
+            }
             PrintRecordBand(m_bands[i]);
+        }
+        if (!moved) {
+            NextRecord();
         }
         UpdateCurValues(uvOnlyGroupFooter);
     }
@@ -90,9 +102,42 @@ void TBxReport::PrepareBar(int Bar)
             NewPage(false);
         }
         const int h = summary->PrintBand(CurY, BottomY, BXR_MEASURE);
+        if (CurY + h > BottomY && !summary->NewPage()) {
+            NewPage(false);
+        }
         summary->PrintBand(CurY, CurY + h, 0);
         BandHeight = h;
         CurY += h;
+    }
+}
+
+void TBxReport::NextRecord()
+{
+    m_dataSet->Next();
+    m_freshPage = false;
+    if (!m_dataSet->Eof()) {
+        UpdateCurValues(uvWithoutGroupFooter);
+    }
+}
+
+void TBxReport::BreakPage(const TBxrBand* Band)
+{
+    QList<QPair<TBxrBand*, Variant>> repeated;
+    const int at = int(m_bands.indexOf(const_cast<TBxrBand*>(Band)));
+    for (int i = 0; i < at; ++i) {
+        TBxrBand* header = m_bands[i];
+        const int footer = header->LinkedBand();
+        if (header->BandType() == btGroupHeader && header->ReprintHeader() && !(footer >= 0 && footer < at)) {
+            repeated.append({header, header->CurValue()});
+        }
+    }
+    NewPage(false);
+    for (const auto& [header, value] : repeated) {
+        const int h = header->PrintBand(CurY, BottomY, BXR_MEASURE);
+        header->PrintBand(CurY, CurY + h, 0);
+        CurY += h;
+        header->SetCurValue(value);   // printed for this value: the walk must not repeat it
+        header->SetPrevValue(value);
     }
 }
 
@@ -109,7 +154,7 @@ void TBxReport::ReportEvaluationError(const TBxrEvaluationError& Error)
         }
     }
     m_evaluationErrors.append(Error);
-    emit EvaluationFailed(Error);
+    Q_EMIT EvaluationFailed(Error);
 }
 
 // A group's value; a failed evaluation keeps the value it had, so the group does not break.
@@ -148,14 +193,15 @@ void TBxReport::PrintRecordBand(TBxrBand* band)
     const Variant groupValue = band->CurValue();
     if (type == btGroupHeader) {
         if (band->NewPage() && !m_freshPage) {
-            NewPage(false);
+            BreakPage(band);
         } else if (double(BottomY) < double(CurY) + band->LessThan()) {
-            NewPage(false);
+            BreakPage(band);
         }
     }
+    // Bands at the end of data are checked too: a footer never runs into the page footer.
     int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
-    if (CurY + h > BottomY && !m_dataSet->Eof()) {
-        NewPage(false);
+    if (CurY + h > BottomY) {
+        BreakPage(band);
     }
     h = band->PrintBand(CurY, CurY + h, 0);
     BandHeight = h;
@@ -166,11 +212,7 @@ void TBxReport::PrintRecordBand(TBxrBand* band)
         band->SetCurValue(groupValue);
         band->SetPrevValue(groupValue);
     } else if (type == btDetail) {
-        m_dataSet->Next();
-        m_freshPage = false;
-        if (!m_dataSet->Eof()) {
-            UpdateCurValues(uvWithoutGroupFooter);
-        }
+        NextRecord();
     }
 }
 

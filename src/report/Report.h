@@ -125,7 +125,7 @@ public:
     const QList<TBxrEvaluationError>& EvaluationErrors() const { return m_evaluationErrors; }
     void ReportEvaluationError(const TBxrEvaluationError& Error);
 
-signals:
+Q_SIGNALS:
     void EvaluationFailed(const TBxrEvaluationError& Error);
 
 public:
@@ -154,6 +154,12 @@ private:
     // One band of a record's walk: group evaluation, the print decision, page breaks, painting.
     void PrintRecordBand(TBxrBand* band);
     void PrintPageBand(TBxrBand* band, bool atBottom);
+    // The step after the detail band: the next record, whose values every band but the group
+    // footers takes at once.
+    void NextRecord();
+    // A page or column break in the middle of the walk: the headers of the groups that go on
+    // past Band and repeat on every page (ReprintHeader) print first on the new one.
+    void BreakPage(const TBxrBand* Band);
     bool OuterGroupEnds(const TBxrBand* footer);
     Variant GroupValue(TBxrBand* band, const Variant& PrevValue, const Variant& CurValue);
     TBxrBand* FirstBand(TBandType type) const;

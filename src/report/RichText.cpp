@@ -66,10 +66,8 @@ int TBxRichText::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeigh
     const int fw = FrameWidth();
     int used;
     if (Flags & BXR_MEASURE) {
-        // The base drawing shrinks the rectangle by the frame only when painting; measure the
-        // same inner rectangle that will be painted.
-        const int inner = Rect.Height() - 2 * fw;
-        used = qMin(m_document->MeasureHeight(Rect.Width() - 2 * fw), qMax(0, inner));
+        // The base drawing has shrunk the rectangle to the inside of the frame.
+        used = qMin(m_document->MeasureHeight(Rect.Width()), qMax(0, Rect.Height()));
     } else {
         used = m_document->Draw(Canvas, Rect);
     }

@@ -35,7 +35,7 @@ set(sql "SELECT c.name AS customer, o.id AS order_no, l.quantity, l.quantity * l
 run(0 table "sqlite:${db}?sql=${sql}" -o ${work}/lines.pdf --title "Order lines 100%" --group customer --sum amount
     --recno --autofit --locale en_US)
 pdf_text(${work}/lines.pdf text)
-expect_in("${text}" "Order lines 100%" "customer +order_no +quantity +amount" "Total: +[0-9.]+" "1/1\n")
+expect_in("${text}" "Order lines 100%" "customer +order_no +quantity +amount" "Total: +[0-9.]+" "page #1/bar #1\n")
 # Each customer's total is the sum of its own lines, as SQLite computes it.
 execute_process(COMMAND sqlite3 ${db} "SELECT round(SUM(l.quantity * l.unit_price), 2) FROM order_lines l JOIN orders o ON o.id = l.order_id WHERE o.customer_id IN (1, 2) GROUP BY o.customer_id ORDER BY (SELECT name FROM customers WHERE id = o.customer_id)"
                 OUTPUT_VARIABLE sums)

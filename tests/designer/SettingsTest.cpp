@@ -20,14 +20,6 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-QByteArray ReportBytes(TBxReport* report)
-{
-    QBuffer buf;
-    buf.open(QIODevice::WriteOnly);
-    WriteReportFile(buf, QByteArrayLiteral("Bxr Report File"), report);
-    return buf.data();
-}
-
 namespace {
 
 class DesignerSettings : public ::testing::Test {

@@ -240,3 +240,116 @@ TEST(TextExport, PreparedInvoiceReadsInOrderWithItsAmounts)
     EXPECT_EQ(lines, (QStringList{"INVOICE", "Customer: Acme", "Item 3", "Item 4", "Total 7", "Customer: Globex",
                                   "Item 10", "Item 20", "Total 30", "Customer: Initech", "Item 7", "Total 7"}));
 }
+
+namespace {
+
+// A text record as the page canvas writes it: drawn at (X, Y), each character Advance wide
+// and 15 high, clipped to Clip; the bounds are the clipped extent.
+QByteArray ClippedRecord(int X, int Y, const QString& Text, const TRect& Clip, int Advance = 10)
+{
+    const int n = int(Text.size());
+    const int dxAt = 76 + ((n * 2 + 3) & ~3);
+    QByteArray rec(dxAt + 4 * n, '\0');
+    auto put = [&rec](int at, qint32 v) { qToLittleEndian<qint32>(v, rec.data() + at); };
+    const TRect box = TRect(X, Y, X + Advance * n, Y + 15).Intersected(Clip);
+    const TRect bounds = box.IsEmpty() ? TRect(0, 0, -1, -1) : TRect(box.Left, box.Top, box.Right - 1, box.Bottom - 1);
+    put(0, EMR_EXTTEXTOUTW);
+    put(4, rec.size());
+    put(8, bounds.Left);
+    put(12, bounds.Top);
+    put(16, bounds.Right);
+    put(20, bounds.Bottom);
+    put(36, X);
+    put(40, Y);
+    put(44, n);
+    put(48, 76);
+    put(52, ETO_CLIPPED);
+    put(56, Clip.Left);
+    put(60, Clip.Top);
+    put(64, Clip.Right);
+    put(68, Clip.Bottom);
+    put(72, dxAt);
+    std::memcpy(rec.data() + 76, Text.utf16(), size_t(n) * 2);
+    for (int i = 0; i < n; ++i) {
+        put(dxAt + 4 * i, Advance);
+    }
+    return rec;
+}
+
+QByteArray ExportRaw(const QList<QByteArray>& records, const QString& file)
+{
+    TBxrExportToText f;
+    f.StartExport();
+    f.NewPage(0, 0);
+    TMetafileHandleTable handles;
+    for (const QByteArray& rec : records) {
+        f.ExportEMFRecord(TMetafileRecord(reinterpret_cast<const uchar*>(rec.constData()), quint32(rec.size())),
+                          handles, 0);
+    }
+    f.SaveToFile(file);
+    f.EndExport();
+    return ReadAll(file);
+}
+
+}  // namespace
+
+// Only what the clip lets through reaches the file, placed by the reference point.
+TEST(TextExport, LeavesOutWhatTheClipHides)
+{
+    const TRect clip(1, 1, 61, 19);   // an element 60 x 18 at the corner
+    const struct {
+        const char* name;
+        QList<QByteArray> records;
+        QByteArray expected;
+    } cases[] = {
+        {"inside", {ClippedRecord(1, 1, "Hello", clip)}, "Hello\r\n"},
+        {"a word cut at the right", {ClippedRecord(1, 1, "Hello world", clip)}, "Hello \r\n"},
+        {"a character more than half shown stays", {ClippedRecord(1, 1, "abcdefg", TRect(1, 1, 57, 19))}, "abcdef\r\n"},
+        {"a second line below the element", {ClippedRecord(1, 1, "one", clip), ClippedRecord(1, 16, "two", clip)},
+         "one\r\n"},
+        {"a line wholly outside, its bounds empty, is not put at the corner",
+         {ClippedRecord(33, 97, "gone", clip), ClippedRecord(66, 33, "X", TRect(0, 0, 200, 200))}, "\r\n\r\n         X\r\n"},
+        {"cut at the left", {ClippedRecord(-19, 1, "abcdef", clip)}, "cdef\r\n"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExportRaw(c.records, dir.filePath("t.txt")), c.expected) << c.name;
+    }
+}
+
+// Bands closer together than a text line: each keeps its own line, in page order.
+TEST(TextExport, BandsCloserThanALineNeverOverwriteEachOther)
+{
+    for (const int height : {8, 10, 12, 14}) {
+        SalesFixture f({{"alpha", 1}, {"beta", 2}, {"gamma", 3}, {"delta", 4}, {"epsilon", 5}});
+        f.band(btDetail)->SetHeight(height);
+        f.add<TBxrExpression>(btDetail, "Orders.Customer", 10, 0, 100, height);
+        f.add<TBxrExpression>(btDetail, "Orders.Qty", 300, 0, 40, height);
+        f.report->Prepare();
+        QTemporaryDir dir;
+        ExportTo(f.report, dir.filePath("t.txt"), false, {"1"}, &TBxrExportToText::staticMetaObject);
+        QStringList lines;
+        for (const QString& l : QString::fromUtf8(ReadAll(dir.filePath("t.txt"))).split("\r\n")) {
+            if (!l.simplified().isEmpty()) {
+                lines << l.simplified();
+            }
+        }
+        EXPECT_EQ(lines, (QStringList{"alpha 1", "beta 2", "gamma 3", "delta 4", "epsilon 5"})) << height;
+    }
+}
+
+// A prepared page: an unwrapped second line and a clipped word stay out of the file.
+TEST(TextExport, APreparedPageGivesOnlyWhatItShows)
+{
+    SalesFixture f({{"first line\nsecond line", 1}});
+    f.band(btDetail)->SetHeight(40);
+    auto* e = f.add<TBxrExpression>(btDetail, "Orders.Customer", 10, 0, 300, 18);
+    e->SetWordWrap(false);
+    e->SetStretch(false);
+    f.report->Prepare();
+    QTemporaryDir dir;
+    ExportTo(f.report, dir.filePath("t.txt"), false, {"1"}, &TBxrExportToText::staticMetaObject);
+    const QString text = QString::fromUtf8(ReadAll(dir.filePath("t.txt")));
+    EXPECT_TRUE(text.contains("first line"));
+    EXPECT_FALSE(text.contains("second"));
+}

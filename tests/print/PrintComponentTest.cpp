@@ -266,6 +266,7 @@ TEST_F(PrintComponentTest, PreviewRaisesOnPreviewOrTheWindowOrSaysThereIsNone)
     EXPECT_TRUE(report.DocumentReady());
 
     report.SetDesigning(true);
+    SetPreviewWindowProc(nullptr);   // the library's own window is installed when it loads
     try {
         report.Preview();
         ADD_FAILURE() << "no error";
@@ -279,8 +280,11 @@ TEST_F(PrintComponentTest, PreviewRaisesOnPreviewOrTheWindowOrSaysThereIsNone)
     EXPECT_EQ(windows, 1);
 }
 
-TEST_F(PrintComponentTest, PrintAndExportSayTheyAreNotAvailableWithoutTheOutputModule)
+TEST_F(PrintComponentTest, PrintAndExportSayTheyAreNotAvailableWithoutTheirHooks)
 {
+    // The library installs the dialogs when it loads; a host or test may take them away.
+    SetPrintProc(nullptr);
+    SetSavePageToFileProc(nullptr);
     report.Prepare();
     try {
         report.Print();

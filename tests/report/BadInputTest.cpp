@@ -197,6 +197,9 @@ TEST_F(BadInput, HeadlessCommandsIgnoreAStaleDisplayAndQtStaysQuiet)
     const ToolResult verbose = Bxr(QStringList(args) << "--verbose", env);
     EXPECT_EQ(verbose.status, 0) << verbose.err.toStdString();
     EXPECT_TRUE(verbose.err.startsWith(QStringLiteral("bxr: "))) << verbose.err.toStdString();
+    // A window command says in one line that the display is unusable.
+    const ToolResult window = Bxr({"preview", m_sample, "--data", "Customers=csv:" + csv}, env);
+    ExpectOneLine(window, {"bxr preview: a window needs a display", ":97"});
 }
 
 TEST_F(BadInput, OutputToStandardOutputAndFormatMismatch)

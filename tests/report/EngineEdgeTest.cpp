@@ -93,7 +93,7 @@ TEST(EngineBreaks, DetailMovesToTheNextColumnAndColumnOneStartsAtOffsetPlus310)
     EXPECT_EQ(column0.size(), column1.size());   // column 1 starts only when column 0 is full
 }
 
-TEST(EngineBreaks, GroupFooterAtTheEndOfDataIsPaintedWhereItIs)
+TEST(EngineBreaks, GroupFooterAtTheEndOfDataMovesWhenItDoesNotFit)
 {
     SalesFixture probe(rows(1));
     probe.report->Prepare();
@@ -110,9 +110,10 @@ TEST(EngineBreaks, GroupFooterAtTheEndOfDataIsPaintedWhereItIs)
     f.band(btDetail)->SetHeight(20);
     f.add<TBxrExpression>(btDetail, "Orders.Qty", 10, 0, 50, 18);
     f.report->Prepare();
-    ASSERT_EQ(f.report->Pages().size(), 1);
-    const TPageInfo* p = f.report->Pages().first();
-    EXPECT_GT(yOf(p, "Total") + 50, bottomY(p));
+    ASSERT_EQ(f.report->Pages().size(), 2);
+    EXPECT_EQ(yOf(f.report->Pages()[0], "Total"), -1);
+    const TPageInfo* p = f.report->Pages()[1];
+    EXPECT_EQ(yOf(p, "Total") - 1, p->OffsetTop);
 }
 
 TEST(EngineBreaks, GroupHeaderLessThanKeepsItsSpaceAboveTheBottom)

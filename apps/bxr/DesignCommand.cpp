@@ -1,0 +1,115 @@
+// bxr design [REPORT] [--data NAME=SOURCE]...: the report designer on a report file, or on a new
+// report; Preview and Print inside it use the datasets given here.
+#include "Command.h"
+
+#include "ReportForms.h"
+#include "designer/BxDesign.h"
+#include "platform/component/Filer.h"
+#include "platform/component/Resource.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+#include "report/Report.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTimer>
+
+namespace {
+
+struct DesignOptions {
+    QString report;
+    QList<QPair<QString, QString>> sources;
+};
+
+DesignOptions ParseArgs(const QStringList& args)
+{
+    DesignOptions o;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--data")) {
+            if (i + 1 >= args.size())
+                throw EUsageError(QStringLiteral("--data needs a value"));
+            const QString value = args[++i];
+            const int eq = value.indexOf('=');
+            if (eq <= 0)
+                throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
+            o.sources.append({value.left(eq), value.mid(eq + 1)});
+        } else if (a.startsWith('-')) {
+            throw EUsageError(QStringLiteral("unknown option '%1'").arg(a));
+        } else if (o.report.isEmpty()) {
+            o.report = a;
+        } else {
+            throw EUsageError(QStringLiteral("one report file expected"));
+        }
+    }
+    return o;
+}
+
+[[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
+// The .bxr file through the report's own loader; the text form through its parser.
+void LoadInto(TBxReport* report, const QString& fileName)
+{
+    if (QFileInfo(fileName).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) != 0) {
+        report->LoadReport(fileName);
+        return;
+    }
+    const QByteArray stream = ReportStream(fileName, ReadReportBytes(fileName));   // the reader keeps a reference
+    TReader reader(stream);
+    reader.ReadRootComponent(report);
+}
+
+int runDesign(const QStringList& args)
+{
+    const DesignOptions o = ParseArgs(args);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") && qEnvironmentVariableIsEmpty("BXR_SCREENSHOT"))
+        Fail(QStringLiteral("bxr design needs a display (DISPLAY or WAYLAND_DISPLAY)"));
+
+    // Datasets first, beside the report, so that a stored DataSet reference resolves by name
+    // and the designer offers them all.
+    TComponent owner;
+    TDataSetList dataSets;
+    for (const auto& s : o.sources)
+        dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    auto* report = new TBxReport(&owner);
+    if (!o.report.isEmpty() && QFileInfo::exists(o.report))
+        LoadInto(report, o.report);
+    else if (!o.report.isEmpty() && QFileInfo(o.report).suffix().compare(QLatin1String("bxr"), Qt::CaseInsensitive) != 0)
+        Fail(QStringLiteral("Cannot open file \"%1\"").arg(o.report));
+    if (!report->DataSet() && !dataSets.isEmpty())
+        report->SetDataSet(dataSets.first());
+
+    TfrmReportDesigner window;
+    window.SetReport(report);
+    // a new file name that does not exist yet is where Save writes
+    if (!o.report.isEmpty() && QFileInfo(o.report).suffix().compare(QLatin1String("bxr"), Qt::CaseInsensitive) == 0)
+        window.SetFileName(o.report);
+    report->SetState(rsDesign);
+    report->FillDSList();
+    const QString shot = qEnvironmentVariable("BXR_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        // the screenshot script: show, paint, grab the window into the file, quit
+        window.resize(1280, 860);
+        window.show();
+        if (TBxrBand* b = report->GetBand(0); b && !b->Elements().isEmpty())
+            b->Elements().last()->SetSelected(true);
+        QTimer::singleShot(1200, &window, [&window, shot] {
+            window.grab().save(shot);
+            window.done(0);
+        });
+        window.exec();
+    } else {
+        window.showMaximized();
+        window.exec();
+    }
+    window.SetReport(nullptr);
+    return 0;
+}
+
+BxrCommandRegistrar reg({QStringLiteral("design"), QStringLiteral("design [REPORT] [--data NAME=SOURCE]..."),
+                         QStringLiteral("open the report designer on a report file, or on a new report"),
+                         BxrAppKind::Widgets, false, &runDesign});
+
+}  // namespace

@@ -1,0 +1,219 @@
+// Scale: the same grouped report with "Page n of m" (two passes) from SQLite to PDF at growing
+// row counts, and PNG export of many pages on one thread against four. Prints seconds, peak
+// memory and the ratios the page store and the parallel export are held to.
+//
+//     bench_scale grouped [ROWS...]   default 100000 1000000 (ratio of the last to the first)
+//     bench_scale png [PAGES]         default 1000 pages at 150 dpi, --jobs 1 against --jobs 4
+//     bench_scale --files DIR ROWS    only writes DIR/rows.db and DIR/grouped.bxr
+#include "BenchRun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <cstdio>
+
+namespace {
+
+const char* const cities[] = {"Innsbruck", "Klaipeda", "Leeds", "Budapest", "Zaragoza", "Bergen", "Toulouse", "Cork"};
+
+bool WriteRows(const QString& fileName, qint64 rows)
+{
+    QFile::remove(fileName);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
+        db.setDatabaseName(fileName);
+        if (!db.open())
+            return false;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        q.exec(QStringLiteral("CREATE TABLE rows (id INTEGER, region TEXT, name TEXT, city TEXT, quantity INTEGER, amount REAL)"));
+        db.transaction();
+        q.prepare(QStringLiteral("INSERT INTO rows VALUES (?, ?, ?, ?, ?, ?)"));
+        for (qint64 i = 1; i <= rows; ++i) {
+            q.bindValue(0, i);
+            q.bindValue(1, QStringLiteral("Region %1").arg((i - 1) / 60 + 1));
+            q.bindValue(2, QStringLiteral("Customer %1").arg(i * 7919 % 100000));
+            q.bindValue(3, QLatin1String(cities[i % 8]));
+            q.bindValue(4, i * 37 % 500 + 1);
+            q.bindValue(5, (i * 7307 % 1000000) / 100.0);
+            if (!q.exec()) {
+                std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+                return false;
+            }
+        }
+        db.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    return true;
+}
+
+QString Element(const char* cls, int left, int width, const QString& body)
+{
+    return QStringLiteral("    object %1\n      Left = %2\n      Top = 1\n      Width = %3\n      Height = 16\n%4    end\n")
+        .arg(QLatin1String(cls)).arg(left).arg(width).arg(body);
+}
+
+QString Field(const char* field, int left, int width, bool right, const QString& extra = QString())
+{
+    return Element("TBxrExpression", left, width,
+                   QStringLiteral("      DisplayName = 'Rows.%1'\n      Expression = 'Rows.%1'\n      Alignment = %2\n"
+                                  "      WordWrap = False\n      Stretch = False\n%3")
+                       .arg(QLatin1String(field), right ? QStringLiteral("taRightJustify") : QStringLiteral("taLeftJustify"), extra));
+}
+
+QString Label(const QString& text, int left, int width)
+{
+    return Element("TBxrLabel", left, width, QStringLiteral("      DisplayName = '%1'\n      Font.Style = [fsBold]\n").arg(text));
+}
+
+QString SysData(const char* kind, int left, int width)
+{
+    return Element("TBxrSysData", left, width,
+                   QStringLiteral("      SysData = %1\n      Alignment = taRightJustify\n      Stretch = False\n").arg(QLatin1String(kind)));
+}
+
+QString Band(const char* type, int height, const QString& elements, const QString& extra = QString())
+{
+    return QStringLiteral("  object TBxrBand\n    Height = %1\n    BandType = %2\n%3%4  end\n")
+        .arg(height).arg(QLatin1String(type), extra, elements);
+}
+
+// Five columns grouped by region (60 rows a group) with its sum, "Page n of m" at the foot.
+QString GroupedReport()
+{
+    const QString amount = QStringLiteral("      Format = '@N @ND2 @NR0.01 '\n");
+    const QString sum = amount + QStringLiteral("      Calculation.ResetGroup = 'Rows.region'\n"
+                                                "      Calculation.ResetType = rtEndGroup\n      Calculation.CalcType = ctSum\n");
+    return QStringLiteral("object GroupedReport: TBxReport\n  Font.Height = -12\n  Font.Name = 'Arial'\n"
+                          "  AnimatedStatus = False\n  TwoPass = True\n"
+                          "  PrinterSetting.Margins.ByDefault = False\n  PrinterSetting.Margins.Left = 100\n"
+                          "  PrinterSetting.Margins.Top = 100\n  PrinterSetting.Margins.Right = 100\n"
+                          "  PrinterSetting.Margins.Bottom = 100\n  PrinterSetting.PaperSize = psA4\n"
+                          "  PrinterSetting.PaperSizeWidth = 2100\n  PrinterSetting.PaperSizeHeight = 2970\n"
+                          "  PrinterSetting.Orientation = spoPortrait\n")
+           + Band("btPageHeader", 22,
+                  Label("No.", 0, 60) + Label("Customer", 70, 220) + Label("City", 300, 160) + Label("Quantity", 470, 80)
+                      + Label("Amount", 560, 110),
+                  QStringLiteral("    NewPage = True\n"))
+           + Band("btGroupHeader", 20, Field("region", 0, 300, false),
+                  QStringLiteral("    LinkedBand = 3\n    Expression = 'Rows.region'\n"))
+           + Band("btDetail", 18,
+                  Field("id", 0, 60, true) + Field("name", 70, 220, false) + Field("city", 300, 160, false)
+                      + Field("quantity", 470, 80, true) + Field("amount", 560, 110, true, amount))
+           + Band("btGroupFooter", 22, Field("amount", 560, 110, true, sum),
+                  QStringLiteral("    LinkedBand = 1\n    Expression = 'Rows.region'\n"))
+           + Band("btPageFooter", 20,
+                  Label("Page", 470, 40) + SysData("sdPageNo", 510, 50) + Label("of", 570, 20) + SysData("sdPageCount", 590, 80),
+                  QStringLiteral("    NewPage = True\n"))
+           + QStringLiteral("end\n");
+}
+
+bool WriteFiles(const QDir& dir, qint64 rows)
+{
+    if (!WriteRows(dir.filePath(QStringLiteral("rows.db")), rows))
+        return false;
+    const QString text = dir.filePath(QStringLiteral("grouped.txt"));
+    QFile f(text);
+    if (!f.open(QIODevice::WriteOnly) || f.write(GroupedReport().toUtf8()) < 0)
+        return false;
+    f.close();
+    return Run({QStringLiteral(BXR_TOOL), QStringLiteral("text2bxr"), text, dir.filePath(QStringLiteral("grouped.bxr"))},
+               false).status == 0;
+}
+
+QStringList Render(const QDir& dir, const QString& out, const QString& table)
+{
+    return {QStringLiteral(BXR_TOOL), QStringLiteral("render"), dir.filePath(QStringLiteral("grouped.bxr")),
+            QStringLiteral("-o"), out, QStringLiteral("--data"),
+            QStringLiteral("Rows=sqlite:%1?table=%2").arg(dir.filePath(QStringLiteral("rows.db")), table),
+            QStringLiteral("--locale"), QStringLiteral("en_US")};
+}
+
+void Print(const QString& what, const RunSpread& s)
+{
+    std::printf("%-34s %9.2f s (slowest %.2f s) %8.1f MB peak%s\n", qPrintable(what), s.best.seconds, s.slowest,
+                s.best.peakKb / 1024.0, s.best.status == 0 ? "" : "  FAILED");
+    std::fflush(stdout);
+}
+
+int RunGrouped(const QList<qint64>& rowCounts)
+{
+    QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    std::printf("grouped report, \"Page n of m\" (two passes), A4, SQLite to PDF; fastest of the runs\n");
+    QList<RunSpread> results;
+    for (qint64 rows : rowCounts) {
+        if (!WriteFiles(dir, rows))
+            return 1;
+        // The largest sizes run once: minutes a run.
+        const int runs = rows >= 5000000 ? 1 : rows >= 1000000 ? 2 : 3;
+        const RunSpread s = Repeat(Render(dir, dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("rows")), runs);
+        Print(QStringLiteral("%1 rows (%2 runs)").arg(rows).arg(runs), s);
+        results.append(s);
+        const double peak = s.best.peakKb / 1024.0;
+        const double bound = rows >= 10000000 ? 100 : rows >= 1000000 ? 80 : 60;
+        std::printf("  peak %.1f MB (goal at most %.0f MB)%s\n", peak, bound, peak <= bound ? "" : "  MISSED");
+    }
+    if (results.size() > 1 && rowCounts.first() > 0) {
+        const double growth = double(rowCounts.last()) / rowCounts.first();
+        const double ratio = results.last().best.seconds / results.first().best.seconds;
+        std::printf("time at %lld rows / at %lld rows: %.2fx (rows %.0fx; goal at most %.1fx)%s\n", rowCounts.last(),
+                    rowCounts.first(), ratio, growth, growth * 1.05, ratio <= growth * 1.05 ? "" : "  MISSED");
+    }
+    return 0;
+}
+
+int RunPng(int pages)
+{
+    QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    // About 50 detail rows a page.
+    if (!WriteFiles(dir, qint64(pages) * 49))
+        return 1;
+    QDir().mkpath(dir.filePath(QStringLiteral("one")));
+    QDir().mkpath(dir.filePath(QStringLiteral("four")));
+    std::printf("PNG export at 150 dpi, the grouped report at %d rows; fastest of 2 runs\n", pages * 49);
+    const QStringList base = Render(dir, dir.filePath(QStringLiteral("one/p.png")), QStringLiteral("rows"));
+    const RunSpread one = Repeat(base + QStringList{QStringLiteral("--jobs"), QStringLiteral("1")}, 2);
+    Print(QStringLiteral("--jobs 1"), one);
+    const QStringList four = Render(dir, dir.filePath(QStringLiteral("four/p.png")), QStringLiteral("rows"));
+    const RunSpread f = Repeat(four + QStringList{QStringLiteral("--jobs"), QStringLiteral("4")}, 2);
+    Print(QStringLiteral("--jobs 4"), f);
+    const int files = int(QDir(dir.filePath(QStringLiteral("four"))).entryList(QDir::Files).size());
+    std::printf("pages written: %d\n", files);
+    // Prepare is common to both; the text export shows what it costs.
+    const RunSpread prep = Repeat(Render(dir, dir.filePath(QStringLiteral("p.txt")), QStringLiteral("rows")), 2);
+    Print(QStringLiteral("  of which prepare (to txt)"), prep);
+    const double whole = one.best.seconds / f.best.seconds;
+    const double exportOnly = (one.best.seconds - prep.best.seconds) / (f.best.seconds - prep.best.seconds);
+    std::printf("--jobs 1 / --jobs 4: %.2fx the whole run, %.2fx the export (goal at least 3x)%s\n", whole, exportOnly,
+                exportOnly >= 3 ? "" : "  MISSED");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args[0] == QLatin1String("--files"))
+        return QDir().mkpath(args[1]) && WriteFiles(QDir(args[1]), args[2].toLongLong()) ? 0 : 1;
+    if (!args.isEmpty() && args[0] == QLatin1String("grouped")) {
+        QList<qint64> rows;
+        for (const QString& a : args.mid(1))
+            rows.append(a.toLongLong());
+        return RunGrouped(rows.isEmpty() ? QList<qint64>{100000, 1000000} : rows);
+    }
+    if (!args.isEmpty() && args[0] == QLatin1String("png"))
+        return RunPng(args.size() > 1 ? args[1].toInt() : 1000);
+    std::fprintf(stderr, "usage: bench_scale grouped [ROWS...] | png [PAGES] | --files DIR ROWS\n");
+    return 2;
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The design surface: one section per band (a vertical ruler, the band's title strip and the
+// band view) with a splitter below it that sets the band's height. The band view paints the
+// band and its elements as they will print and turns mouse input into selection, moving,
+// resizing, rubber-band selection, placing from the palette and drops from the explorer.
+
+#include "report/Band.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+class TBxRuler;
+class TfrmReportDesigner;
+
+class TBandTitle : public QWidget {
+    Q_OBJECT
+public:
+    TBandTitle(TBxrBand* band, TfrmReportDesigner* window, QWidget* parent);
+    TBxrBand* Band() const { return m_band; }
+    bool Pressed() const { return m_pressed; }
+    QString TitleText() const;
+    static constexpr int StripHeight = 21;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    TBxrBand* m_band;
+    TfrmReportDesigner* m_window;
+    bool m_pressed = false;
+};
+
+class TBxBandView : public QWidget {
+    Q_OBJECT
+public:
+    TBxBandView(TBxrBand* band, TfrmReportDesigner* window, QWidget* parent);
+    ~TBxBandView() override;
+    TBxrBand* Band() const { return m_band.data(); }
+    // The topmost element under a point, or null.
+    TBxrControl* ElementAt(const QPoint& p) const;
+    // The handle of a selected element under a point of the element's own coordinates.
+    static TBxrControlResize HandleAt(const TBxrControl* c, const QPoint& local);
+    // Hooks the band's and its elements' repaint requests to this view.
+    void Attach(TBxrControl* c);
+    // The screen area an element covers, with its frame and selection handles.
+    static QRect PaintedRect(const TBxrControl* c);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void PaintBand(class TCanvas& canvas, const QRect& exposed);
+    void ElementChanged(TBxrControl* c);
+    void UpdateCursor(const QPoint& p);
+    void Drag(const QPoint& p);
+    bool AcceptsDrop(const class QMimeData* mime, const QPoint& p) const;
+
+    QPointer<TBxrBand> m_band;
+    TfrmReportDesigner* m_window;
+    QHash<TBxrControl*, QRect> m_painted;
+    // The element pressed for a move or resize, and where the mouse went down.
+    TBxrControl* m_dragged = nullptr;
+    QPoint m_pressPos;
+    bool m_moved = false;
+    QHash<TBxrControl*, QRect> m_startBounds;
+};
+
+// The 3-pixel bar below a band section; dragging it sets the band's height.
+class TBxBandSplitter : public QWidget {
+    Q_OBJECT
+public:
+    TBxBandSplitter(class TBxBandSection* section, QWidget* parent);
+    static constexpr int MinSize = 21;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    class TBxBandSection* m_section;
+    int m_pressY = 0;
+    int m_startHeight = 0;
+    bool m_dragging = false;
+};
+
+class TBxBandSection : public QWidget {
+    Q_OBJECT
+public:
+    TBxBandSection(TBxrBand* band, TfrmReportDesigner* window, QWidget* parent);
+    TBxrBand* Band() const { return m_band; }
+    TBxRuler* Ruler() const { return m_ruler; }
+    TBandTitle* Title() const { return m_title; }
+    TBxBandView* View() const { return m_view; }
+    TBxBandSplitter* Splitter() const { return m_splitter; }
+    // The section height: the band's height plus the title strip; never below the strip.
+    void SetSectionHeight(int h);
+    // Sized from the band again, after the band's height changed.
+    void SyncHeight();
+    void SetSplitter(TBxBandSplitter* s) { m_splitter = s; }
+
+private:
+    TBxrBand* m_band;
+    TfrmReportDesigner* m_window;
+    TBxRuler* m_ruler;
+    TBandTitle* m_title;
+    TBxBandView* m_view;
+    TBxBandSplitter* m_splitter = nullptr;
+};

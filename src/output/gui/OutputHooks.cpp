@@ -1,0 +1,80 @@
+#include "output/gui/OutputHooks.h"
+
+#include "output/BxrExprt.h"
+#include "output/PrintDocument.h"
+#include "output/gui/BxrPESet.h"
+#include "output/gui/Preview.h"
+#include "output/gui/PreviewTexts.h"
+#include "print/PrintBx.h"
+#include "resources/TextTable.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace {
+
+// Headless processes (the command line, servers) have no windows to show.
+void NeedWidgets(TBxPrintBaseComponent* Component)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw EBxPrintError(GetString(Component->GetLanguageShift(), sPrvNoDisplay));
+}
+
+}  // namespace
+
+void ShowPreviewWindow(TBxPrintBaseComponent* Component)
+{
+    NeedWidgets(Component);
+    TfrmBxPreview::Execute(Component);
+}
+
+void PrintWithDialog(TBxPrintBaseComponent* Component)
+{
+    NeedWidgets(Component);
+    if (!Component->DocumentReady()) {
+        Component->PrepareReport();
+        if (!Component->DocumentReady())
+            return;
+    }
+    TfrmPrintSetup dialog(QApplication::activeWindow());
+    dialog.LanguageShift = Component->GetLanguageShift();
+    dialog.SetPrinterMode(true);
+    dialog.FillStringsFromRes();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const TBxPrintResult result = PrintDocument(Component, dialog.PrintOptions());
+    // Printing does not raise for a printer error; the user is still told what went wrong.
+    if (!result.Ok())
+        QMessageBox::warning(QApplication::activeWindow(), dialog.windowTitle(), result.PrinterError);
+}
+
+void SavePageToFileWithDialog(TBxPrintBaseComponent* Component)
+{
+    NeedWidgets(Component);
+    TfrmPrintSetup dialog(QApplication::activeWindow());
+    dialog.LanguageShift = Component->GetLanguageShift();
+    dialog.SetPrinterMode(false);
+    dialog.FillStringsFromRes();
+    dialog.FillExportTypes();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList pages = dialog.SelectedPageList(Component->GetNumPages(), Component->CurPage());
+    const QMetaObject* filter = dialog.SelectedExportClass();
+    if (!filter)
+        return;
+    ExportTo(Component, dialog.edFileName->text(), dialog.cbSeparateFile->isChecked(), pages, filter);
+}
+
+void InstallOutputDialogs()
+{
+    SetPreviewWindowProc(&ShowPreviewWindow);
+    SetPrintProc(&PrintWithDialog);
+    SetSavePageToFileProc(&SavePageToFileWithDialog);
+}
+
+static const bool installed = [] {
+    InstallOutputDialogs();
+    return true;
+}();

@@ -1,0 +1,13 @@
+#include "DesignerTestUtil.h"
+
+#include "platform/component/Resource.h"
+
+#include <QBuffer>
+
+QByteArray ReportBytes(TBxReport* report)
+{
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    WriteReportFile(buf, QByteArrayLiteral("Bxr Report File"), report);
+    return buf.data();
+}

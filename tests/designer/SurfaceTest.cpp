@@ -1,0 +1,242 @@
+#include "DesignerFixture.h"
+
+#include "report/Registry.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMimeData>
+
+TEST_F(DesignerWindow, EveryHandleResizesItsOwnEdges)
+{
+    struct Case {
+        const char* name;
+        QPoint grab;   // in the element's own coordinates
+        QRect expected;
+    };
+    // an element at (100, 40), 60 x 30, grabbed on its edges; every drag moves the mouse by
+    // (+10, +6)
+    const QList<Case> cases = {
+        {"left top", {0, 0}, {110, 46, 50, 24}},      {"top", {30, 0}, {100, 46, 60, 24}},
+        {"right top", {60, 0}, {100, 46, 70, 24}},    {"left", {0, 15}, {110, 40, 50, 30}},
+        {"right", {60, 15}, {100, 40, 70, 30}},       {"left bottom", {0, 30}, {110, 40, 50, 36}},
+        {"bottom", {30, 30}, {100, 40, 60, 36}},      {"right bottom", {60, 30}, {100, 40, 70, 36}},
+    };
+    for (const Case& c : cases) {
+        TBxrControl* e = add(btDetail, 100, 40, 60, 30);
+        select(e);
+        const QPoint from = QPoint(100, 40) + c.grab;
+        QTest::mouseMove(view(btDetail), from);   // the handle under the mouse shows its cursor
+        EXPECT_EQ(w->pnlMousePos->text(), QStringLiteral("X:%1,Y:%2").arg(from.x()).arg(from.y()));
+        EXPECT_NE(view(btDetail)->cursor().shape(), Qt::ArrowCursor) << c.name;
+        drag(view(btDetail), from, from + QPoint(10, 6));
+        EXPECT_EQ(QRect(e->Left(), e->Top(), e->Width(), e->Height()), c.expected) << c.name;
+        QTest::keyClick(view(btDetail), Qt::Key_Delete);
+    }
+}
+
+TEST_F(DesignerWindow, ResizingPastTheOppositeEdgeLeavesTheElement)
+{
+    TBxrControl* e = add(btDetail, 100, 40, 60, 30);
+    select(e);
+    drag(view(btDetail), QPoint(159, 55), QPoint(90, 55));   // right handle dragged left of the element
+    EXPECT_EQ(QRect(e->Left(), e->Top(), e->Width(), e->Height()), QRect(100, 40, 60, 30));
+}
+
+TEST_F(DesignerWindow, MovesSnapToTheGridWhenSnappingIsOn)
+{
+    struct Case {
+        bool snap;
+        int gx, gy;
+        QPoint expected;
+    };
+    const QList<Case> cases = {{true, 8, 8, {8, 16}}, {false, 8, 8, {13, 21}}, {true, 10, 5, {10, 20}}};
+    for (const Case& c : cases) {
+        DesignerOptions().SnapToGrid = c.snap;
+        DesignerOptions().GridSizeX = c.gx;
+        DesignerOptions().GridSizeY = c.gy;
+        TBxrControl* e = add(btDetail, 40, 40, 30, 20);
+        select(e);
+        // the element's top left goes from (40, 40) to (13, 21)
+        drag(view(btDetail), QPoint(50, 50), QPoint(23, 31));
+        EXPECT_EQ(QPoint(e->Left(), e->Top()), c.expected) << c.snap << " " << c.gx;
+        QTest::keyClick(view(btDetail), Qt::Key_Delete);
+    }
+    DesignerOptions().SnapToGrid = false;
+    // a move above the band ends at Top 0; to the left keeps the negative Left
+    TBxrControl* e = add(btDetail, 20, 10, 30, 20);
+    select(e);
+    drag(view(btDetail), QPoint(30, 20), QPoint(5, 2));
+    EXPECT_EQ(e->Top(), 0);
+    EXPECT_EQ(e->Left(), -5);
+}
+
+TEST_F(DesignerWindow, DraggingMovesEverySelectedElementAndGrowsTheBand)
+{
+    TBxrControl* a = add(btDetail, 10, 10);
+    TBxrControl* b = add(btDetail, 100, 10);
+    TBxrControl* h = add(btPageHeader, 10, 10);
+    select(a);
+    selectAlso(b);
+    selectAlso(h);
+    drag(view(btDetail), QPoint(20, 20), QPoint(30, 25));
+    EXPECT_EQ(QPoint(a->Left(), a->Top()), QPoint(20, 15));
+    EXPECT_EQ(QPoint(b->Left(), b->Top()), QPoint(110, 15));
+    EXPECT_EQ(QPoint(h->Left(), h->Top()), QPoint(20, 15));
+    const int height = band(btDetail)->Height();
+    drag(view(btDetail), QPoint(30, 25), QPoint(30, height + 5));
+    EXPECT_EQ(band(btDetail)->Height(), a->Top() + a->Height());
+    EXPECT_EQ(w->SectionOf(band(btDetail))->height(), band(btDetail)->Height() + 21);
+}
+
+TEST_F(DesignerWindow, ArrowKeysResizeAndWithShiftMove)
+{
+    TBxrControl* e = add(btDetail, 30, 30, 2, 2);
+    select(e);
+    TBxBandView* v = view(btDetail);
+    QTest::keyClick(v, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(v, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(QPoint(e->Left(), e->Top()), QPoint(29, 31));
+    QTest::keyClick(v, Qt::Key_Right);
+    QTest::keyClick(v, Qt::Key_Down);
+    EXPECT_EQ(QSize(e->Width(), e->Height()), QSize(3, 3));
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(v, Qt::Key_Left);
+        QTest::keyClick(v, Qt::Key_Up);
+    }
+    EXPECT_EQ(QSize(e->Width(), e->Height()), QSize(1, 1));
+    QTest::keyClick(v, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(QPoint(e->Left(), e->Top()), QPoint(29, 31));
+    EXPECT_EQ(w->pnlControl->text(), QStringLiteral("(L:29,T:31),(W:1,H:1)"));
+}
+
+TEST_F(DesignerWindow, RubberBandSelectsWhatItTouchesInItsBand)
+{
+    TBxrControl* in = add(btDetail, 40, 20, 20, 10);     // touches (10,10)-(50,30)
+    TBxrControl* out = add(btDetail, 60, 40, 20, 10);
+    TBxrControl* other = add(btPageHeader, 5, 5);
+    select(other);
+    drag(view(btDetail), QPoint(10, 10), QPoint(50, 30));
+    EXPECT_TRUE(in->Selected());
+    EXPECT_FALSE(out->Selected());
+    EXPECT_TRUE(other->Selected());   // other bands keep their state
+    EXPECT_EQ(band(btDetail)->SelectionRect.Left, -1);
+    drag(view(btDetail), QPoint(55, 35), QPoint(10, 10));   // drawn backwards: empty
+    EXPECT_FALSE(in->Selected());
+    select(out);
+    drag(view(btDetail), QPoint(0, 10), QPoint(90, 60));    // from X = 0: never a rubber band
+    EXPECT_FALSE(in->Selected());
+    EXPECT_FALSE(out->Selected());
+}
+
+TEST_F(DesignerWindow, PlacingFromThePaletteReturnsToTheArrow)
+{
+    int rect = -1;
+    for (int i = 0; i < lstBxrControls().size(); ++i) {
+        if (lstBxrControls()[i].Class == &TBxrRectangle::staticMetaObject) {
+            rect = i;
+        }
+    }
+    ASSERT_GE(rect, 0);
+    ASSERT_EQ(w->PaletteButtons.size(), lstBxrControls().size());
+    EXPECT_EQ(w->PaletteButtons[rect]->toolTip(), QStringLiteral("Add rectangle"));
+    for (int round = 0; round < 2; ++round) {
+        click(w->PaletteButtons[rect]);
+        EXPECT_EQ(DesignerOptions().ActiveTool, rect + 1);
+        click(view(btDetail), QPoint(70 + 100 * round, 30));
+        EXPECT_EQ(DesignerOptions().ActiveTool, 0);
+        EXPECT_TRUE(w->btnArrow->isChecked());
+    }
+    ASSERT_EQ(band(btDetail)->Elements().size(), 2);
+    TBxrControl* a = band(btDetail)->Elements()[0];
+    TBxrControl* b = band(btDetail)->Elements()[1];
+    EXPECT_TRUE(qobject_cast<TBxrRectangle*>(a));
+    EXPECT_EQ(QPoint(a->Left(), a->Top()), QPoint(70, 30));
+    EXPECT_NE(a->DisplayName(), b->DisplayName());
+
+    // "Stretch" in the menu of a rectangle is disabled and unchecked
+    w->ShowControlMenu(a, QPoint(0, 0));
+    QAction* stretch = w->pmBxrControl->findChild<QAction*>(QStringLiteral("miStretch"));
+    EXPECT_FALSE(stretch->isEnabled());
+    EXPECT_FALSE(stretch->isChecked());
+    w->pmBxrControl->hide();
+}
+
+TEST_F(DesignerWindow, ContextMenuTogglesFrameSidesAndTransparency)
+{
+    TBxrControl* e = add(btDetail, 30, 30);
+    QTest::mouseClick(view(btDetail), Qt::RightButton, {}, QPoint(40, 35));
+    QMenu* m = w->pmBxrControl;
+    ASSERT_TRUE(m->isVisible());
+    QAction* transparent = m->findChild<QAction*>(QStringLiteral("miTransparent"));
+    EXPECT_TRUE(transparent->isChecked());
+    transparent->trigger();
+    EXPECT_FALSE(e->Transparent());
+    m->findChild<QAction*>(QStringLiteral("miFrameLeft"))->trigger();
+    EXPECT_TRUE(e->Frame()->LeftSide());
+    EXPECT_TRUE(w->Modified());
+    m->hide();
+    QTest::mouseClick(view(btDetail), Qt::RightButton, {}, QPoint(200, 35));   // on the band
+    EXPECT_FALSE(m->findChild<QAction*>(QStringLiteral("miEditProperties"))->isEnabled());
+    EXPECT_TRUE(m->findChild<QAction*>(QStringLiteral("miStretch"))->isEnabled());
+    m->hide();
+}
+
+namespace {
+
+// Delivers a drop of mime data at a point of a widget, as a drag from the explorer would.
+bool dropOn(QWidget* target, QMimeData* mime, const QPoint& p)
+{
+    QDragEnterEvent enter(p, Qt::CopyAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(QPointF(p), Qt::CopyAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+}  // namespace
+
+TEST_F(DesignerWindow, DropsOfFieldsSystemDataAndElements)
+{
+    QMimeData field;
+    field.setData(QLatin1String(kBxMimeField), "Orders.amount");
+    ASSERT_TRUE(dropOn(view(btDetail), &field, QPoint(20, 12)));
+    ASSERT_EQ(band(btDetail)->Elements().size(), 2);
+    auto* label = qobject_cast<TBxrLabel*>(band(btDetail)->Elements()[0]);
+    auto* expr = qobject_cast<TBxrExpression*>(band(btDetail)->Elements()[1]);
+    ASSERT_TRUE(label && expr);
+    EXPECT_EQ(label->DisplayName(), QStringLiteral("amount"));
+    EXPECT_TRUE(label->Font()->Style().testFlag(TFont::fsBold));
+    EXPECT_EQ(QPoint(label->Left(), label->Top()), QPoint(20, 12));
+    EXPECT_EQ(expr->Expression(), QStringLiteral("Orders.amount"));
+    EXPECT_EQ(expr->Left(), label->Left() + label->Width() + 2);
+    EXPECT_EQ(expr->Top(), 12);
+    EXPECT_TRUE(w->Modified());
+
+    QMimeData sys;
+    sys.setData(QLatin1String(kBxMimeSystemVar), "PageNo");
+    ASSERT_TRUE(dropOn(view(btPageFooter), &sys, QPoint(30, 5)));
+    auto* sd = qobject_cast<TBxrSysData*>(band(btPageFooter)->Elements().value(0));
+    ASSERT_TRUE(sd);
+    EXPECT_EQ(sd->SysData(), sdPageNo);
+    EXPECT_EQ(QPoint(sd->Left(), sd->Top()), QPoint(30, 5));
+    EXPECT_FALSE(dropOn(view(btPageFooter), &sys, QPoint(30, 0)));   // refused at Y = 0
+    QMimeData unknown;
+    unknown.setData(QLatin1String(kBxMimeSystemVar), "NoSuchThing");
+    EXPECT_FALSE(dropOn(view(btPageFooter), &unknown, QPoint(30, 5)));
+    EXPECT_EQ(band(btPageFooter)->Elements().size(), 1);
+
+    // an element moves between bands by its code, keeping its position
+    const int detail = report->GetIndexBand(btDetail);
+    QMimeData element;
+    element.setData(QLatin1String(kBxMimeElement), QByteArray::number(detail * 1000 + 1));
+    ASSERT_TRUE(dropOn(view(btPageHeader), &element, QPoint(5, 5)));
+    EXPECT_EQ(band(btDetail)->Elements().size(), 1);
+    ASSERT_EQ(band(btPageHeader)->Elements().size(), 1);
+    TBxrControl* moved = band(btPageHeader)->Elements()[0];
+    EXPECT_EQ(moved->Band(), band(btPageHeader));
+    EXPECT_EQ(moved->Owner(), band(btPageHeader));
+    EXPECT_EQ(moved->Top(), 12);
+}

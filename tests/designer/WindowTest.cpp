@@ -1,0 +1,353 @@
+#include "DesignerFixture.h"
+
+#include "controls/BxCombo.h"
+#include "controls/ColorBtn.h"
+#include "print/BxPrntr.h"
+#include "platform/printer/Printer.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUndoStack>
+
+namespace {
+
+int printableWidth(TBxReport* r)
+{
+    TBxrPrinter saved;
+    saved.GetPrinterSettings();
+    r->PrinterSetting()->SetPrinterSettings(Printer());
+    const int w = r->PrinterSetting()->GetPageWidth() - r->PrinterSetting()->GetPageOffsetLeft()
+                  - r->PrinterSetting()->GetPageOffsetRight();
+    saved.SetPrinterSettings(Printer());
+    return w;
+}
+
+}  // namespace
+
+TEST_F(DesignerWindow, NewShowsTheThreeDefaultBandsInOrder)
+{
+    report->AddBand(btReportTitle, true);
+    w->ReCreateBands();
+    ASSERT_EQ(w->Sections().size(), 4);
+    EXPECT_TRUE(w->NewReport());   // nothing was edited: no question
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(w->Sections().size(), 3);
+    EXPECT_EQ(w->Sections()[0]->Band()->BandType(), btPageHeader);
+    EXPECT_EQ(w->Sections()[1]->Band()->BandType(), btDetail);
+    EXPECT_EQ(w->Sections()[2]->Band()->BandType(), btPageFooter);
+    // each section sits directly above its splitter, top to bottom in band order
+    EXPECT_LT(w->Sections()[0]->y(), w->Sections()[0]->Splitter()->y());
+    EXPECT_LT(w->Sections()[0]->Splitter()->y(), w->Sections()[1]->y());
+    EXPECT_EQ(w->Sections()[1]->Title()->TitleText().trimmed(), QStringLiteral("Detail"));
+}
+
+TEST_F(DesignerWindow, SurfaceIsAsWideAsThePrintableWidthTimesTheBars)
+{
+    const int one = printableWidth(report);
+    ASSERT_GT(one, 100);
+    report->SetBarNumber(3);
+    w->ReCreateBands();
+    EXPECT_EQ(w->Sections()[0]->View()->width(), 3 * one);
+    EXPECT_EQ(w->BxRulerUp->width(), 25 + 3 * one);
+    EXPECT_EQ(band(btDetail)->Width(), 3 * one);
+}
+
+TEST_F(DesignerWindow, SplitterStopsAtTheTitleStripWithABandHeightOfZero)
+{
+    TBxBandSection* s = w->SectionOf(band(btDetail));
+    TBxBandSplitter* sp = s->Splitter();
+    const int before = band(btDetail)->Height();
+    drag(sp, QPoint(50, 1), QPoint(50, 31));
+    EXPECT_EQ(band(btDetail)->Height(), before + 30);
+    drag(sp, QPoint(50, 1), QPoint(50, -1000));
+    EXPECT_EQ(s->height(), 21);
+    EXPECT_EQ(band(btDetail)->Height(), 0);
+    EXPECT_TRUE(w->Modified());
+    w->UndoStack()->undo();
+    EXPECT_EQ(band(btDetail)->Height(), before + 30);
+}
+
+TEST_F(DesignerWindow, SpaceEquallyAndAlignLeftAcrossBands)
+{
+    TBxrControl* a = add(btDetail, 0, 10);
+    TBxrControl* b = add(btDetail, 10, 40);
+    select(a);
+    selectAlso(b);
+    click(w->AlignButtons[3]);
+    EXPECT_EQ(a->Left(), 0);
+    EXPECT_EQ(b->Left(), 10);   // two elements: nothing moves
+
+    TBxrControl* c = add(btDetail, 100, 70);
+    a = band(btDetail)->Elements()[0];
+    b = band(btDetail)->Elements()[1];
+    select(a);
+    selectAlso(b);
+    selectAlso(c);
+    click(w->AlignButtons[3]);
+    EXPECT_EQ(a->Left(), 0);
+    EXPECT_EQ(b->Left(), 33);
+    EXPECT_EQ(c->Left(), 100);
+
+    TBxrControl* h = add(btPageHeader, 60, 5);
+    TBxrControl* d = add(btDetail, 40, 5);
+    select(h);
+    selectAlso(d);
+    click(w->AlignButtons[0]);
+    EXPECT_EQ(h->Left(), 40);
+    EXPECT_EQ(d->Left(), 40);
+    click(w->AlignButtons[4]);   // right edges
+    EXPECT_EQ(h->Left() + h->Width(), d->Left() + d->Width());
+}
+
+TEST_F(DesignerWindow, ToolbarPropertyCommandsApplyToTheSelection)
+{
+    TBxrControl* a = add(btDetail, 10, 10);
+    TBxrControl* b = add(btDetail, 80, 10);
+    select(a);
+    selectAlso(b);
+    // a size text that is no number applies 8
+    w->cbFontSize->lineEdit()->selectAll();
+    QTest::keyClicks(w->cbFontSize->lineEdit(), QStringLiteral("abc"));
+    QTest::keyClick(w->cbFontSize->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(a->Font()->Size(), 8);
+    EXPECT_EQ(b->Font()->Size(), 8);
+    w->cbFontSize->lineEdit()->selectAll();
+    QTest::keyClicks(w->cbFontSize->lineEdit(), QStringLiteral("16"));
+    QTest::keyClick(w->cbFontSize->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(a->Font()->Size(), 16);
+    click(w->btnBold);
+    EXPECT_TRUE(b->Font()->Style().testFlag(TFont::fsBold));
+    click(w->btnRightJustify);
+    EXPECT_EQ(a->Alignment(), taRightJustify);
+    click(w->btnUpLine);
+    click(w->btnDownLine);
+    EXPECT_TRUE(a->Frame()->TopSide());
+    EXPECT_TRUE(b->Frame()->BottomSide());
+    EXPECT_FALSE(b->Frame()->LeftSide());
+    w->btnFontColor->SetColor(clRed);   // as a pick from the palette does
+    EXPECT_EQ(a->Font()->Color(), clRed);
+    // the tool bar shows the first selected element
+    click(view(btDetail), QPoint(5, 60));   // on the band: unselects
+    EXPECT_TRUE(w->pnlControl->text().isEmpty());
+    EXPECT_FALSE(w->btnCut->isEnabled());
+    select(a);
+    EXPECT_EQ(w->pnlControl->text(), QStringLiteral("(L:10,T:10),(W:50,H:20)"));
+    EXPECT_TRUE(w->btnBold->isChecked());
+    EXPECT_EQ(w->cbFontSize->currentText(), QStringLiteral("16"));
+    EXPECT_TRUE(w->btnCopy->isEnabled());
+}
+
+TEST_F(DesignerWindow, ClipboardCopiesCutsAndPastesStreamedCopies)
+{
+    click(w->btnCopy);   // disabled with nothing selected
+    w->CopyToClipboard();
+    EXPECT_TRUE(lstClipboard().isEmpty());
+    w->PasteFromClipboard(band(btDetail));
+    EXPECT_TRUE(band(btDetail)->Elements().isEmpty());
+
+    TBxrControl* a = add(btDetail, 12, 14);
+    a->SetDisplayName(QStringLiteral("Total"));
+    select(a);
+    click(w->btnCopy);
+    ASSERT_EQ(lstClipboard().size(), 1);
+    w->PasteFromClipboard(band(btPageFooter));
+    w->PasteFromClipboard(band(btPageFooter));
+    ASSERT_EQ(band(btPageFooter)->Elements().size(), 2);
+    for (TBxrControl* c : band(btPageFooter)->Elements()) {
+        EXPECT_EQ(c->Left(), 12);
+        EXPECT_EQ(c->Top(), 14);
+        EXPECT_EQ(c->DisplayName(), QStringLiteral("Total"));
+        EXPECT_EQ(c->Report(), report);
+    }
+    // cut frees the element; the clipboard still pastes it
+    select(band(btDetail)->Elements()[0]);
+    click(w->btnCut);
+    EXPECT_TRUE(band(btDetail)->Elements().isEmpty());
+    click(view(btDetail), QPoint(5, 50));   // select the band: the tool bar pastes there
+    click(w->btnPaste);
+    ASSERT_EQ(band(btDetail)->Elements().size(), 1);
+    EXPECT_EQ(band(btDetail)->Elements()[0]->DisplayName(), QStringLiteral("Total"));
+}
+
+TEST_F(DesignerWindow, UndoAndRedoEveryKindOfEdit)
+{
+    TBxrControl* a = add(btDetail, 10, 10);
+    w->Changed();
+    w->UndoStack()->clear();
+    const QByteArray start = ReportBytes(report);
+    struct Edit {
+        const char* name;
+        std::function<void()> run;
+    };
+    const QList<Edit> edits = {
+        {"move", [&] { TBxrControl* c = band(btDetail)->Elements()[0]; select(c); drag(view(btDetail), QPoint(20, 15), QPoint(60, 35)); }},
+        {"resize key", [&] { select(band(btDetail)->Elements()[0]); QTest::keyClick(view(btDetail), Qt::Key_Right); }},
+        {"property", [&] { select(band(btDetail)->Elements()[0]); click(w->btnItalic); }},
+        {"alignment", [&] { select(band(btDetail)->Elements()[0]); click(w->AlignButtons[2]); }},
+        {"paste", [&] { select(band(btDetail)->Elements()[0]); w->CopyToClipboard(); w->PasteFromClipboard(band(btPageHeader)); }},
+        {"delete", [&] { select(band(btDetail)->Elements()[0]); QTest::keyClick(view(btDetail), Qt::Key_Delete); }},
+        {"band height", [&] { drag(w->SectionOf(band(btDetail))->Splitter(), QPoint(5, 1), QPoint(5, 41)); }},
+        {"report settings", [&] { report->AddBand(btReportTitle, true); w->ReCreateBands(); w->ReportChanged(); }},
+        {"placing", [&] { click(w->PaletteButtons[4]); click(view(btDetail), QPoint(100, 30)); }},
+    };
+    for (const Edit& e : edits) {
+        const QByteArray before = ReportBytes(report);
+        e.run();
+        const QByteArray after = ReportBytes(report);
+        ASSERT_NE(after, before) << e.name;
+        EXPECT_TRUE(w->Modified()) << e.name;
+        EXPECT_TRUE(w->btnUndo->isEnabled()) << e.name;
+        click(w->btnUndo);
+        EXPECT_EQ(ReportBytes(report), before) << e.name;
+        QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(ReportBytes(report), after) << e.name;
+    }
+    while (w->UndoStack()->canUndo()) {
+        QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_EQ(ReportBytes(report), start);
+    EXPECT_FALSE(w->Modified());
+    (void)a;
+}
+
+TEST_F(DesignerWindow, SaveKeepsTheFileNameAndTheCaptionShowsTheModifiedMark)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mine.bxr"));
+    EXPECT_FALSE(w->isWindowModified());
+    add(btDetail, 10, 10);
+    w->ReportChanged();
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Untitled[*]")));
+    nextFileName = file;
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(w->isWindowModified());
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("mine.bxr[*]")));
+    // Ctrl+S saves there again without asking for a name
+    nextFileName = dir.filePath(QStringLiteral("other.bxr"));
+    select(band(btDetail)->Elements()[0]);
+    QTest::keyClick(view(btDetail), Qt::Key_Down);
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(QFileInfo::exists(nextFileName));
+    EXPECT_EQ(w->FileName(), file);
+    // an undo after saving is a change again
+    w->UndoStack()->undo();
+    EXPECT_TRUE(w->Modified());
+    TBxReport loaded;
+    loaded.LoadReport(file);
+    EXPECT_EQ(loaded.GetBand(loaded.GetIndexBand(btDetail))->Elements()[0]->Height(), 21);
+}
+
+TEST_F(DesignerWindow, AskBeforeDiscardingOnNewOpenAndClose)
+{
+    QTemporaryDir dir;
+    add(btDetail, 10, 10);
+    w->ReportChanged();
+
+    answer = TfrmReportDesigner::saCancel;
+    click(w->btnNewReport);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(lastQuestion.contains(QStringLiteral("Untitled")));
+    EXPECT_EQ(band(btDetail)->Elements().size(), 1);
+    nextFileName = dir.filePath(QStringLiteral("x.bxr"));
+    click(w->btnOpenReport);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(band(btDetail)->Elements().size(), 1);
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(asked, 3);
+
+    answer = TfrmReportDesigner::saSave;   // saving asks for a name, then goes on
+    nextFileName = dir.filePath(QStringLiteral("kept.bxr"));
+    click(w->btnNewReport);
+    EXPECT_TRUE(QFileInfo::exists(nextFileName));
+    EXPECT_TRUE(band(btDetail)->Elements().isEmpty());
+    EXPECT_FALSE(w->Modified());
+
+    add(btDetail, 10, 10);
+    w->ReportChanged();
+    answer = TfrmReportDesigner::saDiscard;
+    click(w->btnOpenReport);   // opens kept.bxr, saved with its one element
+    EXPECT_EQ(w->FileName(), nextFileName);
+    EXPECT_EQ(band(btDetail)->Elements().size(), 1);
+    add(btDetail, 10, 10);
+    w->ReportChanged();
+    const int before = asked;
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(asked, before + 1);
+}
+
+TEST_F(DesignerWindow, AFailedOpenKeepsTheReport)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("bad.bxr"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a report");
+    f.close();
+    add(btDetail, 10, 10);
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->close();
+        }
+    });
+    EXPECT_FALSE(w->OpenReportFile(bad));
+    ASSERT_EQ(band(btDetail)->Elements().size(), 1);
+    EXPECT_EQ(w->Sections().size(), 3);
+}
+
+TEST_F(DesignerWindow, EmptyHooksLeaveTheirButtonsDisabled)
+{
+    TBxDesignerDialogs saved = DesignerDialogs();
+    DesignerDialogs() = TBxDesignerDialogs();
+    w->FillStringsFromRes();
+    EXPECT_FALSE(w->btnWizardReport->isEnabled());
+    EXPECT_FALSE(w->btnGroups->isEnabled());
+    EXPECT_FALSE(w->btnBxrExplorer->isEnabled());
+    EXPECT_FALSE(w->btnTypeLine->isEnabled());
+    int runs = 0;
+    DesignerDialogs().EditPenStyle = [&](int& width, int& style, QWidget*) {
+        ++runs;
+        width = 3;
+        style = 2;
+        return true;
+    };
+    w->FillStringsFromRes();
+    ASSERT_TRUE(w->btnTypeLine->isEnabled());
+    TBxrControl* a = add(btDetail, 10, 10);
+    select(a);
+    click(w->btnTypeLine);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(a->Frame()->Width(), 3);
+    EXPECT_EQ(a->Frame()->Style(), psDot);
+    DesignerDialogs() = saved;
+}
+
+TEST_F(DesignerWindow, DesignReportShowsTheWindowModallyThroughTheInstalledProc)
+{
+    ASSERT_TRUE(bool(TBxReport::DesignerWindowProc));
+    TComponent o;
+    auto* r = new TBxReport(&o);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* win = qobject_cast<TfrmReportDesigner*>(QApplication::activeModalWidget());
+        seen = win && win->Report() == r && r->State() == rsDesign && win->Sections().size() == 3;
+        if (win) {
+            win->close();
+        }
+    });
+    r->DesignReport();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(r->State(), rsNone);
+}
+
+TEST_F(DesignerWindow, TextsFollowTheReportLanguage)
+{
+    report->Language()->SetAutoDetect(false);
+    report->Language()->SetLanguageID(TBxrLangID(3));   // German
+    w->FillStringsFromRes();
+    EXPECT_EQ(w->btnCut->toolTip(), QStringLiteral("Ausschneiden"));
+    EXPECT_EQ(w->AlignButtons[0]->toolTip(), QStringLiteral("Linke Kanten ausrichten"));
+}

@@ -1,0 +1,93 @@
+// Takes the screenshots of the preview window, its lens and the setup dialog in both modes for
+// one language, on the invoice sample (run by scripts/screenshots.d/preview.sh under Xvfb).
+//
+//     preview_screenshots OUT LANG REPORT DATA      DATA as NAME=SOURCE
+#include "output/gui/BxrPESet.h"
+#include "output/gui/BxrView.h"
+#include "output/gui/Preview.h"
+#include "platform/data/DataSource.h"
+#include "report/Report.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdio>
+
+namespace {
+
+void Settle(int ms = 300)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void Save(QWidget* w, const QString& file)
+{
+    if (!w->grab().save(file))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    else
+        std::printf("%s\n", qPrintable(file));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: preview_screenshots OUT LANG REPORT NAME=SOURCE\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString lang = QString::fromLocal8Bit(argv[2]);
+    const QString data = QString::fromLocal8Bit(argv[4]);
+    const QStringList langs = {"en", "ru", "uk", "de", "fr"};
+    try {
+        TComponent owner;
+        const int eq = data.indexOf('=');
+        TDataSet* ds = CreateDataSource(data.mid(eq + 1), data.left(eq), &owner);
+        auto* report = new TBxReport(&owner);
+        report->LoadReport(QString::fromLocal8Bit(argv[3]));
+        if (!report->DataSet())
+            report->SetDataSet(ds);
+        report->Language()->SetAutoDetect(false);
+        report->Language()->SetLanguageID(TBxrLanguage::TBxrLangID(qMax(0, int(langs.indexOf(lang)))));
+        report->SetAnimatedStatus(false);
+
+        TfrmPrintSetup::SetShownHook([&](TfrmPrintSetup* d) {
+            Settle();
+            Save(d, QStringLiteral("%1/setup-%2-%3.png").arg(out, d->pnlPrinter->isHidden() ? "export" : "print", lang));
+            d->reject();
+        });
+        TfrmBxPreview::SetShownHook([&](TfrmBxPreview* f) {
+            // Xvfb has no window manager to maximise the window.
+            f->setGeometry(f->screen()->availableGeometry().adjusted(0, 0, -320, -100));
+            Settle(600);
+            Save(f, QStringLiteral("%1/preview-fit-%2.png").arg(out, lang));
+            f->btnRuler->click();
+            f->btnGrid->click();
+            f->cbScale->setCurrentIndex(2);
+            f->ScaleChosen(2);
+            Settle();
+            Save(f, QStringLiteral("%1/preview-200-%2.png").arg(out, lang));
+            f->btnLens->click();
+            Settle();
+            f->Lens()->cbFactor->setCurrentIndex(1);
+            f->UpdateLens(230, 140);   // over the title
+            Settle();
+            Save(f->Lens(), QStringLiteral("%1/lens-%2.png").arg(out, lang));
+            f->btnLens->click();
+            f->btnPrint->click();
+            f->btnSaveToFile->click();
+            f->close();
+        });
+        report->Preview();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

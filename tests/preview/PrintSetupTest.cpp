@@ -1,0 +1,217 @@
+// The print and export setup dialog: the extension rule, the save dialog's entries, copies, the
+// page choices, and SavePageToFile / Print answered through it.
+#include "PreviewTestDoc.h"
+
+#include "controls/BxNumEd.h"
+#include "output/BxrExprt.h"
+#include "output/PrintDocument.h"
+#include "output/gui/BxrPESet.h"
+#include "output/gui/OutputHooks.h"
+#include "output/gui/Preview.h"
+#include "platform/printer/Printer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+int IndexOfExport(const char* className)
+{
+    const auto& list = lstBxrExports();
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].first == QLatin1String(className))
+            return i;
+    return -1;
+}
+
+class PrintSetupTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        TfrmPrintSetup::SetShownHook({});
+        TfrmPrintSetup::SetSaveDialogProc({});
+        InstallOutputDialogs();
+    }
+};
+
+// Runs first in this program, before any test installs the hooks itself.
+TEST(OutputHooksTest, PreviewPrintAndSaveOpenTheirWindowsOnceTheLibraryIsLoaded)
+{
+    TPreviewDoc doc(2, 1);
+    QStringList seen;
+    TfrmBxPreview::SetShownHook([&](TfrmBxPreview* f) {
+        seen << f->objectName();
+        f->close();
+    });
+    TfrmPrintSetup::SetShownHook([&](TfrmPrintSetup* d) {
+        seen << d->windowTitle();
+        d->reject();
+    });
+    doc.Preview();
+    doc.Print();
+    doc.SavePageToFile();
+    TfrmBxPreview::SetShownHook({});
+    TfrmPrintSetup::SetShownHook({});
+    EXPECT_EQ(seen, (QStringList{"frmBxPreview", "Print setup dialog", "Export setup dialog"}));
+}
+
+TEST_F(PrintSetupTest, ModesHaveTheirCaptionAndPanel)
+{
+    TfrmPrintSetup d;
+    d.SetPrinterMode(true);
+    d.FillStringsFromRes();
+    EXPECT_EQ(d.windowTitle(), "Print setup dialog");
+    EXPECT_FALSE(d.pnlPrinter->isHidden());
+    EXPECT_TRUE(d.pnlExport->isHidden());
+    EXPECT_EQ(d.cbPrinterName->count(), Printer()->Printers().size());
+    EXPECT_EQ(d.cbPrinterName->currentIndex(), Printer()->PrinterIndex());
+    EXPECT_EQ(d.cbPrinterName->itemText(d.cbPrinterName->count() - 1), "PDF file");
+    EXPECT_EQ(d.lblPrompt->text(),
+              "Enter page numbers and/or page ranges separated by commas. \nFor example, 1,3,5-12.");
+    d.LanguageShift = 1;
+    d.SetPrinterMode(false);
+    d.FillStringsFromRes();
+    EXPECT_EQ(d.windowTitle(), "Параметры экспорта");
+    EXPECT_EQ(d.lblFileName->text(), "Файл:");
+}
+
+TEST_F(PrintSetupTest, FileNameTakesTheExtensionOfTheChosenType)
+{
+    TfrmPrintSetup d;
+    d.SetPrinterMode(false);
+    d.FillStringsFromRes();
+    d.FillExportTypes();
+    EXPECT_EQ(d.cbExportType->count(), lstBxrExports().size());
+    EXPECT_EQ(d.cbExportType->itemText(0), "Text export filter");
+    EXPECT_EQ(d.edFileName->text(), "REPORT.TXT");
+    d.cbExportType->setCurrentIndex(IndexOfExport("TBxrExportToEMF"));
+    EXPECT_EQ(d.edFileName->text(), "REPORT.EMF");
+    d.edFileName->setText("/tmp/out.d/invoice");
+    d.cbExportType->setCurrentIndex(IndexOfExport("TBxrExportToPNG"));
+    EXPECT_EQ(d.edFileName->text(), "/tmp/out.d/invoice.PNG");
+    EXPECT_EQ(ReplaceFileExtension("a.b/c", "PDF"), "a.b/c.PDF");
+}
+
+TEST_F(PrintSetupTest, SaveDialogOffersTheTypesEntryAndAllFiles)
+{
+    TfrmPrintSetup d;
+    d.SetPrinterMode(false);
+    d.FillExportTypes();
+    using Entry = QPair<QString, QString>;
+    EXPECT_EQ(d.SaveDialogFilter(), (QList<Entry>{{"Text file (*.txt)", "*.TXT"}, {"All files (*.*)", "*.*"}}));
+    QString title, filter, suffix, initial;
+    TfrmPrintSetup::SetSaveDialogProc([&](TfrmPrintSetup*, const QString& t, const QString& f, const QString& s,
+                                          const QString& i) {
+        title = t, filter = f, suffix = s, initial = i;
+        return QStringLiteral("/tmp/chosen.txt");
+    });
+    QTest::mouseClick(d.pnlFileName, Qt::LeftButton);
+    EXPECT_EQ(title, "Input a file name for save of then page");
+    EXPECT_EQ(filter, "Text file (*.txt *.TXT);;All files (*)");
+    EXPECT_EQ(suffix, "TXT");
+    EXPECT_EQ(initial, "REPORT.TXT");
+    EXPECT_EQ(d.edFileName->text(), "/tmp/chosen.txt");
+    TfrmPrintSetup::SetSaveDialogProc([&](TfrmPrintSetup*, const QString&, const QString&, const QString&,
+                                          const QString&) { return QString(); });
+    QTest::mouseClick(d.pnlFileName, Qt::LeftButton);
+    EXPECT_EQ(d.edFileName->text(), "/tmp/chosen.txt");   // cancelled: kept
+}
+
+TEST_F(PrintSetupTest, CopiesStartAtOneAndRangeChoicesSelectPages)
+{
+    TfrmPrintSetup d;
+    EXPECT_EQ(d.edCopy->text(), "1");
+    EXPECT_EQ(d.edCopy->MinValue(), 1);
+    EXPECT_TRUE(d.rbAll->isChecked());
+    struct Case {
+        QRadioButton* choice;
+        QString list;
+        QStringList pages;
+    } cases[] = {
+        {d.rbAll, "", {"1", "2", "3", "4", "5"}},
+        {d.rbEven, "", {"2", "4"}},
+        {d.rbOdd, "", {"1", "3", "5"}},
+        {d.rbCurrent, "", {"3"}},
+        {d.rbRange, "4,2-3", {"2", "3", "4"}},
+    };
+    for (const Case& c : cases) {
+        c.choice->setChecked(true);
+        d.edPages->setText(c.list);
+        EXPECT_EQ(d.SelectedPageList(5, 2), c.pages) << c.choice->objectName().toStdString();
+    }
+    d.rbAll->setChecked(true);
+    QTest::mouseClick(d.edPages, Qt::LeftButton);
+    EXPECT_TRUE(d.rbRange->isChecked());
+}
+
+TEST_F(PrintSetupTest, CancellingTheDialogPrintsAndExportsNothing)
+{
+    TPreviewDoc doc(3, 1);
+    doc.Prepare();
+    int shown = 0;
+    TfrmPrintSetup::SetShownHook([&](TfrmPrintSetup* d) {
+        ++shown;
+        d->reject();
+    });
+    const int job = Printer()->LastJobId();
+    const QString lastFile = Printer()->LastOutputFile();
+    doc.Print();
+    doc.SavePageToFile();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(Printer()->LastJobId(), job);
+    EXPECT_EQ(Printer()->LastOutputFile(), lastFile);
+}
+
+TEST_F(PrintSetupTest, SavePageToFileExportsTheChosenPagesThroughTheDialog)
+{
+    TPreviewDoc doc(3, 1);
+    doc.Prepare();
+    QTemporaryDir dir;
+    QString caption;
+    TfrmPrintSetup::SetShownHook([&](TfrmPrintSetup* d) {
+        caption = d->windowTitle();
+        d->cbExportType->setCurrentIndex(IndexOfExport("TBxrExportToText"));
+        d->edFileName->setText(dir.filePath("pages.txt"));
+        d->rbRange->setChecked(true);
+        d->edPages->setText("2-3");
+        d->cbSeparateFile->setChecked(true);
+        QTest::mouseClick(d->btnOk, Qt::LeftButton);
+    });
+    doc.SavePageToFile();
+    EXPECT_EQ(caption, "Export setup dialog");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"pages1_0.txt", "pages2_0.txt"}));
+    QFile f(dir.filePath("pages2_0.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Page 3 bar 1"));
+}
+
+TEST_F(PrintSetupTest, APageListThatCannotBeReadKeepsTheDialogOpen)
+{
+    TfrmPrintSetup d;
+    d.rbRange->setChecked(true);
+    d.edPages->setText("1-200000");   // more pages than a list may name
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    d.show();
+    d.done(QDialog::Accepted);
+    QApplication::processEvents();
+    EXPECT_EQ(d.result(), 0);
+    EXPECT_TRUE(d.isVisible());
+}
+
+}  // namespace
