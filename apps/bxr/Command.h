@@ -25,7 +25,11 @@ struct BxrCommand {
     BxrAppKind app = BxrAppKind::Core;
     bool hidden = false;  // build helpers are not listed by --help
     std::function<int(const QStringList& args)> run;
+    QString details;    // more for `bxr COMMAND --help`: options explained, examples
 };
+
+// What `--help` of every command that reads data tells about SOURCE.
+QString DataSourceHelp();
 
 class EUsageError : public std::runtime_error {
 public:

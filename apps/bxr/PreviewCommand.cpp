@@ -4,7 +4,6 @@
 #include "ReportForms.h"
 
 #include "platform/component/ObjectText.h"
-#include "platform/component/Resource.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
@@ -69,7 +68,8 @@ PreviewArgs ParseArgs(const QStringList& args)
 
 [[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
-// The dataset name stored with the report's root, empty when it names none.
+// The dataset name stored with the report's root, empty when it names none (a reference that
+// does not resolve is dropped while loading).
 QString StoredDataSetName(const QString& fileName)
 {
     const QString text = ReportText(fileName);
@@ -105,6 +105,7 @@ int runPreview(const QStringList& args)
             Fail(QStringLiteral("the report names no dataset; give one with --data NAME=SOURCE"));
         report->SetDataSet(dataSets.first());
     }
+    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
     if (a.language >= 0) {
         report->Language()->SetAutoDetect(false);
         report->Language()->SetLanguageID(TBxrLanguage::TBxrLangID(a.language));

@@ -21,6 +21,8 @@ struct PrintArgs {
     QString report;
     TBxPrintOptions options;
     QList<QPair<QString, QString>> sources;   // name, source
+    QList<TReportParam> params;
+    int language = -1;                         // TBxrLangID, -1: the report's own setting
 };
 
 int ParseCopies(const QString& text)
@@ -63,7 +65,9 @@ PrintArgs ParseArgs(const QStringList& args)
         } else if (arg == QLatin1String("--odd")) {
             SetRange(a, prOddPages, rangeSet);
         } else if (arg == QLatin1String("--printer") || arg == QLatin1String("--copies")
-                   || arg == QLatin1String("--pages") || arg == QLatin1String("--data")) {
+                   || arg == QLatin1String("--pages") || arg == QLatin1String("--data")
+                   || arg == QLatin1String("--param") || arg == QLatin1String("--lang")
+                   || arg == QLatin1String("--locale")) {
             if (i + 1 >= args.size())
                 throw EUsageError(QStringLiteral("%1 needs a value").arg(arg));
             const QString value = args[++i];
@@ -74,6 +78,12 @@ PrintArgs ParseArgs(const QStringList& args)
             } else if (arg == QLatin1String("--pages")) {
                 SetRange(a, prPages, rangeSet);
                 ParsePageList(a, value);
+            } else if (arg == QLatin1String("--param")) {
+                a.params.append(ParseReportParam(value));
+            } else if (arg == QLatin1String("--lang")) {
+                a.language = ParseLanguage(value);
+            } else if (arg == QLatin1String("--locale")) {
+                UseLocaleNamed(value);
             } else {
                 const int eq = value.indexOf('=');
                 if (eq <= 0)
@@ -146,6 +156,11 @@ int runPrint(const QStringList& args)
     auto* report = new TBxReport(&owner);
     report->LoadReport(a.report);
     BindDataSet(report, a, dataSets);
+    InstallReportParams(report, a.params);
+    if (a.language >= 0) {
+        report->Language()->SetAutoDetect(false);
+        report->Language()->SetLanguageID(TBxrLangID(a.language));
+    }
     CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
     report->SetAnimatedStatus(true);   // the progress line; silent unless asked for or on a terminal
     QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
@@ -164,12 +179,19 @@ int runPrint(const QStringList& args)
         return 0;
     }
     TellWhere(r);
+    if (a.options.PrinterName.isEmpty() && Printer()->IsPdfPrinter()) {
+        // No queue was asked for and none is there: the pages went to a file, not to paper.
+        Err() << QStringLiteral("bxr print: no print queue; the pages went to the PDF file %1\n")
+                     .arg(Printer()->LastOutputFile());
+        Err().flush();
+    }
     return 0;
 }
 
 BxrCommandRegistrar reg({QStringLiteral("print"),
                          QStringLiteral("print REPORT.bxr [--printer NAME] [--copies N] [--collate] "
-                                        "[--pages LIST|--even|--odd] [--data NAME=SOURCE]..."),
+                                        "[--pages LIST|--even|--odd] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... "
+                                        "[--lang en|ru|uk|de|fr] [--locale NAME]"),
                          QStringLiteral("prepare a report and print it on a CUPS queue or the \"PDF file\" printer"),
                          BxrAppKind::Gui, false, &runPrint});
 

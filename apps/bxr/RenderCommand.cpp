@@ -1,5 +1,6 @@
-// bxr render REPORT.bxr -o OUT: prepares a report file over datasets named on the command line
-// and exports its pages (pdf, png, svg, txt, emf, wmf).
+// bxr render REPORT.bxr -o OUT: prepares a report file over the data sets it stores, or over
+// datasets named on the command line (which replace stored ones of the same name), and exports
+// its pages (pdf, png, svg, txt, emf, wmf).
 #include "Command.h"
 #include "ReportForms.h"
 
@@ -7,6 +8,7 @@
 #include "output/BxrExprt.h"
 #include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
+#include "platform/core/ControlChars.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
@@ -31,6 +33,8 @@ struct RenderOptions {
     QList<int> pageNumbers;   // empty: all pages
     bool separate = false;
     QList<QPair<QString, QString>> sources;   // name, source
+    QList<TReportParam> params;
+    int dpi = 0;   // PNG resolution; 0: the filter's own
     int language = -1;
     bool twoPass = false;
     int jobs = 0;   // 0: one worker per processor
@@ -86,6 +90,13 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
     } else if (a == QLatin1String("--pages")) {
         o.pages = NeedValue(args, i);
         o.pageNumbers = PageNumbers(o.pages);
+    } else if (a == QLatin1String("--dpi")) {
+        bool ok = false;
+        o.dpi = NeedValue(args, i).toInt(&ok);
+        if (!ok || o.dpi < 1 || o.dpi > 2400)
+            throw EUsageError(QStringLiteral("--dpi expects a resolution from 1 to 2400"));
+    } else if (a == QLatin1String("--param")) {
+        o.params.append(ParseReportParam(NeedValue(args, i)));
     } else if (a == QLatin1String("--data")) {
         const QString value = NeedValue(args, i);
         const int eq = value.indexOf('=');
@@ -148,6 +159,20 @@ QString StoredDataSetName(const QString& fileName)
     return dataSet.match(root).captured(1);
 }
 
+// A --data source replaces the report's stored data set of the same name.
+void ReplaceStoredDataSets(TBxReport* report, const TDataSetList& given)
+{
+    for (TDataSet* ds : given) {
+        for (TDataSet* stored : report->StoredDataSets()) {
+            if (stored->Name().compare(ds->Name(), Qt::CaseInsensitive) != 0)
+                continue;
+            if (report->DataSet() == stored)
+                report->SetDataSet(ds);
+            delete stored;
+        }
+    }
+}
+
 void BindMainDataSet(TBxReport* report, const QString& storedName, const TDataSetList& dataSets)
 {
     if (!storedName.isEmpty()) {
@@ -155,9 +180,14 @@ void BindMainDataSet(TBxReport* report, const QString& storedName, const TDataSe
             Fail(QStringLiteral("the report's dataset \"%1\" is not given (--data %1=SOURCE)").arg(storedName));
         return;
     }
-    if (dataSets.isEmpty())
+    if (!dataSets.isEmpty()) {
+        report->SetDataSet(dataSets.first());
+        return;
+    }
+    const TDataSetList stored = report->StoredDataSets();
+    if (stored.isEmpty())
         Fail(QStringLiteral("the report names no dataset; give one with --data NAME=SOURCE"));
-    report->SetDataSet(dataSets.first());
+    report->SetDataSet(stored.first());
 }
 
 // The 1-based pages to export: all, or those of the list that the document has.
@@ -175,13 +205,13 @@ QStringList ChosenPages(const RenderOptions& o, int pageCount)
 
 // "-o -": the export goes to a private temporary file that is then copied to standard output.
 void WriteToStdout(TBxReport* report, const QStringList& pages, const QMetaObject* filter, const QString& format,
-                   int jobs)
+                   int jobs, const QVariantMap& settings)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
         Fail(QStringLiteral("Cannot create a temporary folder: %1").arg(dir.errorString()));
     const QString file = dir.filePath(QStringLiteral("out.") + format);
-    ExportTo(report, file, false, pages, filter, jobs);
+    ExportTo(report, file, false, pages, filter, jobs, settings);
     QFile in(file);
     QFile out;
     if (!in.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly))
@@ -196,6 +226,23 @@ void WriteToStdout(TBxReport* report, const QStringList& pages, const QMetaObjec
         Fail(QStringLiteral("Cannot write to standard output: %1").arg(out.errorString()));
 }
 
+// Page images and --separate write a file per page and bar: say which, one per line.
+void ListWrittenFiles(const RenderOptions& o, const QStringList& pages, int bars)
+{
+    if (!o.separate && o.format != QLatin1String("png") && o.format != QLatin1String("svg"))
+        return;
+    QStringList files;
+    for (const QString& p : pages) {
+        for (int b = 0; b < bars; ++b)
+            files << ExportPageFileName(o.out, p.toInt() - 1, b);
+    }
+    if (files.size() < 2)
+        return;
+    for (const QString& f : files)
+        Out() << f << '\n';
+    Out().flush();
+}
+
 int runRender(const QStringList& args)
 {
     const RenderOptions o = ParseArgs(args);
@@ -208,7 +255,9 @@ int runRender(const QStringList& args)
         dataSets.append(CreateDataSource(s.second, s.first, &owner));
     auto* report = new TBxReport(&owner);
     report->LoadReport(o.report);
+    ReplaceStoredDataSets(report, dataSets);
     BindMainDataSet(report, storedName, dataSets);
+    InstallReportParams(report, o.params);
     CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
 
     if (o.language >= 0) {
@@ -219,7 +268,7 @@ int runRender(const QStringList& args)
         report->SetTwoPass(true);
     report->SetAnimatedStatus(true);
     QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
-        Err() << "warning: " << e.Text() << '\n';
+        Err() << "warning: " << EscapeControlChars(e.Text()) << '\n';
         Err().flush();
     });
     report->Prepare();
@@ -230,18 +279,25 @@ int runRender(const QStringList& args)
     const QMetaObject* filter = ExportClassForExtension(o.format);
     if (!filter)
         Fail(QStringLiteral("no export filter for %1").arg(o.format));
-    if (o.out == QLatin1String("-")) {
-        WriteToStdout(report, pages, filter, o.format, o.jobs);
-    } else {
-        ExportTo(report, o.out, o.separate, pages, filter, o.jobs);
+    QVariantMap settings;
+    if (o.dpi > 0) {
+        if (o.format != QLatin1String("png"))
+            throw EUsageError(QStringLiteral("--dpi sets the resolution of PNG pages only"));
+        settings.insert(QStringLiteral("Resolution"), o.dpi);
     }
+    if (o.out == QLatin1String("-")) {
+        WriteToStdout(report, pages, filter, o.format, o.jobs, settings);
+        return 0;
+    }
+    ExportTo(report, o.out, o.separate, pages, filter, o.jobs, settings);
+    ListWrittenFiles(o, pages, report->GetNumBars());
     return 0;
 }
 
 BxrCommandRegistrar reg({QStringLiteral("render"),
                          QStringLiteral("render REPORT.bxr -o OUT [--format pdf|png|svg|txt|emf|wmf] [--pages LIST] "
-                                        "[--separate] [--data NAME=SOURCE]... [--lang en|ru|uk|de|fr] "
-                                        "[--locale NAME] [--two-pass] [--jobs N]"),
+                                        "[--separate] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--lang en|ru|uk|de|fr] "
+                                        "[--locale NAME] [--two-pass] [--jobs N] [--dpi N]"),
                          QStringLiteral("prepare a report over the given data and export its pages"),
                          BxrAppKind::Gui, false, &runRender});
 

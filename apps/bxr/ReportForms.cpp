@@ -7,7 +7,12 @@
 #include "platform/component/Resource.h"
 #include "platform/component/TextForm.h"
 
+#include "platform/core/FormatSettings.h"
+#include "report/Report.h"
+
+#include <QDateTime>
 #include <QRegularExpression>
+#include <climits>
 
 QByteArray ReportStream(const QString& fileName, const QByteArray& data)
 {
@@ -48,4 +53,98 @@ void CheckBeforePreparing(TBxReport* report, const TDataSetList* dataSets)
     Err().flush();
     if (errors > 0)
         throw std::runtime_error(QStringLiteral("%1 error(s) in the report (see above); nothing was done").arg(errors).toStdString());
+}
+
+TReportParam ParseReportParam(const QString& text)
+{
+    const int eq = int(text.indexOf(QLatin1Char('=')));
+    if (eq <= 0)
+        throw EUsageError(QStringLiteral("--param expects NAME=VALUE or NAME:TYPE=VALUE, not '%1'").arg(text));
+    QString name = text.left(eq);
+    const QString value = text.mid(eq + 1);
+    QString type;
+    const int colon = int(name.indexOf(QLatin1Char(':')));
+    if (colon >= 0) {
+        type = name.mid(colon + 1).toLower();
+        name = name.left(colon);
+    }
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(name).hasMatch())
+        throw EUsageError(QStringLiteral("--param: '%1' is not a name expressions can use").arg(name));
+    if (type.isEmpty()) {
+        static const QRegularExpression whole(QStringLiteral("^-?\\d{1,18}$"));
+        static const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
+        static const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+        type = whole.match(value).hasMatch() ? QStringLiteral("int")
+               : decimal.match(value).hasMatch() ? QStringLiteral("float")
+               : isoDate.match(value).hasMatch() ? QStringLiteral("date") : QStringLiteral("text");
+    }
+    TReportParam p;
+    p.Name = name;
+    bool ok = true;
+    if (type == QLatin1String("int") || type == QLatin1String("integer")) {
+        const qlonglong v = value.toLongLong(&ok);
+        p.Type = (v >= INT_MIN && v <= INT_MAX) ? ftInteger : ftLargeint;
+        p.Value = (v >= INT_MIN && v <= INT_MAX) ? Variant(int(v)) : Variant(qint64(v));
+    } else if (type == QLatin1String("float") || type == QLatin1String("number")) {
+        p.Type = ftFloat;
+        p.Value = Variant(value.toDouble(&ok));
+    } else if (type == QLatin1String("date") || type == QLatin1String("datetime")) {
+        const QDateTime dt = type == QLatin1String("date")
+                                 ? QDateTime(QDate::fromString(value, Qt::ISODate), QTime(0, 0))
+                                 : QDateTime::fromString(value, Qt::ISODate);
+        ok = dt.isValid();
+        p.Type = type == QLatin1String("date") ? ftDate : ftDateTime;
+        // Days since 1899-12-30, the date-time values of the expression language.
+        const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+        p.Value = Variant::fromDateTime(double(epoch.msecsTo(dt)) / 86400000.0);
+    } else if (type == QLatin1String("bool") || type == QLatin1String("boolean")) {
+        const QString v = value.toLower();
+        ok = v == QLatin1String("true") || v == QLatin1String("false") || v == QLatin1String("1") || v == QLatin1String("0");
+        p.Type = ftBoolean;
+        p.Value = Variant(v == QLatin1String("true") || v == QLatin1String("1"));
+    } else if (type == QLatin1String("text") || type == QLatin1String("string")) {
+        p.Type = ftString;
+        p.Value = Variant(value);
+    } else {
+        throw EUsageError(QStringLiteral("--param %1: unknown type '%2' (int, float, date, datetime, bool, text)").arg(name, type));
+    }
+    if (!ok)
+        throw EUsageError(QStringLiteral("--param %1: '%2' is not a valid %3").arg(name, value, type));
+    return p;
+}
+
+void InstallReportParams(TBxReport* report, const QList<TReportParam>& params)
+{
+    if (params.isEmpty())
+        return;
+    report->GetVariableEvent = [params](QObject*, const QString& name, bool& accept, TFieldType& type, Variant& value) {
+        for (const TReportParam& p : params) {
+            if (p.Name.compare(name, Qt::CaseInsensitive) == 0) {
+                accept = true;
+                type = p.Type;
+                value = p.Value;
+                return;
+            }
+        }
+    };
+}
+
+int ParseLanguage(const QString& code)
+{
+    static const QStringList languages = {QStringLiteral("en"), QStringLiteral("ru"), QStringLiteral("uk"),
+                                          QStringLiteral("de"), QStringLiteral("fr")};   // TBxrLangID order
+    const int language = int(languages.indexOf(code));
+    if (language < 0)
+        throw EUsageError(QStringLiteral("unknown language '%1' (en, ru, uk, de, fr)").arg(code));
+    return language;
+}
+
+void UseLocaleNamed(const QString& name)
+{
+    try {
+        SetDefaultFormatSettings(TFormatSettings::fromName(name));
+    } catch (const EConvertError& e) {
+        throw EUsageError(e.message());
+    }
 }

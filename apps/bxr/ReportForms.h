@@ -17,3 +17,24 @@ class TBxReport;
 // The checks of `bxr check`, run before a report is prepared: warnings go to stderr; errors too,
 // and then the command fails (nothing is rendered or printed from a report that would go wrong).
 void CheckBeforePreparing(TBxReport* report, const TDataSetList* dataSets);
+
+#include "platform/core/Variant.h"
+#include "platform/data/DataSet.h"
+
+// A report parameter from `--param NAME[:type]=VALUE`: a value that expressions read by name.
+struct TReportParam {
+    QString Name;
+    TFieldType Type = ftString;
+    Variant Value;
+};
+// Parses "NAME=VALUE" (typed from the value's form: whole number, decimal number, ISO date
+// yyyy-mm-dd, else text) or "NAME:TYPE=VALUE" (int, float, date, datetime, bool, text);
+// EUsageError for a malformed one.
+TReportParam ParseReportParam(const QString& text);
+// Lets the report's expressions read the parameters (through its variable handler).
+void InstallReportParams(TBxReport* report, const QList<TReportParam>& params);
+
+// --lang: en, ru, uk, de, fr as the TBxrLangID ordinal; EUsageError otherwise.
+int ParseLanguage(const QString& code);
+// --locale: number and date formats of that locale for this run; EUsageError when unknown.
+void UseLocaleNamed(const QString& name);

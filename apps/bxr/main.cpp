@@ -2,6 +2,7 @@
 #include "Command.h"
 
 #include "platform/core/ControlChars.h"
+#include "platform/core/Version.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,7 +34,8 @@ void printHelp(QTextStream& s)
             }
         }
     }
-    s << "\nbxr COMMAND --help shows the usage of one command; --verbose shows Qt's own messages.\n";
+    s << "\nbxr COMMAND --help shows the usage of one command; bxr --version the versions;\n"
+         "--verbose shows Qt's own messages.\n";
     s.flush();
 }
 
@@ -111,6 +113,10 @@ int runCommand(const BxrCommand& command, const QStringList& args)
 {
     if (args.contains("--help") || args.contains("-h")) {
         Out() << "Usage: bxr " << command.usage << '\n' << command.summary << '\n';
+        if (!command.details.isEmpty())
+            Out() << '\n' << command.details << '\n';
+        if (command.usage.contains(QLatin1String("SOURCE")))
+            Out() << '\n' << DataSourceHelp();
         Out().flush();
         return 0;
     }
@@ -176,6 +182,12 @@ int main(int argc, char** argv)
     if (args.isEmpty()) {
         printHelp(Err());
         return 2;
+    }
+    if (args[0] == "--version" || args[0] == "-V") {
+        QCoreApplication app(argc, argv);
+        Out() << "bxr " << BxrVersion() << " (libBxr " << BxrVersion() << ", Qt " << qVersion() << ")\n";
+        Out().flush();
+        return 0;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printHelp(Out());

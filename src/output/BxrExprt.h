@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <memory>
 #include <stdexcept>
 
@@ -243,5 +244,8 @@ QString ExportPageFileName(const QString& FileName, int Page, int Bar);
 // of that class: into one file, or one file per page and bar with SeparateFiles; Jobs as the
 // filter's. Raises EInOutError when a file cannot be written, std::invalid_argument for a class
 // that is not a filter, EBxPrintError for a component without pages.
+// Properties names the filter's published properties to set before it starts (a PNG
+// "Resolution", say); EBxPrintError for one the filter does not have or a value it refuses.
 void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
-              const QStringList& Pages, const QMetaObject* FilterClass, int Jobs = 0);
+              const QStringList& Pages, const QMetaObject* FilterClass, int Jobs = 0,
+              const QVariantMap& Properties = {});

@@ -35,6 +35,7 @@ bool isTextElement(const TBxrControl* e) { return qobject_cast<const TBxrLabel*>
 
 void TBxReport::PrepareReport()
 {
+    OpenStoredDataSets();
     if (!m_dataSet || !m_dataSet->Active()) {
         return;
     }

@@ -98,6 +98,11 @@ public:
     // of the application; the main dataset first.
     void FillDSList();
     const TDataSetList& DataSources() const { return m_dataSources; }
+    // The data sets the report owns: written with it into report files (closed, their files
+    // relative to the report file where they lie below its folder) and read back with it.
+    TDataSetList StoredDataSets() const;
+    // Opens the stored data sets that are closed; a failure raises EDatabaseError.
+    void OpenStoredDataSets();
     // The components whose datasets FillDSList offers when the report is not being designed
     // (the host's forms and data modules); defaults to the report's owner.
     static QList<TComponent*>& ApplicationComponents();

@@ -40,7 +40,7 @@ void TCsvDataSet::SetFieldType(const QString& fieldName, TFieldType type)
 
 namespace {
 
-QString readUtf8File(const QString& fileName)
+QString readTextFile(const QString& fileName, const QString& encoding)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -52,10 +52,10 @@ QString readUtf8File(const QString& fileName)
     } catch (const EReadError& e) {
         throw EDatabaseError(e.message() + QStringLiteral("; load larger data through SQLite"));
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(encoding.toLatin1().constData(), QStringDecoder::Flag::Stateless);
     QString text = decoder(bytes);
     if (decoder.hasError()) {
-        throw EDatabaseError(QStringLiteral("%1: the file is not valid UTF-8 text").arg(fileName));
+        throw EDatabaseError(QStringLiteral("%1: the file is not valid %2 text").arg(fileName, encoding));
     }
     if (text.startsWith(QChar(0xFEFF))) {
         text.remove(0, 1);
@@ -155,17 +155,44 @@ void appendCell(TRowStore& store, int c, const TCsvRecord& r, const QString& fil
 
 }  // namespace
 
+void TCsvDataSet::RebaseFiles(const QString& dir)
+{
+    m_fileName = RebasedFile(m_fileName, dir);
+    TStoredDataSet::RebaseFiles(dir);
+}
+
+void TCsvDataSet::SetEncoding(const QString& name)
+{
+    CheckInactive();
+    if (!QStringDecoder(name.toLatin1().constData()).isValid())
+        throw EDatabaseError(QStringLiteral("Unknown encoding '%1'").arg(name));
+    m_encoding = name;
+}
+
+void TCsvDataSet::SetHasHeader(bool v)
+{
+    CheckInactive();
+    m_hasHeader = v;
+}
+
 void TCsvDataSet::LoadStore(TRowStore& store)
 {
     if (m_fileName.isEmpty()) {
         throw DataSetError(QStringLiteral("No file name given"));
     }
     const QString& source = m_fileName;
-    QList<TCsvRecord> rows = ParseCsv(readUtf8File(m_fileName), m_delimiter, source);
-    if (rows.isEmpty()) {
+    QList<TCsvRecord> rows = ParseCsv(readTextFile(ResolvedFile(m_fileName), m_encoding), m_delimiter, source);
+    if (rows.isEmpty() && m_hasHeader) {
         throw EDatabaseError(QStringLiteral("%1: the file has no header row").arg(source));
     }
-    const TCsvRecord header = rows.takeFirst();
+    TCsvRecord header;
+    if (m_hasHeader) {
+        header = rows.takeFirst();
+    } else {
+        header.line = 1;
+        for (int c = 0; c < (rows.isEmpty() ? 0 : rows.first().fields.size()); ++c)
+            header.fields << QStringLiteral("Field%1").arg(c + 1);
+    }
     QSet<QString> seen;
     for (const QString& name : header.fields) {
         const QString key = name.trimmed().toUpper();

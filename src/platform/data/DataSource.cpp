@@ -1,6 +1,8 @@
 #include "platform/data/DataSource.h"
 
 #include "platform/data/CsvDataSet.h"
+#include "platform/data/Database.h"
+#include "platform/data/Session.h"
 #include "platform/data/SqlDataSet.h"
 
 #include <memory>
@@ -9,6 +11,42 @@ namespace {
 [[noreturn]] void badSource(const QString& source, const QString& why)
 {
     throw EDatabaseError(QStringLiteral("Bad data source '%1': %2").arg(source, why));
+}
+
+// csv:FILE[?sep=;&encoding=windows-1252&header=no]
+std::unique_ptr<TDataSet> makeCsv(const QString& source, const QString& rest, TComponent* owner)
+{
+    const int q = int(rest.indexOf(QLatin1Char('?')));
+    const QString file = q < 0 ? rest : rest.left(q);
+    if (file.isEmpty()) {
+        badSource(source, QStringLiteral("no file given"));
+    }
+    auto csv = std::make_unique<TCsvDataSet>(owner);
+    csv->SetFileName(file);
+    if (q >= 0) {
+        for (const QString& option : rest.mid(q + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+            const int eq = int(option.indexOf(QLatin1Char('=')));
+            const QString key = option.left(eq).toLower();
+            const QString value = eq < 0 ? QString() : option.mid(eq + 1);
+            if (key == QLatin1String("sep")) {
+                const QString sep = value == QLatin1String("tab") || value == QLatin1String("\\t") ? QStringLiteral("\t") : value;
+                if (sep.size() != 1) {
+                    badSource(source, QStringLiteral("sep takes one character (or tab), not '%1'").arg(value));
+                }
+                csv->SetDelimiter(sep[0]);
+            } else if (key == QLatin1String("encoding")) {
+                csv->SetEncoding(value);
+            } else if (key == QLatin1String("header")) {
+                if (value != QLatin1String("yes") && value != QLatin1String("no")) {
+                    badSource(source, QStringLiteral("header is yes or no, not '%1'").arg(value));
+                }
+                csv->SetHasHeader(value == QLatin1String("yes"));
+            } else {
+                badSource(source, QStringLiteral("unknown option '%1' (sep, encoding and header are known)").arg(key));
+            }
+        }
+    }
+    return csv;
 }
 
 std::unique_ptr<TDataSet> makeSqlite(const QString& source, const QString& rest, TComponent* owner)
@@ -50,14 +88,18 @@ TDataSet* CreateDataSource(const QString& source, const QString& componentName, 
     if (source.startsWith(QLatin1String("sqlite:"))) {
         ds = makeSqlite(source, source.mid(7), owner);
     } else if (source.startsWith(QLatin1String("csv:"))) {
-        if (source.size() == 4) {
-            badSource(source, QStringLiteral("no file given"));
+        ds = makeCsv(source, source.mid(4), owner);
+    } else if (source.startsWith(QLatin1String("db:"))) {
+        // A connection defined in the settings (PostgreSQL, MySQL, ODBC, or a named SQLite file).
+        Session();
+        const QString rest = source.mid(3);
+        const QString name = rest.left(rest.indexOf(QLatin1Char('?')));
+        if (!TDatabase::IsDefined(name)) {
+            badSource(source, QStringLiteral("no connection named '%1' in the settings (group Databases/%1)").arg(name));
         }
-        auto csv = std::make_unique<TCsvDataSet>(owner);
-        csv->SetFileName(source.mid(4));
-        ds = std::move(csv);
+        ds = makeSqlite(source, rest, owner);
     } else {
-        badSource(source, QStringLiteral("expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME or csv:FILE"));
+        badSource(source, QStringLiteral("expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE or db:CONNECTION?sql=..."));
     }
     try {
         ds->SetName(componentName);

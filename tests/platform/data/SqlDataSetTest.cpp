@@ -356,7 +356,7 @@ TEST_F(SqliteData, CommandLineSources)
         delete ds;
     }
     const struct { QString source; QString message; } bad[] = {
-        {"mysql:x", "Bad data source 'mysql:x': expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME or csv:FILE"},
+        {"mysql:x", "Bad data source 'mysql:x': expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE or db:CONNECTION?sql=..."},
         {"sqlite:" + file, "Bad data source 'sqlite:" + file + "': expected sqlite:FILE?sql=SELECT ... or sqlite:FILE?table=NAME"},
         {"sqlite:?table=items", "Bad data source 'sqlite:?table=items': no database file given"},
         {"sqlite:" + file + "?sql= ", "Bad data source 'sqlite:" + file + "?sql= ': no SQL statement given"},

@@ -1,0 +1,3 @@
+#include "platform/core/Version.h"
+
+QString BxrVersion() { return QStringLiteral(BXR_VERSION); }
