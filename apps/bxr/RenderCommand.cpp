@@ -6,17 +6,13 @@
 
 #include "expr/BxrUtils.h"
 #include "output/BxrExprt.h"
-#include "platform/component/ObjectText.h"
-#include "platform/component/Resource.h"
 #include "platform/core/ControlChars.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "report/Report.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -147,18 +143,6 @@ RenderOptions ParseArgs(const QStringList& args)
 
 [[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
-// The name the report file gives its main dataset, empty when it names none. Read from the
-// stream itself: a reference that does not resolve is dropped silently while loading.
-QString StoredDataSetName(const QString& fileName)
-{
-    const QString text = ReportText(fileName);
-    // The root's own properties come before its first child and are indented by two blanks.
-    const QString root = text.left(text.indexOf(QLatin1String("\n  object ")));
-    static const QRegularExpression dataSet(QStringLiteral("^  DataSet = (\\S+)$"),
-                                            QRegularExpression::MultilineOption);
-    return dataSet.match(root).captured(1);
-}
-
 // A --data source replaces the report's stored data set of the same name.
 void ReplaceStoredDataSets(TBxReport* report, const TDataSetList& given)
 {
@@ -173,13 +157,13 @@ void ReplaceStoredDataSets(TBxReport* report, const TDataSetList& given)
     }
 }
 
-void BindMainDataSet(TBxReport* report, const QString& storedName, const TDataSetList& dataSets)
+void BindMainDataSet(TBxReport* report, const TDataSetList& dataSets)
 {
-    if (!storedName.isEmpty()) {
-        if (!report->DataSet())
-            Fail(QStringLiteral("the report's dataset \"%1\" is not given (--data %1=SOURCE)").arg(storedName));
+    if (report->DataSet())
         return;
-    }
+    const QString storedName = report->UnresolvedName(QStringLiteral("DataSet"));
+    if (!storedName.isEmpty())
+        Fail(QStringLiteral("the report's dataset \"%1\" is not given (--data %1=SOURCE)").arg(storedName));
     if (!dataSets.isEmpty()) {
         report->SetDataSet(dataSets.first());
         return;
@@ -246,8 +230,6 @@ void ListWrittenFiles(const RenderOptions& o, const QStringList& pages, int bars
 int runRender(const QStringList& args)
 {
     const RenderOptions o = ParseArgs(args);
-    const QString storedName = StoredDataSetName(o.report);
-
     // Datasets first, beside the report, so that the stored DataSet reference resolves by name.
     TComponent owner;
     TDataSetList dataSets;
@@ -256,9 +238,10 @@ int runRender(const QStringList& args)
     auto* report = new TBxReport(&owner);
     report->LoadReport(o.report);
     ReplaceStoredDataSets(report, dataSets);
-    BindMainDataSet(report, storedName, dataSets);
+    BindMainDataSet(report, dataSets);
     InstallReportParams(report, o.params);
     CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
+    WarnOfMissingGlyphs();
 
     if (o.language >= 0) {
         report->Language()->SetAutoDetect(false);

@@ -2,6 +2,7 @@
 #include "Command.h"
 
 #include "platform/core/ControlChars.h"
+#include "platform/core/Exception.h"
 #include "platform/core/Version.h"
 
 #include <QApplication>
@@ -109,6 +110,14 @@ std::unique_ptr<QCoreApplication> makeApp(BxrAppKind kind, int& argc, char** arg
     return app;
 }
 
+int reportError(const BxrCommand& command, const QString& message)
+{
+    Out().flush();
+    Err() << "bxr " << command.name << ": " << EscapeControlChars(message) << '\n';
+    Err().flush();
+    return 1;
+}
+
 int runCommand(const BxrCommand& command, const QStringList& args)
 {
     if (args.contains("--help") || args.contains("-h")) {
@@ -128,15 +137,11 @@ int runCommand(const BxrCommand& command, const QStringList& args)
         Err().flush();
         return 2;
     } catch (const std::bad_alloc&) {
-        Out().flush();
-        Err() << "bxr " << command.name << ": out of memory: the input asks for more than this machine has\n";
-        Err().flush();
-        return 1;
+        return reportError(command, QStringLiteral("out of memory: the input asks for more than this machine has"));
+    } catch (const Exception& e) {   // every error of the library: a report or data error
+        return reportError(command, e.message());
     } catch (const std::exception& e) {
-        Out().flush();
-        Err() << "bxr " << command.name << ": " << EscapeControlChars(QString::fromUtf8(e.what())) << '\n';
-        Err().flush();
-        return 1;
+        return reportError(command, QString::fromUtf8(e.what()));
     }
 }
 }  // namespace

@@ -4,6 +4,7 @@
 // process-wide registry (lstBxrExports) that the export dialog lists; ExportTo drives one.
 
 #include "platform/component/Component.h"
+#include "platform/core/Exception.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -13,7 +14,6 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <memory>
-#include <stdexcept>
 
 class QPainter;
 class QRectF;
@@ -25,10 +25,9 @@ class TMetafileHandleTable;
 class TMetafileRecord;
 
 // A file that cannot be created or written.
-class EInOutError : public std::runtime_error {
+class EInOutError : public Exception {
 public:
-    explicit EInOutError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    using Exception::Exception;
 };
 
 // The base of every filter. Filters are created from their class (QMetaObject::newInstance),

@@ -369,7 +369,7 @@ void TBxReport::SaveReport(const QString& FileName)
 
 void TBxReport::LoadReport(const QString& FileName)
 {
-    ReadReportFile(FileName, this);
+    ReadReportFile(FileName, this, &m_unresolved);
     const QString folder = QFileInfo(FileName).absolutePath();
     for (TDataSet* ds : StoredDataSets()) {
         ds->SetStoreActive(false);
@@ -389,6 +389,16 @@ static int checkedCount(const char* property, int v, int most)
 
 void TBxReport::SetBarNumber(int v) { m_barNumber = checkedCount("BarNumber", v, MaxBarNumber); }
 void TBxReport::SetColumnNumber(int v) { m_columnNumber = checkedCount("ColumnNumber", v, MaxColumnNumber); }
+
+QString TBxReport::UnresolvedName(const QString& property) const
+{
+    for (const TUnresolvedReference& r : m_unresolved) {
+        if (r.Instance == this && r.Property == property) {
+            return r.Name;
+        }
+    }
+    return QString();
+}
 
 // ---- streaming ------------------------------------------------------------------------------
 

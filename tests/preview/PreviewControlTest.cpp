@@ -244,3 +244,43 @@ TEST_F(PreviewControlTest, PageIsDrawnCrispAtDevicePixelRatioTwo)
 }
 
 }  // namespace
+
+namespace {
+
+QImage Shown(TBxrPreview& v)
+{
+    QImage img(397, 561, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    v.PaintPage(p, 397, 561);
+    return img;
+}
+
+}  // namespace
+
+// A long document keeps only its latest pages in memory: turning pages back and forth brings
+// each one back from the spill file as it was drawn.
+TEST(PreviewSpilledDocument, PagesThroughAsAKeptDocumentDoes)
+{
+    TPreviewDoc kept{30, 1};
+    TPreviewDoc spilled{30, 1};
+    spilled.SetPageCacheBytes(0);
+    kept.Prepare();
+    spilled.Prepare();
+    int resident = 0;
+    for (const TPageInfo* p : spilled.Pages())
+        resident += p->Resident() ? 1 : 0;
+    ASSERT_LE(resident, 2);
+    TBxrPreview a;
+    TBxrPreview b;
+    a.SetReport(&kept);
+    b.SetReport(&spilled);
+    for (int page : {1, 2, 17, 30, 29, 3, 1, 30}) {
+        a.SetPageNumber(page);
+        b.SetPageNumber(page);
+        ASSERT_EQ(b.PageNumber(), page);
+        const QImage want = Shown(a);
+        EXPECT_EQ(Shown(b), want) << "page " << page;
+        EXPECT_EQ(Shown(b), want) << "page " << page << ", painted again";
+    }
+}

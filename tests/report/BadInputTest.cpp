@@ -2,7 +2,7 @@
 // files are refused with one line that names the file and the cause, nothing is lost silently,
 // and texts from files never reach the terminal raw.
 #include "TestPaths.h"
-#include "barcode/BarCode.h"
+#include "report/BarCode.h"
 #include "output/BxrExprt.h"
 #include "platform/data/MemDataSet.h"
 #include "print/BxPrntr.h"

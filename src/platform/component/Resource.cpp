@@ -135,7 +135,7 @@ static bool isTextForm(const QByteArray& data, const QString& fileName)
     return LooksLikeObjectText(data) || fileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
 }
 
-static TComponent* readReportData(const QByteArray& data, TComponent* instance)
+static TComponent* readReportData(const QByteArray& data, TComponent* instance, TUnresolvedReferences* unresolved)
 {
     int pos = 0;
     const quint32 bannerSize = readLE32(data, pos);
@@ -143,18 +143,19 @@ static TComponent* readReportData(const QByteArray& data, TComponent* instance)
         throw EReadError(QStringLiteral("Stream read error: the banner length %1 runs past the end of the file").arg(bannerSize));
     }
     pos += int(bannerSize);
-    return StreamToComponent(UnwrapResource(data, pos), instance);
+    return StreamToComponent(UnwrapResource(data, pos), instance, nullptr, unresolved);
 }
 
-TComponent* ReadReportFile(QIODevice& in, TComponent* instance)
+TComponent* ReadReportFile(QIODevice& in, TComponent* instance, TUnresolvedReferences* unresolved)
 {
     const QByteArray data = readAll(in);
     const auto* file = qobject_cast<const QFile*>(&in);
     if (isTextForm(data, file ? file->fileName() : QString())) {
         // The text form, as `bxr dump` prints it and people write it.
-        return ReadComponentText(data, file ? file->fileName() : QStringLiteral("text"), instance);
+        return ReadComponentText(data, file ? file->fileName() : QStringLiteral("text"), instance, nullptr,
+                                 unresolved);
     }
-    return readReportData(data, instance);
+    return readReportData(data, instance, unresolved);
 }
 
 QString InReportFile(const QString& fileName, const EComponentError& e)
@@ -162,14 +163,15 @@ QString InReportFile(const QString& fileName, const EComponentError& e)
     return QStringLiteral("Cannot load report \"%1\": %2").arg(fileName, e.message());
 }
 
-TComponent* ReadReportFile(const QString& fileName, TComponent* instance)
+TComponent* ReadReportFile(const QString& fileName, TComponent* instance, TUnresolvedReferences* unresolved)
 {
     const QByteArray data = ReadReportBytes(fileName);
     if (isTextForm(data, fileName)) {
-        return ReadComponentText(data, fileName, instance);   // its errors name file, line and column
+        // Its errors name the file, line and column.
+        return ReadComponentText(data, fileName, instance, nullptr, unresolved);
     }
     try {
-        return readReportData(data, instance);
+        return readReportData(data, instance, unresolved);
     } catch (const EClassNotFound& e) {
         throw EClassNotFound(InReportFile(fileName, e));
     } catch (const EFilerError& e) {
