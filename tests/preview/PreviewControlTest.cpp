@@ -228,6 +228,27 @@ TEST_F(PreviewControlTest, ZoomCursorsAreOursAndFollowTheMode)
     EXPECT_EQ(v.GetPaintCanvas()->cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(PreviewControlTest, PagesThatWaitInTheSpillFileAreShownAsRecorded)
+{
+    TPreviewDoc big(6, 1);
+    big.SetPageCacheBytes(0);   // every finished page but the latest two leaves memory
+    big.Prepare();
+    ASSERT_FALSE(big.Pages()[3]->Resident());
+    TBxrPreview v;
+    v.SetReport(&big);
+    for (int n : {1, 4, 2, 6}) {
+        v.SetPageNumber(n);
+        QImage img(794, 1123, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        v.PaintPage(p, 794, 1123);
+        p.end();
+        // Page n carries a bar 40 * n pixels wide from x = 100.
+        EXPECT_EQ(img.pixelColor(100 + 40 * n - 3, 220), Qt::black) << n;
+        EXPECT_EQ(img.pixelColor(100 + 40 * n + 3, 220), Qt::white) << n;
+    }
+}
+
 TEST_F(PreviewControlTest, PageIsDrawnCrispAtDevicePixelRatioTwo)
 {
     TBxrPreview v;
