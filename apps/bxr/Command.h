@@ -19,6 +19,12 @@
 enum class BxrAppKind { Core, Gui, Widgets, WidgetsHeadless };
 
 struct BxrCommand {
+    BxrCommand(QString name, QString usage, QString summary, BxrAppKind app, bool hidden,
+               std::function<int(const QStringList& args)> run, QString details = QString())
+        : name(std::move(name)), usage(std::move(usage)), summary(std::move(summary)), app(app), hidden(hidden),
+          run(std::move(run)), details(std::move(details))
+    {
+    }
     QString name;
     QString usage;      // the synopsis, e.g. "dump REPORT.bxr"
     QString summary;    // one line for --help
