@@ -1,7 +1,7 @@
 #include "report/Registry.h"
 
 #include "platform/component/ClassRegistry.h"
-#include "barcode/BarCode.h"
+#include "report/BarCode.h"
 #include "report/Band.h"
 #include "report/Report.h"
 #include "report/RichText.h"

@@ -373,7 +373,7 @@ void TBxReport::LoadReport(const QString& FileName)
     if (!file.open(QIODevice::ReadOnly)) {
         throw EComponentError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
     }
-    ReadReportFile(file, this);
+    ReadReportFile(file, this, &m_unresolved);
     const QString folder = QFileInfo(FileName).absolutePath();
     for (TDataSet* ds : StoredDataSets()) {
         ds->SetStoreActive(false);
@@ -381,6 +381,16 @@ void TBxReport::LoadReport(const QString& FileName)
             stored->SetBaseDirectory(folder);
         }
     }
+}
+
+QString TBxReport::UnresolvedName(const QString& property) const
+{
+    for (const TUnresolvedReference& r : m_unresolved) {
+        if (r.Instance == this && r.Property == property) {
+            return r.Name;
+        }
+    }
+    return QString();
 }
 
 // ---- streaming ------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // Datasets and fields: what every report and table printout walks.
 
 #include "platform/component/Component.h"
+#include "platform/core/Exception.h"
 #include "platform/core/Variant.h"
 
 #include <QByteArray>
@@ -33,10 +34,9 @@ bool IsMemoFieldType(TFieldType t);       // memo, formatted memo, server text o
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 #include "platform/component/Alignment.h"
 
-class EDatabaseError : public std::runtime_error {
+class EDatabaseError : public Exception {
 public:
-    explicit EDatabaseError(const QString& message);
-    QString message() const { return QString::fromStdString(what()); }
+    using Exception::Exception;
 };
 
 class TField : public TComponent {
