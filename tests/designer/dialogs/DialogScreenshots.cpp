@@ -1,6 +1,6 @@
 // Screenshots of every designer dialog: dialog_screenshots OUT LANG REPORT writes
 // OUT/dialogs-<name>-<LANG>.png for each dialog, filled from the report (which brings its data).
-#include "barcode/BarCode.h"
+#include "report/BarCode.h"
 #include "designer/dialogs/CalculationDialog.h"
 #include "designer/dialogs/ControlDialog.h"
 #include "designer/dialogs/DataSourceDialog.h"
