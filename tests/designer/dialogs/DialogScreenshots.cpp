@@ -17,7 +17,9 @@
 #include "report/RichText.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QListWidget>
 #include <QPixmap>
