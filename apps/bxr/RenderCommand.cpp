@@ -209,6 +209,7 @@ int runRender(const QStringList& args)
     BindMainDataSet(report, dataSets);
     InstallReportParams(report, o.params);
     CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
+    WarnOfMissingGlyphs();
 
     if (o.language >= 0) {
         report->Language()->SetAutoDetect(false);

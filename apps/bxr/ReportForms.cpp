@@ -8,6 +8,7 @@
 #include "platform/component/TextForm.h"
 
 #include "platform/core/FormatSettings.h"
+#include "platform/graphics/GlyphCoverage.h"
 #include "report/Report.h"
 
 #include <QDateTime>
@@ -132,4 +133,16 @@ void UseLocaleNamed(const QString& name)
     } catch (const EConvertError& e) {
         throw EUsageError(e.message());
     }
+}
+
+void WarnOfMissingGlyphs()
+{
+    SetMissingGlyphHandler([](const QString& family, QChar::Script, char32_t sample) {
+        Err() << QStringLiteral("warning: no installed font can draw '%1' (U+%2) or the other letters of its script, "
+                                "asked for in font '%3'; they print as empty boxes until a font that has them is installed\n")
+                     .arg(QString::fromUcs4(&sample, 1))
+                     .arg(uint(sample), 4, 16, QLatin1Char('0'))
+                     .arg(family);
+        Err().flush();
+    });
 }

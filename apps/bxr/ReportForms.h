@@ -35,3 +35,6 @@ void InstallReportParams(TBxReport* report, const QList<TReportParam>& params);
 int ParseLanguage(const QString& code);
 // --locale: number and date formats of that locale for this run; EUsageError when unknown.
 void UseLocaleNamed(const QString& name);
+
+// Warns on stderr, once per font and script, of text that no installed font can draw.
+void WarnOfMissingGlyphs();

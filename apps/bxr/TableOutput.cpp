@@ -109,4 +109,12 @@ void PrepareAndExport(const TableOutputOptions& o, TBxAutoPrint* component)
     if (!filter)
         Fail(QStringLiteral("no export filter for %1").arg(o.format));
     ExportTo(component, o.out, false, pages, filter);
+    // Page images are a file per page and bar: say which, one per line.
+    if (o.format == QLatin1String("png") || o.format == QLatin1String("svg")) {
+        for (const QString& p : pages) {
+            for (int b = 0; b < component->GetNumBars(); ++b)
+                Out() << ExportPageFileName(o.out, p.toInt() - 1, b) << '\n';
+        }
+        Out().flush();
+    }
 }
