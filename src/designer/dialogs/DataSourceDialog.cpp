@@ -3,6 +3,7 @@
 #include "designer/dialogs/DialogKit.h"
 #include "platform/data/CsvDataSet.h"
 #include "platform/data/Database.h"
+#include "platform/data/FilePaths.h"
 #include "platform/data/Session.h"
 #include "platform/data/SqlDataSet.h"
 #include "report/Report.h"
@@ -118,13 +119,17 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
     rbTable->setChecked(true);
     FillStringsFromRes();
 
+    // A file kept relative to the report shows as the file it means.
+    auto shown = [](const TStoredDataSet* ds, const QString& name) {
+        return TDatabase::IsDefined(name) ? name : ResolveFilePath(name, ds->BaseDirectory());
+    };
     if (auto* q = qobject_cast<TSqlQuery*>(m_dataSet)) {
         rbQuery->setChecked(true);
-        cbDatabaseName->setEditText(q->DatabaseName());
+        cbDatabaseName->setEditText(shown(q, q->DatabaseName()));
         memoSQL->setPlainText(q->SQL());
     } else if (auto* t = qobject_cast<TSqlTable*>(m_dataSet)) {
         rbTable->setChecked(true);
-        cbDatabaseName->setEditText(t->DatabaseName());
+        cbDatabaseName->setEditText(shown(t, t->DatabaseName()));
         ListTables();
         cbTableName->setCurrentIndex(cbTableName->findText(t->TableName(), Qt::MatchFixedString));
         ListIndexes();
@@ -132,7 +137,7 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
             cbIndexName->setCurrentIndex(cbIndexName->findText(t->IndexName()));
     } else if (auto* c = qobject_cast<TCsvDataSet*>(m_dataSet)) {
         rbCsv->setChecked(true);
-        cbDatabaseName->setEditText(c->FileName());
+        cbDatabaseName->setEditText(shown(c, c->FileName()));
         edDelimiter->setText(QString(c->Delimiter()));
     }
     if (m_dataSet) {

@@ -151,7 +151,7 @@ TfrmBxrExplorer::TfrmBxrExplorer(TBxReport* report, TBxDesignerWindowLink* windo
     for (QPushButton* b : {btnVarAdd, btnVarEdit, btnVarDelete})
         b->setEnabled(false);
     FillStringsFromRes();
-    resize(320, 460);
+    setMinimumSize(340, 460);
 
     tvReport->OnMoveElement = [this](int code, QTreeWidgetItem* target) { MoveElement(code, target); };
     connect(tvDataSources, &QTreeWidget::currentItemChanged, this, &TfrmBxrExplorer::updateButtons);
@@ -238,6 +238,7 @@ void TfrmBxrExplorer::FillDataTree()
             child->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
         }
     }
+    tvDataSources->expandAll();
     updateButtons();
 }
 

@@ -338,7 +338,7 @@ TfrmBxrWizard::TfrmBxrWizard(TBxReport* report, QWidget* parent)
     FillStringsFromRes();
     rebuildResetList();
     stepChanged();
-    resize(640, 440);
+    setMinimumSize(640, 440);
 }
 
 void TfrmBxrWizard::FillStringsFromRes()
@@ -458,11 +458,14 @@ void TfrmBxrWizard::rebuildResetList()
         box->addItem(QString());
         box->addItems(entries);
         box->setCurrentIndex(qMax(0, box->findText(was)));
-        connect(box, qOverload<int>(&QComboBox::activated), box, [box](int i) {
-            // The separator and "End Of Group:" stand for the entry after them.
-            if (i == 3 || i == 4)
-                box->setCurrentIndex(qMin(box->count() - 1, 5));
-        }, Qt::UniqueConnection);
+        if (!box->property("resetWired").toBool()) {
+            box->setProperty("resetWired", true);
+            connect(box, qOverload<int>(&QComboBox::activated), box, [box](int i) {
+                // The separator and "End Of Group:" stand for the entry after them.
+                if (i == 3 || i == 4)
+                    box->setCurrentIndex(qMin(box->count() - 1, 5));
+            });
+        }
     }
 }
 
