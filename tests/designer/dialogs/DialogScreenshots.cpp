@@ -184,6 +184,7 @@ int main(int argc, char** argv)
         t.cbDatabaseName->setEditText(qobject_cast<TSqlDataSet*>(report->StoredDataSets().value(0))
                                           ? QDir(QFileInfo(QString::fromLocal8Bit(argv[3])).absolutePath())
                                                 .absoluteFilePath(QStringLiteral("../data/sales.db"))
+                                                .replace(QStringLiteral("/reports/../"), QStringLiteral("/"))
                                           : QString());
         t.ListTables();
         shoot(&t, QStringLiteral("datasource-table"));
