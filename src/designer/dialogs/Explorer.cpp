@@ -151,7 +151,7 @@ TfrmBxrExplorer::TfrmBxrExplorer(TBxReport* report, TBxDesignerWindowLink* windo
     for (QPushButton* b : {btnVarAdd, btnVarEdit, btnVarDelete})
         b->setEnabled(false);
     FillStringsFromRes();
-    setMinimumSize(440, 460);
+    setMinimumSize(520, 460);
 
     tvReport->OnMoveElement = [this](int code, QTreeWidgetItem* target) { MoveElement(code, target); };
     connect(tvDataSources, &QTreeWidget::currentItemChanged, this, &TfrmBxrExplorer::updateButtons);
