@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -153,6 +154,9 @@ TfrmBxrExplorer::TfrmBxrExplorer(TBxReport* report, TBxDesignerWindowLink* windo
     FillStringsFromRes();
     setMinimumSize(520, 460);
 
+    m_watch = new QTimer(this);
+    m_watch->setInterval(500);
+    connect(m_watch, &QTimer::timeout, this, &TfrmBxrExplorer::CheckForChanges);
     tvReport->OnMoveElement = [this](int code, QTreeWidgetItem* target) { MoveElement(code, target); };
     connect(tvDataSources, &QTreeWidget::currentItemChanged, this, &TfrmBxrExplorer::updateButtons);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmBxrExplorer::AddDataSet);
@@ -183,9 +187,30 @@ void TfrmBxrExplorer::Refill()
     FillVariablesTree();
 }
 
+QString TfrmBxrExplorer::structureSignature() const
+{
+    QString s;
+    if (!m_report)
+        return s;
+    for (TBxrBand* b : m_report->Bands()) {
+        s += QString::number(int(b->BandType())) + b->Expression() + QLatin1Char('{');
+        for (TBxrControl* e : b->Elements())
+            s += e->DisplayName() + QLatin1Char('\x1f');
+        s += QLatin1Char('}');
+    }
+    return s;
+}
+
+void TfrmBxrExplorer::CheckForChanges()
+{
+    if (structureSignature() != m_signature)
+        FillReportTree();
+}
+
 void TfrmBxrExplorer::FillReportTree()
 {
     tvReport->clear();
+    m_signature = structureSignature();
     if (!m_report)
         return;
     const QList<TBxrBand*>& bands = m_report->Bands();
@@ -333,6 +358,7 @@ void TfrmBxrExplorer::showEvent(QShowEvent* event)
 {
     Refill();
     QWidget::showEvent(event);
+    m_watch->start();
     if (m_window)
         m_window->ExplorerShown(true);
 }
@@ -340,6 +366,7 @@ void TfrmBxrExplorer::showEvent(QShowEvent* event)
 void TfrmBxrExplorer::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    m_watch->stop();
     if (m_window)
         m_window->ExplorerShown(false);
 }

@@ -48,6 +48,11 @@ public:
     // Moves an element (by code) onto a band node (to its end) or before an element node.
     void MoveElement(int sourceCode, QTreeWidgetItem* target);
 
+    // Refills the structure tree when the report's bands or elements changed since the last
+    // fill (checked twice a second while the explorer is shown, so that the designer's edits
+    // show without being reported one by one).
+    void CheckForChanges();
+
     void AddDataSet();
     void EditDataSet();
     void DeleteDataSet();
@@ -70,9 +75,12 @@ protected:
 private:
     void updateButtons();
     QString fieldDescription(const class TField* field) const;
+    QString structureSignature() const;
     TBxReport* m_report;
     TBxDesignerWindowLink* m_window;
     int m_shift;
+    QString m_signature;
+    class QTimer* m_watch;
 };
 
 // The explorer of a designer window (owned by parent).

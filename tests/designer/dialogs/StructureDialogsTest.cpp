@@ -210,6 +210,11 @@ TEST_F(Structure, ExplorerMovesElementsBetweenBandsInReportAndTree)
     std::unique_ptr<QMimeData> var(explorer.tvVariables->MimeFor(explorer.tvVariables->topLevelItem(0)->child(7)));
     EXPECT_EQ(var->data(QLatin1String(kBxMimeSystemVar)), QByteArray("PageNo"));
     EXPECT_EQ(explorer.tvVariables->topLevelItem(1)->childCount(), 0);
+
+    // Changes made behind the explorer's back show at its next look.
+    delete footer->Elements().first();
+    explorer.CheckForChanges();
+    EXPECT_EQ(children(explorer.tvReport->topLevelItem(fi)), QStringList({"z"}));
 }
 
 TEST_F(Structure, ExplorerEditsOnlyTheReportsOwnTablesAndQueries)
