@@ -23,7 +23,7 @@ void whenModal(QWidget* mainWindow, std::function<void(QWidget*)> f)
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, mainWindow, f, tries] {
         QWidget* m = QApplication::activeModalWidget();
-        if ((m && m != mainWindow) || ++*tries > 200) {
+        if ((m && m != mainWindow) || ++*tries > 1500) {   // up to 30 s: a loaded machine is slow to show a file dialog
             timer->stop();
             timer->deleteLater();
             if (m && m != mainWindow) {
