@@ -35,7 +35,7 @@ void whenModal(QWidget* mainWindow, std::function<void(QWidget*)> f)
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, mainWindow, f, tries] {
         QWidget* m = QApplication::activeModalWidget();
-        if ((m && m != mainWindow) || ++*tries > 300) {
+        if ((m && m != mainWindow) || ++*tries > 1500) {   // up to 30 s on a loaded machine
             timer->stop();
             timer->deleteLater();
             if (m && m != mainWindow)
