@@ -23,7 +23,7 @@ void whenModal(QWidget* mainWindow, std::function<void(QWidget*)> f)
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, mainWindow, f, tries] {
         QWidget* m = QApplication::activeModalWidget();
-        if ((m && m != mainWindow) || ++*tries > 1500) {   // up to 30 s: a loaded machine is slow to show a file dialog
+        if ((m && m != mainWindow) || ++*tries > 1500) {   // 30 s: a loaded machine is slow to show a dialog
             timer->stop();
             timer->deleteLater();
             if (m && m != mainWindow) {
@@ -154,6 +154,11 @@ TEST_F(DesignerEndToEnd, APageBuiltWithMouseAndKeysRendersAsDesigned)
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(name, file);
         QTest::keyClick(name, Qt::Key_Return);
+        // On a loaded machine the name completer's popup can take that Return for itself;
+        // the dialog then still waits for its OK, with the typed name.
+        QCoreApplication::processEvents();
+        if (fd->isVisible())
+            QMetaObject::invokeMethod(fd, "accept");
     });
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
