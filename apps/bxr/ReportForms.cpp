@@ -146,3 +146,35 @@ void WarnOfMissingGlyphs()
         Err().flush();
     });
 }
+
+// A --data source replaces the report's stored data set of the same name.
+void ReplaceStoredDataSets(TBxReport* report, const TDataSetList& given)
+{
+    for (TDataSet* ds : given) {
+        for (TDataSet* stored : report->StoredDataSets()) {
+            if (stored->Name().compare(ds->Name(), Qt::CaseInsensitive) != 0)
+                continue;
+            if (report->DataSet() == stored)
+                report->SetDataSet(ds);
+            delete stored;
+        }
+    }
+}
+
+void BindMainDataSet(TBxReport* report, const TDataSetList& dataSets)
+{
+    if (report->DataSet())
+        return;
+    const QString storedName = report->UnresolvedName(QStringLiteral("DataSet"));
+    if (!storedName.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("the report's dataset \"%1\" is not given (--data %1=SOURCE)").arg(storedName).toStdString());
+    if (!dataSets.isEmpty()) {
+        report->SetDataSet(dataSets.first());
+        return;
+    }
+    const TDataSetList stored = report->StoredDataSets();
+    if (stored.isEmpty())
+        throw std::runtime_error("the report names no dataset; give one with --data NAME=SOURCE");
+    report->SetDataSet(stored.first());
+}

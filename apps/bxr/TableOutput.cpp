@@ -98,6 +98,12 @@ void ApplyTableOutputOptions(const TableOutputOptions& o, TBxAutoPrint* componen
 
 void PrepareAndExport(const TableOutputOptions& o, TBxAutoPrint* component)
 {
+    // Page and bar counts in a header or footer line are the final ones only after a first pass.
+    const QStringList lines = component->Header()->List() + component->Footer()->List();
+    for (const QString& line : lines) {
+        if (line.contains(QLatin1String("%PC")) || line.contains(QLatin1String("%BC")))
+            component->SetTwoPass(true);
+    }
     component->SetAnimatedStatus(true);
     component->Prepare();
     if (component->Pages().isEmpty())
