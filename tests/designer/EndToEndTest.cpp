@@ -1,6 +1,7 @@
 // A page built with the mouse and the keys only, saved through the file dialog, loaded again
 // and rendered by `bxr render` into text.
 #include "DesignerFixture.h"
+#include "ToolRun.h"
 
 #include "controls/BxCombo.h"
 #include "designer/BxrSets.h"
@@ -10,7 +11,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -27,7 +27,7 @@ void whenModal(QWidget* mainWindow, std::function<void(QWidget*)> f)
     QObject::connect(timer, &QTimer::timeout, [timer, mainWindow, f, tries] {
         QWidget* m = QApplication::activeModalWidget();
         const bool fresh = m && m != mainWindow && m->isVisible() && !answered.contains(m);
-        if (fresh || ++*tries > 1500) {
+        if (fresh || ++*tries > 1500) {   // 30 s: a loaded machine is slow to show a dialog
             timer->stop();
             timer->deleteLater();
             if (fresh) {
@@ -112,7 +112,7 @@ TEST_F(DesignerEndToEnd, APageBuiltWithMouseAndKeysRendersAsDesigned)
             m->close();
         }
     });
-    watchdog.start(30000);
+    watchdog.start(90000);
     // a report title band, from the report settings dialog
     whenModal(w.get(), [](QWidget* dlg) {
         auto* set = qobject_cast<TfrmReportSet*>(dlg);
@@ -169,6 +169,11 @@ TEST_F(DesignerEndToEnd, APageBuiltWithMouseAndKeysRendersAsDesigned)
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(name, file);
         QTest::keyClick(name, Qt::Key_Return);
+        // On a loaded machine the name completer's popup can take that Return for itself;
+        // the dialog then still waits for its OK, with the typed name.
+        QCoreApplication::processEvents();
+        if (fd->isVisible())
+            QMetaObject::invokeMethod(fd, "accept");
     });
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -194,12 +199,9 @@ TEST_F(DesignerEndToEnd, APageBuiltWithMouseAndKeysRendersAsDesigned)
     data.write("product,qty\nTea,2\nCoffee,3\n");
     data.close();
     const QString out = dir.filePath(QStringLiteral("page.txt"));
-    QProcess bxr;
-    bxr.start(QStringLiteral(BXR_BINARY_DIR "/apps/bxr/bxr"),
-              {QStringLiteral("render"), file, QStringLiteral("-o"), out, QStringLiteral("--data"),
-               QStringLiteral("Rows=csv:") + csv, QStringLiteral("--locale"), QStringLiteral("en_US")});
-    ASSERT_TRUE(bxr.waitForFinished(60000));
-    ASSERT_EQ(bxr.exitCode(), 0) << bxr.readAllStandardError().toStdString();
+    const ToolRun bxr = RunBxr({QStringLiteral("render"), file, QStringLiteral("-o"), out, QStringLiteral("--data"),
+                                QStringLiteral("Rows=csv:") + csv, QStringLiteral("--locale"), QStringLiteral("en_US")});
+    ASSERT_EQ(bxr.status, 0) << bxr.err.toStdString();
     QFile text(out);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     QStringList lines;
