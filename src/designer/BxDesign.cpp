@@ -200,6 +200,7 @@ TfrmReportDesigner::TfrmReportDesigner(QWidget* parent)
 
 TfrmReportDesigner::~TfrmReportDesigner()
 {
+    m_undo->disconnect(this);   // the stack, freed after this object, must not call back into it
     SaveLayout(DesignerOptions(), m_version);
     if (m_explorer) {
         m_explorer->hide();
