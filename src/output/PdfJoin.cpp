@@ -4,6 +4,8 @@
 #include "output/OutputFile.h"
 
 #include <QFile>
+// Use qpdf's shared pointers as std::shared_ptr only; the older PointerHolder is not needed here.
+#define POINTERHOLDER_TRANSITION 4
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
