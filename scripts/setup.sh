@@ -13,6 +13,8 @@ PACKAGES=(
   libgl1-mesa-dev libxkbcommon-dev
   # joining PDF parts written in parallel
   libqpdf-dev
+  # barcode symbologies beyond the four built-in ones
+  libzint-dev
   # fonts that stand in for Arial, Times New Roman and Courier New
   fonts-liberation fontconfig
   # data
