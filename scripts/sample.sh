@@ -16,9 +16,8 @@ for f in "$BXR" "$REPORT" "$DB"; do
   fi
 done
 mkdir -p "$OUT"
-# The dataset Lines: one row per order line with its order and customer.
-SQL=$(cat examples/reports/invoice.sql)
-LINES="Lines=sqlite:$DB?sql=$SQL"
-"$BXR" render "$REPORT" -o "$OUT/invoice.pdf" --data "$LINES" --locale en_US
-"$BXR" render "$REPORT" -o "$OUT/invoice.txt" --data "$LINES" --locale en_US
+# The report carries its dataset Lines (one row per order line with its order and customer),
+# read from the sample database beside it (../data/sales.db).
+"$BXR" render "$REPORT" -o "$OUT/invoice.pdf" --locale en_US
+"$BXR" render "$REPORT" -o "$OUT/invoice.txt" --locale en_US
 echo "The invoice report is in $OUT/invoice.pdf and $OUT/invoice.txt"

@@ -11,8 +11,8 @@ PACKAGES=(
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqt6sql6-sqlite libqt6sql6-psql
   libgl1-mesa-dev libxkbcommon-dev
-  # joining PDF parts written in parallel
-  libqpdf-dev
+  # joining PDF parts written in parallel; the PDF streams' compression level
+  libqpdf-dev zlib1g-dev
   # barcode symbologies beyond the four built-in ones
   libzint-dev
   # fonts that stand in for Arial, Times New Roman and Courier New

@@ -17,9 +17,12 @@
 
 namespace {
 
+const QStringList languages = {"en", "ru", "uk", "de", "fr"};   // in TBxrLangID order
+
 struct DesignOptions {
     QString report;
     QList<QPair<QString, QString>> sources;
+    int language = -1;
 };
 
 DesignOptions ParseArgs(const QStringList& args)
@@ -35,6 +38,12 @@ DesignOptions ParseArgs(const QStringList& args)
             if (eq <= 0)
                 throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
             o.sources.append({value.left(eq), value.mid(eq + 1)});
+        } else if (a == QLatin1String("--lang")) {
+            if (i + 1 >= args.size())
+                throw EUsageError(QStringLiteral("--lang needs a value"));
+            o.language = int(languages.indexOf(args[++i]));
+            if (o.language < 0)
+                throw EUsageError(QStringLiteral("unknown language '%1'").arg(args[i]));
         } else if (a.startsWith('-')) {
             throw EUsageError(QStringLiteral("unknown option '%1'").arg(a));
         } else if (o.report.isEmpty()) {
@@ -81,6 +90,10 @@ int runDesign(const QStringList& args)
         Fail(QStringLiteral("Cannot open file \"%1\"").arg(o.report));
     if (!report->DataSet() && !dataSets.isEmpty())
         report->SetDataSet(dataSets.first());
+    if (o.language >= 0) {
+        report->Language()->SetAutoDetect(false);
+        report->Language()->SetLanguageID(TBxrLangID(o.language));
+    }
 
     TfrmReportDesigner window;
     window.SetReport(report);
@@ -109,7 +122,7 @@ int runDesign(const QStringList& args)
     return 0;
 }
 
-BxrCommandRegistrar reg({QStringLiteral("design"), QStringLiteral("design [REPORT] [--data NAME=SOURCE]..."),
+BxrCommandRegistrar reg({QStringLiteral("design"), QStringLiteral("design [REPORT] [--data NAME=SOURCE]... [--lang en|ru|uk|de|fr]"),
                          QStringLiteral("open the report designer on a report file, or on a new report"),
                          BxrAppKind::Widgets, false, &runDesign});
 

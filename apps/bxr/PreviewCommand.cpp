@@ -1,9 +1,9 @@
 // bxr preview REPORT.bxr: prepares a report over the datasets named on the command line and
 // opens the preview window on it, from which the user pages, zooms, prints and saves.
 #include "Command.h"
+#include "ReportForms.h"
 
 #include "platform/component/ObjectText.h"
-#include "platform/component/Resource.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
@@ -68,13 +68,14 @@ PreviewArgs ParseArgs(const QStringList& args)
 
 [[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
-// The dataset name stored with the report's root, empty when it names none.
+// The dataset name stored with the report's root, empty when it names none (a reference that
+// does not resolve is dropped while loading).
 QString StoredDataSetName(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QString text = ObjectBinaryToText(ExtractComponentStream(file.readAll()));
+    const QString text = ObjectBinaryToText(ReportStream(fileName, file.readAll()));
     const QString root = text.left(text.indexOf(QLatin1String("\n  object ")));
     static const QRegularExpression dataSet(QStringLiteral("^  DataSet = (\\S+)$"), QRegularExpression::MultilineOption);
     return dataSet.match(root).captured(1);
@@ -107,6 +108,7 @@ int runPreview(const QStringList& args)
             Fail(QStringLiteral("the report names no dataset; give one with --data NAME=SOURCE"));
         report->SetDataSet(dataSets.first());
     }
+    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
     if (a.language >= 0) {
         report->Language()->SetAutoDetect(false);
         report->Language()->SetLanguageID(TBxrLanguage::TBxrLangID(a.language));

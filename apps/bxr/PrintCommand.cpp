@@ -5,15 +5,11 @@
 
 #include "expr/BxrUtils.h"
 #include "output/PrintDocument.h"
-#include "platform/component/ObjectText.h"
-#include "platform/component/Resource.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataSource.h"
 #include "platform/printer/Printer.h"
 #include "report/Report.h"
 
-#include <QFile>
-#include <QRegularExpression>
 
 namespace {
 
@@ -103,31 +99,13 @@ PrintArgs ParseArgs(const QStringList& args)
     return a;
 }
 
-// The name the report file gives its main dataset, empty when it names none.
-QString NamedDataSet(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QString text = ObjectBinaryToText(ReportStream(fileName, file.readAll()));
-    static const QRegularExpression rootLine(QStringLiteral("^  (\\S.*)$"), QRegularExpression::MultilineOption);
-    for (auto it = rootLine.globalMatch(text); it.hasNext();) {
-        const QString line = it.next().captured(1);
-        if (line.startsWith(QLatin1String("object ")) || line.startsWith(QLatin1String("inherited ")))
-            break;   // the root's own properties come before its children
-        if (line.startsWith(QLatin1String("DataSet = ")))
-            return line.mid(10).trimmed();
-    }
-    return QString();
-}
-
 // The report's main dataset: the one it names (resolved while loading), else the first given.
 // A named dataset that is not given is an error also when no --data is given at all.
-void BindDataSet(TBxReport* report, const PrintArgs& a, const QList<TDataSet*>& dataSets)
+void BindDataSet(TBxReport* report, const QList<TDataSet*>& dataSets)
 {
     if (report->DataSet())
         return;
-    const QString named = NamedDataSet(a.report);
+    const QString named = report->UnresolvedName(QStringLiteral("DataSet"));
     if (!named.isEmpty())
         throw std::runtime_error(
             QStringLiteral("The report's dataset \"%1\" is not given; add --data %1=SOURCE").arg(named).toStdString());
@@ -158,7 +136,7 @@ int runPrint(const QStringList& args)
         dataSets.append(CreateDataSource(s.second, s.first, &owner));
     auto* report = new TBxReport(&owner);
     report->LoadReport(a.report);
-    BindDataSet(report, a, dataSets);
+    BindDataSet(report, dataSets);
     InstallReportParams(report, a.params);
     if (a.language >= 0) {
         report->Language()->SetAutoDetect(false);
@@ -182,6 +160,12 @@ int runPrint(const QStringList& args)
         return 0;
     }
     TellWhere(r);
+    if (a.options.PrinterName.isEmpty() && Printer()->IsPdfPrinter()) {
+        // No queue was asked for and none is there: the pages went to a file, not to paper.
+        Err() << QStringLiteral("bxr print: no print queue; the pages went to the PDF file %1\n")
+                     .arg(Printer()->LastOutputFile());
+        Err().flush();
+    }
     return 0;
 }
 

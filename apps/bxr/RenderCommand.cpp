@@ -1,20 +1,17 @@
-// bxr render REPORT.bxr -o OUT: prepares a report file over datasets named on the command line
-// and exports its pages (pdf, png, svg, txt, emf, wmf).
+// bxr render REPORT.bxr -o OUT: prepares a report file over the data sets it stores, or over
+// datasets named on the command line (which replace stored ones of the same name), and exports
+// its pages (pdf, png, svg, txt, emf, wmf).
 #include "Command.h"
 #include "ReportForms.h"
 
 #include "expr/BxrUtils.h"
 #include "output/BxrExprt.h"
-#include "platform/component/ObjectText.h"
-#include "platform/component/Resource.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "report/Report.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -30,6 +27,7 @@ struct RenderOptions {
     bool separate = false;
     QList<QPair<QString, QString>> sources;   // name, source
     QList<TReportParam> params;
+    int dpi = 0;   // PNG resolution; 0: the filter's own
     int language = -1;
     bool twoPass = false;
     int jobs = 0;   // 0: one worker per processor
@@ -85,6 +83,11 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
     } else if (a == QLatin1String("--pages")) {
         o.pages = NeedValue(args, i);
         o.pageNumbers = PageNumbers(o.pages);
+    } else if (a == QLatin1String("--dpi")) {
+        bool ok = false;
+        o.dpi = NeedValue(args, i).toInt(&ok);
+        if (!ok || o.dpi < 1 || o.dpi > 2400)
+            throw EUsageError(QStringLiteral("--dpi expects a resolution from 1 to 2400"));
     } else if (a == QLatin1String("--param")) {
         o.params.append(ParseReportParam(NeedValue(args, i)));
     } else if (a == QLatin1String("--data")) {
@@ -131,31 +134,35 @@ RenderOptions ParseArgs(const QStringList& args)
 
 [[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
-// The name the report file gives its main dataset, empty when it names none. Read from the
-// stream itself: a reference that does not resolve is dropped silently while loading.
-QString StoredDataSetName(const QString& fileName)
+// A --data source replaces the report's stored data set of the same name.
+void ReplaceStoredDataSets(TBxReport* report, const TDataSetList& given)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QString text = ObjectBinaryToText(ReportStream(fileName, file.readAll()));
-    // The root's own properties come before its first child and are indented by two blanks.
-    const QString root = text.left(text.indexOf(QLatin1String("\n  object ")));
-    static const QRegularExpression dataSet(QStringLiteral("^  DataSet = (\\S+)$"),
-                                            QRegularExpression::MultilineOption);
-    return dataSet.match(root).captured(1);
+    for (TDataSet* ds : given) {
+        for (TDataSet* stored : report->StoredDataSets()) {
+            if (stored->Name().compare(ds->Name(), Qt::CaseInsensitive) != 0)
+                continue;
+            if (report->DataSet() == stored)
+                report->SetDataSet(ds);
+            delete stored;
+        }
+    }
 }
 
-void BindMainDataSet(TBxReport* report, const QString& storedName, const TDataSetList& dataSets)
+void BindMainDataSet(TBxReport* report, const TDataSetList& dataSets)
 {
-    if (!storedName.isEmpty()) {
-        if (!report->DataSet())
-            Fail(QStringLiteral("the report's dataset \"%1\" is not given (--data %1=SOURCE)").arg(storedName));
+    if (report->DataSet())
+        return;
+    const QString storedName = report->UnresolvedName(QStringLiteral("DataSet"));
+    if (!storedName.isEmpty())
+        Fail(QStringLiteral("the report's dataset \"%1\" is not given (--data %1=SOURCE)").arg(storedName));
+    if (!dataSets.isEmpty()) {
+        report->SetDataSet(dataSets.first());
         return;
     }
-    if (dataSets.isEmpty())
+    const TDataSetList stored = report->StoredDataSets();
+    if (stored.isEmpty())
         Fail(QStringLiteral("the report names no dataset; give one with --data NAME=SOURCE"));
-    report->SetDataSet(dataSets.first());
+    report->SetDataSet(stored.first());
 }
 
 // The 1-based pages to export: all, or those of the list that the document has.
@@ -171,11 +178,26 @@ QStringList ChosenPages(const RenderOptions& o, int pageCount)
     return pages;
 }
 
+// Page images and --separate write a file per page and bar: say which, one per line.
+void ListWrittenFiles(const RenderOptions& o, const QStringList& pages, int bars)
+{
+    if (!o.separate && o.format != QLatin1String("png") && o.format != QLatin1String("svg"))
+        return;
+    QStringList files;
+    for (const QString& p : pages) {
+        for (int b = 0; b < bars; ++b)
+            files << ExportPageFileName(o.out, p.toInt() - 1, b);
+    }
+    if (files.size() < 2)
+        return;
+    for (const QString& f : files)
+        Out() << f << '\n';
+    Out().flush();
+}
+
 int runRender(const QStringList& args)
 {
     const RenderOptions o = ParseArgs(args);
-    const QString storedName = StoredDataSetName(o.report);
-
     // Datasets first, beside the report, so that the stored DataSet reference resolves by name.
     TComponent owner;
     TDataSetList dataSets;
@@ -183,7 +205,8 @@ int runRender(const QStringList& args)
         dataSets.append(CreateDataSource(s.second, s.first, &owner));
     auto* report = new TBxReport(&owner);
     report->LoadReport(o.report);
-    BindMainDataSet(report, storedName, dataSets);
+    ReplaceStoredDataSets(report, dataSets);
+    BindMainDataSet(report, dataSets);
     InstallReportParams(report, o.params);
     CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
 
@@ -206,14 +229,21 @@ int runRender(const QStringList& args)
     const QMetaObject* filter = ExportClassForExtension(o.format);
     if (!filter)
         Fail(QStringLiteral("no export filter for %1").arg(o.format));
-    ExportTo(report, o.out, o.separate, pages, filter, o.jobs);
+    QVariantMap settings;
+    if (o.dpi > 0) {
+        if (o.format != QLatin1String("png"))
+            throw EUsageError(QStringLiteral("--dpi sets the resolution of PNG pages only"));
+        settings.insert(QStringLiteral("Resolution"), o.dpi);
+    }
+    ExportTo(report, o.out, o.separate, pages, filter, o.jobs, settings);
+    ListWrittenFiles(o, pages, report->GetNumBars());
     return 0;
 }
 
 BxrCommandRegistrar reg({QStringLiteral("render"),
                          QStringLiteral("render REPORT.bxr -o OUT [--format pdf|png|svg|txt|emf|wmf] [--pages LIST] "
                                         "[--separate] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--lang en|ru|uk|de|fr] "
-                                        "[--locale NAME] [--two-pass] [--jobs N]"),
+                                        "[--locale NAME] [--two-pass] [--jobs N] [--dpi N]"),
                          QStringLiteral("prepare a report over the given data and export its pages"),
                          BxrAppKind::Gui, false, &runRender});
 

@@ -85,8 +85,14 @@ void AddTotals(const TableOptions& o, TBxPrintData* table, TDataSet* ds)
 {
     if (!o.group.isEmpty() && !ds->FindField(o.group))
         throw std::runtime_error(QStringLiteral("Data source '%1': no field '%2' to group by").arg(o.source, o.group).toStdString());
-    const QString caption = GetString(table->GetLanguageShift(), sBxrTotalCaption);
-    bool captionPlaced = false;
+    // The caption first, left aligned in the first field's column (the record numbers are
+    // too narrow for it); it prints wherever the totals do.
+    TBxrACalculation* caption = table->Calculations()->Add();
+    caption->SetFieldName(QStringLiteral("0"));
+    caption->SetCaption(GetString(table->GetLanguageShift(), sBxrTotalCaption));
+    caption->SetCaptionColNum(o.recNo ? 1 : 0);
+    caption->SetFieldColNum(-1);
+    caption->Font()->SetStyle(fsBold);
     for (const QString& name : o.sums) {
         TField* f = ds->FindField(name);
         const int column = f ? ColumnOf(*table, *ds, name, o.recNo) : -1;
@@ -95,22 +101,15 @@ void AddTotals(const TableOptions& o, TBxPrintData* table, TDataSet* ds)
         TBxrACalculation* calc = table->Calculations()->Add();
         calc->SetFieldName(f->FieldName().contains(' ') ? QStringLiteral("[%1]").arg(f->FieldName()) : f->FieldName());
         calc->Calculation()->SetCalcType(ctSum);
-        if (!o.group.isEmpty()) {
-            calc->Calculation()->SetResetType(rtEndGroup);
-            calc->Calculation()->SetResetGroup(o.group);
-        }
         calc->SetFieldColNum(column);
+        calc->SetCaptionColNum(-1);
         calc->SetAlignment(taRightJustify);
         calc->Font()->SetStyle(fsBold);
-        // The caption goes once, into the first field's column (the record numbers are too
-        // narrow for it), before the total when that is printed there too.
-        if (!captionPlaced) {
-            calc->SetCaption(caption);
-            calc->SetCaptionColNum(o.recNo ? 1 : 0);
-            captionPlaced = true;
-        } else {
-            calc->SetCaptionColNum(-1);
-        }
+    }
+    for (int i = 0; i < table->Calculations()->Count() && !o.group.isEmpty(); ++i) {
+        TBxrCalculation* c = table->Calculations()->Calculations(i)->Calculation();
+        c->SetResetType(rtEndGroup);
+        c->SetResetGroup(o.group);
     }
 }
 

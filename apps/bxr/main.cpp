@@ -1,6 +1,7 @@
 // bxr: renders, prints, exports, inspects and evaluates reports from the command line.
 #include "Command.h"
 
+#include "platform/core/Exception.h"
 #include "platform/core/Version.h"
 
 #include <QApplication>
@@ -60,6 +61,14 @@ std::unique_ptr<QCoreApplication> makeApp(BxrAppKind kind, int& argc, char** arg
     return std::make_unique<QApplication>(argc, argv);
 }
 
+int reportError(const BxrCommand& command, const QString& message)
+{
+    Out().flush();
+    Err() << "bxr " << command.name << ": " << message << '\n';
+    Err().flush();
+    return 1;
+}
+
 int runCommand(const BxrCommand& command, const QStringList& args)
 {
     if (args.contains("--help") || args.contains("-h")) {
@@ -77,11 +86,10 @@ int runCommand(const BxrCommand& command, const QStringList& args)
         Err() << "bxr " << command.name << ": " << e.what() << "\nUsage: bxr " << command.usage << '\n';
         Err().flush();
         return 2;
+    } catch (const Exception& e) {   // every error of the library: a report or data error
+        return reportError(command, e.message());
     } catch (const std::exception& e) {
-        Out().flush();
-        Err() << "bxr " << command.name << ": " << QString::fromUtf8(e.what()) << '\n';
-        Err().flush();
-        return 1;
+        return reportError(command, QString::fromUtf8(e.what()));
     }
 }
 }  // namespace

@@ -228,24 +228,54 @@ void TBxPrintData::DrawCell(int Column, const QString& Text, const TFont* Font, 
     PageCanvas()->DrawText(Text, r, flags);
 }
 
+// The column lines of consecutive rows are drawn once for the whole run of rows (on the page's
+// change, or when something else comes between): the same lines in far fewer records.
 void TBxPrintData::DrawColumnLines(int Height)
 {
     if (!m_colLines) {
         return;
     }
-    TCanvas* c = PageCanvas();
-    const int x = PageLeft() + m_barWidth;
-    c->MoveTo(x, CurY);
-    c->LineTo(x, CurY + Height);
-    for (const TBarColumn& b : m_bar) {
-        c->MoveTo(PageLeft() + b.BoxLeft, CurY);
-        c->LineTo(PageLeft() + b.BoxLeft, CurY + Height);
+    if (m_linesBottom != CurY) {
+        FlushColumnLines();
+        m_linesTop = CurY;
     }
+    m_linesBottom = CurY + Height;
+}
+
+void TBxPrintData::FlushColumnLines()
+{
+    if (!m_rowLineYs.isEmpty() && PageCanvas()) {
+        // The row lines of the run as one line that snakes along the table's edges, where the
+        // column lines lie anyway.
+        QList<QPoint> points;
+        const int left = PageLeft();
+        const int right = PageLeft() + m_barWidth;
+        for (int i = 0; i < m_rowLineYs.size(); ++i) {
+            const bool forward = i % 2 == 0;
+            points.append(QPoint(forward ? left : right, m_rowLineYs[i]));
+            points.append(QPoint(forward ? right : left, m_rowLineYs[i]));
+        }
+        PageCanvas()->Polyline(points);
+    }
+    m_rowLineYs.clear();
+    if (m_linesBottom > m_linesTop && PageCanvas()) {
+        TCanvas* c = PageCanvas();
+        const int x = PageLeft() + m_barWidth;
+        c->MoveTo(x, m_linesTop);
+        c->LineTo(x, m_linesBottom);
+        for (const TBarColumn& b : m_bar) {
+            c->MoveTo(PageLeft() + b.BoxLeft, m_linesTop);
+            c->LineTo(PageLeft() + b.BoxLeft, m_linesBottom);
+        }
+    }
+    m_linesTop = m_linesBottom = -1;
 }
 
 void TBxPrintData::DrawRowLine()
 {
-    if (m_rowLines) {
+    if (m_rowLines && m_colLines && m_linesBottom == CurY) {
+        m_rowLineYs.append(CurY);   // drawn with the run's column lines
+    } else if (m_rowLines) {
         PageCanvas()->MoveTo(PageLeft(), CurY);
         PageCanvas()->LineTo(PageLeft() + m_barWidth, CurY);
     }
@@ -280,6 +310,7 @@ void TBxPrintData::PrintRecord(int RowHeight)
 
 void TBxPrintData::NewPage(bool NewBar)
 {
+    FlushColumnLines();
     TBxAutoPrint::NewPage(NewBar);
     m_canvasFont = nullptr;   // the header and footer chose their own fonts
     TPen pen;
@@ -474,6 +505,7 @@ void TBxPrintData::PrepareReport()
     try {
         m_lineHeights.clear();
         m_canvasFont = nullptr;
+        m_linesTop = m_linesBottom = -1;
         BeginDoc();
         NewPage(false);
         FillColumnInfo();
@@ -531,6 +563,7 @@ void TBxPrintData::PrepareReport()
                     ResetGroupValue();
                 }
             }
+            FlushColumnLines();
             PrintOnceOnlyFooter();
             if (furtherBar) {
                 m_firstColumn = m_lastColumn + 1;

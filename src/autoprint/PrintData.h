@@ -97,6 +97,7 @@ private:
     void PrintRecord(int RowHeight);
     void DrawCell(int Column, const QString& Text, const TFont* Font, TAlignment Alignment, bool Wrap, int Height);
     void DrawColumnLines(int Height);
+    void FlushColumnLines();
     void DrawRowLine();
     void SelectFont(const TFont* Font);
     int LineHeight(const TFont* Font);
@@ -143,6 +144,9 @@ private:
     TDataSet* m_work = nullptr;
     const TFont* m_canvasFont = nullptr;
     QList<QPair<const TFont*, int>> m_lineHeights;
+    int m_linesTop = -1;       // the run of rows whose column lines are still to be drawn
+    int m_linesBottom = -1;
+    QList<int> m_rowLineYs;    // the row lines of that run
 };
 
 using TColumnSource = TBxPrintData::TColumnSource;

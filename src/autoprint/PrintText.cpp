@@ -82,6 +82,17 @@ int TBxPrintText::GetStartChar(const QString& S, int Offset)
     return int(S.size());
 }
 
+// The text's font, and a little room under the page header (its rule, if any, would touch the
+// first line).
+void TBxPrintText::StartPage()
+{
+    m_newPage = false;
+    PageCanvas()->SetFont(Font());
+    if (CurY > PageTop()) {
+        CurY += 2;
+    }
+}
+
 // The text is printed as it stands: "&" is no prefix character, tabs are expanded.
 int TBxPrintText::PrintLine(const QString& S)
 {
@@ -135,8 +146,7 @@ void TBxPrintText::PrepareReport()
                 break;
             }
             if (m_newPage) {
-                m_newPage = false;
-                PageCanvas()->SetFont(Font());
+                StartPage();
                 pageTop = CurY;
             }
             const int p = PrintableWidth();
@@ -156,8 +166,7 @@ void TBxPrintText::PrepareReport()
             const int h = PageCanvas()->DrawText(s.isEmpty() ? QStringLiteral(" ") : s, box, flags);
             if (CurY + h > BottomY && CurY > pageTop) {
                 NewPage(false);
-                m_newPage = false;
-                PageCanvas()->SetFont(Font());
+                StartPage();
                 pageTop = CurY;
             }
             PrintLine(s);

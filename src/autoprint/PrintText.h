@@ -49,6 +49,7 @@ public:
     void PrepareReport() override;
 
 private:
+    void StartPage();
     TCodePage m_codePage = cpANSI;
     QString m_fileName;
 };

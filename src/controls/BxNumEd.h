@@ -2,15 +2,15 @@
 // A single-line edit for numbers: right-aligned, filtering what is typed, with a numeric value,
 // an integer-only mode and a range that is checked when the focus leaves it.
 
+#include "platform/core/Exception.h"
+
 #include <QLineEdit>
 #include <functional>
-#include <stdexcept>
 
 // A value outside the edit's range.
-class ERangeError : public std::runtime_error {
+class ERangeError : public Exception {
 public:
-    explicit ERangeError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    using Exception::Exception;
 };
 
 class TBxNumberEdit : public QLineEdit {

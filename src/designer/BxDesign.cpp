@@ -170,10 +170,11 @@ TfrmReportDesigner::TfrmReportDesigner(QWidget* parent)
     pnlLogo->setFixedWidth(180);
     lblLogo1 = named(new QLabel(pnlLogo), "lblLogo1");
     lblLogo2 = named(new QLabel(pnlLogo), "lblLogo2");
-    lblLogo1->setStyleSheet(QStringLiteral("color: #006400; font-weight: bold;"));
-    lblLogo2->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
-    lblLogo1->setGeometry(4, 3, 176, 18);
-    lblLogo2->setGeometry(3, 2, 176, 18);
+    // white under green, one pixel apart
+    lblLogo1->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    lblLogo2->setStyleSheet(QStringLiteral("color: #006400; font-weight: bold;"));
+    lblLogo1->setGeometry(5, 3, 175, 18);
+    lblLogo2->setGeometry(4, 2, 175, 18);
     status->addWidget(pnlLogo);
     top->addWidget(pnlStatusBar);
 
@@ -514,6 +515,7 @@ int TfrmReportDesigner::LanguageShift() const { return m_report ? m_report->GetL
 void TfrmReportDesigner::FillStringsFromRes()
 {
     const int s = LanguageShift();
+    setProperty("bxrLanguageShift", s);   // the dialogs opened without an element read it
     BuildPalette();
     const QList<QPair<QWidget*, int>> hints = {
         {btnNewReport, T::NewReport}, {btnWizardReport, T::Wizard}, {btnOpenReport, T::OpenReport},
@@ -535,6 +537,15 @@ void TfrmReportDesigner::FillStringsFromRes()
     for (int tag = 0; tag < AlignButtons.size(); ++tag) {
         AlignButtons[tag]->setToolTip(GetString(s, T::AlignFirst + tag));
     }
+    QStringList brushNames, penNames;
+    for (int i = 0; i < 8; ++i) {
+        brushNames.append(GetString(s, T::BrushNames + i));
+    }
+    for (int i = 0; i < 6; ++i) {
+        penNames.append(GetString(s, T::PenNames + i));
+    }
+    cbBrushStyle->SetBrushNames(brushNames);
+    cbPenStyle->SetPenNames(penNames);
     const QList<TBxrControlEntry>& entries = lstBxrControls();
     for (int i = 0; i < PaletteButtons.size() && i < entries.size(); ++i) {
         const TBxrRegisterControl& info = entries[i].Info;

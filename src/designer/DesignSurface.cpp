@@ -364,6 +364,7 @@ void TBxBandView::mousePressEvent(QMouseEvent* event)
             report->SelectElements(1);
         }
         c->SetSelected(true);
+        m_placed = true;   // the release keeps the new element selected
         update();
         m_window->WMInsertedControl();
         m_window->Changed();
@@ -482,6 +483,10 @@ void TBxBandView::mouseReleaseEvent(QMouseEvent* event)
             m_window->Changed();
         }
         m_window->WMChangeSelected();
+        return;
+    }
+    if (m_placed) {
+        m_placed = false;
         return;
     }
     TRect& sr = m_band->SelectionRect;

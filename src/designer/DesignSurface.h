@@ -75,6 +75,7 @@ private:
     TBxrControl* m_dragged = nullptr;
     QPoint m_pressPos;
     bool m_moved = false;
+    bool m_placed = false;
     QHash<TBxrControl*, QRect> m_startBounds;
 };
 

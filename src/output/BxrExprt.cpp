@@ -190,7 +190,7 @@ void ExportOnePage(TBxrExport& Filter, TMetafile& M)
 }  // namespace
 
 void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
-              const QStringList& Pages, const QMetaObject* FilterClass, int Jobs)
+              const QStringList& Pages, const QMetaObject* FilterClass, int Jobs, const QVariantMap& Properties)
 {
     if (!Component) {
         throw std::invalid_argument("ExportTo needs a component");
@@ -202,6 +202,17 @@ void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool Se
     filter->Component = Component;
     filter->SeparateFiles = SeparateFiles;
     filter->Jobs = Jobs;
+    for (auto it = Properties.cbegin(); it != Properties.cend(); ++it) {
+        const QByteArray name = it.key().toLatin1();
+        if (filter->metaObject()->indexOfProperty(name.constData()) < 0) {
+            throw EBxPrintError(QStringLiteral("The %1 export has no setting %2").arg(QString::fromLatin1(FilterClass->className()), it.key()));
+        }
+        try {
+            filter->setProperty(name.constData(), it.value());
+        } catch (const std::exception& e) {
+            throw EBxPrintError(QStringLiteral("%1: %2").arg(it.key(), QString::fromStdString(e.what())));
+        }
+    }
     QSet<QString> chosen;
     for (const QString& p : Pages) {
         chosen.insert(p.trimmed());

@@ -4,6 +4,7 @@
 // process-wide registry (lstBxrExports) that the export dialog lists; ExportTo drives one.
 
 #include "platform/component/Component.h"
+#include "platform/core/Exception.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -11,8 +12,8 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <memory>
-#include <stdexcept>
 
 class QPainter;
 class QRectF;
@@ -24,10 +25,9 @@ class TMetafileHandleTable;
 class TMetafileRecord;
 
 // A file that cannot be created or written.
-class EInOutError : public std::runtime_error {
+class EInOutError : public Exception {
 public:
-    explicit EInOutError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    using Exception::Exception;
 };
 
 // The base of every filter. Filters are created from their class (QMetaObject::newInstance),
@@ -243,5 +243,8 @@ QString ExportPageFileName(const QString& FileName, int Page, int Bar);
 // of that class: into one file, or one file per page and bar with SeparateFiles; Jobs as the
 // filter's. Raises EInOutError when a file cannot be written, std::invalid_argument for a class
 // that is not a filter, EBxPrintError for a component without pages.
+// Properties names the filter's published properties to set before it starts (a PNG
+// "Resolution", say); EBxPrintError for one the filter does not have or a value it refuses.
 void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
-              const QStringList& Pages, const QMetaObject* FilterClass, int Jobs = 0);
+              const QStringList& Pages, const QMetaObject* FilterClass, int Jobs = 0,
+              const QVariantMap& Properties = {});

@@ -2,6 +2,7 @@
 
 #include "output/ExportJobs.h"
 #include "output/OutputFile.h"
+#include "output/PdfDeflate.h"
 #include "output/PdfJoin.h"
 #include "platform/graphics/Metafile.h"
 #include "print/BxPrntr.h"
@@ -145,6 +146,7 @@ void PaintPdf(QIODevice* Out, const QList<TBxrExportPages::TCollectedPage*>& Pag
               const TBxProperty* Props, const QString& FileName)
 {
     const int ppi = TBxrPrinter::GetScreenPPI();
+    const TPdfDeflateScope level;
     QPdfWriter writer(Out);
     writer.setResolution(ppi);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));

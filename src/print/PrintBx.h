@@ -6,6 +6,7 @@
 // All page coordinates are screen pixels (TBxrPrinter::GetScreenPPI).
 
 #include "platform/component/Component.h"
+#include "platform/core/Exception.h"
 #include "platform/graphics/Graphics.h"
 #include "print/BxPrntr.h"
 #include "print/BxProperty.h"
@@ -18,7 +19,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 class TMetafile;
 class TPageSpill;
@@ -26,10 +26,9 @@ class TMetafileCanvas;
 class TBxPrintBaseComponent;
 
 // An operation of a print component that cannot be carried out.
-class EBxPrintError : public std::runtime_error {
+class EBxPrintError : public Exception {
 public:
-    explicit EBxPrintError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    using Exception::Exception;
 };
 
 enum TStatus { stIdle, stPrinting, stPrinted };

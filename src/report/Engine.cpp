@@ -34,6 +34,7 @@ bool isTextElement(const TBxrControl* e) { return qobject_cast<const TBxrLabel*>
 
 void TBxReport::PrepareReport()
 {
+    OpenStoredDataSets();
     if (!m_dataSet || !m_dataSet->Active()) {
         return;
     }

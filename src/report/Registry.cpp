@@ -1,11 +1,13 @@
 #include "report/Registry.h"
 
 #include "platform/component/ClassRegistry.h"
-#include "barcode/BarCode.h"
+#include "report/BarCode.h"
 #include "report/Band.h"
 #include "report/Report.h"
 #include "report/RichText.h"
 #include "report/ReportTexts.h"
+#include "platform/data/CsvDataSet.h"
+#include "platform/data/SqlDataSet.h"
 
 namespace {
 
@@ -92,6 +94,10 @@ struct BuiltInRegistrations {
         RegisterBxrControl(&TBxRichText::staticMetaObject, sBxrHintAddRichText, QString());
         RegisterClass<TBxrBand>();
         RegisterClass<TBxReport>();
+        // The data sets a report file may carry.
+        RegisterClass<TSqlQuery>();
+        RegisterClass<TSqlTable>();
+        RegisterClass<TCsvDataSet>();
     }
 };
 const BuiltInRegistrations builtIns;

@@ -4,7 +4,10 @@
 #include "platform/component/ClassRegistry.h"
 #include "platform/component/Resource.h"
 
+#include "platform/data/StoredDataSet.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 std::function<void(TBxReport*)> TBxReport::DesignerWindowProc;
@@ -295,6 +298,8 @@ void TBxReport::FillDSList()
             collectDataSets(c, m_dataSet, m_dataSources, 0);
         }
     }
+    // The report's own data sets, wherever the report sits.
+    collectDataSets(this, m_dataSet, m_dataSources, 0);
     if (m_dataSources.isEmpty() && m_dataSet) {
         m_dataSources.append(m_dataSet);
     }
@@ -321,8 +326,35 @@ void TBxReport::DesignReport()
     m_state = rsNone;
 }
 
+TDataSetList TBxReport::StoredDataSets() const
+{
+    TDataSetList list;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        if (auto* ds = qobject_cast<TDataSet*>(Components(i))) {
+            list.append(ds);
+        }
+    }
+    return list;
+}
+
+void TBxReport::OpenStoredDataSets()
+{
+    for (TDataSet* ds : StoredDataSets()) {
+        if (!ds->Active()) {
+            ds->Open();
+        }
+    }
+}
+
 void TBxReport::SaveReport(const QString& FileName)
 {
+    const QString folder = QFileInfo(FileName).absolutePath();
+    for (TDataSet* ds : StoredDataSets()) {
+        ds->SetStoreActive(false);
+        if (auto* stored = qobject_cast<TStoredDataSet*>(ds)) {
+            stored->RebaseFiles(folder);
+        }
+    }
     // Written to a temporary file that replaces the target only when complete, so that a
     // failed save never destroys an existing report.
     QSaveFile file(FileName);
@@ -341,7 +373,24 @@ void TBxReport::LoadReport(const QString& FileName)
     if (!file.open(QIODevice::ReadOnly)) {
         throw EComponentError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
     }
-    ReadReportFile(file, this);
+    ReadReportFile(file, this, &m_unresolved);
+    const QString folder = QFileInfo(FileName).absolutePath();
+    for (TDataSet* ds : StoredDataSets()) {
+        ds->SetStoreActive(false);
+        if (auto* stored = qobject_cast<TStoredDataSet*>(ds)) {
+            stored->SetBaseDirectory(folder);
+        }
+    }
+}
+
+QString TBxReport::UnresolvedName(const QString& property) const
+{
+    for (const TUnresolvedReference& r : m_unresolved) {
+        if (r.Instance == this && r.Property == property) {
+            return r.Name;
+        }
+    }
+    return QString();
 }
 
 // ---- streaming ------------------------------------------------------------------------------
@@ -349,6 +398,9 @@ void TBxReport::LoadReport(const QString& FileName)
 void TBxReport::GetChildren(const TGetChildProc& proc, TComponent* root)
 {
     TBxPrintComponent::GetChildren(proc, root);
+    for (TDataSet* ds : StoredDataSets()) {
+        proc(ds);
+    }
     for (TBxrBand* b : m_bands) {
         proc(b);
     }
@@ -357,6 +409,10 @@ void TBxReport::GetChildren(const TGetChildProc& proc, TComponent* root)
 void TBxReport::ReadState(TReader& reader)
 {
     DeleteAllBands();
+    // The file's data sets replace the ones stored before.
+    for (TDataSet* ds : StoredDataSets()) {
+        delete ds;
+    }
     TBxPrintComponent::ReadState(reader);
 }
 

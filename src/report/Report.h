@@ -4,6 +4,7 @@
 // the report file.
 
 #include "expr/ExprTypes.h"
+#include "platform/component/Filer.h"
 #include "platform/data/DataSet.h"
 #include "print/PrintBx.h"
 #include "report/Band.h"
@@ -89,6 +90,11 @@ public:
     // of the application; the main dataset first.
     void FillDSList();
     const TDataSetList& DataSources() const { return m_dataSources; }
+    // The data sets the report owns: written with it into report files (closed, their files
+    // relative to the report file where they lie below its folder) and read back with it.
+    TDataSetList StoredDataSets() const;
+    // Opens the stored data sets that are closed; a failure raises EDatabaseError.
+    void OpenStoredDataSets();
     // The components whose datasets FillDSList offers when the report is not being designed
     // (the host's forms and data modules); defaults to the report's owner.
     static QList<TComponent*>& ApplicationComponents();
@@ -127,6 +133,12 @@ public:
     static std::function<void(TBxReport*)> DesignerWindowProc;
     void SaveReport(const QString& FileName);
     void LoadReport(const QString& FileName);
+    // The component references the last LoadReport found no component for, such as a stored
+    // DataSet whose dataset the host has not created; those properties stay unset.
+    const TUnresolvedReferences& UnresolvedReferences() const { return m_unresolved; }
+    // The name the file gave one of the report's own references ("DataSet") that did not
+    // resolve; empty when it resolved or was not stored.
+    QString UnresolvedName(const QString& property) const;
 
     // ---- streaming --------------------------------------------------------------------------
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
@@ -174,4 +186,5 @@ private:
     bool m_deletingBands = false;
     QList<TBxrEvaluationError> m_evaluationErrors;
     bool m_layoutCounterAsked = false;
+    TUnresolvedReferences m_unresolved;
 };

@@ -99,6 +99,16 @@ TEST(AutoPrintMacros, DateTimeAndPicture)
     }
 }
 
+TEST(AutoPrintMacros, DefaultLinesInTheComponentsLanguage)
+{
+    TBxAutoPrint c;
+    EXPECT_EQ(c.Header()->List(), (QStringList{"%A%L%DT%FB", " "}));
+    EXPECT_EQ(c.Footer()->List(), QStringList{"%A%Rpage #%PN/bar #%BN"});
+    EXPECT_EQ(c.MacroChar(), QChar('%'));
+    EXPECT_NE(TBxAutoPrint::DefaultFooter(lnGerman), c.Footer()->List());
+    EXPECT_TRUE(TBxAutoPrint::DefaultFooter(lnRussian).first().contains(QLatin1String("%PN/")));
+}
+
 // Changing the macro character keeps what every line means.
 TEST(AutoPrintMacros, SetMacroCharRewritesLinesToMeanTheSame)
 {

@@ -6,6 +6,8 @@
 #include "autoprint/PrintText.h"
 #include "autoprint/ext/BxrADeci.h"
 #include "autoprint/gui/TextFileDialog.h"
+#include "autoprint/PrintData.h"
+#include "output/gui/Preview.h"
 #include "platform/data/MemDataSet.h"
 
 #include <QApplication>
@@ -258,6 +260,44 @@ TEST(PrintDecisionGrid, CaptionRowOnEveryPageCaptionColumnOnEveryBar)
     c.grid.SetOptions(TDecisionGridOptions());
     print.Prepare();
     for (const TPageInfo* p : print.Pages()) EXPECT_TRUE(PageLines(p).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every table component previews through the preview window.
+TEST(TablePreview, EveryComponentOpensThePreviewWindow)
+{
+    QTemporaryDir dir;
+    Cube cube;
+    TStringGrid grid;
+    FillGrid(grid, 2, 3, 60);
+    TMemDataSet data;
+    data.AddFieldDef(QStringLiteral("A"), ftInteger);
+    data.AppendRecord({1});
+    data.Open();
+    TBxPrintData table;
+    table.SetColumnSource(csDataSet);
+    table.SetDataSet(&data);
+    TBxPrintStringGrid strings;
+    strings.SetStringGrid(&grid);
+    TBxPrintText text;
+    text.SetFileName(WriteFile(dir, QStringLiteral("t.txt"), "text\n"));
+    TBxPrintDecisionGrid decision;
+    decision.SetDecisionGrid(&cube.grid);
+    int shown = 0;
+    TfrmBxPreview::SetShownHook([&shown](TfrmBxPreview* form) {
+        ++shown;
+        QTimer::singleShot(0, form, &QDialog::reject);
+    });
+    for (TBxAutoPrint* c : std::initializer_list<TBxAutoPrint*>{&table, &strings, &text, &decision}) {
+        UsePlainPage(c);
+        c->Preview();
+        EXPECT_FALSE(c->Pages().isEmpty()) << c->metaObject()->className();
+    }
+    TfrmBxPreview::SetShownHook(nullptr);
+    EXPECT_EQ(shown, 4);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The libzint kinds of the barcode element: every kind drawn on a prepared page reads back to its
 // text with an independent decoder, drawn as rectangles only, with its options.
 #include "../report/ReportTestUtil.h"
-#include "barcode/BarCode.h"
+#include "report/BarCode.h"
 #include "barcode/ZintSymbols.h"
 #include "platform/component/Filer.h"
 #include "platform/component/ObjectText.h"

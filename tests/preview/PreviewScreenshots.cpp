@@ -76,7 +76,7 @@ int main(int argc, char** argv)
             f->btnLens->click();
             Settle();
             f->Lens()->cbFactor->setCurrentIndex(1);
-            f->UpdateLens(230, 140);   // over the title
+            f->UpdateLens(140, 100);   // over the title
             Settle();
             Save(f->Lens(), QStringLiteral("%1/lens-%2.png").arg(out, lang));
             f->btnLens->click();

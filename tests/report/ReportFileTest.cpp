@@ -1,4 +1,4 @@
-#include "barcode/BarCode.h"
+#include "report/BarCode.h"
 #include "ReportTestUtil.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/component/ObjectText.h"

@@ -2,7 +2,7 @@
 // Pascal class library's converters), both ways.
 #include "FpcConverter.h"
 #include "ReportTestUtil.h"
-#include "barcode/BarCode.h"
+#include "report/BarCode.h"
 #include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
 #include "report/RichText.h"

@@ -1,4 +1,4 @@
-#include "barcode/BarCode.h"
+#include "report/BarCode.h"
 #include "designer/dialogs/ControlDialog.h"
 #include "report/Report.h"
 #include "report/RichText.h"

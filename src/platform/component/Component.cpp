@@ -4,7 +4,6 @@
 
 #include <QMetaProperty>
 
-EComponentError::EComponentError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 // ---- TPersistent ----------------------------------------------------------------------------
 

@@ -14,22 +14,22 @@
 // TPersistent that is not a TComponent is an owned sub-object, streamed with dotted names
 // ("Frame.Color"); a pointer to a TComponent is a reference, streamed by name.
 
+#include "platform/core/Exception.h"
+
 #include <QFlags>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <stdexcept>
 
 class TFiler;
 class TReader;
 class TWriter;
 class TComponent;
 
-class EComponentError : public std::runtime_error {
+class EComponentError : public Exception {
 public:
-    explicit EComponentError(const QString& message);
-    QString message() const { return QString::fromStdString(what()); }
+    using Exception::Exception;
 };
 
 class TPersistent : public QObject {

@@ -114,6 +114,17 @@ private:
     QString m_propPath;
 };
 
+// A component reference that named no component of the right class when loading ended: the
+// component or object holding the property (its name, or its class when unnamed), the
+// property's path as stored ("DataSet", "Frame.Link") and the name it gave.
+struct TUnresolvedReference {
+    QPointer<QObject> Instance;
+    QString Component;
+    QString Property;
+    QString Name;
+};
+using TUnresolvedReferences = QList<TUnresolvedReference>;
+
 class TReader : public TFiler {
 public:
     explicit TReader(const QByteArray& data);
@@ -124,6 +135,8 @@ public:
     // Resolves component references, then calls Loaded on every component read. On failure every
     // component created by this read is freed and EReadError (or EClassNotFound) is raised.
     TComponent* ReadRootComponent(TComponent* root, TComponent* owner = nullptr);
+    // The references left unresolved by the last ReadRootComponent; the property stays unset.
+    const TUnresolvedReferences& UnresolvedReferences() const { return m_unresolved; }
     TComponent* ReadComponent();
     // The body of a component: properties, then children. TComponent::ReadState.
     void ReadData(TComponent* instance);
@@ -175,6 +188,8 @@ private:
         QPointer<QObject> instance;
         QMetaProperty prop;
         QString name;
+        QString component;   // for the report of an unresolved one
+        QString path;
     };
     TComponent* ReadRoot(TComponent* root, TComponent* owner);
     void EndLoading(bool failed);
@@ -198,6 +213,8 @@ private:
     QString m_seekName;       // the property DefineProperties is asked for
     bool m_defined = false;
     QList<Fixup> m_fixups;
+    TUnresolvedReferences m_unresolved;
+    QString m_propertyOwner;   // the name of the component or object whose property is read
     QList<QPointer<TComponent>> m_loaded;
     QList<QPointer<TComponent>> m_created;
     TReadPlace m_place;
@@ -205,4 +222,6 @@ private:
 
 // Convenience: a component tree as a "TPF0" stream and back.
 QByteArray ComponentToStream(TComponent* root);
-TComponent* StreamToComponent(const QByteArray& stream, TComponent* root = nullptr, TComponent* owner = nullptr);
+// unresolved, when given, receives the references the stream names but the tree lacks.
+TComponent* StreamToComponent(const QByteArray& stream, TComponent* root = nullptr, TComponent* owner = nullptr,
+                              TUnresolvedReferences* unresolved = nullptr);

@@ -269,6 +269,7 @@ void TReader::ReadProperty(TPersistent* instance)
     const int start = m_pos;
     const QString path = ReadStr();
     m_place = {start, QString::fromLatin1(instance->metaObject()->className()), path};
+    m_propertyOwner = instanceName(instance);
     try {
         const QStringList parts = path.split('.');
         QObject* target = instance;
@@ -369,7 +370,7 @@ void TReader::ReadSubProperty(QObject* instance, const QMetaProperty& prop)
             QObject* none = nullptr;
             prop.write(instance, QVariant(prop.metaType(), &none));
         } else {
-            m_fixups.append(Fixup{instance, prop, name});
+            m_fixups.append(Fixup{instance, prop, name, m_propertyOwner, m_place.propertyPath});
         }
         return;
     }
@@ -512,12 +513,15 @@ TComponent* TReader::FindReference(const QString& name) const
 
 void TReader::ResolveFixups()
 {
+    m_unresolved.clear();
     for (const Fixup& f : m_fixups) {
         TComponent* ref = f.instance ? FindReference(f.name) : nullptr;
         const QMetaObject* want = f.prop.metaType().metaObject();
         if (ref && want && ref->metaObject()->inherits(want)) {
             QObject* obj = ref;
             f.prop.write(f.instance, QVariant(f.prop.metaType(), &obj));
+        } else if (f.instance) {
+            m_unresolved.append(TUnresolvedReference{f.instance, f.component, f.path, f.name});
         }
     }
     m_fixups.clear();
@@ -588,8 +592,11 @@ TComponent* TReader::ReadRootComponent(TComponent* root, TComponent* owner)
     return root;
 }
 
-TComponent* StreamToComponent(const QByteArray& stream, TComponent* root, TComponent* owner)
+TComponent* StreamToComponent(const QByteArray& stream, TComponent* root, TComponent* owner,
+                              TUnresolvedReferences* unresolved)
 {
     TReader reader(stream);
-    return reader.ReadRootComponent(root, owner);
+    root = reader.ReadRootComponent(root, owner);
+    if (unresolved) *unresolved = reader.UnresolvedReferences();
+    return root;
 }

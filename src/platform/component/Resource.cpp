@@ -99,13 +99,14 @@ void WriteReportFile(QIODevice& out, const QByteArray& banner, TComponent* insta
     WriteComponentRes(out, instance);
 }
 
-TComponent* ReadReportFile(QIODevice& in, TComponent* instance)
+TComponent* ReadReportFile(QIODevice& in, TComponent* instance, TUnresolvedReferences* unresolved)
 {
     const QByteArray data = readAll(in);
     const auto* file = qobject_cast<const QFile*>(&in);
     if (LooksLikeObjectText(data) || (file && file->fileName().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))) {
         // The text form, as `bxr dump` prints it and people write it.
-        return ReadComponentText(data, file ? file->fileName() : QStringLiteral("text"), instance);
+        return ReadComponentText(data, file ? file->fileName() : QStringLiteral("text"), instance, nullptr,
+                                 unresolved);
     }
     int pos = 0;
     const quint32 bannerSize = readLE32(data, pos);
@@ -113,7 +114,7 @@ TComponent* ReadReportFile(QIODevice& in, TComponent* instance)
         throw EReadError(QStringLiteral("Stream read error"));
     }
     pos += int(bannerSize);
-    return StreamToComponent(UnwrapResource(data, pos), instance);
+    return StreamToComponent(UnwrapResource(data, pos), instance, nullptr, unresolved);
 }
 
 QByteArray ExtractComponentStream(const QByteArray& data)

@@ -19,7 +19,7 @@ void WriteComponentRes(QIODevice& out, TComponent* instance);
 TComponent* ReadComponentRes(QIODevice& in, TComponent* instance);
 
 void WriteReportFile(QIODevice& out, const QByteArray& banner, TComponent* instance);
-TComponent* ReadReportFile(QIODevice& in, TComponent* instance);
+TComponent* ReadReportFile(QIODevice& in, TComponent* instance, TUnresolvedReferences* unresolved = nullptr);
 
 // The "TPF0" stream held in data: a report file, a bare resource or a bare stream.
 QByteArray ExtractComponentStream(const QByteArray& data);

@@ -39,7 +39,7 @@ QString Cause(const QString& message)
 }  // namespace
 
 TComponent* ReadComponentText(const QByteArray& data, const QString& sourceName, TComponent* root,
-                              TComponent* owner)
+                              TComponent* owner, TUnresolvedReferences* unresolved)
 {
     const QByteArray body = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
     TTextSourceMap map;
@@ -52,7 +52,9 @@ TComponent* ReadComponentText(const QByteArray& data, const QString& sourceName,
     }
     TReader reader(stream);
     try {
-        return reader.ReadRootComponent(root, owner);
+        root = reader.ReadRootComponent(root, owner);
+        if (unresolved) *unresolved = reader.UnresolvedReferences();
+        return root;
     } catch (const EClassNotFound&) {
         const TReader::TReadPlace& place = reader.LastPlace();
         const TTextSourceMap::Entry at = map.At(place.offset);

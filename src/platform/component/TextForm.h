@@ -9,6 +9,7 @@ bool LooksLikeObjectText(const QByteArray& data);
 
 // Reads the text (UTF-8) into root, or into a new component of the text's class owned by owner.
 // Raises EReadError "SOURCE:LINE:COLUMN: what" for a malformed line, an unknown class, an
-// unknown property or a value of the wrong kind; nothing read stays behind.
+// unknown property or a value of the wrong kind; nothing read stays behind. unresolved, when
+// given, receives the references the text names but the tree lacks.
 TComponent* ReadComponentText(const QByteArray& data, const QString& sourceName, TComponent* root,
-                              TComponent* owner = nullptr);
+                              TComponent* owner = nullptr, TUnresolvedReferences* unresolved = nullptr);

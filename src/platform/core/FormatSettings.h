@@ -19,11 +19,12 @@
 // An empty picture means "c". Formats filled from a locale write the short date with "/" and the
 // time forms with ":" so that changing the separators changes the output.
 
+#include "platform/core/Exception.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <stdexcept>
 
 struct TFormatSettings {
     QChar DecimalSeparator = '.';
@@ -63,10 +64,9 @@ struct TFormatSettings {
 TFormatSettings& DefaultFormatSettings();
 void SetDefaultFormatSettings(const TFormatSettings& fs);
 
-class EConvertError : public std::runtime_error {
+class EConvertError : public Exception {
 public:
-    explicit EConvertError(const QString& message);
-    QString message() const { return QString::fromStdString(what()); }
+    using Exception::Exception;
 };
 
 // Pictures: 0 digit (always shown), # digit (shown when significant), "." decimal separator,

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-EConvertError::EConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-EVariantError::EVariantError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 namespace {
 

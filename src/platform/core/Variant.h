@@ -7,16 +7,16 @@
 // "Could not convert variant of type (String) into type (Double)" (the kind names are those of
 // VarTypeName). The exact rules of each operation are documented beside its declaration.
 
+#include "platform/core/Exception.h"
+
 #include <QString>
 #include <QtGlobal>
-#include <stdexcept>
 
 struct TFormatSettings;
 
-class EVariantError : public std::runtime_error {
+class EVariantError : public Exception {
 public:
-    explicit EVariantError(const QString& message);
-    QString message() const { return QString::fromStdString(what()); }
+    using Exception::Exception;
 };
 
 enum class VarType { Empty, Null, Integer, Int64, Double, Currency, DateTime, Boolean, String };

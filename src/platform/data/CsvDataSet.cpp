@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QSet>
+#include <utility>
+#include <vector>
 
 TCsvDataSet::TCsvDataSet(TComponent* owner) : TStoredDataSet(owner) {}
 
@@ -58,17 +60,18 @@ QString readTextFile(const QString& fileName, const QString& encoding)
 }
 
 // The narrowest type that every non-empty value of a column fits.
-TFieldType inferType(const QList<TCsvRecord>& rows, int c, int& maxLength)
-{
+// The type a column's values fit, learnt one value at a time.
+struct TTypeGuess {
     bool isInt = true, isInt32 = true, isNum = true, isBool = true, isDate = true, isDateTime = true, isTime = true;
     bool any = false;
-    maxLength = 0;
-    for (const TCsvRecord& r : rows) {
-        const QString& raw = r.fields[c];
+    int maxLength = 0;
+
+    void Add(const QString& raw)
+    {
         maxLength = qMax(maxLength, int(raw.size()));
         const QString s = raw.trimmed();
         if (s.isEmpty()) {
-            continue;
+            return;
         }
         any = true;
         qint64 i = 0;
@@ -85,19 +88,23 @@ TFieldType inferType(const QList<TCsvRecord>& rows, int c, int& maxLength)
         isDateTime = isDateTime && ParseIsoDateTime(s, d);
         isTime = isTime && ParseIsoTime(s, d);
     }
-    if (!any) {
+
+    TFieldType Type() const
+    {
+        if (!any) {
+            return ftString;
+        }
+        if (isInt) {
+            return isInt32 ? ftInteger : ftLargeint;
+        }
+        if (isNum) return ftFloat;
+        if (isBool) return ftBoolean;
+        if (isDate) return ftDate;
+        if (isDateTime) return ftDateTime;
+        if (isTime) return ftTime;
         return ftString;
     }
-    if (isInt) {
-        return isInt32 ? ftInteger : ftLargeint;
-    }
-    if (isNum) return ftFloat;
-    if (isBool) return ftBoolean;
-    if (isDate) return ftDate;
-    if (isDateTime) return ftDateTime;
-    if (isTime) return ftTime;
-    return ftString;
-}
+};
 
 [[noreturn]] void badValue(const QString& file, int line, const QString& field, const QString& value, TFieldType type)
 {
@@ -149,6 +156,12 @@ void appendCell(TRowStore& store, int c, const TCsvRecord& r, const QString& fil
 
 }  // namespace
 
+void TCsvDataSet::RebaseFiles(const QString& dir)
+{
+    m_fileName = RebasedFile(m_fileName, dir);
+    TStoredDataSet::RebaseFiles(dir);
+}
+
 void TCsvDataSet::SetEncoding(const QString& name)
 {
     CheckInactive();
@@ -169,17 +182,39 @@ void TCsvDataSet::LoadStore(TRowStore& store)
         throw DataSetError(QStringLiteral("No file name given"));
     }
     const QString& source = m_fileName;
-    QList<TCsvRecord> rows = ParseCsv(readTextFile(m_fileName, m_encoding), m_delimiter, source);
-    if (rows.isEmpty() && m_hasHeader) {
-        throw EDatabaseError(QStringLiteral("%1: the file has no header row").arg(source));
-    }
+    const QString text = readTextFile(ResolvedFile(m_fileName), m_encoding);
+    // Two passes over the text, one record at a time: the first checks the records and learns
+    // the column types, the second stores the values. No list of all records is ever held.
     TCsvRecord header;
-    if (m_hasHeader) {
-        header = rows.takeFirst();
-    } else {
-        header.line = 1;
-        for (int c = 0; c < (rows.isEmpty() ? 0 : rows.first().fields.size()); ++c)
-            header.fields << QStringLiteral("Field%1").arg(c + 1);
+    bool haveHeader = false;
+    int rows = 0;
+    std::vector<TTypeGuess> guesses;
+    ForEachCsvRecord(text, m_delimiter, source, [&](const TCsvRecord& r) {
+        if (!haveHeader) {
+            haveHeader = true;
+            if (m_hasHeader) {
+                header = r;
+            } else {
+                header.line = 1;
+                for (int c = 0; c < r.fields.size(); ++c)
+                    header.fields << QStringLiteral("Field%1").arg(c + 1);
+            }
+            guesses.resize(size_t(header.fields.size()));
+            if (m_hasHeader) {
+                return;
+            }
+        }
+        if (r.fields.size() != header.fields.size()) {
+            throw EDatabaseError(QStringLiteral("%1, line %2: %3 fields where the header has %4")
+                                     .arg(source).arg(r.line).arg(r.fields.size()).arg(header.fields.size()));
+        }
+        for (int c = 0; c < r.fields.size(); ++c) {
+            guesses[size_t(c)].Add(r.fields[c]);
+        }
+        ++rows;
+    });
+    if (!haveHeader && m_hasHeader) {
+        throw EDatabaseError(QStringLiteral("%1: the file has no header row").arg(source));
     }
     QSet<QString> seen;
     for (const QString& name : header.fields) {
@@ -191,25 +226,22 @@ void TCsvDataSet::LoadStore(TRowStore& store)
         }
         seen.insert(key);
     }
-    for (const TCsvRecord& r : rows) {
-        if (r.fields.size() != header.fields.size()) {
-            throw EDatabaseError(QStringLiteral("%1, line %2: %3 fields where the header has %4")
-                                     .arg(source).arg(r.line).arg(r.fields.size()).arg(header.fields.size()));
-        }
-    }
     store.Clear();
     for (int c = 0; c < header.fields.size(); ++c) {
         const QString name = header.fields[c].trimmed();
-        int maxLength = 0;
-        const TFieldType inferred = inferType(rows, c, maxLength);
-        const TFieldType type = m_declared.value(name.toUpper(), inferred);
-        store.AddColumn(name, type, IsTextFieldType(type) ? qMax(1, maxLength) : 0);
+        const TTypeGuess& guess = guesses[size_t(c)];
+        const TFieldType type = m_declared.value(name.toUpper(), guess.Type());
+        store.AddColumn(name, type, IsTextFieldType(type) ? qMax(1, guess.maxLength) : 0);
     }
-    store.Reserve(int(rows.size()));
-    for (const TCsvRecord& r : rows) {
+    store.Reserve(rows);
+    bool skipHeader = m_hasHeader;
+    ForEachCsvRecord(text, m_delimiter, source, [&](const TCsvRecord& r) {
+        if (std::exchange(skipHeader, false)) {
+            return;
+        }
         for (int c = 0; c < store.ColumnCount(); ++c) {
             appendCell(store, c, r, source);
         }
         store.EndRow();
-    }
+    });
 }

@@ -11,11 +11,18 @@
 class TCsvDataSet : public TStoredDataSet {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
+    Q_PROPERTY(QString Delimiter READ DelimiterText WRITE SetDelimiterText)
+    Q_PROPERTY(QString Encoding READ Encoding WRITE SetEncoding)
+    Q_PROPERTY(bool HasHeader READ HasHeader WRITE SetHasHeader)
 public:
     explicit TCsvDataSet(TComponent* owner = nullptr);
 
     QString FileName() const { return m_fileName; }
     void SetFileName(const QString& f);
+    void RebaseFiles(const QString& dir) override;
+    // Streamed as one character text.
+    QString DelimiterText() const { return QString(m_delimiter); }
+    void SetDelimiterText(const QString& d) { SetDelimiter(d.isEmpty() ? QChar(',') : d.at(0)); }
     QChar Delimiter() const { return m_delimiter; }
     void SetDelimiter(QChar c);
     // The file's code page by name ("UTF-8", "windows-1252", "ISO-8859-5"...); UTF-8 by default.

@@ -8,17 +8,17 @@ public:
     CsvScanner(const QString& text, QChar delimiter, const QString& source)
         : m_text(text), m_delim(delimiter), m_source(source) {}
 
-    QList<TCsvRecord> Run()
+    void Run(const std::function<void(const TCsvRecord&)>& each)
     {
-        QList<TCsvRecord> records;
+        TCsvRecord rec;
         while (m_pos < m_text.size()) {
             if (AtLineEnd()) {   // a blank line
                 SkipLineEnd();
                 continue;
             }
-            records.append(ReadRecord());
+            ReadRecord(rec);
+            each(rec);
         }
-        return records;
     }
 
 private:
@@ -38,20 +38,21 @@ private:
         throw EDatabaseError(QStringLiteral("%1, line %2: %3").arg(m_source).arg(line).arg(what));
     }
 
-    TCsvRecord ReadRecord()
+    void ReadRecord(TCsvRecord& rec)
     {
-        TCsvRecord rec;
+        rec.fields.clear();
+        rec.quoted.clear();
         rec.line = m_line;
         for (;;) {
             const bool quoted = m_text[m_pos] == '"';
             rec.fields.append(quoted ? ReadQuoted() : ReadPlain());
             rec.quoted.append(quoted);
             if (m_pos >= m_text.size()) {
-                return rec;
+                return;
             }
             if (AtLineEnd()) {
                 SkipLineEnd();
-                return rec;
+                return;
             }
             ++m_pos;   // the delimiter
             if (m_pos >= m_text.size() || AtLineEnd()) {   // a trailing empty field
@@ -59,11 +60,11 @@ private:
                 rec.quoted.append(false);
             }
             if (m_pos >= m_text.size()) {
-                return rec;
+                return;
             }
             if (AtLineEnd()) {
                 SkipLineEnd();
-                return rec;
+                return;
             }
         }
     }
@@ -121,5 +122,13 @@ private:
 
 QList<TCsvRecord> ParseCsv(const QString& text, QChar delimiter, const QString& sourceName)
 {
-    return CsvScanner(text, delimiter, sourceName).Run();
+    QList<TCsvRecord> records;
+    ForEachCsvRecord(text, delimiter, sourceName, [&records](const TCsvRecord& r) { records.append(r); });
+    return records;
+}
+
+void ForEachCsvRecord(const QString& text, QChar delimiter, const QString& sourceName,
+                      const std::function<void(const TCsvRecord&)>& Each)
+{
+    CsvScanner(text, delimiter, sourceName).Run(Each);
 }

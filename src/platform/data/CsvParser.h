@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct TCsvRecord {
     int line = 0;              // 1-based line on which the record starts
@@ -15,3 +16,7 @@ struct TCsvRecord {
 // Raises EDatabaseError naming sourceName and the line for a quote that is not closed or a
 // character between a closing quote and the next delimiter.
 QList<TCsvRecord> ParseCsv(const QString& text, QChar delimiter, const QString& sourceName);
+
+// As ParseCsv, handing each record to Each as it is read (the one record object is reused).
+void ForEachCsvRecord(const QString& text, QChar delimiter, const QString& sourceName,
+                      const std::function<void(const TCsvRecord&)>& Each);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 
-EDatabaseError::EDatabaseError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 // ---- field types ----------------------------------------------------------------------------
 

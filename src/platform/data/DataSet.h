@@ -2,6 +2,7 @@
 // Datasets and fields: what every report and table printout walks.
 
 #include "platform/component/Component.h"
+#include "platform/core/Exception.h"
 #include "platform/core/Variant.h"
 
 #include <QByteArray>
@@ -33,10 +34,9 @@ bool IsMemoFieldType(TFieldType t);       // memo, formatted memo, server text o
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 #include "platform/component/Alignment.h"
 
-class EDatabaseError : public std::runtime_error {
+class EDatabaseError : public Exception {
 public:
-    explicit EDatabaseError(const QString& message);
-    QString message() const { return QString::fromStdString(what()); }
+    using Exception::Exception;
 };
 
 class TField : public TComponent {
@@ -111,7 +111,7 @@ TFilterCompiler SetFilterCompiler(TFilterCompiler compiler);
 
 class TDataSet : public TComponent {
     Q_OBJECT
-    Q_PROPERTY(bool Active READ Active WRITE SetActive)
+    Q_PROPERTY(bool Active READ StoredActive WRITE SetActive)
     Q_PROPERTY(QString Filter READ Filter WRITE SetFilter)
     Q_PROPERTY(bool Filtered READ Filtered WRITE SetFiltered)
 public:
@@ -123,6 +123,10 @@ public:
     void SetActive(bool on);
     void Loaded() override;
     void Open() { SetActive(true); }
+    // What a component stream records as Active: datasets stored in a report file are written
+    // closed (their files are found relative to the report only after it is read).
+    bool StoredActive() const { return m_active && m_storeActive; }
+    void SetStoreActive(bool on) { m_storeActive = on; }
     void Close() { SetActive(false); }
 
     // The fields are made at Open and freed at Close: keep no TField pointer across a Close.
@@ -203,6 +207,7 @@ private:
     TFilterPredicate ActivePredicate();
 
     bool m_active = false;
+    bool m_storeActive = true;
     bool m_streamedActive = false;
     bool m_eof = true;
     bool m_bof = true;

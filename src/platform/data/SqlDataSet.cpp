@@ -31,8 +31,45 @@ QSqlDatabase TSqlDataSet::Connection() const
     if (m_databaseName.isEmpty()) {
         throw DataSetError(QStringLiteral("No database name given"));
     }
-    return TDatabase::Connect(m_databaseName);
+    if (TDatabase::IsDefined(m_databaseName)) {
+        return TDatabase::Connect(m_databaseName);
+    }
+    return TDatabase::Connect(ResolvedFile(m_databaseName));
 }
+
+void TSqlDataSet::RebaseFiles(const QString& dir)
+{
+    if (!TDatabase::IsDefined(m_databaseName)) {
+        m_databaseName = RebasedFile(m_databaseName, dir);
+    }
+    TStoredDataSet::RebaseFiles(dir);
+}
+
+namespace {
+
+struct TReadOnlyTransaction {
+    explicit TReadOnlyTransaction(QSqlDatabase& db) : m_db(db)
+    {
+        const QString driver = db.driverName();
+        if ((driver == QLatin1String("QPSQL") || driver == QLatin1String("QMYSQL")) && db.transaction()) {
+            m_open = true;
+            QSqlQuery set(db);
+            if (!set.exec(QStringLiteral("SET TRANSACTION READ ONLY"))) {
+                throw EDatabaseError(QStringLiteral("cannot start a read-only transaction: %1").arg(set.lastError().text()));
+            }
+        }
+    }
+    ~TReadOnlyTransaction()
+    {
+        if (m_open) {
+            m_db.rollback();
+        }
+    }
+    QSqlDatabase& m_db;
+    bool m_open = false;
+};
+
+}  // namespace
 
 void TSqlDataSet::LoadStore(TRowStore& store)
 {
@@ -45,6 +82,9 @@ void TSqlDataSet::LoadStore(TRowStore& store)
         ReadSqliteIntoStore(*static_cast<sqlite3* const*>(handle.constData()), sql, store, source);
         return;
     }
+    // Reading never changes the database: SQLite files are opened read-only, and servers that
+    // know read-only transactions run the statement in one.
+    TReadOnlyTransaction readOnly(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(sql)) {

@@ -18,6 +18,8 @@ public:
     // A connection defined in TDatabase, or the path of an SQLite file.
     QString DatabaseName() const { return m_databaseName; }
     void SetDatabaseName(const QString& name);
+    // An SQLite file's name is kept relative to the base directory; connection names stay.
+    void RebaseFiles(const QString& dir) override;
 
 protected:
     // The statement to run, with every user-given name already quoted.

@@ -1,5 +1,7 @@
 #include "platform/data/StoredDataSet.h"
 
+#include "platform/data/FilePaths.h"
+
 TStoredDataSet::TStoredDataSet(TComponent* owner) : TDataSet(owner) {}
 
 void TStoredDataSet::InternalOpen()
@@ -40,4 +42,11 @@ QByteArray TStoredDataSet::GetFieldBytes(int fieldIndex) const
         return QByteArray();
     }
     return m_store.Bytes(fieldIndex, m_row);
+}
+
+QString TStoredDataSet::ResolvedFile(const QString& name) const { return ResolveFilePath(name, m_baseDirectory); }
+
+QString TStoredDataSet::RebasedFile(const QString& name, const QString& dir) const
+{
+    return name.isEmpty() ? name : RelativeFilePath(ResolvedFile(name), dir);
 }

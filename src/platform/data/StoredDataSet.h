@@ -10,6 +10,13 @@ class TStoredDataSet : public TDataSet {
 public:
     explicit TStoredDataSet(TComponent* owner = nullptr);
 
+    // The folder a relative file name is read from (a report file's); empty: the working one.
+    QString BaseDirectory() const { return m_baseDirectory; }
+    void SetBaseDirectory(const QString& dir) { m_baseDirectory = dir; }
+    // Makes the file name relative to Dir where the file lies inside it (absolute otherwise)
+    // and Dir the base; the file meant stays the same, so this works on an open dataset.
+    virtual void RebaseFiles(const QString& dir) { m_baseDirectory = dir; }
+
     Variant GetFieldValue(int fieldIndex) const override;
     QByteArray GetFieldBytes(int fieldIndex) const override;
 
@@ -24,6 +31,13 @@ protected:
     int InternalRecordCount() const override { return m_store.RowCount(); }
     bool InternalGoto(int index) override;
 
+    // A file name kept for the base directory: the file it means, and its rebased form.
+    QString ResolvedFile(const QString& name) const;
+    QString RebasedFile(const QString& name, const QString& dir) const;
+
     TRowStore m_store;
     int m_row = -1;
+
+private:
+    QString m_baseDirectory;
 };

@@ -1,5 +1,6 @@
 #include "platform/graphics/EmfPlayer.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/graphics/Dib.h"
 #include "platform/graphics/QtGdi.h"
 #include "platform/graphics/Wmf.h"
@@ -452,7 +453,7 @@ private:
         TMetafileText t = r.Text();
         if (r.Type() == EMR_EXTTEXTOUTA) {
             // 8-bit text is in the code page of the selected font's charset.
-            t.Text = DecodeAnsi(t.Text.toLatin1(), m_gdi.Dc().Font.Charset);
+            t.Text = DecodeCharsetText(t.Text.toLatin1(), m_gdi.Dc().Font.Charset);
         }
         const bool hasRect = !(t.Options & 0x100);
         m_gdi.ExtTextOut(t.Reference, t.Options, hasRect ? &t.Rect : nullptr, t.Text, t.Dx);

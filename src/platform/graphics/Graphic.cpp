@@ -7,7 +7,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 
-EInvalidGraphic::EInvalidGraphic(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 void TGraphic::LoadFromFile(const QString& fileName)
 {

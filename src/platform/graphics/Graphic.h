@@ -3,21 +3,20 @@
 // metafiles (Metafile.h).
 
 #include "platform/component/Component.h"
+#include "platform/core/Exception.h"
 #include "platform/graphics/Rect.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-#include <stdexcept>
 
 class QIODevice;
 class TCanvas;
 
 // A graphic file or stream that cannot be read: unknown format, truncated or corrupt data.
-class EInvalidGraphic : public std::runtime_error {
+class EInvalidGraphic : public Exception {
 public:
-    explicit EInvalidGraphic(const QString& message);
-    QString message() const { return QString::fromStdString(what()); }
+    using Exception::Exception;
 };
 
 class TGraphic : public TPersistent {

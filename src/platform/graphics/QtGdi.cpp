@@ -365,25 +365,35 @@ void TQtGdi::ExtTextOut(const QPointF& refIn, unsigned options, const TRect* rec
         m_dc.Pos = ref + QPointF(width, 0);
     }
 
-    m_p->save();
-    if (rect && (options & ETO_CLIPPED) && !TextInside(*rect, ref, x0, width, baseline, mf, lf.Escapement)) {
-        m_p->setClipRect(QRectF(rect->Left, rect->Top, rect->Width(), rect->Height()), Qt::IntersectClip);
-    }
-    m_p->translate(ref);
-    // Text stays upright in mappings that turn an axis round (y up, for instance).
-    if (m_transform.m11() < 0 || m_transform.m22() < 0) {
-        m_p->scale(m_transform.m11() < 0 ? -1 : 1, m_transform.m22() < 0 ? -1 : 1);
-    }
-    if (lf.Escapement != 0) {
-        m_p->rotate(-lf.Escapement / 10.0);
+    // Upright, unclipped text (nearly all of a report) is placed by its coordinates alone: no
+    // painter state to save and restore, which the PDF engine would write out for every text.
+    const bool clip = rect && (options & ETO_CLIPPED) && !TextInside(*rect, ref, x0, width, baseline, mf, lf.Escapement);
+    const bool flipped = m_transform.m11() < 0 || m_transform.m22() < 0;
+    const bool plain = !clip && !flipped && lf.Escapement == 0;
+    QPointF at = ref;
+    if (!plain) {
+        m_p->save();
+        if (clip) {
+            m_p->setClipRect(QRectF(rect->Left, rect->Top, rect->Width(), rect->Height()), Qt::IntersectClip);
+        }
+        m_p->translate(ref);
+        // Text stays upright in mappings that turn an axis round (y up, for instance).
+        if (flipped) {
+            m_p->scale(m_transform.m11() < 0 ? -1 : 1, m_transform.m22() < 0 ? -1 : 1);
+        }
+        if (lf.Escapement != 0) {
+            m_p->rotate(-lf.Escapement / 10.0);
+        }
+        at = QPointF(0, 0);
     }
     if (m_dc.BkMode == 2 && !(options & ETO_OPAQUE)) {
-        m_p->fillRect(QRectF(x0, baseline - mf.AscentPixels(), width, mf.Height()), Rgb(m_dc.BkColor));
+        m_p->fillRect(QRectF(at.x() + x0, at.y() + baseline - mf.AscentPixels(), width, mf.Height()), Rgb(m_dc.BkColor));
     }
     QFont qf = mf.Font();
     const QRawFont& raw = mf.Raw();
     QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(text) : QList<quint32>();
     QList<QPointF> positions;
+    positions.reserve(text.size());
     bool ok = raw.isValid() && !glyphs.isEmpty();
     qreal x = x0;
     for (int i = 0, g = 0; i < text.size(); ++i) {
@@ -398,13 +408,16 @@ void TQtGdi::ExtTextOut(const QPointF& refIn, unsigned options, const TRect* rec
         x += dx[i];
         ++g;
     }
-    m_p->setPen(Rgb(m_dc.TextColor));
+    const QColor textColor = Rgb(m_dc.TextColor);
+    if (m_p->pen().style() != Qt::SolidLine || m_p->pen().color() != textColor || m_p->pen().widthF() != 1.0) {
+        m_p->setPen(textColor);
+    }
     if (ok && positions.size() == glyphs.size()) {
         QGlyphRun run;
         run.setRawFont(raw);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
-        m_p->drawGlyphRun(QPointF(0, baseline), run);
+        m_p->drawGlyphRun(QPointF(at.x(), at.y() + baseline), run);
     } else {
         // Characters the font lacks: let Qt pick a fallback font per character. The lines
         // are drawn below, once for the whole text.
@@ -416,18 +429,20 @@ void TQtGdi::ExtTextOut(const QPointF& refIn, unsigned options, const TRect* rec
                 continue;
             }
             int len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            m_p->drawText(QPointF(positions.value(k++).x(), baseline), text.mid(i, len));
+            m_p->drawText(QPointF(at.x() + positions.value(k++).x(), at.y() + baseline), text.mid(i, len));
         }
     }
     // The glyph run draws no decorations: the lines span the advances, turned with the text.
     const qreal lw = mf.LineWidth();
     if (lf.Underline) {
-        m_p->fillRect(QRectF(x0, baseline + mf.UnderlinePos() - lw / 2, width, lw), Rgb(m_dc.TextColor));
+        m_p->fillRect(QRectF(at.x() + x0, at.y() + baseline + mf.UnderlinePos() - lw / 2, width, lw), textColor);
     }
     if (lf.StrikeOut) {
-        m_p->fillRect(QRectF(x0, baseline - mf.StrikeOutPos() - lw / 2, width, lw), Rgb(m_dc.TextColor));
+        m_p->fillRect(QRectF(at.x() + x0, at.y() + baseline - mf.StrikeOutPos() - lw / 2, width, lw), textColor);
     }
-    m_p->restore();
+    if (!plain) {
+        m_p->restore();
+    }
 }
 
 void TQtGdi::StretchImage(const QRectF& dest, const QImage& image, const QRectF& source)

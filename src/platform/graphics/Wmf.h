@@ -6,11 +6,9 @@
 #include <QByteArray>
 
 bool IsWmfData(const QByteArray& data);   // placeable key or a plain WMF header
-// Standard WMF records behind a placeable header; coordinates in reference pixels.
+// Standard WMF records behind a placeable header; coordinates in reference pixels. Text is
+// stored in the code page of its font's charset; text that code page lacks is written with a
+// copy of the font whose charset's code page has every letter of it.
 QByteArray EmfToWmf(const TMetafile& metafile);
 // Raises EInvalidGraphic for malformed or truncated data.
 QByteArray WmfToEmf(const QByteArray& wmf, TEmfInfo* info);
-
-// Single-byte text of a font charset (cp1251 for Cyrillic 204, cp1252 otherwise).
-QByteArray EncodeAnsi(const QString& text, int charset);
-QString DecodeAnsi(const QByteArray& bytes, int charset);

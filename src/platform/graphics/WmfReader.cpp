@@ -1,5 +1,6 @@
 // WMF → EMF: each 16-bit record becomes the EMF records the player draws.
 
+#include "platform/core/CodePage.h"
 #include "platform/graphics/EmfWriter.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/Wmf.h"
@@ -282,7 +283,7 @@ private:
         f.PitchAndFamily = byte(7);
         QByteArray face;
         for (int i = 8; i < 40 && byte(i); ++i) face.append(char(byte(i)));
-        f.FaceName = DecodeAnsi(face, 0);
+        f.FaceName = DecodeCharsetText(face, 0);
         const int slot = Alloc(kObject);
         m_fontCharset.insert(slot, f.Charset);
         m_w.Font(quint32(slot + 1), f);
@@ -330,15 +331,16 @@ private:
     void Text(int x, int y, unsigned options, const TRect& rect, qint64 str, int n, bool withDx)
     {
         if (str + n > m_end) throw Damaged(QStringLiteral("bad text record"));
-        const QString text = DecodeAnsi(m_r.Data().mid(int(str), n), m_charset);
+        const QString text = DecodeCharsetText(m_r.Data().mid(int(str), n), m_charset);
         QList<int> dx;
         const qint64 dxAt = str + ((n + 1) & ~1);
-        if (withDx && dxAt + qint64(n) * 2 <= m_end) {
+        // Double-byte text has an advance per byte: the player measures it instead.
+        if (withDx && text.size() == n && dxAt + qint64(n) * 2 <= m_end) {
             for (int i = 0; i < n; ++i) dx.append(m_r.I16(dxAt + i * 2));
         }
         m_w.Text(QPoint(x, y), options, (options & (ETO_OPAQUE | ETO_CLIPPED)) ? &rect : nullptr, text,
-                 dx.size() == n ? dx : QList<int>(n, 0), TRect(0, 0, -1, -1));
-        if (dx.size() != n) {
+                 dx.size() == text.size() ? dx : QList<int>(text.size(), 0), TRect(0, 0, -1, -1));
+        if (dx.size() != text.size()) {
             m_w.PatchLast32(72, 0);   // no advances: the player measures the text itself
         }
     }

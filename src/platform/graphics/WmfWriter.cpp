@@ -1,5 +1,6 @@
 // EMF → WMF: standard 16-bit records behind a placeable header.
 
+#include "platform/core/CodePage.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/Wmf.h"
 #include "platform/graphics/WmfRecords.h"
@@ -142,17 +143,21 @@ private:
     }
     void Font(quint32 h, const TMetafileFont& f)
     {
+        m_objects.insert(h, WriteFont(f));
+        m_fonts.insert(h, f);
+    }
+    int WriteFont(const TMetafileFont& f)
+    {
         QList<qint16> p = {Clamp16(f.Height * Scale()), Clamp16(f.Width * Scale()), qint16(f.Escapement),
                            qint16(f.Orientation), qint16(f.Weight)};
         QByteArray tail;
         tail.append(char(f.Italic)).append(char(f.Underline)).append(char(f.StrikeOut)).append(char(f.Charset));
         tail.append('\0').append('\0').append('\0').append(char(f.PitchAndFamily));
-        QByteArray face = EncodeAnsi(f.FaceName, 0).left(31);
+        QByteArray face = EncodeCharsetText(f.FaceName, 0).left(31);
         face.append(QByteArray(32 - face.size(), '\0'));
         tail.append(face);
         out.Rec(META_CREATEFONTINDIRECT, p, tail);
-        m_objects.insert(h, out.Alloc());
-        m_charsets.insert(h, f.Charset);
+        return out.Alloc();
     }
 
     void Select(quint32 h)
@@ -161,7 +166,10 @@ private:
             SelectStock(h & 0x7FFFFFFF);
         } else if (m_objects.contains(h)) {
             out.Rec(META_SELECTOBJECT, {qint16(m_objects.value(h))});
-            if (m_charsets.contains(h)) m_charset = m_charsets.value(h);
+            if (m_fonts.contains(h)) {
+                m_font = m_fonts.value(h);
+                m_fontSlot = m_objects.value(h);
+            }
         }
     }
 
@@ -175,16 +183,25 @@ private:
             } else if (index <= 8) {
                 Pen(fake, index == 8 ? 5 : 0, 0, index == 6 ? 0xFFFFFF : 0);
             } else {
-                TMetafileFont f;
-                f.Height = -13;
-                f.FaceName =
-                    index == 10 || index == 11 || index == 16 ? QStringLiteral("Courier New") : QStringLiteral("Arial");
-                Font(fake, f);
+                Font(fake, StockFont(index));
+                m_fonts.remove(fake);
             }
             m_stock.insert(index, m_objects.take(fake));
         }
         out.Rec(META_SELECTOBJECT, {qint16(m_stock.value(index))});
-        if (index >= 10) m_charset = 1;
+        if (index >= 10) {
+            m_font = StockFont(index);
+            m_fontSlot = m_stock.value(index);
+        }
+    }
+
+    static TMetafileFont StockFont(quint32 index)
+    {
+        TMetafileFont f;
+        f.Height = -13;
+        f.FaceName =
+            index == 10 || index == 11 || index == 16 ? QStringLiteral("Courier New") : QStringLiteral("Arial");
+        return f;
     }
 
     void Delete(quint32 h)
@@ -193,7 +210,8 @@ private:
             int slot = m_objects.take(h);
             out.Rec(META_DELETEOBJECT, {qint16(slot)});
             out.Free(slot);
-            m_charsets.remove(h);
+            m_fonts.remove(h);
+            if (slot == m_fontSlot) m_fontSlot = -1;
         }
     }
 
@@ -245,8 +263,42 @@ private:
     void Text(const TMetafileRecord& r)
     {
         TMetafileText t = r.Text();
+        const bool wide = r.Type() == EMR_EXTTEXTOUTW;
+        int charset = m_font.Charset;
+        // Text the font's code page lacks goes out with a copy of the font in a charset whose
+        // code page has all of it; the font is selected again afterwards.
+        int stand = -1;
+        if (wide && m_fontSlot >= 0 && !CodePageCovers(AnsiCodePageOfCharset(charset), t.Text)) {
+            const int covering = CharsetCovering(t.Text);
+            if (covering >= 0) {
+                TMetafileFont f = m_font;
+                f.Charset = covering;
+                stand = WriteFont(f);
+                out.Rec(META_SELECTOBJECT, {qint16(stand)});
+                charset = covering;
+            }
+        }
+        const bool withDx = t.Dx.size() == t.Text.size();
+        QByteArray bytes;
+        QList<int> dx;   // one advance per byte: a double-byte character has its advance on its lead byte
+        const int codePage = AnsiCodePageOfCharset(charset);
+        if (!wide) {
+            bytes = t.Text.toLatin1();
+            dx = t.Dx;
+        } else if (IsSingleByteCodePage(codePage)) {
+            bytes = EncodeCodePage(t.Text, codePage);
+            dx = t.Dx;
+        } else {
+            for (int i = 0; i < t.Text.size(); ++i) {
+                const QByteArray ch = EncodeCodePage(QStringView(t.Text).mid(i, 1), codePage);
+                bytes.append(ch);
+                if (withDx) {
+                    dx.append(t.Dx[i]);
+                    for (int k = 1; k < ch.size(); ++k) dx.append(0);
+                }
+            }
+        }
         QPointF ref = Map(t.Reference.x(), t.Reference.y());
-        QByteArray bytes = r.Type() == EMR_EXTTEXTOUTW ? EncodeAnsi(t.Text, m_charset) : t.Text.toLatin1();
         unsigned options = t.Options & (ETO_OPAQUE | ETO_CLIPPED);
         QList<qint16> p = {Clamp16(ref.y()), Clamp16(ref.x()), qint16(bytes.size()), qint16(options)};
         if (options) {
@@ -255,11 +307,16 @@ private:
         }
         QByteArray tail = bytes;
         if (tail.size() & 1) tail.append('\0');
-        if (t.Dx.size() == t.Text.size()) {
+        if (withDx) {
             double s = m_world.m11();
-            for (int d : t.Dx) Put16(tail, quint16(Clamp16(d * s)));
+            for (int d : dx) Put16(tail, quint16(Clamp16(d * s)));
         }
         out.Rec(META_EXTTEXTOUT, p, tail);
+        if (stand >= 0) {
+            out.Rec(META_SELECTOBJECT, {qint16(m_fontSlot)});
+            out.Rec(META_DELETEOBJECT, {qint16(stand)});
+            out.Free(stand);
+        }
     }
 
     void Dib(const TMetafileRecord& r)
@@ -278,11 +335,12 @@ private:
     }
 
     QHash<quint32, int> m_objects;   // EMF handle → WMF slot
-    QHash<quint32, int> m_charsets;   // EMF font handle → charset
+    QHash<quint32, TMetafileFont> m_fonts;   // EMF font handle → font
     QHash<quint32, int> m_stock;   // stock index → WMF slot
     QTransform m_world;
     QList<QTransform> m_savedWorld;
-    int m_charset = 1;
+    TMetafileFont m_font;   // the selected font
+    int m_fontSlot = -1;   // and its WMF slot
 };
 
 }   // namespace

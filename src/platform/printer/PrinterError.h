@@ -1,11 +1,11 @@
 #pragma once
 // The error every printer operation raises.
 
-#include <QString>
-#include <stdexcept>
+#include "platform/core/Exception.h"
 
-class EPrinter : public std::runtime_error {
+#include <QString>
+
+class EPrinter : public Exception {
 public:
-    explicit EPrinter(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    using Exception::Exception;
 };

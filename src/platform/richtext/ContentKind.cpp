@@ -1,6 +1,6 @@
 #include "platform/richtext/ContentKind.h"
 
-#include "platform/richtext/CodePage.h"
+#include "platform/core/CodePage.h"
 #include "platform/richtext/RtfReader.h"
 
 #include <QRegularExpression>

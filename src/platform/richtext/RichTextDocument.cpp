@@ -1,8 +1,8 @@
 #include "platform/richtext/RichTextDocument.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Screen.h"
-#include "platform/richtext/CodePage.h"
 #include "platform/richtext/RichTextError.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RunFonts.h"

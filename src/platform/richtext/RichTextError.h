@@ -2,11 +2,11 @@
 // Rich text content that cannot be read at all: a missing file, or data that is neither RTF,
 // HTML nor text.
 
-#include <QString>
-#include <stdexcept>
+#include "platform/core/Exception.h"
 
-class ERichTextError : public std::runtime_error {
+#include <QString>
+
+class ERichTextError : public Exception {
 public:
-    explicit ERichTextError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    using Exception::Exception;
 };

@@ -1,6 +1,6 @@
 #include "platform/richtext/RtfReader.h"
 
-#include "platform/richtext/CodePage.h"
+#include "platform/core/CodePage.h"
 #include "platform/richtext/RichTextError.h"
 #include "platform/richtext/RtfTokenizer.h"
 

@@ -1,5 +1,5 @@
 #include "DialogTestUtil.h"
-#include "barcode/BarCode.h"
+#include "report/BarCode.h"
 #include "designer/DesignerHooks.h"
 #include "designer/dialogs/CalculationDialog.h"
 #include "designer/dialogs/ControlDialog.h"

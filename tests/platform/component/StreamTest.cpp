@@ -288,15 +288,25 @@ TEST(Stream, InheritedComponentsAreChangedInPlace)
     EXPECT_EQ(root.ComponentCount(), 1);
 }
 
-TEST(Stream, UnresolvableReferencesStayNil)
+TEST(Stream, UnresolvableReferencesStayNilAndAreReported)
 {
     const QByteArray stream = ObjectTextToBinary(
         "object Root1: TTestNode\n Link = Nowhere\n object A: TTestNode\n  Link = Other.Thing\n end\n"
         " object B: TTestNode\n  Link = Root1\n end\nend");
-    std::unique_ptr<TTestNode> root(static_cast<TTestNode*>(StreamToComponent(stream)));
+    TUnresolvedReferences unresolved;
+    std::unique_ptr<TTestNode> root(static_cast<TTestNode*>(StreamToComponent(stream, nullptr, nullptr, &unresolved)));
     EXPECT_EQ(root->Link, nullptr);
     EXPECT_EQ(root->Kids[0]->Link, nullptr);
     EXPECT_EQ(root->Kids[1]->Link, root.get());
+
+    ASSERT_EQ(unresolved.size(), 2);
+    EXPECT_EQ(unresolved[0].Instance, root.get());
+    EXPECT_EQ(unresolved[0].Component, QStringLiteral("Root1"));
+    EXPECT_EQ(unresolved[0].Property, QStringLiteral("Link"));
+    EXPECT_EQ(unresolved[0].Name, QStringLiteral("Nowhere"));
+    EXPECT_EQ(unresolved[1].Instance, root->Kids[0]);
+    EXPECT_EQ(unresolved[1].Component, QStringLiteral("A"));
+    EXPECT_EQ(unresolved[1].Name, QStringLiteral("Other.Thing"));
 }
 
 TEST(Resource, HeaderLayoutAndReportFile)

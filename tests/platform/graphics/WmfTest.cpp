@@ -4,6 +4,7 @@
 #include "TestPage.h"
 #include "TestPaths.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/graphics/Wmf.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,26 @@ QImage Played(const TMetafile& mf)
     QPainter p(&img);
     mf.Play(p, QRectF(0, 0, 400, 300));
     return img;
+}
+
+// The text wmf2svg wrote, in document order; libwmf copies the text bytes as they are.
+QByteArray SvgTextBytes(const QString& wmfPath)
+{
+    const QString svg = wmfPath + QStringLiteral(".svg");
+    QProcess p;
+    p.start(QStringLiteral("wmf2svg"), {QStringLiteral("-o"), svg, wmfPath});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QByteArray("wmf2svg failed: ") + p.readAllStandardError();
+    QFile f(svg);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("no svg");
+    const QByteArray data = f.readAll();
+    QByteArray text;
+    for (qsizetype at = data.indexOf("<text"); at >= 0; at = data.indexOf("<text", at)) {
+        const qsizetype open = data.indexOf('>', at) + 1, close = data.indexOf("</text>", open);
+        if (open <= 0 || close < 0) break;
+        text.append(data.mid(open, close - open).trimmed());
+        at = close;
+    }
+    return text;
 }
 
 } // namespace
@@ -166,9 +187,48 @@ TEST(WmfText, CharsetsMapBothWays)
         {QStringLiteral("日本"), 0, QByteArray("??")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(EncodeAnsi(c.text, c.charset), c.bytes);
+        EXPECT_EQ(EncodeCharsetText(c.text, c.charset), c.bytes);
         if (!c.bytes.contains('?')) {
-            EXPECT_EQ(DecodeAnsi(c.bytes, c.charset), c.text);
+            EXPECT_EQ(DecodeCharsetText(c.bytes, c.charset), c.text);
         }
+    }
+}
+
+// Text keeps its letters: in its font's code page where that has them, else with a copy of the
+// font in a charset whose code page does.
+TEST(WmfText, KeepsItsLettersInLibwmfAndOnReadingBack)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("wmf2svg")).isEmpty()) << "libwmf-bin is missing";
+    struct Case { const char* name; QString text; int charset; int written; };
+    const Case cases[] = {
+        {"easteurope", QStringLiteral("Zażółć"), 238, 238},
+        {"russian", QStringLiteral("Привет"), 204, 204},
+        {"cyrillic-in-ansi", QStringLiteral("Привет"), 0, 204},
+        {"polish-in-russian", QStringLiteral("Zażółć"), 204, 238},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMetafile mf;
+        Record(mf, [&](TCanvas& canvas) {
+            canvas.Font()->SetName(QStringLiteral("Arial"));
+            canvas.Font()->SetSize(12);
+            canvas.Font()->SetCharset(c.charset);
+            canvas.TextOut(10, 10, c.text);
+            canvas.TextOut(10, 40, QStringLiteral("ok"));
+        });
+        const QString path = Out(QStringLiteral("text-%1.wmf").arg(QLatin1String(c.name)));
+        mf.SetEnhanced(false);
+        mf.SaveToFile(path);
+        EXPECT_EQ(DecodeCharsetText(SvgTextBytes(path), c.written), c.text + QStringLiteral("ok"));
+
+        TMetafile back;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        back.LoadFromData(f.readAll());
+        const QList<RecordedText> texts = TextsOf(back);
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_EQ(texts[0].text, c.text);
+        EXPECT_EQ(texts[0].font.Charset, c.written);
+        EXPECT_EQ(texts[1].font.Charset, c.charset);   // the font itself is selected again
     }
 }

@@ -1,4 +1,4 @@
-#include "barcode/BarCode.h"
+#include "report/BarCode.h"
 
 #include "barcode/ZintSymbols.h"
 

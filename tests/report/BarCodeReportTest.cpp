@@ -1,7 +1,7 @@
 // Barcode elements inside prepared reports: what a scanner reads from the rendered page, field
 // binding, and the bars a default element records.
-#include "../report/ReportTestUtil.h"
-#include "barcode/BarCode.h"
+#include "ReportTestUtil.h"
+#include "report/BarCode.h"
 #include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
 #include "platform/graphics/Canvas.h"

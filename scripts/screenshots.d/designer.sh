@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# The report designer with the invoice report open, in the language BXR_LANG.
+set -euo pipefail
+BXR="$BUILD_DIR/apps/bxr/bxr"
+REPORT="$BUILD_DIR/examples/reports/invoice.bxr"
+DB="$BUILD_DIR/examples/data/sales.db"
+SQL=$(cat examples/reports/invoice.sql)
+BXR_SCREENSHOT="$OUT/designer-$BXR_LANG.png" "$BXR" design "$REPORT" --data "Lines=sqlite:$DB?sql=$SQL" --lang "$BXR_LANG"
+echo "$OUT/designer-$BXR_LANG.png"

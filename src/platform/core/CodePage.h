@@ -1,0 +1,44 @@
+#pragma once
+// Windows code pages and the font charsets that name them: the one conversion between byte
+// text and Unicode for metafile text, RTF and the component stream. Single-byte code pages
+// convert exactly both ways; Windows-1252 keeps its five unassigned bytes as the C1 controls
+// of the same value, as Windows does, so that no byte is lost. Bytes of an unknown code page
+// are read as Windows-1252.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringView>
+#include <unordered_map>
+
+// The code page of a font charset; 0 for charsets that mean "the document's code page"
+// (ANSI, DEFAULT, SYMBOL and unknown values).
+int CodePageOfCharset(int charset);
+// The code page text of a font charset is stored in: CodePageOfCharset, Windows-1252 for 0.
+int AnsiCodePageOfCharset(int charset);
+// The font charset whose code page covers every character of text: the ANSI charset first, then
+// the other single-byte charsets; -1 when none does.
+int CharsetCovering(QStringView text);
+
+bool IsSingleByteCodePage(int codePage);
+// True when every character of text has a byte sequence in codePage.
+bool CodePageCovers(int codePage, QStringView text);
+QString DecodeCodePage(const QByteArray& bytes, int codePage);
+// Characters the code page lacks become '?'.
+QByteArray EncodeCodePage(QStringView text, int codePage);
+
+// Text of a font charset (DecodeCodePage / EncodeCodePage with AnsiCodePageOfCharset).
+QString DecodeCharsetText(const QByteArray& bytes, int charset);
+QByteArray EncodeCharsetText(QStringView text, int charset);
+
+// Decodes runs of many code pages, keeping one converter per multi-byte code page.
+class TCodePageDecoder {
+public:
+    // Each call decodes bytes on their own: an incomplete double-byte sequence at the end is
+    // dropped, not carried into the next call.
+    QString Decode(const QByteArray& bytes, int codePage);
+
+private:
+    QStringDecoder& DecoderFor(int codePage);
+    std::unordered_map<int, QStringDecoder> m_decoders;
+};

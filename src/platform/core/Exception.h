@@ -1,0 +1,13 @@
+#pragma once
+// The root of every error the library raises, so that a host catches them all in one clause:
+// EConvertError, EVariantError, EComponentError (EReadError, EWriteError, EClassNotFound, …),
+// EDatabaseError, EInvalidGraphic, ERichTextError, EPrinter, EInOutError, EBxPrintError.
+
+#include <QString>
+#include <stdexcept>
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
