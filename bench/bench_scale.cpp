@@ -174,12 +174,12 @@ int RunPng(int pages)
 {
     QTemporaryDir tmp;
     const QDir dir(tmp.path());
-    // About 50 detail rows a page.
-    if (!WriteFiles(dir, qint64(pages) * 49))
+    // 53 to 54 records a page, groups included.
+    if (!WriteFiles(dir, qint64(pages) * 54))
         return 1;
     QDir().mkpath(dir.filePath(QStringLiteral("one")));
     QDir().mkpath(dir.filePath(QStringLiteral("four")));
-    std::printf("PNG export at 150 dpi, the grouped report at %d rows; fastest of 2 runs\n", pages * 49);
+    std::printf("PNG export at 150 dpi, the grouped report at %d rows; fastest of 2 runs\n", pages * 54);
     const QStringList base = Render(dir, dir.filePath(QStringLiteral("one/p.png")), QStringLiteral("rows"));
     const RunSpread one = Repeat(base + QStringList{QStringLiteral("--jobs"), QStringLiteral("1")}, 2);
     Print(QStringLiteral("--jobs 1"), one);

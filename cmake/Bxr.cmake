@@ -55,11 +55,17 @@ function(bxr_link_modules target)
   target_link_libraries(${target} PRIVATE ${libs})
 endfunction()
 
-# bxr_add_test(NAME SOURCES... LIBS ...): a GoogleTest executable registered with CTest,
-# run headless with a pinned locale.
+# bxr_add_test(NAME [RUNS_TOOL] SOURCES... LIBS ...): a GoogleTest executable registered with
+# CTest, run headless with a pinned locale, warnings on as for the library. RUNS_TOOL: the
+# program runs the bxr tool (tests/common/ToolRun.h), which is then built first.
 function(bxr_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "RUNS_TOOL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(T_RUNS_TOOL)
+    add_dependencies(${name} bxr)
+    target_compile_definitions(${name} PRIVATE BXR_TOOL="$<TARGET_FILE:bxr>")
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   bxr_link_modules(${name} ${T_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock bxr_testmain)
@@ -68,7 +74,9 @@ function(bxr_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
+  # Parameterised tests are named by their name generators, not by a dump of the parameter.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;BXR_SCREEN_PPI=96")

@@ -9,7 +9,7 @@ include(CMakePackageConfigHelpers)
 # Headers only the library's own sources include (the metafile player, the WMF and RTF readers,
 # the expression parser's insides) stay private.
 set(BXR_PUBLIC_HEADER_DIRS
-  report print output output/gui autoprint autoprint/ext barcode designer controls
+  report print output output/gui autoprint autoprint/ext barcode designer designer/widgets controls
   platform/data platform/grids)
 
 function(bxr_public_headers out)

@@ -10,6 +10,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqt6sql6-sqlite libqt6sql6-psql
+  # the Qt Designer plugin (and Qt Designer itself for its screenshots)
+  qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev designer-qt6
   libgl1-mesa-dev libxkbcommon-dev
   # joining PDF parts written in parallel; the PDF streams' compression level
   libqpdf-dev zlib1g-dev
@@ -17,6 +19,8 @@ PACKAGES=(
   libzint-dev libxlsxwriter-dev
   # fonts that stand in for Arial, Times New Roman and Courier New
   fonts-liberation fontconfig
+  # Chinese, Japanese and Korean text
+  fonts-wqy-microhei
   # data
   sqlite3 libsqlite3-dev postgresql
   # independent readers and checkers used by the tests

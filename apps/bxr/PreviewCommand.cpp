@@ -3,23 +3,18 @@
 #include "Command.h"
 #include "ReportForms.h"
 
-#include "platform/component/ObjectText.h"
-#include "platform/core/FormatSettings.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "report/Report.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QRegularExpression>
 
 namespace {
-
-const QStringList languages = {"en", "ru", "uk", "de", "fr"};   // in TBxrLangID order
 
 struct PreviewArgs {
     QString report;
     QList<QPair<QString, QString>> sources;   // name, source
+    QList<TReportParam> params;
     int language = -1;
     bool twoPass = false;
 };
@@ -42,17 +37,12 @@ PreviewArgs ParseArgs(const QStringList& args)
             if (eq <= 0)
                 throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
             a.sources.append({v.left(eq), v.mid(eq + 1)});
+        } else if (arg == QLatin1String("--param")) {
+            a.params.append(ParseReportParam(value()));
         } else if (arg == QLatin1String("--lang")) {
-            const QString lang = value();
-            a.language = int(languages.indexOf(lang));
-            if (a.language < 0)
-                throw EUsageError(QStringLiteral("unknown language '%1'").arg(lang));
+            a.language = ParseLanguage(value());
         } else if (arg == QLatin1String("--locale")) {
-            try {
-                SetDefaultFormatSettings(TFormatSettings::fromName(value()));
-            } catch (const EConvertError& e) {
-                throw EUsageError(e.message());
-            }
+            UseLocaleNamed(value());
         } else if (arg.startsWith('-')) {
             throw EUsageError(QStringLiteral("unknown option '%1'").arg(arg));
         } else if (!a.report.isEmpty()) {
@@ -66,21 +56,6 @@ PreviewArgs ParseArgs(const QStringList& args)
     return a;
 }
 
-[[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
-
-// The dataset name stored with the report's root, empty when it names none (a reference that
-// does not resolve is dropped while loading).
-QString StoredDataSetName(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QString text = ObjectBinaryToText(ReportStream(fileName, file.readAll()));
-    const QString root = text.left(text.indexOf(QLatin1String("\n  object ")));
-    static const QRegularExpression dataSet(QStringLiteral("^  DataSet = (\\S+)$"), QRegularExpression::MultilineOption);
-    return dataSet.match(root).captured(1);
-}
-
 // Windows need a display; the offscreen platform shows nothing anyone could close.
 bool HaveDisplay()
 {
@@ -92,22 +67,18 @@ int runPreview(const QStringList& args)
 {
     const PreviewArgs a = ParseArgs(args);
     if (!HaveDisplay())
-        Fail(QStringLiteral("the preview window needs a display; run it in a desktop session (DISPLAY or "
-                            "WAYLAND_DISPLAY), or use bxr render for files"));
-    const QString storedName = StoredDataSetName(a.report);
+        throw std::runtime_error("the preview window needs a display; run it in a desktop session (DISPLAY or "
+                                 "WAYLAND_DISPLAY), or use bxr render for files");
+    // Datasets first, beside the report, so that the stored DataSet reference resolves by name.
     TComponent owner;
     TDataSetList dataSets;
     for (const auto& s : a.sources)
         dataSets.append(CreateDataSource(s.second, s.first, &owner));
     auto* report = new TBxReport(&owner);
     report->LoadReport(a.report);
-    if (!storedName.isEmpty() && !report->DataSet())
-        Fail(QStringLiteral("the report's dataset \"%1\" is not given (--data %1=SOURCE)").arg(storedName));
-    if (!report->DataSet()) {
-        if (dataSets.isEmpty())
-            Fail(QStringLiteral("the report names no dataset; give one with --data NAME=SOURCE"));
-        report->SetDataSet(dataSets.first());
-    }
+    ReplaceStoredDataSets(report, dataSets);
+    BindMainDataSet(report, dataSets);
+    InstallReportParams(report, a.params);
     CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
     if (a.language >= 0) {
         report->Language()->SetAutoDetect(false);
@@ -116,13 +87,13 @@ int runPreview(const QStringList& args)
     report->SetTwoPass(a.twoPass);
     report->Preview();
     if (!report->DocumentReady())
-        Fail(QStringLiteral("the report made no pages"));
+        throw std::runtime_error("the report made no pages");
     return 0;
 }
 
 BxrCommandRegistrar reg({QStringLiteral("preview"),
-                         QStringLiteral("preview REPORT.bxr [--data NAME=SOURCE]... [--lang en|ru|uk|de|fr] "
-                                        "[--locale NAME] [--two-pass]"),
+                         QStringLiteral("preview REPORT.bxr [--data NAME=SOURCE]... [--param NAME[:type]=VALUE]... "
+                                        "[--lang en|ru|uk|de|fr] [--locale NAME] [--two-pass]"),
                          QStringLiteral("prepare a report and show it in the preview window (needs a display)"),
                          BxrAppKind::Widgets, false, &runPreview});
 

@@ -143,6 +143,7 @@ int runPrint(const QStringList& args)
         report->Language()->SetLanguageID(TBxrLangID(a.language));
     }
     CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
+    WarnOfMissingGlyphs();
     report->SetAnimatedStatus(true);   // the progress line; silent unless asked for or on a terminal
     QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
         Err() << "warning: " << e.Text() << '\n';

@@ -160,37 +160,6 @@ RenderOptions ParseArgs(const QStringList& args)
 
 [[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
-// A --data source replaces the report's stored data set of the same name.
-void ReplaceStoredDataSets(TBxReport* report, const TDataSetList& given)
-{
-    for (TDataSet* ds : given) {
-        for (TDataSet* stored : report->StoredDataSets()) {
-            if (stored->Name().compare(ds->Name(), Qt::CaseInsensitive) != 0)
-                continue;
-            if (report->DataSet() == stored)
-                report->SetDataSet(ds);
-            delete stored;
-        }
-    }
-}
-
-void BindMainDataSet(TBxReport* report, const TDataSetList& dataSets)
-{
-    if (report->DataSet())
-        return;
-    const QString storedName = report->UnresolvedName(QStringLiteral("DataSet"));
-    if (!storedName.isEmpty())
-        Fail(QStringLiteral("the report's dataset \"%1\" is not given (--data %1=SOURCE)").arg(storedName));
-    if (!dataSets.isEmpty()) {
-        report->SetDataSet(dataSets.first());
-        return;
-    }
-    const TDataSetList stored = report->StoredDataSets();
-    if (stored.isEmpty())
-        Fail(QStringLiteral("the report names no dataset; give one with --data NAME=SOURCE"));
-    report->SetDataSet(stored.first());
-}
-
 // The 1-based pages to export: all, or those of the list that the document has.
 QStringList ChosenPages(const RenderOptions& o, int pageCount)
 {
@@ -235,6 +204,7 @@ int runRender(const QStringList& args)
     BindMainDataSet(report, dataSets);
     InstallReportParams(report, o.params);
     CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
+    WarnOfMissingGlyphs();
 
     if (o.language >= 0) {
         report->Language()->SetAutoDetect(false);

@@ -8,6 +8,7 @@
 #include "platform/component/TextForm.h"
 
 #include "platform/core/FormatSettings.h"
+#include "platform/graphics/GlyphCoverage.h"
 #include "report/Report.h"
 
 #include <QDateTime>
@@ -132,4 +133,48 @@ void UseLocaleNamed(const QString& name)
     } catch (const EConvertError& e) {
         throw EUsageError(e.message());
     }
+}
+
+void WarnOfMissingGlyphs()
+{
+    SetMissingGlyphHandler([](const QString& family, QChar::Script, char32_t sample) {
+        Err() << QStringLiteral("warning: no installed font can draw '%1' (U+%2) or the other letters of its script, "
+                                "asked for in font '%3'; they print as empty boxes until a font that has them is installed\n")
+                     .arg(QString::fromUcs4(&sample, 1))
+                     .arg(uint(sample), 4, 16, QLatin1Char('0'))
+                     .arg(family);
+        Err().flush();
+    });
+}
+
+// A --data source replaces the report's stored data set of the same name.
+void ReplaceStoredDataSets(TBxReport* report, const TDataSetList& given)
+{
+    for (TDataSet* ds : given) {
+        for (TDataSet* stored : report->StoredDataSets()) {
+            if (stored->Name().compare(ds->Name(), Qt::CaseInsensitive) != 0)
+                continue;
+            if (report->DataSet() == stored)
+                report->SetDataSet(ds);
+            delete stored;
+        }
+    }
+}
+
+void BindMainDataSet(TBxReport* report, const TDataSetList& dataSets)
+{
+    if (report->DataSet())
+        return;
+    const QString storedName = report->UnresolvedName(QStringLiteral("DataSet"));
+    if (!storedName.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("the report's dataset \"%1\" is not given (--data %1=SOURCE)").arg(storedName).toStdString());
+    if (!dataSets.isEmpty()) {
+        report->SetDataSet(dataSets.first());
+        return;
+    }
+    const TDataSetList stored = report->StoredDataSets();
+    if (stored.isEmpty())
+        throw std::runtime_error("the report names no dataset; give one with --data NAME=SOURCE");
+    report->SetDataSet(stored.first());
 }

@@ -35,3 +35,12 @@ void InstallReportParams(TBxReport* report, const QList<TReportParam>& params);
 int ParseLanguage(const QString& code);
 // --locale: number and date formats of that locale for this run; EUsageError when unknown.
 void UseLocaleNamed(const QString& name);
+
+// A --data source replaces the report's stored data set of the same name.
+void ReplaceStoredDataSets(TBxReport* report, const TDataSetList& given);
+// The report's main dataset: the one it names (resolved while loading; an error when it is not
+// given), else the first --data, else its first stored data set; an error when there is none.
+void BindMainDataSet(TBxReport* report, const TDataSetList& dataSets);
+
+// Warns on stderr, once per font and script, of text that no installed font can draw.
+void WarnOfMissingGlyphs();

@@ -98,6 +98,12 @@ void ApplyTableOutputOptions(const TableOutputOptions& o, TBxAutoPrint* componen
 
 void PrepareAndExport(const TableOutputOptions& o, TBxAutoPrint* component)
 {
+    // Page and bar counts in a header or footer line are the final ones only after a first pass.
+    const QStringList lines = component->Header()->List() + component->Footer()->List();
+    for (const QString& line : lines) {
+        if (line.contains(QLatin1String("%PC")) || line.contains(QLatin1String("%BC")))
+            component->SetTwoPass(true);
+    }
     component->SetAnimatedStatus(true);
     component->Prepare();
     if (component->Pages().isEmpty())
@@ -109,4 +115,12 @@ void PrepareAndExport(const TableOutputOptions& o, TBxAutoPrint* component)
     if (!filter)
         Fail(QStringLiteral("no export filter for %1").arg(o.format));
     ExportTo(component, o.out, false, pages, filter);
+    // Page images are a file per page and bar: say which, one per line.
+    if (o.format == QLatin1String("png") || o.format == QLatin1String("svg")) {
+        for (const QString& p : pages) {
+            for (int b = 0; b < component->GetNumBars(); ++b)
+                Out() << ExportPageFileName(o.out, p.toInt() - 1, b) << '\n';
+        }
+        Out().flush();
+    }
 }

@@ -1,6 +1,7 @@
 #include "autoprint/PrintText.h"
 
 #include "platform/component/ClassRegistry.h"
+#include "platform/core/CodePage.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
 #include "print/BxProces.h"
@@ -38,18 +39,18 @@ void SetTextFileDialogProc(TTextFileDialogProc Proc) { dialogProc() = std::move(
 
 TBxPrintText::TBxPrintText(TComponent* owner) : TBxAutoPrint(owner) {}
 
-QByteArray TBxPrintText::AnsiCodePage() const
+int TBxPrintText::AnsiCodePage() const
 {
     const int shift = GetLanguageShift();
-    return shift == lnRussian || shift == lnUkrainian ? QByteArrayLiteral("windows-1251") : QByteArrayLiteral("windows-1252");
+    return shift == lnRussian || shift == lnUkrainian ? 1251 : 1252;
 }
 
-QByteArray TBxPrintText::OemCodePage() const
+int TBxPrintText::OemCodePage() const
 {
     switch (GetLanguageShift()) {
-    case lnRussian: case lnUkrainian: return QByteArrayLiteral("IBM866");
-    case lnGerman: case lnFrench: return QByteArrayLiteral("IBM850");
-    default: return QByteArrayLiteral("IBM437");
+    case lnRussian: case lnUkrainian: return 866;
+    case lnGerman: case lnFrench: return 850;
+    default: return 437;
     }
 }
 
@@ -62,8 +63,7 @@ QString TBxPrintText::DecodeText(const QByteArray& bytes) const
             return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
         }
     }
-    QStringDecoder decoder(m_codePage == cpASCII ? OemCodePage().constData() : AnsiCodePage().constData());
-    return decoder.decode(bytes);
+    return DecodeCodePage(bytes, m_codePage == cpASCII ? OemCodePage() : AnsiCodePage());
 }
 
 int TBxPrintText::GetStartChar(const QString& S, int Offset)

@@ -37,9 +37,9 @@ public:
 
     // The text of the file's bytes as this component reads them.
     QString DecodeText(const QByteArray& bytes) const;
-    // The code page names used for the component's language.
-    QByteArray AnsiCodePage() const;
-    QByteArray OemCodePage() const;
+    // The code pages used for the component's language.
+    int AnsiCodePage() const;
+    int OemCodePage() const;
 
     // The first character of S that lies at Offset pixels or beyond (0 with WordWrap).
     int GetStartChar(const QString& S, int Offset);

@@ -200,7 +200,7 @@ TfrmReportDesigner::TfrmReportDesigner(QWidget* parent)
 
 TfrmReportDesigner::~TfrmReportDesigner()
 {
-    SaveLayout(DesignerOptions(), m_report ? m_report->CaptionText() : QString());
+    SaveLayout(DesignerOptions(), m_version);
     if (m_explorer) {
         m_explorer->hide();
     }
@@ -638,6 +638,7 @@ void TfrmReportDesigner::SetReport(TBxReport* report)
     DetachBands();
     m_report = report;
     if (m_report) {
+        m_version = m_report->CaptionText();
         m_report->SetState(rsDesign);
         m_report->OnSelectionChanged = [this](TBxrControl*) {
             if (!m_restoring) {

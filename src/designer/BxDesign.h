@@ -182,6 +182,7 @@ private:
     TSnapshot m_state;   // the report as last recorded
     bool m_restoring = false;
     QString m_fileName;
+    QString m_version;   // the caption text of the last report, stored with the options
     TBxrControl* m_menuSubject = nullptr;
     QPointer<QWidget> m_explorer;
     QButtonGroup* m_justifyGroup;

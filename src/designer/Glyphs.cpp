@@ -102,12 +102,6 @@ public:
         paint(&p, QRect(QPoint(0, 0), size), mode, state);
         return pm;
     }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        QPixmap pm = pixmap(size * scale, mode, state);
-        pm.setDevicePixelRatio(scale);
-        return pm;
-    }
     QIconEngine* clone() const override { return new TBxGlyphEngine(m_svg); }
 
 private:

@@ -34,5 +34,5 @@ QString GetNextSpace(const QString& Text, int Position);
 
 class QWidget;
 // Gives every child widget of Container, and the children of those in turn, the container's
-// own enabled state. Defined in the bxr_expr_widgets module.
+// own enabled state. Defined in the bxr_expr_gui module (src/expr/gui).
 void SetPanelEnabled(QWidget* Container);

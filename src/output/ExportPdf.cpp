@@ -169,8 +169,11 @@ void PaintPdf(QIODevice* Out, const QList<TBxrExportPages::TCollectedPage*>& Pag
 }
 
 // Left to the machine, fewer pages than this a part are painted on one thread: joining would
-// cost more. A thread count that is asked for is used as it stands.
+// cost more. Nor are more pages than the most joined: the join holds every page's objects
+// (about 18 KB a page), the single writer streams. A thread count that is asked for is used as
+// it stands.
 constexpr int kMinPagesPerPart = 16;
+constexpr int kMaxJoinedPages = 20000;
 }  // namespace
 
 void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
@@ -181,7 +184,9 @@ void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollected
     TBxProperty none;
     const TBxProperty* props = Component ? Component->BxProperty() : &none;
     const int count = int(Pages.size());
-    const int parts = qMin(ExportThreadCount(Jobs), Jobs > 0 ? count : count / kMinPagesPerPart);
+    const int parts = Jobs > 0                    ? qMin(Jobs, count)
+                      : count > kMaxJoinedPages ? 1
+                                                : qMin(ExportThreadCount(Jobs), count / kMinPagesPerPart);
     TOutputFile file(FileName);
     if (parts <= 1) {
         PaintPdf(file.Device(), Pages, 0, count, props, FileName);

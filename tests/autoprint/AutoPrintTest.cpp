@@ -242,7 +242,9 @@ TEST(AutoPrintPages, HeaderPictureTopBottomAndWholePage)
             EXPECT_FALSE(PageStrings(p).contains(QStringLiteral("Not drawn")));
             // the table starts below the picture
             for (const PlacedText& x : PageTexts(p)) {
-                if (x.text.startsWith(QLatin1String("row "))) EXPECT_GE(x.bounds.Top, p->OffsetTop + 40);
+                if (x.text.startsWith(QLatin1String("row "))) {
+                    EXPECT_GE(x.bounds.Top, p->OffsetTop + 40);
+                }
             }
         }
     }

@@ -148,7 +148,9 @@ TEST(PrintText, LinesMoveWholeAboveTheFooter)
         const PlacedText* footer = FindText(texts, QStringLiteral("FOOTER"));
         ASSERT_NE(footer, nullptr);
         for (const PlacedText& t : texts) {
-            if (&t != footer) EXPECT_LE(t.bounds.Bottom, footer->bounds.Top) << t.text.toStdString();
+            if (&t != footer) {
+                EXPECT_LE(t.bounds.Bottom, footer->bounds.Top) << t.text.toStdString();
+            }
             words += t.text.startsWith(QLatin1String("word"));
         }
     }

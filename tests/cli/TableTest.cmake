@@ -58,6 +58,16 @@ run(0 table csv:${work}/people.csv -o ${work}/people.txt --lang de --footer "%A%
 file(READ ${work}/people.txt text)
 expect_in("${text}" "Ёлкина Анна" "Seite 1 von 1")
 
+# ---- page counts in the footer are final ones --------------------------------------------
+set(many "n,word\n")
+foreach(i RANGE 1 150)
+  string(APPEND many "${i},row${i}\n")
+endforeach()
+file(WRITE ${work}/many.csv "${many}")
+run(0 table csv:${work}/many.csv -o ${work}/many.pdf --footer "%A%CPage %PN of %PC")
+pdf_text(${work}/many.pdf text)
+expect_in("${text}" "Page 1 of 3" "Page 3 of 3" "row150")
+
 # ---- bxr text: "&" as it is, UTF-8, and DOS bytes with --oem ---------------------------
 file(WRITE ${work}/notes.txt "Smith & Sons\nЦена: 12 €\n")
 run(0 text ${work}/notes.txt -o ${work}/notes.pdf)

@@ -27,6 +27,9 @@ protected:
         w->resize(1200, 800);
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        // the window's shortcuts (Ctrl+S, Ctrl+Z) need it active
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         TfrmReportDesigner::AskSaveHook = [this](QWidget*, const QString& text) {
             ++asked;
             lastQuestion = text;

@@ -2,7 +2,16 @@
 
 #include "controls/BxCombo.h"
 #include "controls/ColorBtn.h"
+#include "controls/BxNumEd.h"
+#include "designer/BxLayout.h"
+#include "designer/Glyphs.h"
+#include "platform/data/MemDataSet.h"
 #include "print/BxPrntr.h"
+
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QPushButton>
 #include "platform/printer/Printer.h"
 
 #include <QLineEdit>
@@ -235,6 +244,7 @@ TEST_F(DesignerWindow, SaveKeepsTheFileNameAndTheCaptionShowsTheModifiedMark)
     // an undo after saving is a change again
     w->UndoStack()->undo();
     EXPECT_TRUE(w->Modified());
+    ASSERT_TRUE(QFileInfo::exists(file));
     TBxReport loaded;
     loaded.LoadReport(file);
     EXPECT_EQ(loaded.GetBand(loaded.GetIndexBand(btDetail))->Elements()[0]->Height(), 21);
@@ -350,4 +360,95 @@ TEST_F(DesignerWindow, TextsFollowTheReportLanguage)
     w->FillStringsFromRes();
     EXPECT_EQ(w->btnCut->toolTip(), QStringLiteral("Ausschneiden"));
     EXPECT_EQ(w->AlignButtons[0]->toolTip(), QStringLiteral("Linke Kanten ausrichten"));
+}
+
+TEST_F(DesignerWindow, OptionsChosenInTheDialogSurviveANewDesignerWindow)
+{
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TfrmLayout*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        QTest::mouseClick(dlg->cbSnapToGrid, Qt::LeftButton, {}, QPoint(5, dlg->cbSnapToGrid->height() / 2));
+        dlg->edGridSizeX->selectAll();
+        QTest::keyClicks(dlg->edGridSizeX, QStringLiteral("10"));
+        QTest::mouseClick(dlg->rbPixels, Qt::LeftButton, {}, QPoint(5, dlg->rbPixels->height() / 2));
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+    });
+    click(w->btnLayout);
+    EXPECT_TRUE(DesignerOptions().SnapToGrid);
+    EXPECT_EQ(w->Measure(), bxmPixels);
+    EXPECT_EQ(w->Sections()[0]->Ruler()->Measure(), bxmPixels);
+    w.reset();   // the window saves the options when it goes
+    DesignerOptions() = TBxDesignerOptions();
+    TfrmReportDesigner again;
+    EXPECT_TRUE(DesignerOptions().SnapToGrid);
+    EXPECT_EQ(DesignerOptions().GridSizeX, 10);
+    EXPECT_EQ(DesignerOptions().GridSizeY, 8);
+    EXPECT_EQ(again.Measure(), bxmCentimetre);   // the ruler unit is not kept
+    DesignerOptions() = TBxDesignerOptions();
+    SaveLayout(DesignerOptions(), QString());
+}
+
+TEST_F(DesignerWindow, PreviewShowsTheReportOverItsDataAndTheDesignGoesOn)
+{
+    auto* data = new TMemDataSet(&owner);
+    data->SetName(QStringLiteral("Rows"));
+    data->AddFieldDef(QStringLiteral("name"), ftString, 20);
+    data->AppendRecord({Variant(QStringLiteral("Tea"))});
+    data->AppendRecord({Variant(QStringLiteral("Coffee"))});
+    data->Open();
+    report->SetDataSet(data);
+    auto* e = band(btDetail)->AddElement<TBxrExpression>();
+    e->SetExpression(QStringLiteral("Rows.name"));
+    e->SetDisplayName(QStringLiteral("Rows.name"));
+    report->FillDSList();
+    w->ReCreateBands();
+    int pages = -1;
+    QString shown;
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (m && m != w.get()) {
+            poll.stop();
+            shown = QString::fromLatin1(m->metaObject()->className());
+            if (auto* box = qobject_cast<QMessageBox*>(m)) {
+                shown += QStringLiteral(": ") + box->text();
+            }
+            pages = report->GetNumPages();
+            m->close();
+        } else if (++tries > 500) {
+            poll.stop();
+        }
+    });
+    poll.start(20);
+    click(w->btnPreview);
+    EXPECT_EQ(shown, QStringLiteral("TfrmBxPreview")) << shown.toStdString();
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(report->State(), rsDesign);
+    EXPECT_EQ(w->Sections().size(), 3);
+    EXPECT_FALSE(w->Modified());
+}
+
+TEST_F(DesignerWindow, GlyphsAreDrawnAtTheDevicePixelRatio)
+{
+    for (const char* name : {"save", "alignHSpace", "TBxrLabel", "TBxBarCode"}) {
+        ASSERT_TRUE(HasBxGlyph(QLatin1String(name))) << name;
+        const QPixmap pm = BxGlyph(QLatin1String(name)).pixmap(QSize(24, 24), 2.0);
+        EXPECT_EQ(pm.size(), QSize(48, 48)) << name;
+        EXPECT_EQ(pm.devicePixelRatio(), 2.0) << name;
+        // drawn at full resolution: some pixel is opaque, some is clear
+        const QImage img = pm.toImage();
+        int opaque = 0;
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 48; ++x) {
+                opaque += qAlpha(img.pixel(x, y)) == 255;
+            }
+        }
+        EXPECT_GT(opaque, 20) << name;
+        EXPECT_LT(opaque, 48 * 48) << name;
+    }
+    // every palette entry shows its own glyph, the arrow too
+    for (QToolButton* b : w->PaletteButtons) {
+        EXPECT_FALSE(b->icon().isNull());
+    }
 }

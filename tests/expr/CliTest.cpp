@@ -1,45 +1,28 @@
 // The eval, format and pages commands of the bxr tool, run as a user runs them.
 #include "TestPaths.h"
+#include "ToolRun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ToolRun {
-    int status;
-    QString out;
-    QString err;
-};
-
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_tool = binaryPath(QStringLiteral("apps/bxr/bxr"));
-        if (!QFile::exists(m_tool))
-            GTEST_SKIP() << "the bxr tool is not built";
         ASSERT_TRUE(m_dir.isValid());
         QFile csv(m_dir.filePath(QStringLiteral("orders.csv")));
         ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
         csv.write("Qty,Price,Name\n3,2.5,Smith\n4,10,Jones\n,1,Nobody\n");
     }
 
-    ToolRun Bxr(const QStringList& args)
-    {
-        QProcess p;
-        p.start(m_tool, args);
-        p.waitForFinished(30000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    static ToolRun Bxr(const QStringList& args) { return RunBxr(args); }
 
     QString Orders() const { return QStringLiteral("Orders=csv:") + m_dir.filePath(QStringLiteral("orders.csv")); }
 
 private:
-    QString m_tool;
     QTemporaryDir m_dir;
 };
 

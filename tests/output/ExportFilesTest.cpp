@@ -69,8 +69,8 @@ TEST(MetafileExport, EveryFileOpensInOtherPrograms)
             const QString svg = dir.filePath(file + ".svg");
             const QStringList args = c.Tool == "wmf2svg" ? QStringList{"-o", svg, dir.filePath(file)}
                                                          : QStringList{"-i", dir.filePath(file), "-o", svg};
-            const TToolRun run = RunTool(c.Tool, args);
-            EXPECT_EQ(run.ExitCode, 0) << c.Name << " " << file.toStdString() << ": " << run.Out.toStdString();
+            const ToolRun run = RunTool(c.Tool, args);
+            EXPECT_EQ(run.status, 0) << c.Name << " " << file.toStdString() << ": " << (run.out + run.err).toStdString();
             const QString out = QString::fromUtf8(ReadAll(svg));
             EXPECT_TRUE(out.contains("<svg")) << c.Name << " " << file.toStdString();
             // the tools may split a text into one element a character: compare the bare content
@@ -134,16 +134,16 @@ TEST(PdfExport, PagesSizesMetadataAndText)
     QTemporaryDir dir;
     const QString file = dir.filePath("sales.pdf");
     ExportTo(&doc, file, false, AllPages(doc), &TBxrExportToPDF::staticMetaObject);
-    const TToolRun info = RunTool("pdfinfo", {file});
-    ASSERT_EQ(info.ExitCode, 0) << info.Out.toStdString();
-    const QString out = QString::fromUtf8(info.Out);
+    const ToolRun info = RunTool("pdfinfo", {file});
+    ASSERT_EQ(info.status, 0) << (info.out + info.err).toStdString();
+    const QString out = (info.out + info.err);
     EXPECT_FALSE(out.contains("Error")) << out.toStdString();
     EXPECT_EQ(InfoField(out, "Pages"), "3");
     EXPECT_EQ(InfoField(out, "Title"), QString::fromUtf8("Sales (Q1 <&> \\) – Überblick"));
     EXPECT_EQ(InfoField(out, "Author"), "Jane Doe");
     EXPECT_EQ(InfoField(out, "Subject"), "Quarterly sales");
     EXPECT_EQ(InfoField(out, "Keywords"), "sales, q1");
-    const QString xmp = QString::fromUtf8(RunTool("pdfinfo", {"-meta", file}).Out);
+    const QString xmp = RunTool("pdfinfo", {"-meta", file}).out;
     EXPECT_TRUE(xmp.contains("<rdf:li>Jane Doe</rdf:li>")) << xmp.toStdString();
     EXPECT_TRUE(xmp.contains(QString::fromUtf8("Sales (Q1 &lt;&amp;&gt; \\) – Überblick"))) << xmp.toStdString();
     const TPageInfo* page = doc.GetPage(0, 0);
@@ -153,16 +153,16 @@ TEST(PdfExport, PagesSizesMetadataAndText)
     EXPECT_NEAR(size.captured(1).toDouble(), page->Width * 72.0 / ppi, 0.5);
     EXPECT_NEAR(size.captured(2).toDouble(), page->Height * 72.0 / ppi, 0.5);
 
-    const TToolRun text = RunTool("pdftotext", {file, "-"});
-    ASSERT_EQ(text.ExitCode, 0);
-    const QString t = QString::fromUtf8(text.Out);
+    const ToolRun text = RunTool("pdftotext", {file, "-"});
+    ASSERT_EQ(text.status, 0);
+    const QString t = (text.out + text.err);
     EXPECT_LT(t.indexOf("First page"), t.indexOf("Second page"));
     EXPECT_LT(t.indexOf("Second page"), t.indexOf("Third page"));
     EXPECT_TRUE(t.contains("Amount 12.50"));
     EXPECT_EQ(t.count('\f'), 3);   // one page break per page
 
-    const TToolRun fonts = RunTool("pdffonts", {file});
-    EXPECT_TRUE(fonts.Out.contains(" yes ")) << "fonts not embedded: " << fonts.Out.toStdString();
+    const ToolRun fonts = RunTool("pdffonts", {file});
+    EXPECT_TRUE((fonts.out + fonts.err).contains(" yes ")) << "fonts not embedded: " << (fonts.out + fonts.err).toStdString();
 }
 
 TEST(PdfExport, EachPageKeepsItsOwnPaperSize)
@@ -177,7 +177,7 @@ TEST(PdfExport, EachPageKeepsItsOwnPaperSize)
     QTemporaryDir dir;
     const QString file = dir.filePath("mixed.pdf");
     ExportTo(&doc, file, false, {"1", "2"}, &TBxrExportToPDF::staticMetaObject);
-    const QString out = QString::fromUtf8(RunTool("pdfinfo", {"-f", "1", "-l", "2", file}).Out);
+    const QString out = RunTool("pdfinfo", {"-f", "1", "-l", "2", file}).out;
     auto sizes = QRegularExpression("Page\\s+(\\d) size:\\s*([\\d.]+) x ([\\d.]+)").globalMatch(out);
     QList<QPair<double, double>> got;
     while (sizes.hasNext()) {
@@ -198,7 +198,7 @@ TEST(PdfExport, SeparateFilesHoldOnePageEach)
     QTemporaryDir dir;
     ExportTo(&doc, dir.filePath("r.pdf"), true, {"1", "2"}, &TBxrExportToPDF::staticMetaObject);
     for (const char* name : {"r0_0.pdf", "r1_0.pdf"}) {
-        const QString out = QString::fromUtf8(RunTool("pdfinfo", {dir.filePath(name)}).Out);
+        const QString out = RunTool("pdfinfo", {dir.filePath(name)}).out;
         EXPECT_EQ(InfoField(out, "Pages"), "1") << name << out.toStdString();
         EXPECT_EQ(InfoField(out, "Author"), "Jane Doe") << name;
     }

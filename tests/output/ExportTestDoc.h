@@ -6,6 +6,8 @@
 #include "platform/graphics/Metafile.h"
 #include "print/PrintBx.h"
 
+#include "ToolRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -92,20 +94,3 @@ inline QByteArray ReadAll(const QString& FileName)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-struct TToolRun {
-    int ExitCode = -1;
-    QByteArray Out;
-};
-
-// Runs an installed tool; ExitCode -1 when it does not start.
-inline TToolRun RunTool(const QString& Program, const QStringList& Args)
-{
-    QProcess p;
-    p.start(Program, Args);
-    if (!p.waitForStarted() || !p.waitForFinished(60000)) {
-        return {};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput() + p.readAllStandardError()};
-}
-
-inline bool HasTool(const QString& Program) { return !QStandardPaths::findExecutable(Program).isEmpty(); }

@@ -1,27 +1,18 @@
 // bxr print: a saved report prepared from CSV data and printed on the "PDF file" printer.
 #include "PdfCheck.h"
 #include "ReportTestUtil.h"
+#include "ToolRun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 class PrintCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#ifndef BXR_TOOL
-        GTEST_SKIP() << "the bxr tool is not part of this build";
-#else
         if (!HavePoppler())
             GTEST_SKIP() << "poppler-utils not installed";
         ASSERT_TRUE(dir.isValid());
@@ -32,7 +23,6 @@ protected:
         f.write("Customer,Qty\n");
         for (int i = 1; i <= 120; ++i)
             f.write(QStringLiteral("C%1,%1\n").arg(i).toUtf8());
-#endif
     }
 
     // A report listing Orders.Customer, 20 pixels a record (three pages of A4 or Letter);
@@ -51,22 +41,11 @@ protected:
 
     ToolRun Bxr(const QStringList& args, const QString& target = QString())
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("BXR_PDF_PRINTER_FILE"), target.isEmpty() ? pdf : target);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("BXR_PROGRESS"), QStringLiteral("1"));
-        p.setProcessEnvironment(env);
-#ifdef BXR_TOOL
-        p.start(QStringLiteral(BXR_TOOL), QStringList{QStringLiteral("print")} + args);
-#endif
-        ToolRun r;
-        if (!p.waitForFinished(60000))
-            return r;
-        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return RunBxr(QStringList{QStringLiteral("print")} + args, env);
     }
 
     QStringList PageTexts() const

@@ -3,6 +3,7 @@
 
 #include "CupsFixture.h"
 #include "ReportTestUtil.h"
+#include "ToolRun.h"
 
 #include "output/PrintDocument.h"
 #include "platform/printer/Printer.h"
@@ -15,27 +16,14 @@ namespace {
 
 const QString kQueue = QStringLiteral("bxrprint");
 
-class PrintCupsTest : public ::testing::Test {
+class PrintCupsTest : public CupsSuite<kQueue> {
 protected:
-    static void SetUpTestSuite()
-    {
-        cups = new CupsFixture;
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() || !HavePoppler())
-            skip = QStringLiteral("poppler-utils (pdfinfo, pdftoppm) not installed");
-        else
-            skip = cups->StartWithPdfQueue(kQueue);
-    }
-    static void TearDownTestSuite()
-    {
-        delete cups;
-        cups = nullptr;
-    }
     void SetUp() override
     {
-        if (!skip.isEmpty())
-            GTEST_SKIP() << "no private CUPS spooler: " << skip.toStdString();
-        Printer()->Refresh();
-        ASSERT_GE(Printer()->Printers().indexOf(kQueue), 0);
+        CupsSuite::SetUp();
+        if (!IsSkipped()) {
+            ASSERT_GE(Printer()->Printers().indexOf(kQueue), 0);
+        }
     }
 
     // Prints doc on the queue under a title unique to this run and returns the band codes of
@@ -73,12 +61,7 @@ protected:
         return o;
     }
 
-    static CupsFixture* cups;
-    static QString skip;
 };
-
-CupsFixture* PrintCupsTest::cups = nullptr;
-QString PrintCupsTest::skip;
 
 TEST_F(PrintCupsTest, CopiesAndCollationGiveTheSheetOrder)
 {
@@ -127,7 +110,6 @@ TEST_F(PrintCupsTest, AQueueThatRejectsJobsGivesAPrinterErrorNotAnException)
     EXPECT_EQ(Printer()->Copies(), 2);
 }
 
-#ifdef BXR_TOOL
 TEST_F(PrintCupsTest, TheCommandLineToolSpoolsToTheNamedQueue)
 {
     QTemporaryDir dir;
@@ -146,20 +128,16 @@ TEST_F(PrintCupsTest, TheCommandLineToolSpoolsToTheNamedQueue)
     const QString report = dir.filePath(QStringLiteral("r.bxr"));
     f.report->SaveReport(report);
 
-    QProcess p;
-    p.start(QStringLiteral(BXR_TOOL), {"print", report, "--printer", kQueue, "--copies", "2", "--pages", "2",
-                                       "--data", "Orders=csv:" + csv});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const auto job = QRegularExpression(QStringLiteral("on %1, job (\\d+)").arg(kQueue))
-                         .match(QString::fromUtf8(p.readAllStandardOutput()));
+    const ToolRun r = RunBxr({"print", report, "--printer", kQueue, "--copies", "2", "--pages", "2", "--data",
+                              "Orders=csv:" + csv});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const auto job = QRegularExpression(QStringLiteral("on %1, job (\\d+)").arg(kQueue)).match(r.out);
     ASSERT_TRUE(job.hasMatch());
     const QString pdf = cups->WaitForPdf(job.captured(1).toInt(), token);
     ASSERT_FALSE(pdf.isEmpty()) << cups->LogTail().toStdString();
     EXPECT_EQ(PdfPageCount(pdf), 2);
     QFile::remove(pdf);
 }
-#endif
 
 }  // namespace
 

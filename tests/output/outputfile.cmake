@@ -1,10 +1,6 @@
 # Output files replaced in place only when complete, down to a full disk (test_output_file).
 set(output_file_dir ${CMAKE_CURRENT_LIST_DIR})
-bxr_add_test(test_output_file
+bxr_add_test(test_output_file RUNS_TOOL
   SOURCES ${output_file_dir}/OutputFileTest.cpp
   LIBS bxr_output bxr_report)
 target_include_directories(test_output_file PRIVATE ${PROJECT_SOURCE_DIR}/tests/report ${PROJECT_SOURCE_DIR}/tests/common)
-if(TARGET bxr)
-  add_dependencies(test_output_file bxr)
-  target_compile_definitions(test_output_file PRIVATE BXR_TOOL="$<TARGET_FILE:bxr>")
-endif()

@@ -228,6 +228,27 @@ TEST_F(PreviewControlTest, ZoomCursorsAreOursAndFollowTheMode)
     EXPECT_EQ(v.GetPaintCanvas()->cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(PreviewControlTest, PagesThatWaitInTheSpillFileAreShownAsRecorded)
+{
+    TPreviewDoc big(6, 1);
+    big.SetPageCacheBytes(0);   // every finished page but the latest two leaves memory
+    big.Prepare();
+    ASSERT_FALSE(big.Pages()[3]->Resident());
+    TBxrPreview v;
+    v.SetReport(&big);
+    for (int n : {1, 4, 2, 6}) {
+        v.SetPageNumber(n);
+        QImage img(794, 1123, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        v.PaintPage(p, 794, 1123);
+        p.end();
+        // Page n carries a bar 40 * n pixels wide from x = 100.
+        EXPECT_EQ(img.pixelColor(100 + 40 * n - 3, 220), Qt::black) << n;
+        EXPECT_EQ(img.pixelColor(100 + 40 * n + 3, 220), Qt::white) << n;
+    }
+}
+
 TEST_F(PreviewControlTest, PageIsDrawnCrispAtDevicePixelRatioTwo)
 {
     TBxrPreview v;
@@ -244,3 +265,43 @@ TEST_F(PreviewControlTest, PageIsDrawnCrispAtDevicePixelRatioTwo)
 }
 
 }  // namespace
+
+namespace {
+
+QImage Shown(TBxrPreview& v)
+{
+    QImage img(397, 561, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    v.PaintPage(p, 397, 561);
+    return img;
+}
+
+}  // namespace
+
+// A long document keeps only its latest pages in memory: turning pages back and forth brings
+// each one back from the spill file as it was drawn.
+TEST(PreviewSpilledDocument, PagesThroughAsAKeptDocumentDoes)
+{
+    TPreviewDoc kept{30, 1};
+    TPreviewDoc spilled{30, 1};
+    spilled.SetPageCacheBytes(0);
+    kept.Prepare();
+    spilled.Prepare();
+    int resident = 0;
+    for (const TPageInfo* p : spilled.Pages())
+        resident += p->Resident() ? 1 : 0;
+    ASSERT_LE(resident, 2);
+    TBxrPreview a;
+    TBxrPreview b;
+    a.SetReport(&kept);
+    b.SetReport(&spilled);
+    for (int page : {1, 2, 17, 30, 29, 3, 1, 30}) {
+        a.SetPageNumber(page);
+        b.SetPageNumber(page);
+        ASSERT_EQ(b.PageNumber(), page);
+        const QImage want = Shown(a);
+        EXPECT_EQ(Shown(b), want) << "page " << page;
+        EXPECT_EQ(Shown(b), want) << "page " << page << ", painted again";
+    }
+}

@@ -452,7 +452,9 @@ TEST(EngineBreaks, ColumnBandsFrameEveryColumnAndColumnEventsPairUp)
         for (const auto& t : PlacedTexts(p)) {
             heads += t.first == "ColHead";
             feet += t.first == "ColFoot";
-            if (t.first == "ColFoot") EXPECT_EQ(t.second.y() - 1, bottomY(p) - 20 - 20);   // above the page footer
+            if (t.first == "ColFoot") {
+                EXPECT_EQ(t.second.y() - 1, bottomY(p) - 20 - 20);   // above the page footer
+            }
         }
         EXPECT_EQ(heads, 2);
         EXPECT_EQ(feet, 2);

@@ -14,6 +14,12 @@ for f in lib/libBxr.so lib/libBxrExt.so lib/cmake/Bxr/BxrConfig.cmake lib/pkgcon
 done
 soname=$(objdump -p "$prefix/lib/libBxr.so" | awk '/SONAME/ {print $2}')
 [ "$soname" = libBxr.so.0 ] || { echo "libBxr.so has SONAME '$soname'"; exit 1; }
+# The Qt Designer plugin lies in Qt's plugin folder below the prefix, when it is built.
+if [ -f "$bin/src/designer/plugin/libbxrdesignerplugin.so" ]; then
+  ls "$prefix"/lib/*/qt6/plugins/designer/libbxrdesignerplugin.so > /dev/null \
+    || { echo "the designer plugin is not installed"; exit 1; }
+  [ -f "$prefix/include/bxr/designer/widgets/BxComponentWidget.h" ] || { echo "the form widgets' header is not installed"; exit 1; }
+fi
 # Private headers stay private.
 if [ -e "$prefix/include/bxr/platform/graphics/EmfPlayer.h" ]; then echo "a private header is installed"; exit 1; fi
 

@@ -23,9 +23,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
+        // A zoomed page is mostly outside the view: the clip tells the player what to skip.
+        const QRegion region = event->region() & visibleRegion();
         QPainter p(this);
-        p.setClipRegion(event->region());
-        p.fillRect(event->rect(), Qt::white);
+        p.setClipRegion(region);
+        p.fillRect(region.boundingRect(), Qt::white);
         m_view->PaintPage(p, width(), height());
     }
     void mousePressEvent(QMouseEvent* e) override { m_view->PaintAreaMouse(e); }

@@ -8,7 +8,7 @@
 
 namespace {
 
-QByteArray ConverterName(int codePage)
+QByteArray converterName(int codePage)
 {
     switch (codePage) {
     case 437:
@@ -42,7 +42,7 @@ QByteArray ConverterName(int codePage)
     }
 }
 
-bool IsMultiByte(int codePage)
+bool isMultiByte(int codePage)
 {
     switch (codePage) {
     case 932:
@@ -67,7 +67,7 @@ struct TSingleByteTable {
     QHash<char16_t, uchar> fromUnicode;
 };
 
-std::unique_ptr<TSingleByteTable> BuildTable(int codePage)
+std::unique_ptr<TSingleByteTable> buildTable(int codePage)
 {
     auto table = std::make_unique<TSingleByteTable>();
     if (codePage == 1252) {
@@ -75,7 +75,7 @@ std::unique_ptr<TSingleByteTable> BuildTable(int codePage)
             table->toUnicode[b] = b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : char16_t(b);
         }
     } else {
-        QStringDecoder decoder(ConverterName(codePage).constData(), QStringDecoder::Flag::Stateless);
+        QStringDecoder decoder(converterName(codePage).constData(), QStringDecoder::Flag::Stateless);
         if (!decoder.isValid()) return nullptr;
         for (int b = 0; b < 256; ++b) {
             const char byte = char(b);
@@ -90,38 +90,38 @@ std::unique_ptr<TSingleByteTable> BuildTable(int codePage)
 }
 
 // The table of a single-byte code page; Windows-1252's for unknown ones.
-const TSingleByteTable& TableOf(int codePage)
+const TSingleByteTable& tableOf(int codePage)
 {
     static QMutex mutex;
     static std::map<int, std::unique_ptr<TSingleByteTable>> tables;
     QMutexLocker lock(&mutex);
     auto it = tables.find(codePage);
-    if (it == tables.end()) it = tables.emplace(codePage, BuildTable(codePage)).first;
+    if (it == tables.end()) it = tables.emplace(codePage, buildTable(codePage)).first;
     if (!it->second) {   // no converter: read as Windows-1252
         lock.unlock();
-        return TableOf(1252);
+        return tableOf(1252);
     }
     return *it->second;
 }
 
-bool HasConverter(int codePage)
+bool hasConverter(int codePage)
 {
-    return QStringDecoder(ConverterName(codePage).constData()).isValid();
+    return QStringDecoder(converterName(codePage).constData()).isValid();
 }
 
 // One character of a multi-byte code page; empty when the code page lacks it.
-QByteArray EncodeMultiByte(QStringView ch, int codePage)
+QByteArray encodeMultiByte(QStringView ch, int codePage)
 {
-    QStringEncoder encoder(ConverterName(codePage).constData(), QStringEncoder::Flag::Stateless);
+    QStringEncoder encoder(converterName(codePage).constData(), QStringEncoder::Flag::Stateless);
     const QByteArray bytes = encoder.encode(ch);
     if (encoder.hasError() || bytes.isEmpty()) return QByteArray();
-    QStringDecoder back(ConverterName(codePage).constData(), QStringDecoder::Flag::Stateless);
+    QStringDecoder back(converterName(codePage).constData(), QStringDecoder::Flag::Stateless);
     return QString(back.decode(bytes)) == ch ? bytes : QByteArray();
 }
 
 // Calls f with each character of text (a surrogate pair counts as one).
 template <typename F>
-void ForEachCharacter(QStringView text, F f)
+void forEachCharacter(QStringView text, F f)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -173,17 +173,17 @@ int CharsetCovering(QStringView text)
 
 bool IsSingleByteCodePage(int codePage)
 {
-    return !IsMultiByte(codePage);
+    return !isMultiByte(codePage);
 }
 
 bool CodePageCovers(int codePage, QStringView text)
 {
-    if (IsMultiByte(codePage)) {
-        bool covered = HasConverter(codePage);
-        ForEachCharacter(text, [&](QStringView ch) { covered = covered && !EncodeMultiByte(ch, codePage).isEmpty(); });
+    if (isMultiByte(codePage)) {
+        bool covered = hasConverter(codePage);
+        forEachCharacter(text, [&](QStringView ch) { covered = covered && !encodeMultiByte(ch, codePage).isEmpty(); });
         return covered;
     }
-    const TSingleByteTable& table = TableOf(codePage);
+    const TSingleByteTable& table = tableOf(codePage);
     for (QChar ch : text) {
         if (!table.fromUnicode.contains(ch.unicode())) return false;
     }
@@ -192,8 +192,8 @@ bool CodePageCovers(int codePage, QStringView text)
 
 QString DecodeCodePage(const QByteArray& bytes, int codePage)
 {
-    if (IsMultiByte(codePage) && HasConverter(codePage)) return TCodePageDecoder().Decode(bytes, codePage);
-    const TSingleByteTable& table = TableOf(codePage);
+    if (isMultiByte(codePage) && hasConverter(codePage)) return TCodePageDecoder().Decode(bytes, codePage);
+    const TSingleByteTable& table = tableOf(codePage);
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = QChar(table.toUnicode[uchar(bytes[i])]);
@@ -204,14 +204,14 @@ QByteArray EncodeCodePage(QStringView text, int codePage)
 {
     QByteArray out;
     out.reserve(text.size());
-    if (IsMultiByte(codePage) && HasConverter(codePage)) {
-        ForEachCharacter(text, [&](QStringView ch) {
-            const QByteArray bytes = EncodeMultiByte(ch, codePage);
+    if (isMultiByte(codePage) && hasConverter(codePage)) {
+        forEachCharacter(text, [&](QStringView ch) {
+            const QByteArray bytes = encodeMultiByte(ch, codePage);
             out.append(bytes.isEmpty() ? QByteArray("?") : bytes);
         });
         return out;
     }
-    const TSingleByteTable& table = TableOf(codePage);
+    const TSingleByteTable& table = tableOf(codePage);
     for (QChar ch : text) out.append(char(table.fromUnicode.value(ch.unicode(), uchar('?'))));
     return out;
 }
@@ -232,7 +232,7 @@ QStringDecoder& TCodePageDecoder::DecoderFor(int codePage)
     if (it != m_decoders.end()) {
         return it->second;
     }
-    QStringDecoder decoder(ConverterName(codePage).constData());
+    QStringDecoder decoder(converterName(codePage).constData());
     if (!decoder.isValid()) {
         decoder = QStringDecoder(QStringConverter::Latin1);
     }
@@ -241,7 +241,7 @@ QStringDecoder& TCodePageDecoder::DecoderFor(int codePage)
 
 QString TCodePageDecoder::Decode(const QByteArray& bytes, int codePage)
 {
-    if (!IsMultiByte(codePage) || !HasConverter(codePage)) return DecodeCodePage(bytes, codePage);
+    if (!isMultiByte(codePage) || !hasConverter(codePage)) return DecodeCodePage(bytes, codePage);
     QStringDecoder& decoder = DecoderFor(codePage);
     QString text = decoder.decode(bytes);
     decoder.resetState();

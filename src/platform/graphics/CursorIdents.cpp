@@ -1,14 +1,12 @@
 // Cursor properties stream by the classic cursor names ("DragCursor = crHandPoint").
 #include "platform/component/PropertyKind.h"
+#include "platform/core/IdentTable.h"
 #include "platform/graphics/Screen.h"
-
-#include <array>
-#include <utility>
 
 namespace {
 
 // In the classic order; crSize is an older name of crSizeAll and reads as it.
-const std::array<std::pair<const char*, TCursor>, 23> kCursorNames{{
+const TIdentValue<TCursor> kCursorNames[] = {
     {"crDefault", crDefault},   {"crNone", crNone},         {"crArrow", crArrow},
     {"crCross", crCross},       {"crIBeam", crIBeam},       {"crSizeAll", crSizeAll},
     {"crSizeNESW", crSizeNESW}, {"crSizeNS", crSizeNS},     {"crSizeNWSE", crSizeNWSE},
@@ -17,29 +15,11 @@ const std::array<std::pair<const char*, TCursor>, 23> kCursorNames{{
     {"crVSplit", crVSplit},     {"crMultiDrag", crMultiDrag}, {"crSQLWait", crSQLWait},
     {"crNo", crNo},             {"crAppStart", crAppStart}, {"crHelp", crHelp},
     {"crHandPoint", crHandPoint}, {"crSize", crSize},
-}};
+};
 
-bool cursorToIdent(int value, QString& ident)
-{
-    for (const auto& n : kCursorNames) {
-        if (n.second == value) {
-            ident = QLatin1String(n.first);
-            return true;
-        }
-    }
-    return false;
-}
+bool cursorToIdent(int value, QString& ident) { return ValueToIdent(kCursorNames, value, ident); }
 
-bool identToCursor(const QString& ident, int& value)
-{
-    for (const auto& n : kCursorNames) {
-        if (ident.compare(QLatin1String(n.first), Qt::CaseInsensitive) == 0) {
-            value = n.second;
-            return true;
-        }
-    }
-    return false;
-}
+bool identToCursor(const QString& ident, int& value) { return IdentToValue(kCursorNames, ident, value); }
 
 const bool registered = (RegisterIntegerIdents(QStringLiteral("TCursor"), TIntegerIdents{cursorToIdent, identToCursor}), true);
 

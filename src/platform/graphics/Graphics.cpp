@@ -1,5 +1,6 @@
 #include "platform/graphics/Graphics.h"
 
+#include "platform/core/IdentTable.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
 
@@ -160,40 +161,20 @@ QFont TFont::ToQFont() const
 }
 
 namespace {
-struct CharsetName {
-    int charset;
-    const char* ident;
+
+const TIdentValue<int> kCharsetNames[] = {
+    {"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"SYMBOL_CHARSET", 2}, {"MAC_CHARSET", 77},
+    {"SHIFTJIS_CHARSET", 128}, {"HANGEUL_CHARSET", 129}, {"JOHAB_CHARSET", 130}, {"GB2312_CHARSET", 134},
+    {"CHINESEBIG5_CHARSET", 136}, {"GREEK_CHARSET", 161}, {"TURKISH_CHARSET", 162}, {"VIETNAMESE_CHARSET", 163},
+    {"HEBREW_CHARSET", 177}, {"ARABIC_CHARSET", 178}, {"BALTIC_CHARSET", 186}, {"RUSSIAN_CHARSET", 204},
+    {"THAI_CHARSET", 222}, {"EASTEUROPE_CHARSET", 238}, {"OEM_CHARSET", 255},
 };
-const CharsetName kCharsets[] = {
-    {0, "ANSI_CHARSET"}, {1, "DEFAULT_CHARSET"}, {2, "SYMBOL_CHARSET"}, {77, "MAC_CHARSET"},
-    {128, "SHIFTJIS_CHARSET"}, {129, "HANGEUL_CHARSET"}, {130, "JOHAB_CHARSET"}, {134, "GB2312_CHARSET"},
-    {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"}, {162, "TURKISH_CHARSET"}, {163, "VIETNAMESE_CHARSET"},
-    {177, "HEBREW_CHARSET"}, {178, "ARABIC_CHARSET"}, {186, "BALTIC_CHARSET"}, {204, "RUSSIAN_CHARSET"},
-    {222, "THAI_CHARSET"}, {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
-};
+
 } // namespace
 
-bool CharsetToIdent(int charset, QString& ident)
-{
-    for (const CharsetName& c : kCharsets) {
-        if (c.charset == charset) {
-            ident = QString::fromLatin1(c.ident);
-            return true;
-        }
-    }
-    return false;
-}
+bool CharsetToIdent(int charset, QString& ident) { return ValueToIdent(kCharsetNames, charset, ident); }
 
-bool IdentToCharset(const QString& ident, int& charset)
-{
-    for (const CharsetName& c : kCharsets) {
-        if (ident.compare(QLatin1String(c.ident), Qt::CaseInsensitive) == 0) {
-            charset = c.charset;
-            return true;
-        }
-    }
-    return false;
-}
+bool IdentToCharset(const QString& ident, int& charset) { return IdentToValue(kCharsetNames, ident, charset); }
 
 QString ResolveFontFamily(const QString& name)
 {

@@ -1,5 +1,6 @@
 #include "platform/graphics/EmfWriter.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/graphics/GlyphCoverage.h"
 #include "platform/graphics/QtGdi.h"
 #include "platform/graphics/RecordTranslate.h"
 #include "platform/graphics/Screen.h"
@@ -418,6 +419,7 @@ void TMetafileCanvas::DoTextOut(int x, int y, unsigned options, const TRect* cli
                                 const QList<int>& dx)
 {
     BXR_REC;
+    NoteGlyphCoverage(*Font(), text);
     r.UseFont(*Font());
     r.Set(EMR_SETTEXTCOLOR, ColorToRGB(Font()->Color()), r.Cur.TextColor);
     if (options & ETO_OPAQUE) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-EInvalidGraphic Damaged(const QString& what)
+EInvalidGraphic damaged(const QString& what)
 {
     return EInvalidGraphic(QStringLiteral("Invalid metafile: %1").arg(what));
 }
@@ -24,7 +24,7 @@ public:
 
     quint16 U16(qint64 at) const
     {
-        if (at < 0 || at + 2 > m_d.size()) throw Damaged(QStringLiteral("truncated WMF record"));
+        if (at < 0 || at + 2 > m_d.size()) throw damaged(QStringLiteral("truncated WMF record"));
         return quint16(quint8(m_d[int(at)]) | (quint8(m_d[int(at + 1)]) << 8));
     }
     qint16 I16(qint64 at) const { return qint16(U16(at)); }
@@ -37,14 +37,14 @@ private:
 };
 
 // The BITMAPINFO size of a DIB at the start of data (header, masks, colour table).
-quint32 DibInfoSize(const WmfBytes& r, qint64 at, qint64 end)
+quint32 dibInfoSize(const WmfBytes& r, qint64 at, qint64 end)
 {
     quint32 hdr = r.U32(at);
     if (hdr == 12) {
         int bpp = r.U16(at + 10);
         return 12 + (bpp <= 8 ? (1u << bpp) * 3 : 0);
     }
-    if (hdr < 40 || at + hdr > end) throw Damaged(QStringLiteral("bad bitmap"));
+    if (hdr < 40 || at + hdr > end) throw damaged(QStringLiteral("bad bitmap"));
     int bpp = r.U16(at + 14);
     quint32 comp = r.U32(at + 16), used = r.U32(at + 32);
     quint32 colors = used ? used : (bpp <= 8 ? (1u << bpp) : 0);
@@ -64,7 +64,7 @@ public:
             const quint32 words = m_r.U32(m_at);
             const quint16 func = m_r.U16(m_at + 4);
             if (words < 3 || m_at + qint64(words) * 2 > m_r.Size()) {
-                throw Damaged(QStringLiteral("WMF record at offset %1 is damaged").arg(m_at));
+                throw damaged(QStringLiteral("WMF record at offset %1 is damaged").arg(m_at));
             }
             m_p = m_at + 6;
             m_end = m_at + qint64(words) * 2;
@@ -75,7 +75,7 @@ public:
             Record(func);
             m_at = m_end;
         }
-        if (!eof) throw Damaged(QStringLiteral("truncated WMF (no end record)"));
+        if (!eof) throw damaged(QStringLiteral("truncated WMF (no end record)"));
         return Finish(info);
     }
 
@@ -90,7 +90,7 @@ private:
             m_inch = m_r.U16(14);
             m_at = 22;
         }
-        if (m_at + 18 > m_r.Size() || m_r.U16(m_at + 2) != 9) throw Damaged(QStringLiteral("bad WMF header"));
+        if (m_at + 18 > m_r.Size() || m_r.U16(m_at + 2) != 9) throw damaged(QStringLiteral("bad WMF header"));
         m_at += 18;
         // Without a placeable header the window extent gives the picture size (in pixels).
         if (m_inch <= 0) m_inch = m_ppi;
@@ -191,7 +191,7 @@ private:
     void Poly(quint32 type)
     {
         const int n = std::max<int>(0, P(0));
-        if (m_p + 2 + qint64(n) * 4 > m_end) throw Damaged(QStringLiteral("bad polygon"));
+        if (m_p + 2 + qint64(n) * 4 > m_end) throw damaged(QStringLiteral("bad polygon"));
         uchar* e = m_w.Add(type, 28 + ((quint32(n) * 4 + 3) & ~3u));
         TEmfWriter::PutRect(e + 8, TRect(0, 0, -1, -1));
         TEmfWriter::Put32(e + 24, quint32(n));
@@ -208,7 +208,7 @@ private:
         auto count = [&](int i) { return std::max<int>(0, m_r.I16(m_p + 2 + i * 2)); };
         int total = 0;
         for (int i = 0; i < polys; ++i) total += count(i);
-        if (pts + qint64(total) * 4 > m_end) throw Damaged(QStringLiteral("bad polygon"));
+        if (pts + qint64(total) * 4 > m_end) throw damaged(QStringLiteral("bad polygon"));
         uchar* e = m_w.Add(EMR_POLYPOLYGON16, 32 + quint32(polys) * 4 + ((quint32(total) * 4 + 3) & ~3u));
         TEmfWriter::PutRect(e + 8, TRect(0, 0, -1, -1));
         TEmfWriter::Put32(e + 24, quint32(polys));
@@ -330,7 +330,7 @@ private:
 
     void Text(int x, int y, unsigned options, const TRect& rect, qint64 str, int n, bool withDx)
     {
-        if (str + n > m_end) throw Damaged(QStringLiteral("bad text record"));
+        if (str + n > m_end) throw damaged(QStringLiteral("bad text record"));
         const QString text = DecodeCharsetText(m_r.Data().mid(int(str), n), m_charset);
         QList<int> dx;
         const qint64 dxAt = str + ((n + 1) & ~1);
@@ -358,8 +358,8 @@ private:
         const qint64 dib = m_p + 2 * (last + 1);
         const quint32 rop = m_r.U32(m_p);
         if (dib + 12 > m_end) return;   // no bitmap: nothing to draw
-        const quint32 bmi = DibInfoSize(m_r, dib, m_end);
-        if (dib + bmi > m_end) throw Damaged(QStringLiteral("bad bitmap"));
+        const quint32 bmi = dibInfoSize(m_r, dib, m_end);
+        if (dib + bmi > m_end) throw damaged(QStringLiteral("bad bitmap"));
         const quint32 bits = quint32(m_end - dib - bmi);
         uchar* e = m_w.Add(EMR_STRETCHDIBITS, 80 + ((bmi + bits + 3) & ~3u));
         TEmfWriter::PutRect(e + 8, TRect(0, 0, -1, -1));

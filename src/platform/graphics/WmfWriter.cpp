@@ -11,12 +11,12 @@
 
 namespace {
 
-qint16 Clamp16(double v)
+qint16 clamp16(double v)
 {
     return qint16(std::clamp(std::lround(v), -32768L, 32767L));
 }
 
-void Put16(QByteArray& b, quint16 v)
+void put16(QByteArray& b, quint16 v)
 {
     b.append(char(v & 0xFF)).append(char(v >> 8));
 }
@@ -33,15 +33,15 @@ public:
         if (t.size() & 1) t.append('\0');
         quint32 words = 3 + quint32(params.size()) + quint32(t.size() / 2);
         Put32(words);
-        Put16(body, func);
-        for (qint16 p : params) Put16(body, quint16(p));
+        put16(body, func);
+        for (qint16 p : params) put16(body, quint16(p));
         body.append(t);
         maxRecord = std::max(maxRecord, int(words));
     }
     void Put32(quint32 v)
     {
-        Put16(body, quint16(v & 0xFFFF));
-        Put16(body, quint16(v >> 16));
+        put16(body, quint16(v & 0xFFFF));
+        put16(body, quint16(v >> 16));
     }
     static QList<qint16> Color(quint32 c) { return {qint16(c & 0xFFFF), qint16(c >> 16)}; }
 
@@ -118,17 +118,17 @@ private:
     QList<qint16> Pt(double x, double y) const
     {
         QPointF p = Map(x, y);
-        return {Clamp16(p.y()), Clamp16(p.x())};
+        return {clamp16(p.y()), clamp16(p.x())};
     }
     QList<qint16> Box(const TRect& r) const
     {
         QRectF b = m_world.mapRect(QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)));
-        return {Clamp16(b.bottom()), Clamp16(b.right()), Clamp16(b.top()), Clamp16(b.left())};
+        return {clamp16(b.bottom()), clamp16(b.right()), clamp16(b.top()), clamp16(b.left())};
     }
     double Scale() const { return std::sqrt(std::abs(m_world.determinant())); }
     void Pen(quint32 h, int style, int width, quint32 color)
     {
-        QList<qint16> p = {qint16(style), Clamp16(width * Scale()), 0};
+        QList<qint16> p = {qint16(style), clamp16(width * Scale()), 0};
         p.append(WmfOut::Color(color));
         out.Rec(META_CREATEPENINDIRECT, p);
         m_objects.insert(h, out.Alloc());
@@ -148,7 +148,7 @@ private:
     }
     int WriteFont(const TMetafileFont& f)
     {
-        QList<qint16> p = {Clamp16(f.Height * Scale()), Clamp16(f.Width * Scale()), qint16(f.Escapement),
+        QList<qint16> p = {clamp16(f.Height * Scale()), clamp16(f.Width * Scale()), qint16(f.Escapement),
                            qint16(f.Orientation), qint16(f.Weight)};
         QByteArray tail;
         tail.append(char(f.Italic)).append(char(f.Underline)).append(char(f.StrikeOut)).append(char(f.Charset));
@@ -226,15 +226,15 @@ private:
             QPointF q =
                 small ? QPointF(r.I16(28 + i * 4), r.I16(30 + i * 4)) : QPointF(r.I32(28 + i * 8), r.I32(32 + i * 8));
             QPointF m = m_world.map(q);
-            p.append(Clamp16(m.x()));
-            p.append(Clamp16(m.y()));
+            p.append(clamp16(m.x()));
+            p.append(clamp16(m.y()));
         }
         out.Rec(polygon ? META_POLYGON : META_POLYLINE, p);
     }
 
     void RoundRect(const TMetafileRecord& r)
     {
-        QList<qint16> p = {Clamp16(r.I32(28) * m_world.m22()), Clamp16(r.I32(24) * m_world.m11())};
+        QList<qint16> p = {clamp16(r.I32(28) * m_world.m22()), clamp16(r.I32(24) * m_world.m11())};
         p.append(Box(r.RectAt(8)));
         out.Rec(META_ROUNDRECT, p);
     }
@@ -300,16 +300,16 @@ private:
         }
         QPointF ref = Map(t.Reference.x(), t.Reference.y());
         unsigned options = t.Options & (ETO_OPAQUE | ETO_CLIPPED);
-        QList<qint16> p = {Clamp16(ref.y()), Clamp16(ref.x()), qint16(bytes.size()), qint16(options)};
+        QList<qint16> p = {clamp16(ref.y()), clamp16(ref.x()), qint16(bytes.size()), qint16(options)};
         if (options) {
             QRectF b = m_world.mapRect(QRectF(QPointF(t.Rect.Left, t.Rect.Top), QPointF(t.Rect.Right, t.Rect.Bottom)));
-            p.append({Clamp16(b.left()), Clamp16(b.top()), Clamp16(b.right()), Clamp16(b.bottom())});
+            p.append({clamp16(b.left()), clamp16(b.top()), clamp16(b.right()), clamp16(b.bottom())});
         }
         QByteArray tail = bytes;
         if (tail.size() & 1) tail.append('\0');
         if (withDx) {
             double s = m_world.m11();
-            for (int d : dx) Put16(tail, quint16(Clamp16(d * s)));
+            for (int d : dx) put16(tail, quint16(clamp16(d * s)));
         }
         out.Rec(META_EXTTEXTOUT, p, tail);
         if (stand >= 0) {
@@ -328,7 +328,7 @@ private:
         QRectF d = m_world.mapRect(QRectF(r.I32(24), r.I32(28), r.I32(72), r.I32(76)));
         QList<qint16> p = WmfOut::Color(r.U32(68));
         p.append({qint16(r.U32(64)), qint16(r.I32(44)), qint16(r.I32(40)), qint16(r.I32(36)), qint16(r.I32(32)),
-                  Clamp16(d.height()), Clamp16(d.width()), Clamp16(d.top()), Clamp16(d.left())});
+                  clamp16(d.height()), clamp16(d.width()), clamp16(d.top()), clamp16(d.left())});
         QByteArray dib(reinterpret_cast<const char*>(r.Data() + offBmi), int(cbBmi));
         dib.append(reinterpret_cast<const char*>(r.Data() + offBits), int(cbBits));
         out.Rec(META_STRETCHDIB, p, dib);
@@ -351,7 +351,7 @@ QByteArray EmfToWmf(const TMetafile& metafile)
     const int w = metafile.Width(), h = metafile.Height();
     c.out.Rec(META_SETMAPMODE, {8});   // MM_ANISOTROPIC
     c.out.Rec(META_SETWINDOWORG, {0, 0});
-    c.out.Rec(META_SETWINDOWEXT, {Clamp16(h), Clamp16(w)});
+    c.out.Rec(META_SETWINDOWEXT, {clamp16(h), clamp16(w)});
     metafile.EnumerateRecords([&](const TMetafileRecord& r, const TMetafileHandleTable&) {
         try {
             c.Convert(r);
@@ -367,17 +367,17 @@ QByteArray EmfToWmf(const TMetafile& metafile)
                             0,
                             0,
                             0,
-                            quint16(Clamp16(w)),
-                            quint16(Clamp16(h)),
+                            quint16(clamp16(w)),
+                            quint16(clamp16(h)),
                             quint16(TReferenceDevice::ScreenDevice().PixelsPerInch),
                             0,
                             0};
     quint16 sum = 0;
     for (quint16 v : words) {
-        Put16(file, v);
+        put16(file, v);
         sum ^= v;
     }
-    Put16(file, sum);
+    put16(file, sum);
     const quint32 total = 9 + quint32(c.out.body.size() / 2);
     QList<quint16> head = {1,
                            9,
@@ -388,7 +388,7 @@ QByteArray EmfToWmf(const TMetafile& metafile)
                            quint16(c.out.maxRecord & 0xFFFF),
                            quint16(quint32(c.out.maxRecord) >> 16),
                            0};
-    for (quint16 v : head) Put16(file, v);
+    for (quint16 v : head) put16(file, v);
     file.append(c.out.body);
     return file;
 }

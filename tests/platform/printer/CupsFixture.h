@@ -7,6 +7,10 @@
 // configuration puts the submitting user's files (Out, usually ${HOME}/PDF); WaitForPdf finds
 // a job's file there by a token in the job title and the caller removes it.
 
+#include "platform/printer/Printer.h"
+
+#include <gtest/gtest.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -240,4 +244,34 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_cupsd;
     QString m_reason;
+};
+
+// The GoogleTest base of a CUPS suite: one private spooler for the suite with the cups-pdf
+// queue Queue (the default queue). Every test of the suite skips, saying why, where this machine
+// cannot run a spooler or lacks poppler-utils (the tests read the printed PDF).
+template <const QString& Queue>
+class CupsSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        cups = new CupsFixture;
+        const bool poppler = !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() &&
+                             !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+                             !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+        skip = poppler ? cups->StartWithPdfQueue(Queue) : QStringLiteral("poppler-utils is not installed");
+    }
+    static void TearDownTestSuite()
+    {
+        delete cups;
+        cups = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!skip.isEmpty())
+            GTEST_SKIP() << "no private CUPS spooler: " << skip.toStdString();
+        Printer()->Refresh();
+    }
+
+    static inline CupsFixture* cups = nullptr;
+    static inline QString skip;
 };

@@ -12,27 +12,13 @@ namespace {
 
 const QString kQueue = QStringLiteral("bxrpdf");
 
-class CupsPrintTest : public ::testing::Test {
+class CupsPrintTest : public CupsSuite<kQueue> {
 protected:
-    static void SetUpTestSuite()
-    {
-        cups = new CupsFixture;
-        if (!HavePoppler())
-            skip = QStringLiteral("pdfinfo / pdftotext not installed");
-        else
-            skip = cups->StartWithPdfQueue(kQueue);
-    }
-    static void TearDownTestSuite()
-    {
-        delete cups;
-        cups = nullptr;
-    }
     void SetUp() override
     {
-        if (!skip.isEmpty())
-            GTEST_SKIP() << "no private CUPS spooler: " << skip.toStdString();
-        Printer()->Refresh();
-        Printer()->SetPrinterIndex(Printer()->Printers().indexOf(kQueue));
+        CupsSuite::SetUp();
+        if (!IsSkipped())
+            Printer()->SetPrinterIndex(Printer()->Printers().indexOf(kQueue));
     }
 
     // A title cups-pdf keeps in the file name, unique to this run.
@@ -41,12 +27,7 @@ protected:
         return QStringLiteral("bxr%1%2").arg(QLatin1String(what)).arg(QCoreApplication::applicationPid());
     }
 
-    static CupsFixture* cups;
-    static QString skip;
 };
-
-CupsFixture* CupsPrintTest::cups = nullptr;
-QString CupsPrintTest::skip;
 
 TEST_F(CupsPrintTest, QueuesComeFirstAndTheDefaultQueueIsSelected)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // Reads a PDF back with poppler's command-line tools.
 
+#include "ToolRun.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,29 +17,20 @@ inline bool HavePoppler()
         && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
-inline QString RunTool(const QString& tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return QString();
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+// What a poppler tool wrote to stdout; empty when it failed to run.
+inline QString ToolOutput(const QString& tool, const QStringList& args) { return RunTool(tool, args, QProcessEnvironment::systemEnvironment(), 30000).out; }
 
 inline int PdfPageCount(const QString& file)
 {
     const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                       .match(RunTool(QStringLiteral("pdfinfo"), {file}));
+                       .match(ToolOutput(QStringLiteral("pdfinfo"), {file}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 // The size of page (1-based) in points as shown, rotation applied.
 inline QSizeF PdfPageSize(const QString& file, int page)
 {
-    const QString info = RunTool(QStringLiteral("pdfinfo"),
+    const QString info = ToolOutput(QStringLiteral("pdfinfo"),
                                  {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                   QString::number(page), file});
     const auto size = QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s+([\\d.]+) x ([\\d.]+)")
@@ -54,7 +47,7 @@ inline QSizeF PdfPageSize(const QString& file, int page)
 
 inline QString PdfPageText(const QString& file, int page)
 {
-    return RunTool(QStringLiteral("pdftotext"),
+    return ToolOutput(QStringLiteral("pdftotext"),
                    {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                     QString::number(page), file, QStringLiteral("-")})
         .simplified();
@@ -65,7 +58,7 @@ inline QImage PdfPageImage(const QString& file, int page, int dpi = 24)
 {
     QTemporaryDir dir;
     const QString prefix = dir.filePath(QStringLiteral("page"));
-    RunTool(QStringLiteral("pdftoppm"),
+    ToolOutput(QStringLiteral("pdftoppm"),
             {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
              QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
              QStringLiteral("-singlefile"), file, prefix});

@@ -212,7 +212,7 @@ TEST_F(PdfPrinterTest, PrintsPagesInOrderOntoTheConfiguredPaper)
         EXPECT_NEAR(pts.height(), 612, 1);
         EXPECT_EQ(PdfPageText(file, page), QStringLiteral("Sheet%1").arg(page));
     }
-    EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {file}).contains(QStringLiteral("Quarterly")));
+    EXPECT_TRUE(ToolOutput(QStringLiteral("pdfinfo"), {file}).contains(QStringLiteral("Quarterly")));
     // Only the finished file is left in the folder.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pdf"});
 }

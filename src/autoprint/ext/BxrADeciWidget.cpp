@@ -1,0 +1,13 @@
+#include "autoprint/ext/BxrADeciWidget.h"
+
+#include "autoprint/ext/BxrADeci.h"
+
+TBxPrintDecisionGridWidget::TBxPrintDecisionGridWidget(QWidget* parent)
+    : TBxComponentWidget([] { return new TBxPrintDecisionGrid(nullptr); }, parent)
+{
+}
+
+TBxPrintDecisionGrid* TBxPrintDecisionGridWidget::PrintDecisionGrid() const
+{
+    return qobject_cast<TBxPrintDecisionGrid*>(Component());
+}

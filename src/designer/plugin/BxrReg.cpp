@@ -1,0 +1,86 @@
+#include "BxrReg.h"
+
+#include "BxrTaskMenu.h"
+
+#include "autoprint/ext/BxrADeciWidget.h"
+#include "controls/BxCombo.h"
+#include "controls/BxNumEd.h"
+#include "controls/BxRuler.h"
+#include "controls/ColorBtn.h"
+#include "designer/widgets/BxComponentWidget.h"
+#include "output/gui/BxrView.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QExtensionManager>
+
+namespace {
+const QString kReportGroup = QStringLiteral("BxReport Designer");
+const QString kControlsGroup = QStringLiteral("ZuZedoduzuvo");
+
+template <class W>
+std::function<QWidget*(QWidget*)> Make()
+{
+    return [](QWidget* parent) -> QWidget* { return new W(parent); };
+}
+}  // namespace
+
+TBxWidgetPlugin::TBxWidgetPlugin(TEntry entry, QObject* parent) : QObject(parent), m_entry(std::move(entry)) {}
+
+QIcon TBxWidgetPlugin::icon() const
+{
+    // The widget draws itself; its picture at 2x serves as the widget box icon.
+    std::unique_ptr<QWidget> w(m_entry.create(nullptr));
+    const QSize size = w->sizeHint().isValid() ? w->sizeHint().boundedTo(QSize(120, 40)) : QSize(40, 40);
+    w->resize(size);
+    QPixmap pixmap(size * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    w->render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    return QIcon(pixmap);
+}
+
+void TBxWidgetPlugin::initialize(QDesignerFormEditorInterface* core)
+{
+    if (m_initialized)
+        return;
+    m_initialized = true;
+    if (!core || !core->extensionManager())
+        return;
+    // One factory serves every component widget; register it once per form editor.
+    QExtensionManager* manager = core->extensionManager();
+    if (!manager->property("bxrTaskMenuRegistered").toBool()) {
+        manager->registerExtensions(new TBxPrintEditorFactory(manager), Q_TYPEID(QDesignerTaskMenuExtension));
+        manager->setProperty("bxrTaskMenuRegistered", true);
+    }
+}
+
+QString TBxWidgetPlugin::domXml() const
+{
+    return QStringLiteral("<ui language=\"c++\"><widget class=\"%1\" name=\"%2\"/></ui>")
+        .arg(m_entry.className, m_entry.className.mid(1, 1).toLower() + m_entry.className.mid(2));
+}
+
+TBxrDesignerPlugins::TBxrDesignerPlugins(QObject* parent) : QObject(parent)
+{
+    const QString components = QStringLiteral("designer/widgets/BxComponentWidget.h");
+    const QList<TBxWidgetPlugin::TEntry> entries = {
+        {QStringLiteral("TBxReportWidget"), kReportGroup, components, QStringLiteral("TBxReport: a banded report"), false, Make<TBxReportWidget>()},
+        {QStringLiteral("TBxPrintDataWidget"), kReportGroup, components, QStringLiteral("TBxPrintData: a data set or data grid printed as a table"), false, Make<TBxPrintDataWidget>()},
+        {QStringLiteral("TBxPrintStringGridWidget"), kReportGroup, components, QStringLiteral("TBxPrintStringGrid: a string grid printed as a table"), false, Make<TBxPrintStringGridWidget>()},
+        {QStringLiteral("TBxPrintTextWidget"), kReportGroup, components, QStringLiteral("TBxPrintText: a text file printed"), false, Make<TBxPrintTextWidget>()},
+        {QStringLiteral("TBxrCompositeReportWidget"), kReportGroup, components, QStringLiteral("TBxrCompositeReport: several reports as one document"), false, Make<TBxrCompositeReportWidget>()},
+        {QStringLiteral("TBxrPreview"), kReportGroup, QStringLiteral("output/gui/BxrView.h"), QStringLiteral("TBxrPreview: the page view of a prepared document"), false, Make<TBxrPreview>()},
+        {QStringLiteral("TBxRuler"), kReportGroup, QStringLiteral("controls/BxRuler.h"), QStringLiteral("TBxRuler: a ruler in centimetres, inches or pixels"), false, Make<TBxRuler>()},
+        {QStringLiteral("TBxPrintDecisionGridWidget"), kReportGroup, QStringLiteral("autoprint/ext/BxrADeciWidget.h"), QStringLiteral("TBxPrintDecisionGrid: a decision grid printed as a table"), false, Make<TBxPrintDecisionGridWidget>()},
+        {QStringLiteral("TBxNumberEdit"), kControlsGroup, QStringLiteral("controls/BxNumEd.h"), QStringLiteral("TBxNumberEdit: an edit for numbers"), false, Make<TBxNumberEdit>()},
+        {QStringLiteral("TColorButton"), kControlsGroup, QStringLiteral("controls/ColorBtn.h"), QStringLiteral("TColorButton: a button with a drop-down colour palette"), false, Make<TColorButton>()},
+        {QStringLiteral("TBxColorsCombo"), kControlsGroup, QStringLiteral("controls/BxCombo.h"), QStringLiteral("TBxColorsCombo: a choice of colours"), false, Make<TBxColorsCombo>()},
+        {QStringLiteral("TBxFontNamesCombo"), kControlsGroup, QStringLiteral("controls/BxCombo.h"), QStringLiteral("TBxFontNamesCombo: a choice of fonts"), false, Make<TBxFontNamesCombo>()},
+        {QStringLiteral("TBxFontSizesCombo"), kControlsGroup, QStringLiteral("controls/BxCombo.h"), QStringLiteral("TBxFontSizesCombo: a choice of font sizes"), false, Make<TBxFontSizesCombo>()},
+        {QStringLiteral("TBxBrushPenStyleCombo"), kControlsGroup, QStringLiteral("controls/BxCombo.h"), QStringLiteral("TBxBrushPenStyleCombo: a choice of pen or brush styles"), false, Make<TBxBrushPenStyleCombo>()},
+    };
+    for (const TBxWidgetPlugin::TEntry& e : entries)
+        m_widgets << new TBxWidgetPlugin(e, this);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// A print component on a form: a small icon widget that owns the component. Qt Designer shows it
+// on the form and edits the component's published properties (mirrored as dynamic properties
+// of the widget); the whole component, bands and elements included, is kept in ComponentText,
+// its text form, so that the .ui file carries it and uic builds it into the host program.
+
+#include "print/PrintBx.h"
+
+#include <QWidget>
+#include <functional>
+
+class TBxComponentWidget : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString ComponentText READ ComponentText WRITE SetComponentText DESIGNABLE true STORED true)
+public:
+    // make creates the component (owned by the widget), now and whenever its text is read anew.
+    TBxComponentWidget(std::function<TComponent*()> make, QWidget* parent);
+    ~TBxComponentWidget() override;
+
+    TComponent* Component() const { return m_component; }
+    TBxPrintBaseComponent* PrintComponent() const { return qobject_cast<TBxPrintBaseComponent*>(m_component); }
+
+    // The component's stream in its text form; setting it reads the component anew (EReadError,
+    // with the component unchanged, for text that does not load).
+    QString ComponentText() const;
+    void SetComponentText(const QString& text);
+
+    // The published properties of plain kinds (numbers, texts, truth values, names of
+    // enumerations, nested ones as "Frame.Color") that are mirrored as dynamic properties.
+    QList<QByteArray> MirroredProperties() const { return m_mirrored; }
+
+    QSize sizeHint() const override { return QSize(40, 40); }
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void MirrorProperties();
+    std::function<TComponent*()> m_make;
+    TComponent* m_component;
+    QList<QByteArray> m_mirrored;
+    bool m_mirroring = false;
+};
+
+class TBxReport;
+class TBxPrintData;
+class TBxPrintStringGrid;
+class TBxPrintText;
+class TBxrCompositeReport;
+
+class TBxReportWidget : public TBxComponentWidget {
+    Q_OBJECT
+public:
+    explicit TBxReportWidget(QWidget* parent = nullptr);
+    TBxReport* Report() const;
+};
+
+class TBxPrintDataWidget : public TBxComponentWidget {
+    Q_OBJECT
+public:
+    explicit TBxPrintDataWidget(QWidget* parent = nullptr);
+    TBxPrintData* PrintData() const;
+};
+
+class TBxPrintStringGridWidget : public TBxComponentWidget {
+    Q_OBJECT
+public:
+    explicit TBxPrintStringGridWidget(QWidget* parent = nullptr);
+    TBxPrintStringGrid* PrintStringGrid() const;
+};
+
+class TBxPrintTextWidget : public TBxComponentWidget {
+    Q_OBJECT
+public:
+    explicit TBxPrintTextWidget(QWidget* parent = nullptr);
+    TBxPrintText* PrintText() const;
+};
+
+class TBxrCompositeReportWidget : public TBxComponentWidget {
+    Q_OBJECT
+public:
+    explicit TBxrCompositeReportWidget(QWidget* parent = nullptr);
+    TBxrCompositeReport* CompositeReport() const;
+};

@@ -1,0 +1,187 @@
+// The Qt Designer plugin as Qt Designer loads it: its palette, the widgets it creates, the
+// component verbs in the task menu, and a form that keeps its report through a .ui file.
+#include "designer/widgets/BxComponentWidget.h"
+#include "platform/data/MemDataSet.h"
+#include "report/Band.h"
+#include "report/Report.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPluginLoader>
+#include <QTimer>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerTaskMenuExtension>
+#include <QtDesigner/QExtensionManager>
+#include <QtDesigner/QFormBuilder>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
+#include <gtest/gtest.h>
+
+namespace {
+
+QDesignerCustomWidgetCollectionInterface* Collection()
+{
+    static QPluginLoader loader(QStringLiteral(BXR_DESIGNER_PLUGIN));
+    QObject* instance = loader.instance();
+    EXPECT_TRUE(instance) << loader.errorString().toStdString();
+    return qobject_cast<QDesignerCustomWidgetCollectionInterface*>(instance);
+}
+
+QDesignerCustomWidgetInterface* Widget(const QString& name)
+{
+    for (QDesignerCustomWidgetInterface* w : Collection()->customWidgets())
+        if (w->name() == name)
+            return w;
+    return nullptr;
+}
+
+// Closes the next modal window once it is up (preview, designer, message box), noting its class.
+QString g_closed;
+void CloseNextModal(bool* seen)
+{
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, seen, tries] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            *seen = true;
+            g_closed = QString::fromLatin1(m->metaObject()->className());
+            m->close();
+        }
+        if (*seen || ++*tries > 300) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(20);
+}
+
+// A form editor core of our own, as Qt Designer hands one to its plugins.
+class TFormEditor : public QDesignerFormEditorInterface {
+public:
+    TFormEditor() { setExtensionManager(new QExtensionManager(this)); }
+};
+
+}  // namespace
+
+TEST(DesignerPlugin, OffersEveryComponentAndControlInItsPaletteGroup)
+{
+    ASSERT_TRUE(Collection());
+    QMap<QString, QStringList> groups;
+    for (QDesignerCustomWidgetInterface* w : Collection()->customWidgets()) {
+        groups[w->group()] << w->name();
+        std::unique_ptr<QWidget> made(w->createWidget(nullptr));
+        ASSERT_TRUE(made) << w->name().toStdString();
+        EXPECT_EQ(QString::fromLatin1(made->metaObject()->className()), w->name());
+        EXPECT_FALSE(w->icon().isNull()) << w->name().toStdString();
+        EXPECT_TRUE(w->domXml().contains(w->name()));
+        EXPECT_FALSE(w->includeFile().isEmpty());
+    }
+    EXPECT_EQ(groups.value(QStringLiteral("BxReport Designer")),
+              QStringList({"TBxReportWidget", "TBxPrintDataWidget", "TBxPrintStringGridWidget", "TBxPrintTextWidget",
+                           "TBxrCompositeReportWidget", "TBxrPreview", "TBxRuler", "TBxPrintDecisionGridWidget"}));
+    EXPECT_EQ(groups.value(QStringLiteral("ZuZedoduzuvo")),
+              QStringList({"TBxNumberEdit", "TColorButton", "TBxColorsCombo", "TBxFontNamesCombo", "TBxFontSizesCombo",
+                           "TBxBrushPenStyleCombo"}));
+}
+
+TEST(DesignerPlugin, ComponentPropertiesAreMirroredForThePropertyEditor)
+{
+    std::unique_ptr<QWidget> w(Widget(QStringLiteral("TBxReportWidget"))->createWidget(nullptr));
+    auto* host = qobject_cast<TBxReportWidget*>(w.get());
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(host->MirroredProperties().contains("TwoPass"));
+    EXPECT_TRUE(host->MirroredProperties().contains("Frame.Color"));
+    host->setProperty("TwoPass", true);          // as the property editor or uic sets it
+    host->setProperty("BarNumber", 2);
+    EXPECT_TRUE(host->Report()->TwoPass());
+    EXPECT_EQ(host->Report()->BarNumber(), 2);
+}
+
+TEST(DesignerPlugin, TaskMenuVerbsPreviewPrintAndDesignTheComponent)
+{
+    TFormEditor core;
+    QDesignerCustomWidgetInterface* reportPlugin = Widget(QStringLiteral("TBxReportWidget"));
+    reportPlugin->initialize(&core);
+    Widget(QStringLiteral("TBxPrintTextWidget"))->initialize(&core);
+
+    std::unique_ptr<QWidget> text(Widget(QStringLiteral("TBxPrintTextWidget"))->createWidget(nullptr));
+    auto* textMenu = qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), text.get());
+    ASSERT_TRUE(textMenu);
+    ASSERT_EQ(textMenu->taskActions().size(), 2);
+    EXPECT_EQ(textMenu->taskActions()[0]->text(), QStringLiteral("Preview..."));
+    EXPECT_EQ(textMenu->taskActions()[1]->text(), QStringLiteral("Print..."));
+    EXPECT_EQ(textMenu->preferredEditAction(), textMenu->taskActions()[0]);
+
+    std::unique_ptr<QWidget> w(reportPlugin->createWidget(nullptr));
+    auto* host = qobject_cast<TBxReportWidget*>(w.get());
+    auto* menu = qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), host);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->taskActions().size(), 3);
+    QAction* design = menu->taskActions()[2];
+    EXPECT_EQ(design->text(), QStringLiteral("Design report..."));
+    EXPECT_EQ(menu->preferredEditAction(), design);   // what a double click runs
+
+    // "Design report..." opens the designer on the component; what it changes stays with it.
+    const auto designer = TBxReport::DesignerWindowProc;
+    TBxReport* designed = nullptr;
+    TBxReport::DesignerWindowProc = [&designed](TBxReport* r) {
+        designed = r;
+        r->AddBand(btReportTitle, false);
+    };
+    design->trigger();
+    TBxReport::DesignerWindowProc = designer;
+    EXPECT_EQ(designed, host->Report());
+    EXPECT_TRUE(host->ComponentText().contains(QStringLiteral("btReportTitle")));
+
+    // The real designer window opens, modal, and is closed again.
+    bool seen = false;
+    CloseNextModal(&seen);
+    design->trigger();
+    EXPECT_TRUE(seen) << "the designer window did not open";
+    EXPECT_EQ(g_closed, QStringLiteral("TfrmReportDesigner"));
+
+    // "Preview..." prepares the report and shows it in the preview window.
+    TMemDataSet data;
+    data.AddFieldDef(QStringLiteral("n"), ftInteger);
+    data.AppendRecord({Variant(1)});
+    data.Open();
+    host->Report()->SetDataSet(&data);
+    seen = false;
+    CloseNextModal(&seen);
+    menu->taskActions()[0]->trigger();
+    EXPECT_TRUE(seen) << "the preview window did not open";
+    EXPECT_EQ(g_closed, QStringLiteral("TfrmBxPreview"));
+    host->Report()->SetDataSet(nullptr);
+}
+
+TEST(DesignerPlugin, AFormKeepsItsReportThroughTheUiFile)
+{
+    QWidget form;
+    form.setObjectName(QStringLiteral("Form"));
+    auto* host = qobject_cast<TBxReportWidget*>(Widget(QStringLiteral("TBxReportWidget"))->createWidget(&form));
+    host->setObjectName(QStringLiteral("invoiceReport"));
+    TBxReport* report = host->Report();
+    report->AddBand(btPageHeader, false);
+    const int detail = report->AddBand(btDetail, false);
+    report->GetBand(detail)->SetHeight(33);
+    report->SetBarNumber(2);
+    const QString original = host->ComponentText();
+
+    QFormBuilder builder;
+    builder.addPluginPath(QFileInfo(QStringLiteral(BXR_DESIGNER_PLUGIN)).absolutePath());
+    QBuffer ui;
+    ui.open(QIODevice::WriteOnly);
+    builder.save(&ui, &form);
+    ui.close();
+    ASSERT_TRUE(ui.data().contains("TBxReportWidget")) << ui.data().toStdString();
+
+    ui.open(QIODevice::ReadOnly);
+    std::unique_ptr<QWidget> loaded(builder.load(&ui));
+    ASSERT_TRUE(loaded) << builder.errorString().toStdString();
+    auto* again = loaded->findChild<TBxReportWidget*>(QStringLiteral("invoiceReport"));
+    ASSERT_TRUE(again) << ui.data().toStdString();
+    EXPECT_EQ(again->ComponentText(), original);
+    EXPECT_EQ(again->Report()->Bands().size(), report->Bands().size());
+    EXPECT_EQ(again->Report()->GetBand(detail)->Height(), 33);
+    EXPECT_EQ(again->Report()->BarNumber(), 2);
+}
