@@ -13,8 +13,10 @@
 #include <functional>
 #include <stdexcept>
 
-// The Qt application object a command needs.
-enum class BxrAppKind { Core, Gui, Widgets };
+// The Qt application object a command needs. Gui and WidgetsHeadless commands always run on
+// the offscreen platform (a stale DISPLAY cannot stop them); Widgets commands open windows and
+// fail with one line when there is no usable display.
+enum class BxrAppKind { Core, Gui, Widgets, WidgetsHeadless };
 
 struct BxrCommand {
     QString name;

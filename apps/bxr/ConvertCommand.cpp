@@ -18,10 +18,7 @@ namespace {
 
 QByteArray ReadFile(const QString& name)
 {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(name, file.errorString()));
-    return file.readAll();
+    return ReadReportBytes(name);
 }
 
 void WriteFile(const QString& name, const QByteArray& data)

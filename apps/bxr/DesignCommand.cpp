@@ -5,6 +5,7 @@
 #include "ReportForms.h"
 #include "designer/BxDesign.h"
 #include "platform/component/Filer.h"
+#include "platform/component/Resource.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "report/Report.h"
@@ -64,10 +65,8 @@ void LoadInto(TBxReport* report, const QString& fileName)
         report->LoadReport(fileName);
         return;
     }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    TReader reader(ReportStream(fileName, file.readAll()));
+    const QByteArray stream = ReportStream(fileName, ReadReportBytes(fileName));   // the reader keeps a reference
+    TReader reader(stream);
     reader.ReadRootComponent(report);
 }
 

@@ -3,9 +3,6 @@
 #include "ReportForms.h"
 
 #include "platform/component/ObjectText.h"
-#include "platform/component/Resource.h"
-
-#include <QFile>
 
 namespace {
 int runDump(const QStringList& args)
@@ -13,11 +10,7 @@ int runDump(const QStringList& args)
     if (args.size() != 1 || args[0].startsWith('-')) {
         throw EUsageError(QStringLiteral("one report file expected"));
     }
-    QFile file(args[0]);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(args[0], file.errorString()).toStdString());
-    }
-    const QString text = ObjectBinaryToText(ReportStream(args[0], file.readAll()));
+    const QString text = ReportText(args[0]);
     Out() << text;
     Out().flush();
     return 0;

@@ -9,7 +9,15 @@ int runPages(const QStringList& args)
 {
     if (args.size() != 1)
         throw EUsageError(QStringLiteral("one page list expected"));
-    for (int page : GetValidPageNumbers(args[0]))
+    QList<int> pages;
+    try {
+        pages = GetValidPageNumbers(args[0]);
+    } catch (const EConvertError& e) {
+        throw EUsageError(e.message());
+    }
+    if (pages.isEmpty())
+        throw EUsageError(QStringLiteral("no page numbers in '%1'").arg(args[0]));
+    for (int page : pages)
         Out() << page << '\n';
     Out().flush();
     return 0;

@@ -7,16 +7,19 @@
 #include "expr/BxrUtils.h"
 #include "output/BxrExprt.h"
 #include "output/ExportTables.h"
+#include "platform/core/ControlChars.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "report/Report.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
 const QStringList formats = ExportFormatNames();
+const QStringList pageFileFormats = {"png", "svg"};   // one file per page
 const QStringList languages = {"en", "ru", "uk", "de", "fr"};   // in TBxrLangID order
 
 struct RenderOptions {
@@ -137,10 +140,13 @@ RenderOptions ParseArgs(const QStringList& args)
         throw EUsageError(QStringLiteral("a report file expected"));
     if (o.out.isEmpty())
         throw EUsageError(QStringLiteral("an output file expected (-o OUT)"));
+    const QString named = o.out == QLatin1String("-") ? QString() : QFileInfo(o.out).suffix().toLower();
     if (o.format.isEmpty()) {
-        o.format = QFileInfo(o.out).suffix().toLower();
+        o.format = named;
         if (!formats.contains(o.format))
             throw EUsageError(QStringLiteral("cannot tell the format from '%1'; use --format").arg(o.out));
+    } else if (formats.contains(named) && named != o.format) {
+        throw EUsageError(QStringLiteral("'%1' names a %2 file but --format is %3").arg(o.out, named, o.format));
     }
     if ((o.raw || !o.separator.isNull() || !o.encoding.isNull()) && o.format != QLatin1String("csv"))
         throw EUsageError(QStringLiteral("--raw, --sep and --encoding apply to CSV output only"));
@@ -155,6 +161,9 @@ RenderOptions ParseArgs(const QStringList& args)
     } catch (const std::invalid_argument& e) {
         throw EUsageError(QString::fromUtf8(e.what()));
     }
+    if (o.out == QLatin1String("-") && (o.separate || pageFileFormats.contains(o.format)))
+        throw EUsageError(QStringLiteral("-o - writes one file; %1 writes a file per page")
+                              .arg(o.separate ? QStringLiteral("--separate") : o.format));
     return o;
 }
 
@@ -171,6 +180,29 @@ QStringList ChosenPages(const RenderOptions& o, int pageCount)
     if (pages.isEmpty())
         Fail(QStringLiteral("the document has %1 page(s); none of \"%2\" exists").arg(pageCount).arg(o.pages));
     return pages;
+}
+
+// "-o -": the export goes to a private temporary file that is then copied to standard output.
+void WriteToStdout(TBxReport* report, const QStringList& pages, const QMetaObject* filter, const QString& format,
+                   int jobs, const QVariantMap& settings)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        Fail(QStringLiteral("Cannot create a temporary folder: %1").arg(dir.errorString()));
+    const QString file = dir.filePath(QStringLiteral("out.") + format);
+    ExportTo(report, file, false, pages, filter, jobs, settings);
+    QFile in(file);
+    QFile out;
+    if (!in.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly))
+        Fail(QStringLiteral("Cannot write to standard output"));
+    Out().flush();
+    char chunk[65536];
+    for (qint64 n; (n = in.read(chunk, sizeof chunk)) > 0;) {
+        if (out.write(chunk, n) != n)
+            Fail(QStringLiteral("Cannot write to standard output: %1").arg(out.errorString()));
+    }
+    if (!out.flush())
+        Fail(QStringLiteral("Cannot write to standard output: %1").arg(out.errorString()));
 }
 
 // Page images and --separate write a file per page and bar: say which, one per line.
@@ -214,7 +246,7 @@ int runRender(const QStringList& args)
         report->SetTwoPass(true);
     report->SetAnimatedStatus(true);
     QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
-        Err() << "warning: " << e.Text() << '\n';
+        Err() << "warning: " << EscapeControlChars(e.Text()) << '\n';
         Err().flush();
     });
     report->Prepare();
@@ -239,6 +271,10 @@ int runRender(const QStringList& args)
         settings.insert(QStringLiteral("Encoding"), o.encoding);
     if (o.sheetPerPage)
         settings.insert(QStringLiteral("SheetPerPage"), true);
+    if (o.out == QLatin1String("-")) {
+        WriteToStdout(report, pages, filter, o.format, o.jobs, settings);
+        return 0;
+    }
     ExportTo(report, o.out, o.separate, pages, filter, o.jobs, settings);
     ListWrittenFiles(o, pages, report->GetNumBars());
     return 0;

@@ -17,8 +17,13 @@
 
 QByteArray ReportStream(const QString& fileName, const QByteArray& data)
 {
-    if (!LooksLikeObjectText(data) && !fileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
-        return ExtractComponentStream(data);
+    if (!LooksLikeObjectText(data) && !fileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) {
+        try {
+            return ExtractComponentStream(data);
+        } catch (const EFilerError& e) {
+            throw EReadError(InReportFile(fileName, e));
+        }
+    }
     TTextSourceMap map;
     try {
         return ObjectTextToBinary(QString::fromUtf8(data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data), &map);
@@ -26,6 +31,16 @@ QByteArray ReportStream(const QString& fileName, const QByteArray& data)
         static const QRegularExpression linePrefix(QStringLiteral("^Line \\d+: "));
         throw EReadError(QStringLiteral("%1:%2:%3: %4").arg(fileName).arg(map.errorLine).arg(map.errorColumn)
                              .arg(e.message().remove(linePrefix)));
+    }
+}
+
+QString ReportText(const QString& fileName)
+{
+    const QByteArray stream = ReportStream(fileName, ReadReportBytes(fileName));
+    try {
+        return ObjectBinaryToText(stream);
+    } catch (const EFilerError& e) {
+        throw EReadError(InReportFile(fileName, e));
     }
 }
 

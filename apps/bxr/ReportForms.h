@@ -7,6 +7,9 @@
 // The component stream of a report file's bytes, parsed from the text form when it is one
 // (errors name the file, line and column).
 QByteArray ReportStream(const QString& fileName, const QByteArray& data);
+// The binary text (as `bxr dump` prints it) of a report file in either form, read capped;
+// every error names the file.
+QString ReportText(const QString& fileName);
 
 class TBxReport;
 #include "expr/ExprTypes.h"

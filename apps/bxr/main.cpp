@@ -1,6 +1,7 @@
 // bxr: renders, prints, exports, inspects and evaluates reports from the command line.
 #include "Command.h"
 
+#include "platform/core/ControlChars.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Version.h"
 
@@ -11,7 +12,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMap>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace {
 QMap<QString, BxrCommand>& commands()
@@ -32,8 +35,44 @@ void printHelp(QTextStream& s)
             }
         }
     }
-    s << "\nbxr COMMAND --help shows the usage of one command; bxr --version the versions.\n";
+    s << "\nbxr COMMAND --help shows the usage of one command; bxr --version the versions;\n"
+         "--verbose shows Qt's own messages.\n";
     s.flush();
+}
+
+// Qt's own messages (image readers, buffers, platform plugins) are not the user's business: they
+// are dropped unless --verbose asks for them. A fatal one while a window command starts means
+// there is no usable display: said in one line instead of an abort.
+struct QtMessages {
+    bool verbose = false;
+    QString command;
+    bool startingWindow = false;
+    QString lastWarning;
+};
+
+QtMessages& qtMessages()
+{
+    static QtMessages m;
+    return m;
+}
+
+void handleQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    QtMessages& m = qtMessages();
+    const QString line = EscapeControlChars(message);
+    if (type == QtFatalMsg && m.startingWindow) {
+        const QString why = m.lastWarning.isEmpty() ? line : m.lastWarning;
+        Err() << "bxr " << m.command << ": a window needs a display, and none is usable (" << why << ")\n";
+        Err().flush();
+        std::_Exit(1);
+    }
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        m.lastWarning = line;
+    }
+    if (m.verbose || type == QtFatalMsg) {
+        Err() << "bxr: " << line << '\n';
+        Err().flush();
+    }
 }
 
 std::unique_ptr<QCoreApplication> makeApp(BxrAppKind kind, int& argc, char** argv)
@@ -41,9 +80,13 @@ std::unique_ptr<QCoreApplication> makeApp(BxrAppKind kind, int& argc, char** arg
     if (kind == BxrAppKind::Core) {
         return std::make_unique<QCoreApplication>(argc, argv);
     }
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");   // headless use: no display needed
+    if (kind != BxrAppKind::Widgets) {
+        // Headless commands never draw on a screen: a stale DISPLAY must not stop them.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+               qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        // No display at all: the command checks its arguments and then says it needs one.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         // Batch runs (cron, CI) often have no session; give Qt a private runtime folder so that
@@ -58,13 +101,19 @@ std::unique_ptr<QCoreApplication> makeApp(BxrAppKind kind, int& argc, char** arg
     if (kind == BxrAppKind::Gui) {
         return std::make_unique<QGuiApplication>(argc, argv);
     }
-    return std::make_unique<QApplication>(argc, argv);
+    if (kind == BxrAppKind::WidgetsHeadless) {
+        return std::make_unique<QApplication>(argc, argv);
+    }
+    qtMessages().startingWindow = true;
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qtMessages().startingWindow = false;
+    return app;
 }
 
 int reportError(const BxrCommand& command, const QString& message)
 {
     Out().flush();
-    Err() << "bxr " << command.name << ": " << message << '\n';
+    Err() << "bxr " << command.name << ": " << EscapeControlChars(message) << '\n';
     Err().flush();
     return 1;
 }
@@ -83,9 +132,12 @@ int runCommand(const BxrCommand& command, const QStringList& args)
     try {
         return command.run(args);
     } catch (const EUsageError& e) {
-        Err() << "bxr " << command.name << ": " << e.what() << "\nUsage: bxr " << command.usage << '\n';
+        Err() << "bxr " << command.name << ": " << EscapeControlChars(QString::fromUtf8(e.what()))
+              << "\nUsage: bxr " << command.usage << '\n';
         Err().flush();
         return 2;
+    } catch (const std::bad_alloc&) {
+        return reportError(command, QStringLiteral("out of memory: the input asks for more than this machine has"));
     } catch (const Exception& e) {   // every error of the library: a report or data error
         return reportError(command, e.message());
     } catch (const std::exception& e) {
@@ -129,6 +181,9 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         args.append(QString::fromLocal8Bit(argv[i]));
     }
+    // --verbose, anywhere on the line, shows Qt's own messages.
+    qtMessages().verbose = args.removeAll(QStringLiteral("--verbose")) > 0;
+    qInstallMessageHandler(handleQtMessage);
     if (args.isEmpty()) {
         printHelp(Err());
         return 2;
@@ -145,10 +200,11 @@ int main(int argc, char** argv)
     }
     const BxrCommand* command = BxrCommandRegistry::Find(args[0]);
     if (!command) {
-        Err() << "bxr: unknown command '" << args[0] << "'\n";
+        Err() << "bxr: unknown command '" << EscapeControlChars(args[0]) << "'\n";
         printHelp(Err());
         return 2;
     }
+    qtMessages().command = command->name;
     auto app = makeApp(command->app, argc, argv);
     return runCommand(*command, args.mid(1));
 }

@@ -50,7 +50,7 @@ public:
     // locale's decimal separator in ch.
     bool AcceptChar(QChar& ch) const;
 
-signals:
+Q_SIGNALS:
     // Enter was pressed; the focus then moves on to the next control.
     void EnterPressed();
 

@@ -47,7 +47,7 @@ public:
     std::function<void()> OnMouseEnter;
     std::function<void()> OnMouseLeave;
 
-signals:
+Q_SIGNALS:
     void clicked();
 
 protected:

@@ -33,11 +33,12 @@ void TBxrExportToText::NewPage(int Page, int Bar)
     }
 }
 
-// Rounded to the nearest integer, halves to the even neighbour; far values are clamped so that
-// damaged bounds cannot ask for millions of lines.
-static int GridIndex(double v)
+// Rounded to the nearest integer, halves to the even neighbour; far values are clamped to the
+// output frame (cells cells of it, at least 100,000) so that damaged bounds cannot ask for
+// millions of lines, while a long document keeps every line.
+static int GridIndex(double v, double cells)
 {
-    constexpr double limit = 100000.0;
+    const double limit = std::max(100000.0, cells + 1);
     return int(std::nearbyint(std::clamp(v, -limit, limit)));
 }
 
@@ -90,8 +91,8 @@ void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMet
     const bool rotated = font.Escapement != 0 && shown.Right >= shown.Left;
     const double top = (rotated ? double(shown.Top) : double(text.Reference.y())) - 1;
     const double left = (rotated ? double(shown.Left) : x) - 1;
-    m_pending.append({OffsetY + top, GridIndex((OffsetY + top) / LineHeight),
-                      GridIndex((OffsetX + left) / CharWidth), s});
+    m_pending.append({OffsetY + top, GridIndex((OffsetY + top) / LineHeight, Height / LineHeight),
+                      GridIndex((OffsetX + left) / CharWidth, Width / CharWidth), s});
 }
 
 // Lays the texts of one page into the lines, from top to bottom. A text lands on its own row

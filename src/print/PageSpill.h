@@ -3,25 +3,20 @@
 // temporary file per document, appended to and read at offsets. Reads may come from several
 // threads at once.
 
+#include "platform/core/SpillFile.h"
+
 #include <QByteArray>
 #include <QString>
 
 class TPageSpill {
 public:
-    TPageSpill() = default;
-    ~TPageSpill();
-    TPageSpill(const TPageSpill&) = delete;
-    TPageSpill& operator=(const TPageSpill&) = delete;
-
     // Appends Data and returns its offset; raises EBxPrintError when the file cannot be
     // created or written (the message names the cause).
     qint64 Append(const QByteArray& Data);
     // The Size bytes at Offset; raises EBxPrintError.
     QByteArray Read(qint64 Offset, qint64 Size) const;
-    qint64 Size() const { return m_size; }
+    qint64 Size() const { return m_file.Size(); }
 
 private:
-    void Open();
-    int m_fd = -1;
-    qint64 m_size = 0;
+    TSpillFile m_file;
 };

@@ -236,6 +236,9 @@ QString TBxPrintBaseComponent::PageStatusText() const
 
 void TBxPrintBaseComponent::AppendPage()
 {
+    if (m_pages.size() >= MaxPages) {
+        throw EBxPrintError(QStringLiteral("The document would have more than %1 pages").arg(MaxPages));
+    }
     auto* page = new TPageInfo;
     page->PageNo = m_curPage;
     page->BarNo = m_curBar;

@@ -130,6 +130,8 @@ public:
     TPageInfo* GetPage(int Page, int Bar) const;
     // As GetPage, leaving a spilled drawing where it is (read it with EmfBytes).
     TPageInfo* FindPage(int Page, int Bar) const;
+    // The most pages a document may have; preparing more raises EBxPrintError.
+    static constexpr int MaxPages = 1000000;
     TPageInfo* CurrentPage() const { return GetPage(m_curPage, m_curBar); }
     // Every stored page in order; the drawings of pages outside the cache may be spilled.
     const QList<TPageInfo*>& Pages() const { return m_pages; }

@@ -11,6 +11,7 @@
 #include "report/ReportTexts.h"
 
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 std::function<bool(TBxrControl*, bool)> TBxrControl::EditPropertiesHook;
@@ -48,17 +49,20 @@ TBxrControl::~TBxrControl()
 
 TBxrBand* TBxrControl::Band() const { return qobject_cast<TBxrBand*>(Owner()); }
 
-void TBxrControl::SetLeft(int v) { if (v != m_left) { m_left = v; Repaint(); } }
-void TBxrControl::SetTop(int v) { if (v != m_top) { m_top = v; Repaint(); } }
-void TBxrControl::SetWidth(int v) { if (v != m_width) { m_width = v; Repaint(); } }
-void TBxrControl::SetHeight(int v) { if (v != m_height) { m_height = v; Repaint(); } }
+// Far beyond any paper, and small enough that sums of a few positions never overflow.
+static int coordinate(int v) { return std::clamp(v, -TBxrControl::MaxCoordinate, TBxrControl::MaxCoordinate); }
+
+void TBxrControl::SetLeft(int v) { v = coordinate(v); if (v != m_left) { m_left = v; Repaint(); } }
+void TBxrControl::SetTop(int v) { v = coordinate(v); if (v != m_top) { m_top = v; Repaint(); } }
+void TBxrControl::SetWidth(int v) { v = coordinate(v); if (v != m_width) { m_width = v; Repaint(); } }
+void TBxrControl::SetHeight(int v) { v = coordinate(v); if (v != m_height) { m_height = v; Repaint(); } }
 
 void TBxrControl::SetBounds(int left, int top, int width, int height)
 {
-    m_left = left;
-    m_top = top;
-    m_width = width;
-    m_height = height;
+    m_left = coordinate(left);
+    m_top = coordinate(top);
+    m_width = coordinate(width);
+    m_height = coordinate(height);
     Repaint();
 }
 

@@ -83,6 +83,8 @@ public:
     TBxReport* Report() const { return m_report; }
     void SetReport(TBxReport* r) { m_report = r; }
     TBxrBand* Band() const;   // the owning band, or null
+    // Left, Top, Width and Height are kept within +-MaxCoordinate pixels (about 4 km).
+    static constexpr int MaxCoordinate = 1 << 24;
 
     // The value pipeline.
     Variant PrevValue() const { return m_prevValue; }

@@ -5,6 +5,7 @@
 #include "print/BxProces.h"
 #include "report/Report.h"
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -271,7 +272,8 @@ void TBxReport::NewPage(bool NewBar)
     }
     const TPageInfo* p = CurrentPage();
     m_printableWidth = p->Width - p->OffsetLeft - p->OffsetRight;
-    m_columnLeft = ((m_printableWidth - (n - 1) * m_columnSpace) / n + m_columnSpace) * c + p->OffsetLeft;
+    const qint64 columnStep = (qint64(m_printableWidth) - qint64(n - 1) * m_columnSpace) / n + m_columnSpace;
+    m_columnLeft = int(std::clamp<qint64>(columnStep * c + p->OffsetLeft, INT_MIN / 4, INT_MAX / 4));
     BottomY = p->Height - p->OffsetBottom;
     CurY = p->OffsetTop;
     BandHeight = 0;
@@ -436,7 +438,10 @@ Variant TBxReport::GetSysDataValue(TBxrSysDataType Kind) const
     case sdReportTitle: return Variant(BxProperty()->Title());
     case sdSubject: return Variant(BxProperty()->Subject());
     case sdKeywords: return Variant(BxProperty()->Keywords());
-    case sdPageNo: return Variant((CurPage() + 1) * m_pageNoCountBy + m_pageNoStartAt);
+    case sdPageNo: {
+        const qint64 no = qint64(CurPage() + 1) * m_pageNoCountBy + m_pageNoStartAt;
+        return no >= INT_MIN && no <= INT_MAX ? Variant(int(no)) : Variant(no);
+    }
     case sdPageCount: return Variant(GetNumPages());
     case sdBarNo: return Variant(CurBar() + 1);
     case sdBarCount: return Variant(GetNumBars());

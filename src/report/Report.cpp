@@ -369,11 +369,7 @@ void TBxReport::SaveReport(const QString& FileName)
 
 void TBxReport::LoadReport(const QString& FileName)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw EComponentError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
-    }
-    ReadReportFile(file, this, &m_unresolved);
+    ReadReportFile(FileName, this, &m_unresolved);
     const QString folder = QFileInfo(FileName).absolutePath();
     for (TDataSet* ds : StoredDataSets()) {
         ds->SetStoreActive(false);
@@ -382,6 +378,17 @@ void TBxReport::LoadReport(const QString& FileName)
         }
     }
 }
+
+static int checkedCount(const char* property, int v, int most)
+{
+    if (v > most) {
+        throw EComponentError(QStringLiteral("%1 %2 is out of range: at most %3").arg(QLatin1String(property)).arg(v).arg(most));
+    }
+    return qMax(1, v);
+}
+
+void TBxReport::SetBarNumber(int v) { m_barNumber = checkedCount("BarNumber", v, MaxBarNumber); }
+void TBxReport::SetColumnNumber(int v) { m_columnNumber = checkedCount("ColumnNumber", v, MaxColumnNumber); }
 
 QString TBxReport::UnresolvedName(const QString& property) const
 {

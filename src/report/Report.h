@@ -9,6 +9,7 @@
 #include "print/PrintBx.h"
 #include "report/Band.h"
 
+#include <algorithm>
 #include <QList>
 #include <QStringList>
 
@@ -42,16 +43,24 @@ public:
     TDataSet* DataSet() const { return m_dataSet; }
     void SetDataSet(TDataSet* v);
     TDataSet* GetDataSet() const { return m_dataSet; }
+    // Bars and columns: values below 1 give 1; above the maximum they raise EComponentError
+    // (every bar is a run of pages, every column at least a pixel of the page).
+    static constexpr int MaxBarNumber = 1000;
+    static constexpr int MaxColumnNumber = 1000;
+    // Column spacing and page numbering are kept within these bounds, so that layout and page
+    // numbers cannot overflow.
+    static constexpr int MaxColumnSpace = 1 << 20;
+    static constexpr int MaxPageNumbering = 1 << 20;
     int BarNumber() const { return m_barNumber; }
-    void SetBarNumber(int v) { m_barNumber = qMax(1, v); }
+    void SetBarNumber(int v);
     int ColumnSpace() const { return m_columnSpace; }
-    void SetColumnSpace(int v) { m_columnSpace = v; }
+    void SetColumnSpace(int v) { m_columnSpace = std::clamp(v, -MaxColumnSpace, MaxColumnSpace); }
     int ColumnNumber() const { return m_columnNumber; }
-    void SetColumnNumber(int v) { m_columnNumber = qMax(1, v); }   // the layout divides by it
+    void SetColumnNumber(int v);   // the layout divides by it
     int PageNoStartAt() const { return m_pageNoStartAt; }
-    void SetPageNoStartAt(int v) { m_pageNoStartAt = v; }
+    void SetPageNoStartAt(int v) { m_pageNoStartAt = std::clamp(v, -MaxPageNumbering, MaxPageNumbering); }
     int PageNoCountBy() const { return m_pageNoCountBy; }
-    void SetPageNoCountBy(int v) { m_pageNoCountBy = v; }
+    void SetPageNoCountBy(int v) { m_pageNoCountBy = std::clamp(v, -MaxPageNumbering, MaxPageNumbering); }
 
     TColumnEvent OnBeginColumn;
     TColumnEvent OnEndColumn;

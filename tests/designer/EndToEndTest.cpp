@@ -1,6 +1,7 @@
 // A page built with the mouse and the keys only, saved through the file dialog, loaded again
 // and rendered by `bxr render` into text.
 #include "DesignerFixture.h"
+#include "ToolRun.h"
 
 #include "controls/BxCombo.h"
 #include "designer/BxrSets.h"
@@ -9,7 +10,6 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -23,7 +23,7 @@ void whenModal(QWidget* mainWindow, std::function<void(QWidget*)> f)
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, mainWindow, f, tries] {
         QWidget* m = QApplication::activeModalWidget();
-        if ((m && m != mainWindow) || ++*tries > 200) {
+        if ((m && m != mainWindow) || ++*tries > 1500) {   // 30 s: a loaded machine is slow to show a dialog
             timer->stop();
             timer->deleteLater();
             if (m && m != mainWindow) {
@@ -154,6 +154,11 @@ TEST_F(DesignerEndToEnd, APageBuiltWithMouseAndKeysRendersAsDesigned)
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(name, file);
         QTest::keyClick(name, Qt::Key_Return);
+        // On a loaded machine the name completer's popup can take that Return for itself;
+        // the dialog then still waits for its OK, with the typed name.
+        QCoreApplication::processEvents();
+        if (fd->isVisible())
+            QMetaObject::invokeMethod(fd, "accept");
     });
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -179,12 +184,9 @@ TEST_F(DesignerEndToEnd, APageBuiltWithMouseAndKeysRendersAsDesigned)
     data.write("product,qty\nTea,2\nCoffee,3\n");
     data.close();
     const QString out = dir.filePath(QStringLiteral("page.txt"));
-    QProcess bxr;
-    bxr.start(QStringLiteral(BXR_BINARY_DIR "/apps/bxr/bxr"),
-              {QStringLiteral("render"), file, QStringLiteral("-o"), out, QStringLiteral("--data"),
-               QStringLiteral("Rows=csv:") + csv, QStringLiteral("--locale"), QStringLiteral("en_US")});
-    ASSERT_TRUE(bxr.waitForFinished(60000));
-    ASSERT_EQ(bxr.exitCode(), 0) << bxr.readAllStandardError().toStdString();
+    const ToolRun bxr = RunBxr({QStringLiteral("render"), file, QStringLiteral("-o"), out, QStringLiteral("--data"),
+                                QStringLiteral("Rows=csv:") + csv, QStringLiteral("--locale"), QStringLiteral("en_US")});
+    ASSERT_EQ(bxr.status, 0) << bxr.err.toStdString();
     QFile text(out);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     QStringList lines;

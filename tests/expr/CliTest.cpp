@@ -52,7 +52,9 @@ TEST_F(CliTest, ErrorsGiveTheirStatus)
     EXPECT_TRUE(parse.err.contains("Expression expected but nothing found")) << parse.err.toStdString();
     EXPECT_EQ(Bxr({"eval", "1", "--calc", "ctMedian"}).status, 2);
     EXPECT_EQ(Bxr({"eval", "1", "--locale", "xx_nowhere"}).status, 2);
-    EXPECT_EQ(Bxr({"pages", "99999999999"}).status, 1);
+    // Page lists are arguments: a bad one is a usage error, as with --pages.
+    EXPECT_EQ(Bxr({"pages", "99999999999"}).status, 2);
+    EXPECT_EQ(Bxr({"pages", "xyz"}).status, 2);
     EXPECT_EQ(Bxr({"format", "1"}).status, 2);
 }
 

@@ -141,18 +141,14 @@ TEST_F(PrintCupsTest, TheCommandLineToolSpoolsToTheNamedQueue)
 
 }  // namespace
 
-#ifdef BXR_TOOL
 // bxr printers lists the spooler's queues, then the "PDF file" printer, the default marked.
 TEST_F(PrintCupsTest, PrintersCommandListsTheQueuesAndThePdfPrinterWithTheDefaultMarked)
 {
-    QProcess tool;
-    tool.start(QStringLiteral(BXR_TOOL), {QStringLiteral("printers")});
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const ToolRun r = RunBxr({QStringLiteral("printers")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^[* ] %1$").arg(kQueue))).size() == 1) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.last().mid(2).startsWith(TPrinter::PdfPrinterName())) << lines.join('\n').toStdString();
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\* "))).size(), 1) << lines.join('\n').toStdString();
 }
-#endif

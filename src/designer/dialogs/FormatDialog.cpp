@@ -497,7 +497,8 @@ void TfrmFormat::familyChanged()
     for (QWidget* p : pages)
         pcFormat->addTab(p, p->windowTitle());
     for (QWidget* w : {tsString, tsNumber, tsCurrency, tsDate, tsTime})
-        w->setVisible(pages.contains(w));
+        if (!pages.contains(w))
+            w->hide();
     pcFormat->setCurrentWidget(pages.contains(current) && current != tsCurrency ? current : active);
 }
 

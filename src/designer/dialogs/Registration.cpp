@@ -2,8 +2,12 @@
 // library loads; no widget is made until a dialog is used.
 #include "designer/DesignerHooks.h"
 #include "designer/dialogs/ControlDialog.h"
+#include "designer/dialogs/DataSourceDialog.h"
+#include "designer/dialogs/Explorer.h"
+#include "designer/dialogs/GroupsDialog.h"
 #include "designer/dialogs/PenStyleDialog.h"
 #include "designer/dialogs/SizesDialog.h"
+#include "designer/dialogs/Wizard.h"
 #include "report/Controls.h"
 
 #include <QApplication>
@@ -35,6 +39,16 @@ struct TDialogRegistration {
         TBxDesignerDialogs& hooks = DesignerDialogs();
         hooks.EditSizes = [](const QList<TBxrControl*>& controls, QWidget* parent) {
             return EditControlSizes(controls, activeParent(parent));
+        };
+        hooks.RunWizard = [](TBxReport* report, QWidget* parent) { return RunReportWizard(report, activeParent(parent)); };
+        hooks.EditGroups = [](TBxReport* report, QWidget* parent) {
+            return EditReportGroups(report, activeParent(parent));
+        };
+        hooks.EditDataSources = [](TBxReport* report, QWidget* parent) {
+            return EditReportDataSet(report, nullptr, activeParent(parent));
+        };
+        hooks.CreateExplorer = [](TBxReport* report, TBxDesignerWindowLink* window, QWidget* parent) {
+            return CreateReportExplorer(report, window, parent);
         };
         hooks.EditPenStyle = [](int& width, int& penStyle, QWidget* parent) {
             return EditPenStyle(width, penStyle, shiftOfWindow(parent), activeParent(parent));

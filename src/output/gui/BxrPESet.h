@@ -80,7 +80,7 @@ public:
     QPushButton* btnOk;
     QPushButton* btnCancel;
 
-public slots:
+public Q_SLOTS:
     void done(int r) override;
 
 protected:

@@ -143,7 +143,9 @@ TfrmBxPreview::TfrmBxPreview(QWidget* parent)
     btnManyPages->setEnabled(false);
     cbScale = new QComboBox(pnlButton);
     cbScale->setObjectName(QStringLiteral("cbScale"));
-    cbScale->setFixedWidth(140);
+    // 140 wide, or wider where a language's fit texts need it.
+    cbScale->setMinimumWidth(140);
+    cbScale->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cbScale->setFocusPolicy(Qt::NoFocus);
     for (int s : fixedScales)
         cbScale->addItem(QStringLiteral("%1%").arg(s));

@@ -163,6 +163,7 @@ public:
     void ReadCollection(TCollection* collection);
     QString ReadStr();
     int Position() const { return m_pos; }
+    int Size() const { return int(m_data.size()); }
     bool AtEnd() const { return m_pos >= m_data.size(); }
 
     // Where the reader last started a component or a property: its stream offset, the class

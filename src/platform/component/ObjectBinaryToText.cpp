@@ -1,5 +1,6 @@
 #include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
+#include "platform/core/ControlChars.h"
 
 #include <charconv>
 
@@ -61,6 +62,10 @@ public:
     {
         m_reader.ReadSignature();
         ConvertObject(0);
+        if (!m_reader.AtEnd()) {
+            throw EReadError(QStringLiteral("Invalid stream format: %1 bytes after the end of the root component at offset %2")
+                                 .arg(m_reader.Size() - m_reader.Position()).arg(m_reader.Position()));
+        }
         return m_out;
     }
 
@@ -82,8 +87,8 @@ private:
         m_reader.ReadPrefix(flags, childPos);
         const QString keyword = (flags & ffInherited) ? QStringLiteral("inherited")
                                 : (flags & ffInline) ? QStringLiteral("inline") : QStringLiteral("object");
-        const QString className = m_reader.ReadStr();
-        const QString name = m_reader.ReadStr();
+        const QString className = EscapeControlChars(m_reader.ReadStr());
+        const QString name = EscapeControlChars(m_reader.ReadStr());
         m_out += indent(level) + keyword + ' ' + (name.isEmpty() ? className : name + QStringLiteral(": ") + className);
         if (flags & ffChildPos) {
             m_out += QStringLiteral(" [%1]").arg(childPos);
@@ -103,7 +108,7 @@ private:
 
     void ConvertProperty(int level)
     {
-        m_out += indent(level) + m_reader.ReadStr() + QStringLiteral(" = ");
+        m_out += indent(level) + EscapeControlChars(m_reader.ReadStr()) + QStringLiteral(" = ");
         ConvertValue(level);
         m_out += '\n';
     }
@@ -173,8 +178,10 @@ private:
         case TValueType::vaUTF8String:
             m_out += quoted(m_reader.ReadString());
             break;
-        case TValueType::vaSet: m_out += '[' + m_reader.ReadSet().join(QStringLiteral(", ")) + ']'; break;
-        default: m_out += m_reader.ReadIdent(); break;
+        case TValueType::vaSet:
+            m_out += '[' + EscapeControlChars(m_reader.ReadSet().join(QStringLiteral(", "))) + ']';
+            break;
+        default: m_out += EscapeControlChars(m_reader.ReadIdent()); break;
         }
     }
 

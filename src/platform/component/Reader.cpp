@@ -19,7 +19,7 @@ TReader::~TReader() = default;
 const char* TReader::Take(int size)
 {
     if (size < 0 || size > m_data.size() - m_pos) {
-        throw EReadError(QStringLiteral("Stream read error"));
+        throw EReadError(QStringLiteral("Stream read error: a value at offset %1 runs past the end of the stream").arg(m_pos));
     }
     const char* p = m_data.constData() + m_pos;
     m_pos += size;
@@ -51,7 +51,7 @@ void TReader::ReadSignature()
 TValueType TReader::NextValue()
 {
     if (m_pos >= m_data.size()) {
-        throw EReadError(QStringLiteral("Stream read error"));
+        throw EReadError(QStringLiteral("Stream read error: the stream ends at offset %1 inside a list").arg(m_pos));
     }
     const quint8 b = quint8(m_data[m_pos]);
     if (b > vaMaxValueType) {
@@ -63,7 +63,7 @@ TValueType TReader::NextValue()
 bool TReader::EndOfList()
 {
     if (m_pos >= m_data.size()) {
-        throw EReadError(QStringLiteral("Stream read error"));
+        throw EReadError(QStringLiteral("Stream read error: the stream ends at offset %1 inside a list").arg(m_pos));
     }
     return m_data[m_pos] == '\0';
 }
@@ -556,6 +556,12 @@ TComponent* TReader::ReadRoot(TComponent* root, TComponent* owner)
         root->SetName(name);
     }
     root->ReadState(*this);
+    // The resource says where the stream ends: anything left over means a damaged list or
+    // component ended early, and what follows would be silently lost.
+    if (!AtEnd()) {
+        throw EReadError(QStringLiteral("Invalid stream format: %1 bytes after the end of the root component at offset %2")
+                             .arg(m_data.size() - m_pos).arg(m_pos));
+    }
     return root;
 }
 

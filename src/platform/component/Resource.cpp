@@ -1,12 +1,10 @@
 #include "platform/component/Resource.h"
+
+#include "platform/component/ClassRegistry.h"
 #include "platform/component/TextForm.h"
 
 #include <QFile>
-
 #include <cstring>
-
-// A report file or resource is read whole; anything larger is no component resource.
-static constexpr qint64 MaxResourceSize = 256LL * 1024 * 1024;
 
 static void appendLE32(QByteArray& out, quint32 v)
 {
@@ -17,8 +15,11 @@ static void appendLE32(QByteArray& out, quint32 v)
 
 static quint32 readLE32(const QByteArray& data, int& pos)
 {
+    if (data.isEmpty()) {
+        throw EReadError(QStringLiteral("the file is empty"));
+    }
     if (data.size() - pos < 4) {
-        throw EReadError(QStringLiteral("Stream read error"));
+        throw EReadError(QStringLiteral("Stream read error: the data ends at offset %1").arg(data.size()));
     }
     quint32 v = 0;
     for (int i = 3; i >= 0; --i) {
@@ -56,21 +57,51 @@ QByteArray UnwrapResource(const QByteArray& data, int& pos)
     pos = nul + 3;   // the NUL and the 2 flag bytes
     const quint32 size = readLE32(data, pos);
     if (size > quint32(data.size() - pos)) {
-        throw EReadError(QStringLiteral("Stream read error"));
+        throw EReadError(QStringLiteral("Stream read error: the resource declares %1 bytes, %2 follow")
+                             .arg(size).arg(data.size() - pos));
     }
     const QByteArray stream = data.mid(pos, int(size));
     pos += int(size);
     return stream;
 }
 
-static QByteArray readAll(QIODevice& in)
+QByteArray ReadCapped(QIODevice& in, qint64 limit, const QString& what)
 {
-    const qint64 size = in.size() - in.pos();
-    if (!in.isSequential() && size > MaxResourceSize) {
-        throw EReadError(QStringLiteral("Stream read error"));
+    const auto tooLarge = [&] {
+        return EReadError(QStringLiteral("Cannot read %1: it is larger than %2 MiB").arg(what).arg(limit >> 20));
+    };
+    if (!in.isSequential() && in.size() - in.pos() > limit) {
+        throw tooLarge();
     }
-    return in.read(MaxResourceSize);
+    // In pieces, so that an endless device (a pipe, /dev/zero) stops at the limit.
+    QByteArray data;
+    char chunk[65536];
+    for (;;) {
+        const qint64 n = in.read(chunk, sizeof chunk);
+        if (n < 0) {
+            throw EReadError(QStringLiteral("Cannot read %1: %2").arg(what, in.errorString()));
+        }
+        if (n == 0 && (!in.isSequential() || in.atEnd() || !in.waitForReadyRead(-1))) {
+            break;
+        }
+        if (data.size() + n > limit) {
+            throw tooLarge();
+        }
+        data.append(chunk, int(n));
+    }
+    return data;
 }
+
+QByteArray ReadReportBytes(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw EReadError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    }
+    return ReadCapped(file, MaxResourceSize, QStringLiteral("\"%1\"").arg(fileName));
+}
+
+static QByteArray readAll(QIODevice& in) { return ReadCapped(in, MaxResourceSize, QStringLiteral("the resource")); }
 
 static void writeAll(QIODevice& out, const QByteArray& data)
 {
@@ -99,22 +130,53 @@ void WriteReportFile(QIODevice& out, const QByteArray& banner, TComponent* insta
     WriteComponentRes(out, instance);
 }
 
+static bool isTextForm(const QByteArray& data, const QString& fileName)
+{
+    return LooksLikeObjectText(data) || fileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+}
+
+static TComponent* readReportData(const QByteArray& data, TComponent* instance, TUnresolvedReferences* unresolved)
+{
+    int pos = 0;
+    const quint32 bannerSize = readLE32(data, pos);
+    if (bannerSize > quint32(data.size() - pos)) {
+        throw EReadError(QStringLiteral("Stream read error: the banner length %1 runs past the end of the file").arg(bannerSize));
+    }
+    pos += int(bannerSize);
+    return StreamToComponent(UnwrapResource(data, pos), instance, nullptr, unresolved);
+}
+
 TComponent* ReadReportFile(QIODevice& in, TComponent* instance, TUnresolvedReferences* unresolved)
 {
     const QByteArray data = readAll(in);
     const auto* file = qobject_cast<const QFile*>(&in);
-    if (LooksLikeObjectText(data) || (file && file->fileName().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))) {
+    if (isTextForm(data, file ? file->fileName() : QString())) {
         // The text form, as `bxr dump` prints it and people write it.
         return ReadComponentText(data, file ? file->fileName() : QStringLiteral("text"), instance, nullptr,
                                  unresolved);
     }
-    int pos = 0;
-    const quint32 bannerSize = readLE32(data, pos);
-    if (bannerSize > quint32(data.size() - pos)) {
-        throw EReadError(QStringLiteral("Stream read error"));
+    return readReportData(data, instance, unresolved);
+}
+
+QString InReportFile(const QString& fileName, const EComponentError& e)
+{
+    return QStringLiteral("Cannot load report \"%1\": %2").arg(fileName, e.message());
+}
+
+TComponent* ReadReportFile(const QString& fileName, TComponent* instance, TUnresolvedReferences* unresolved)
+{
+    const QByteArray data = ReadReportBytes(fileName);
+    if (isTextForm(data, fileName)) {
+        // Its errors name the file, line and column.
+        return ReadComponentText(data, fileName, instance, nullptr, unresolved);
     }
-    pos += int(bannerSize);
-    return StreamToComponent(UnwrapResource(data, pos), instance, nullptr, unresolved);
+    try {
+        return readReportData(data, instance, unresolved);
+    } catch (const EClassNotFound& e) {
+        throw EClassNotFound(InReportFile(fileName, e));
+    } catch (const EFilerError& e) {
+        throw EReadError(InReportFile(fileName, e));
+    }
 }
 
 QByteArray ExtractComponentStream(const QByteArray& data)

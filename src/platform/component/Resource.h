@@ -6,6 +6,15 @@
 
 #include <QIODevice>
 
+// A report file or resource is read whole; anything larger is no component resource.
+constexpr qint64 MaxResourceSize = 256LL * 1024 * 1024;
+
+// At most limit bytes of in, read to its end; EReadError naming what when there is more
+// (also for endless devices such as pipes) or the device fails.
+QByteArray ReadCapped(QIODevice& in, qint64 limit, const QString& what);
+// The bytes of a report file, at most MaxResourceSize; EReadError naming the file.
+QByteArray ReadReportBytes(const QString& fileName);
+
 // Resource header: FF 0A 00, the upper-cased name with a NUL, flags 0x1030, the 4-byte data size.
 QByteArray ResourceHeader(const QString& name, quint32 dataSize);
 QByteArray WrapResource(const QString& name, const QByteArray& stream);
@@ -20,6 +29,10 @@ TComponent* ReadComponentRes(QIODevice& in, TComponent* instance);
 
 void WriteReportFile(QIODevice& out, const QByteArray& banner, TComponent* instance);
 TComponent* ReadReportFile(QIODevice& in, TComponent* instance, TUnresolvedReferences* unresolved = nullptr);
+// The same from a file; every error names the file.
+TComponent* ReadReportFile(const QString& fileName, TComponent* instance, TUnresolvedReferences* unresolved = nullptr);
 
 // The "TPF0" stream held in data: a report file, a bare resource or a bare stream.
 QByteArray ExtractComponentStream(const QByteArray& data);
+// The message of a failure while reading the report file fileName.
+QString InReportFile(const QString& fileName, const EComponentError& e);

@@ -1,5 +1,6 @@
 #include "platform/data/CsvDataSet.h"
 
+#include "platform/component/Resource.h"
 #include "platform/data/CsvParser.h"
 #include "platform/data/ValueText.h"
 
@@ -47,7 +48,12 @@ QString readTextFile(const QString& fileName, const QString& encoding)
     if (!file.open(QIODevice::ReadOnly)) {
         throw EDatabaseError(QStringLiteral("Cannot open file '%1': %2").arg(fileName, file.errorString()));
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    try {
+        bytes = ReadCapped(file, TCsvDataSet::MaxFileSize, QStringLiteral("'%1'").arg(fileName));
+    } catch (const EReadError& e) {
+        throw EDatabaseError(e.message() + QStringLiteral("; load larger data through SQLite"));
+    }
     QStringDecoder decoder(encoding.toLatin1().constData(), QStringDecoder::Flag::Stateless);
     QString text = decoder(bytes);
     if (decoder.hasError()) {

@@ -17,12 +17,15 @@ class TCsvDataSet : public TStoredDataSet {
 public:
     explicit TCsvDataSet(TComponent* owner = nullptr);
 
+    // The file is read whole into memory; a larger one (or an endless pipe) is refused.
+    static constexpr qint64 MaxFileSize = 256LL * 1024 * 1024;
+
     QString FileName() const { return m_fileName; }
     void SetFileName(const QString& f);
     void RebaseFiles(const QString& dir) override;
     // Streamed as one character text.
     QString DelimiterText() const { return QString(m_delimiter); }
-    void SetDelimiterText(const QString& d) { SetDelimiter(d.isEmpty() ? QChar(',') : d.at(0)); }
+    void SetDelimiterText(const QString& d) { SetDelimiter(d.isEmpty() ? QChar(u',') : d.at(0)); }
     QChar Delimiter() const { return m_delimiter; }
     void SetDelimiter(QChar c);
     // The file's code page by name ("UTF-8", "windows-1252", "ISO-8859-5"...); UTF-8 by default.

@@ -2,6 +2,7 @@
 
 #include "platform/data/DataSet.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSettings>
@@ -126,6 +127,12 @@ QSqlDatabase TDatabase::Connect(const QString& databaseName)
     if (databaseName.isEmpty() || !file.isFile()) {
         throw EDatabaseError(QStringLiteral("Database '%1' not found: no connection of that name is defined and no such SQLite file exists")
                                  .arg(databaseName));
+    }
+    // SQLite opens any file and only finds out on the first query, which then reads as "no
+    // such table"; say plainly that the file is something else.
+    QFile head(databaseName);
+    if (head.open(QIODevice::ReadOnly) && head.size() > 0 && head.read(16) != QByteArray("SQLite format 3", 16)) {
+        throw EDatabaseError(QStringLiteral("Cannot open database '%1': the file is not an SQLite database").arg(databaseName));
     }
     TDatabaseParams p;
     p.DatabaseName = file.canonicalFilePath();

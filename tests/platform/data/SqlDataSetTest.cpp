@@ -275,7 +275,11 @@ TEST_F(SqliteData, ErrorsAreClear)
     writeFile(garbage, QByteArray(4096, '\x5a'));
     q.SetDatabaseName(garbage);
     q.SetSQL("SELECT * FROM t");
-    EXPECT_EQ(openError(q), "Orders: file is not a database");
+    EXPECT_EQ(openError(q), "Cannot open database '" + garbage + "': the file is not an SQLite database");
+    TSqlTable t;
+    t.SetDatabaseName(garbage);
+    t.SetTableName("customers");
+    EXPECT_EQ(openError(t), "Cannot open database '" + garbage + "': the file is not an SQLite database");
     q.SetDatabaseName(file);
     q.SetSQL("SELECT 1; DELETE FROM items");
     EXPECT_EQ(openError(q), "Orders: only one statement may be given");

@@ -1,0 +1,44 @@
+#pragma once
+// The demo's form: the sample database's data sets, a data grid and a string grid, and buttons
+// that preview, print, design and export the invoice report and print the grids and a text file.
+
+#include <QWidget>
+
+class QPushButton;
+class TBxPrintData;
+class TBxPrintStringGrid;
+class TBxPrintText;
+class TBxReport;
+class TComponent;
+class TDBGrid;
+class TDataSource;
+class TSqlQuery;
+class TSqlTable;
+class TStringGrid;
+
+class TDemoWindow : public QWidget {
+    Q_OBJECT
+public:
+    // examples: the folder with reports/ and data/ (the build's or the installed examples).
+    explicit TDemoWindow(const QString& examples, QWidget* parent = nullptr);
+    ~TDemoWindow() override;
+
+    TBxReport* Report() const { return m_report; }
+    TDBGrid* Grid() const { return m_grid; }
+    TStringGrid* StringGrid() const { return m_stringGrid; }
+
+private:
+    // Runs a component's verb; a failure is shown to the user, never lost.
+    void Run(const std::function<void()>& verb);
+    QPushButton* Button(const QString& name, const QString& text, const std::function<void()>& verb);
+
+    TComponent* m_owner;   // owns every component of the form
+    TSqlTable* m_customers = nullptr;
+    TDataSource* m_customerSource = nullptr;
+    TBxReport* m_report = nullptr;
+    TBxPrintData* m_printGrid = nullptr;
+    TBxPrintStringGrid* m_printStringGrid = nullptr;
+    TBxPrintText* m_printText = nullptr;
+    TDBGrid* m_grid = nullptr;
+    TStringGrid* m_stringGrid = nullptr;
+};

@@ -1,0 +1,317 @@
+#include "designer/dialogs/DataSourceDialog.h"
+
+#include "designer/dialogs/DialogKit.h"
+#include "platform/data/CsvDataSet.h"
+#include "platform/data/Database.h"
+#include "platform/data/FilePaths.h"
+#include "platform/data/Session.h"
+#include "platform/data/SqlDataSet.h"
+#include "report/Report.h"
+#include "resources/TextTable.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
+    : QDialog(parent), m_report(report), m_dataSet(dataSet), m_shift(LanguageShiftOf(report))
+{
+    setObjectName(QStringLiteral("frmEditDS"));
+    auto* main = new QVBoxLayout(this);
+    auto* top = new QGridLayout;
+    lblName = new QLabel(this);
+    edName = new QLineEdit(this);
+    edName->setObjectName(QStringLiteral("edName"));
+    lblName->setBuddy(edName);
+    top->addWidget(lblName, 0, 0);
+    top->addWidget(edName, 0, 1, 1, 2);
+    rgDataType = new QGroupBox(this);
+    rgDataType->setObjectName(QStringLiteral("rgDataType"));
+    auto* types = new QHBoxLayout(rgDataType);
+    rbTable = new QRadioButton(rgDataType);
+    rbTable->setObjectName(QStringLiteral("rbTable"));
+    rbQuery = new QRadioButton(rgDataType);
+    rbQuery->setObjectName(QStringLiteral("rbQuery"));
+    rbCsv = new QRadioButton(rgDataType);
+    rbCsv->setObjectName(QStringLiteral("rbCsv"));
+    types->addWidget(rbTable);
+    types->addWidget(rbQuery);
+    types->addWidget(rbCsv);
+    types->addStretch(1);
+    top->addWidget(rgDataType, 1, 0, 1, 3);
+    lblDatabaseName = new QLabel(this);
+    cbDatabaseName = new QComboBox(this);
+    cbDatabaseName->setObjectName(QStringLiteral("cbDatabaseName"));
+    cbDatabaseName->setEditable(true);
+    cbDatabaseName->setInsertPolicy(QComboBox::NoInsert);
+    cbDatabaseName->setMinimumContentsLength(32);
+    lblDatabaseName->setBuddy(cbDatabaseName);
+    btnDatabase = new QPushButton(QStringLiteral("..."), this);
+    btnDatabase->setObjectName(QStringLiteral("btnDatabase"));
+    btnDatabase->setFixedWidth(32);
+    top->addWidget(lblDatabaseName, 2, 0);
+    top->addWidget(cbDatabaseName, 2, 1);
+    top->addWidget(btnDatabase, 2, 2);
+    top->setColumnStretch(1, 1);
+    main->addLayout(top);
+
+    gbTable = new QGroupBox(this);
+    gbTable->setObjectName(QStringLiteral("gbTable"));
+    auto* table = new QGridLayout(gbTable);
+    lblTableName = new QLabel(gbTable);
+    cbTableName = new QComboBox(gbTable);
+    cbTableName->setObjectName(QStringLiteral("cbTableName"));
+    lblIndexName = new QLabel(gbTable);
+    cbIndexName = new QComboBox(gbTable);
+    cbIndexName->setObjectName(QStringLiteral("cbIndexName"));
+    table->addWidget(lblTableName, 0, 0);
+    table->addWidget(cbTableName, 0, 1);
+    table->addWidget(lblIndexName, 1, 0);
+    table->addWidget(cbIndexName, 1, 1);
+    table->setColumnStretch(1, 1);
+    main->addWidget(gbTable);
+    gbQuery = new QGroupBox(this);
+    gbQuery->setObjectName(QStringLiteral("gbQuery"));
+    memoSQL = new QPlainTextEdit(gbQuery);
+    memoSQL->setObjectName(QStringLiteral("memoSQL"));
+    memoSQL->setMinimumHeight(110);
+    (new QVBoxLayout(gbQuery))->addWidget(memoSQL);
+    main->addWidget(gbQuery, 1);
+    gbCsv = new QGroupBox(this);
+    gbCsv->setObjectName(QStringLiteral("gbCsv"));
+    auto* csv = new QHBoxLayout(gbCsv);
+    lblDelimiter = new QLabel(gbCsv);
+    edDelimiter = new QLineEdit(QStringLiteral(","), gbCsv);
+    edDelimiter->setObjectName(QStringLiteral("edDelimiter"));
+    edDelimiter->setMaxLength(1);
+    edDelimiter->setFixedWidth(40);
+    csv->addWidget(lblDelimiter);
+    csv->addWidget(edDelimiter);
+    csv->addStretch(1);
+    main->addWidget(gbCsv);
+    auto* filter = new QHBoxLayout;
+    lblFilter = new QLabel(this);
+    edFilter = new QLineEdit(this);
+    edFilter->setObjectName(QStringLiteral("edFilter"));
+    lblFilter->setBuddy(edFilter);
+    filter->addWidget(lblFilter);
+    filter->addWidget(edFilter, 1);
+    main->addLayout(filter);
+    TOkCancel b = AddOkCancel(this, m_shift);
+    btnOK = b.btnOK;
+    btnCancel = b.btnCancel;
+    main->addLayout(b.layout);
+
+    QStringList names = Session().GetDatabaseNames();
+    names.sort();
+    cbDatabaseName->addItems(names);
+    cbDatabaseName->setCurrentIndex(-1);
+    rbTable->setChecked(true);
+    FillStringsFromRes();
+
+    // A file kept relative to the report shows as the file it means.
+    auto shown = [](const TStoredDataSet* ds, const QString& name) {
+        return TDatabase::IsDefined(name) ? name : ResolveFilePath(name, ds->BaseDirectory());
+    };
+    if (auto* q = qobject_cast<TSqlQuery*>(m_dataSet)) {
+        rbQuery->setChecked(true);
+        cbDatabaseName->setEditText(shown(q, q->DatabaseName()));
+        memoSQL->setPlainText(q->SQL());
+    } else if (auto* t = qobject_cast<TSqlTable*>(m_dataSet)) {
+        rbTable->setChecked(true);
+        cbDatabaseName->setEditText(shown(t, t->DatabaseName()));
+        ListTables();
+        cbTableName->setCurrentIndex(cbTableName->findText(t->TableName(), Qt::MatchFixedString));
+        ListIndexes();
+        if (!t->IndexName().isEmpty())
+            cbIndexName->setCurrentIndex(cbIndexName->findText(t->IndexName()));
+    } else if (auto* c = qobject_cast<TCsvDataSet*>(m_dataSet)) {
+        rbCsv->setChecked(true);
+        cbDatabaseName->setEditText(shown(c, c->FileName()));
+        edDelimiter->setText(QString(c->Delimiter()));
+    }
+    if (m_dataSet) {
+        edName->setText(m_dataSet->Name());
+        edFilter->setText(m_dataSet->Filter());
+        rgDataType->setEnabled(false);
+    }
+    typeChanged();
+    connect(rbTable, &QRadioButton::toggled, this, &TfrmEditDS::typeChanged);
+    connect(rbQuery, &QRadioButton::toggled, this, &TfrmEditDS::typeChanged);
+    connect(cbDatabaseName, qOverload<int>(&QComboBox::activated), this, [this] { ListTables(); });
+    connect(cbDatabaseName->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (rbTable->isChecked())
+            ListTables();
+    });
+    connect(cbTableName, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ListIndexes(); });
+    connect(btnDatabase, &QPushButton::clicked, this, &TfrmEditDS::browse);
+}
+
+void TfrmEditDS::FillStringsFromRes()
+{
+    const int s = m_shift;
+    setWindowTitle(GetString(s, 13010) + (m_dataSet ? QLatin1Char(' ') + m_dataSet->Name() : QString()));
+    lblName->setText(GetString(s, 13011));
+    rgDataType->setTitle(GetString(s, 13012));
+    rbTable->setText(GetString(s, 13013));
+    rbQuery->setText(GetString(s, 13014));
+    rbCsv->setText(GetString(s, 13023));
+    lblDatabaseName->setText(GetString(s, 13015));
+    gbTable->setTitle(GetString(s, 13016));
+    lblTableName->setText(GetString(s, 13017));
+    lblIndexName->setText(GetString(s, 13018));
+    gbQuery->setTitle(GetString(s, 13020));
+    gbCsv->setTitle(GetString(s, 13026));
+    lblDelimiter->setText(GetString(s, 13027));
+    lblFilter->setText(GetString(s, 13021));
+}
+
+void TfrmEditDS::typeChanged()
+{
+    gbTable->setVisible(rbTable->isChecked());
+    gbQuery->setVisible(rbQuery->isChecked());
+    gbCsv->setVisible(rbCsv->isChecked());
+}
+
+void TfrmEditDS::ListTables()
+{
+    cbTableName->clear();
+    if (!rbTable->isChecked() || cbDatabaseName->currentText().trimmed().isEmpty())
+        return;
+    QStringList tables;
+    try {
+        tables = Session().GetTableNames(cbDatabaseName->currentText().trimmed());
+    } catch (const std::exception&) {
+        // An unknown database lists no tables; OK names the fault.
+    }
+    tables.sort(Qt::CaseInsensitive);
+    cbTableName->addItems(tables);
+    cbTableName->setCurrentIndex(tables.isEmpty() ? -1 : 0);
+    ListIndexes();
+}
+
+void TfrmEditDS::ListIndexes()
+{
+    cbIndexName->clear();
+    cbIndexName->addItem(GetString(m_shift, 13019));
+    if (cbTableName->currentIndex() >= 0) {
+        TSqlTable probe;
+        try {
+            probe.SetDatabaseName(cbDatabaseName->currentText().trimmed());
+            probe.SetTableName(cbTableName->currentText());
+            QStringList indexes = probe.IndexNames();
+            indexes.sort(Qt::CaseInsensitive);
+            cbIndexName->addItems(indexes);
+        } catch (const std::exception&) {
+        }
+    }
+    cbIndexName->setCurrentIndex(0);
+}
+
+void TfrmEditDS::browse()
+{
+    const int s = m_shift;
+    const QString filter = rbCsv->isChecked()
+                               ? QStringLiteral("%1 (*.csv *.txt);;%2 (*)").arg(GetString(s, 13025), GetString(s, 11298))
+                               : QStringLiteral("%1 (*.db *.sqlite *.sqlite3);;%2 (*)")
+                                     .arg(GetString(s, 13024), GetString(s, 11298));
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, GetString(s, 13022), cbDatabaseName->currentText(), filter);
+    if (chosen.isEmpty())
+        return;
+    cbDatabaseName->setEditText(chosen);
+    if (!rbCsv->isChecked())
+        TDatabase::AddKnownFile(chosen);
+    ListTables();
+}
+
+QString TfrmEditDS::problem() const
+{
+    const QString name = edName->text().trimmed();
+    if (name.isEmpty())
+        return GetString(m_shift, 13028);
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(name).hasMatch())
+        return GetString(m_shift, 13031);
+    if (m_report) {
+        TComponent* same = m_report->FindComponent(name);
+        if (same && same != m_dataSet)
+            return GetString(m_shift, 13029).arg(name);
+        for (TDataSet* ds : m_report->DataSources())
+            if (ds != m_dataSet && ds->Name().compare(name, Qt::CaseInsensitive) == 0)
+                return GetString(m_shift, 13029).arg(name);
+    }
+    return QString();
+}
+
+void TfrmEditDS::accept()
+{
+    const QString bad = problem();
+    if (!bad.isEmpty()) {
+        ShowDialogError(this, bad);
+        return;
+    }
+    const bool isNew = !m_dataSet;
+    TDataSet* ds = m_dataSet;
+    const QString database = cbDatabaseName->currentText().trimmed();
+    // A file name typed relative to the working folder is kept absolute until the report is saved.
+    const QString file = database.isEmpty() || TDatabase::IsDefined(database) ? database
+                                                                            : QFileInfo(database).absoluteFilePath();
+    try {
+        if (ds)
+            ds->Close();
+        if (rbQuery->isChecked()) {
+            auto* q = qobject_cast<TSqlQuery*>(ds);
+            if (!q)
+                ds = q = new TSqlQuery(m_report);
+            q->SetDatabaseName(file);
+            q->SetSQL(memoSQL->toPlainText());
+        } else if (rbTable->isChecked()) {
+            auto* t = qobject_cast<TSqlTable*>(ds);
+            if (!t)
+                ds = t = new TSqlTable(m_report);
+            t->SetDatabaseName(file);
+            t->SetTableName(cbTableName->currentText());
+            t->SetIndexName(cbIndexName->currentIndex() > 0 ? cbIndexName->currentText() : QString());
+        } else {
+            auto* c = qobject_cast<TCsvDataSet*>(ds);
+            if (!c)
+                ds = c = new TCsvDataSet(m_report);
+            c->SetFileName(file);
+            c->SetDelimiter(edDelimiter->text().isEmpty() ? QChar(',') : edDelimiter->text().at(0));
+        }
+        ds->SetName(edName->text().trimmed());
+        ds->SetFilter(edFilter->text());
+        ds->SetFiltered(!edFilter->text().trimmed().isEmpty());
+        ds->SetStoreActive(false);
+        ds->Open();
+    } catch (const std::exception& e) {
+        if (isNew)
+            delete ds;
+        ShowDialogError(this, GetString(m_shift, 13030).arg(QString::fromStdString(e.what())));
+        return;
+    }
+    m_dataSet = ds;
+    QDialog::accept();
+}
+
+bool EditReportDataSet(TBxReport* report, TDataSet* dataSet, QWidget* parent)
+{
+    if (!report)
+        return false;
+    TfrmEditDS dlg(report, dataSet, parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    report->FillDSList();
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// A data set of the report, added or changed: a table (with its index order) or a query on a
+// database of the session (an SQLite file or a named connection), or a CSV file; with a filter.
+// The data sets made here belong to the report and are stored with its file.
+
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class TBxReport;
+class TDataSet;
+
+class TfrmEditDS : public QDialog {
+    Q_OBJECT
+public:
+    // DataSet null: a new one.
+    TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent = nullptr);
+
+    virtual void FillStringsFromRes();
+    // The data set made or changed on OK.
+    TDataSet* DataSet() const { return m_dataSet; }
+
+    QLabel* lblName;
+    QLineEdit* edName;
+    QGroupBox* rgDataType;
+    QRadioButton* rbTable;
+    QRadioButton* rbQuery;
+    QRadioButton* rbCsv;
+    QLabel* lblDatabaseName;
+    QComboBox* cbDatabaseName;
+    QPushButton* btnDatabase;
+    QGroupBox* gbTable;
+    QLabel* lblTableName;
+    QComboBox* cbTableName;
+    QLabel* lblIndexName;
+    QComboBox* cbIndexName;
+    QGroupBox* gbQuery;
+    QPlainTextEdit* memoSQL;
+    QGroupBox* gbCsv;
+    QLabel* lblDelimiter;
+    QLineEdit* edDelimiter;
+    QLabel* lblFilter;
+    QLineEdit* edFilter;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    // Lists the tables of the database in the combo (and selects the first).
+    void ListTables();
+    void ListIndexes();
+
+    // Makes or changes the data set; on failure shows why and keeps the dialog open (a new
+    // data set that does not open is freed).
+    void accept() override;
+
+private:
+    void typeChanged();
+    void browse();
+    QString problem() const;
+    TBxReport* m_report;
+    TDataSet* m_dataSet;
+    int m_shift;
+};
+
+// The editor on a data set of the report (null: add one); true when it changed the report's
+// data sets.
+bool EditReportDataSet(TBxReport* report, TDataSet* dataSet, QWidget* parent);

@@ -1,0 +1,87 @@
+#pragma once
+// The explorer: a tool window beside the designer with three trees, the report's structure
+// (bands and their elements, which move between bands by drag and drop), its data sources
+// (data sets and fields, which are dragged onto bands) and the system variables (also dragged).
+
+#include <QTreeWidget>
+#include <QWidget>
+
+class QPushButton;
+class QTabWidget;
+class TBxDesignerWindowLink;
+class TBxReport;
+
+// A tree whose drags carry the designer's drag formats.
+class TBxrExplorerTree : public QTreeWidget {
+    Q_OBJECT
+public:
+    TBxrExplorerTree(int kind, QWidget* parent);
+    int Kind() const { return m_kind; }   // 0 structure, 1 data sources, 2 variables
+    std::function<void(int sourceCode, QTreeWidgetItem* target)> OnMoveElement;
+
+    // The drag contents of an item; null when it cannot be dragged.
+    QMimeData* MimeFor(QTreeWidgetItem* item) const;
+
+protected:
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool canDrop(const QMimeData* mime, QTreeWidgetItem* target) const;
+    int m_kind;
+};
+
+class TfrmBxrExplorer : public QWidget {
+    Q_OBJECT
+public:
+    TfrmBxrExplorer(TBxReport* report, TBxDesignerWindowLink* window, QWidget* parent);
+
+    virtual void FillStringsFromRes();
+    // Refills the three trees from the report.
+    void Refill();
+    void FillReportTree();
+    void FillDataTree();
+    void FillVariablesTree();
+    // Moves an element (by code) onto a band node (to its end) or before an element node.
+    void MoveElement(int sourceCode, QTreeWidgetItem* target);
+
+    // Refills the structure tree when the report's bands or elements changed since the last
+    // fill (checked twice a second while the explorer is shown, so that the designer's edits
+    // show without being reported one by one).
+    void CheckForChanges();
+
+    void AddDataSet();
+    void EditDataSet();
+    void DeleteDataSet();
+
+    QTabWidget* pcExplorer;
+    TBxrExplorerTree* tvReport;
+    TBxrExplorerTree* tvDataSources;
+    TBxrExplorerTree* tvVariables;
+    QPushButton* btnAdd;
+    QPushButton* btnEdit;
+    QPushButton* btnDelete;
+    QPushButton* btnVarAdd;
+    QPushButton* btnVarEdit;
+    QPushButton* btnVarDelete;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void updateButtons();
+    QString fieldDescription(const class TField* field) const;
+    QString structureSignature() const;
+    TBxReport* m_report;
+    TBxDesignerWindowLink* m_window;
+    int m_shift;
+    QString m_signature;
+    class QTimer* m_watch;
+};
+
+// The explorer of a designer window (owned by parent).
+QWidget* CreateReportExplorer(TBxReport* report, TBxDesignerWindowLink* window, QWidget* parent);

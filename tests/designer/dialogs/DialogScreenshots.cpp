@@ -1,0 +1,213 @@
+// Screenshots of every designer dialog: dialog_screenshots OUT LANG REPORT writes
+// OUT/dialogs-<name>-<LANG>.png for each dialog, filled from the report (which brings its data).
+#include "report/BarCode.h"
+#include "designer/dialogs/CalculationDialog.h"
+#include "designer/dialogs/ControlDialog.h"
+#include "designer/dialogs/DataSourceDialog.h"
+#include "designer/dialogs/ExpressionBuilder.h"
+#include "designer/dialogs/Explorer.h"
+#include "designer/dialogs/FormatDialog.h"
+#include "designer/dialogs/GroupsDialog.h"
+#include "designer/dialogs/PenStyleDialog.h"
+#include "designer/dialogs/PrintWhenDialog.h"
+#include "designer/dialogs/SizesDialog.h"
+#include "designer/dialogs/Wizard.h"
+#include "platform/data/SqlDataSet.h"
+#include "report/Report.h"
+#include "report/RichText.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QDir>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QThread>
+#include <QTreeWidget>
+
+namespace {
+
+QString outDir;
+QString lang;
+
+void shoot(QWidget* w, const QString& name)
+{
+    w->adjustSize();
+    w->show();
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(15);
+    }
+    const QString file = QDir(outDir).filePath(QStringLiteral("dialogs-%1-%2.png").arg(name, lang));
+    w->grab().save(file);
+    QTextStream(stdout) << file << '\n';
+    w->hide();
+}
+
+template <typename T> T* first(TBxReport* report)
+{
+    for (TBxrBand* b : report->Bands())
+        for (TBxrControl* c : b->Elements())
+            if (auto* t = qobject_cast<T*>(c))
+                return t;
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 4) {
+        QTextStream(stderr) << "usage: dialog_screenshots OUT LANG REPORT\n";
+        return 2;
+    }
+    outDir = QString::fromLocal8Bit(argv[1]);
+    lang = QString::fromLocal8Bit(argv[2]);
+    const int shift = int(QStringList({"en", "ru", "uk", "de", "fr"}).indexOf(lang));
+    TComponent owner;
+    auto* report = new TBxReport(&owner);
+    report->LoadReport(QString::fromLocal8Bit(argv[3]));
+    report->Language()->SetAutoDetect(false);
+    report->Language()->SetLanguageID(TBxrLangID(qMax(0, shift)));
+    report->OpenStoredDataSets();
+    report->FillDSList();
+    const int s = qMax(0, shift);
+    TBxrBand* detail = report->GetBand(report->GetIndexBand(btDetail));
+
+    {
+        TfrmControl d(tcNone, s);
+        d.FillFrom(detail->Elements().first());
+        shoot(&d, QStringLiteral("control"));
+    }
+    {
+        TfrmLabel d(tcLabel, s);
+        d.FillFrom(first<TBxrLabel>(report));
+        shoot(&d, QStringLiteral("label"));
+    }
+    {
+        TfrmExpression d(tcExpression, s);
+        d.FillFrom(first<TBxrExpression>(report));
+        shoot(&d, QStringLiteral("expression"));
+    }
+    {
+        TfrmExpression d(tcSysData, s);
+        d.FillFrom(first<TBxrSysData>(report));
+        shoot(&d, QStringLiteral("sysdata"));
+    }
+    {
+        auto* shape = detail->AddElement<TBxrRectangle>();
+        TfrmShape d(s);
+        d.FillFrom(shape);
+        shoot(&d, QStringLiteral("shape"));
+        auto* line = detail->AddElement<TBxrLine>();
+        TfrmShape l(s);
+        l.FillFrom(line);
+        shoot(&l, QStringLiteral("shape-line"));
+    }
+    {
+        TfrmImage d(tcImage, s);
+        d.FillFrom(detail->AddElement<TBxrImage>());
+        shoot(&d, QStringLiteral("image"));
+        TfrmImage r(tcRichText, s);
+        r.FillFrom(detail->AddElement<TBxRichText>());
+        shoot(&r, QStringLiteral("richtext"));
+        auto* bar = detail->AddElement<TBxBarCode>();
+        bar->SetValue(QStringLiteral("0123456789"));
+        TfrmImage b(tcBarCode, s);
+        b.FillFrom(bar);
+        shoot(&b, QStringLiteral("barcode"));
+    }
+    {
+        TfrmPrintWhen d(s);
+        QStringList groups;
+        report->AssignGroups(true, groups);
+        d.SetGroups(groups);
+        shoot(&d, QStringLiteral("printwhen"));
+        TfrmCalculation c(s);
+        c.SetGroups(groups);
+        shoot(&c, QStringLiteral("calculation"));
+        TfrmControlSizes z(s);
+        z.SetFrom(detail->Elements().first());
+        shoot(&z, QStringLiteral("sizes"));
+        TfrmPenStyle p(s);
+        p.SetThickness(2);
+        p.SetPenStyle(1);
+        shoot(&p, QStringLiteral("penstyle"));
+    }
+    {
+        TfrmFormat d(s);
+        d.SetFormat(QStringLiteral("@N @ND2 @NN1 @NS. @NT, @NR0.01 @CT "));
+        shoot(&d, QStringLiteral("format-number"));
+        TfrmFormat t(s);
+        t.SetFormat(QStringLiteral("@D @DR. @DO0 @DD1 @DM3 @DY1 @DW1 @DV, @T @T24 @TD: @TAAM @TPPM @TI1 @TH1 @TM1 @TS1 "));
+        shoot(&t, QStringLiteral("format-datetime"));
+        t.pcFormat->setCurrentIndex(1);
+        shoot(&t, QStringLiteral("format-time"));
+        TfrmFormat c(s);
+        c.SetFormat(QStringLiteral("@C @P @T "));
+        shoot(&c, QStringLiteral("format-string"));
+    }
+    {
+        TfrmExpBuilder d(s, report->DataSources(), report);
+        d.SetExpression(QStringLiteral("Lines.quantity * Lines.unit_price"));
+        d.lbType->setCurrentRow(4);
+        d.lbSubType->setCurrentRow(5);
+        shoot(&d, QStringLiteral("builder"));
+        d.SetExpression(QStringLiteral("Lines.quantity * ("));
+        d.lbType->setCurrentRow(0);
+        shoot(&d, QStringLiteral("builder-error"));
+    }
+    {
+        TfrmGroups d(report);
+        shoot(&d, QStringLiteral("groups"));
+    }
+    {
+        TfrmBxrExplorer e(report, nullptr, nullptr);
+        e.resize(340, 480);
+        shoot(&e, QStringLiteral("explorer"));
+        e.pcExplorer->setCurrentIndex(1);
+        shoot(&e, QStringLiteral("explorer-data"));
+        e.pcExplorer->setCurrentIndex(2);
+        shoot(&e, QStringLiteral("explorer-variables"));
+    }
+    {
+        TfrmEditDS d(report, report->StoredDataSets().value(0));
+        shoot(&d, QStringLiteral("datasource-query"));
+        TfrmEditDS t(report, nullptr);
+        t.edName->setText(QStringLiteral("Customers"));
+        t.cbDatabaseName->setEditText(qobject_cast<TSqlDataSet*>(report->StoredDataSets().value(0))
+                                          ? QDir(QFileInfo(QString::fromLocal8Bit(argv[3])).absolutePath())
+                                                .absoluteFilePath(QStringLiteral("../data/sales.db"))
+                                                .replace(QStringLiteral("/reports/../"), QStringLiteral("/"))
+                                          : QString());
+        t.ListTables();
+        shoot(&t, QStringLiteral("datasource-table"));
+    }
+    {
+        TfrmBxrWizard w(report);
+        w.rbTypes[2]->setChecked(true);
+        w.rbStyles[2]->setChecked(true);
+        shoot(&w, QStringLiteral("wizard-1"));
+        w.Next();
+        shoot(&w, QStringLiteral("wizard-2"));
+        w.Next();
+        w.cbGroup[0]->click();
+        shoot(&w, QStringLiteral("wizard-3"));
+        w.Next();
+        w.SetCalculation(1, w.Expressions().value(7), 2, w.cbGroupBy[0]->currentText());
+        shoot(&w, QStringLiteral("wizard-4"));
+        w.rbTypes[1]->setChecked(true);
+        w.rbStyles[1]->setChecked(true);
+        w.Back();
+        w.Back();
+        w.Back();
+        shoot(&w, QStringLiteral("wizard-1-columnar"));
+    }
+    return 0;
+}

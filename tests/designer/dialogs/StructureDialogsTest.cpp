@@ -1,0 +1,534 @@
+// Groups, explorer, data-source editor and wizard, over a report beside the sample database.
+#include "DialogTestUtil.h"
+#include "PostgresServer.h"
+#include "designer/DesignerHooks.h"
+#include "designer/dialogs/DataSourceDialog.h"
+#include "designer/dialogs/Explorer.h"
+#include "designer/dialogs/GroupsDialog.h"
+#include "designer/dialogs/Wizard.h"
+#include "platform/data/Database.h"
+#include "platform/data/SqlDataSet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSqlError>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString sampleDb = QStringLiteral(BXR_BINARY_DIR "/examples/data/sales.db");
+
+struct Structure : ::testing::Test, TDialogFixture {
+    int groupCount() const
+    {
+        int n = 0;
+        for (TBxrBand* b : report->Bands())
+            n += b->BandType() == btGroupHeader;
+        return n;
+    }
+    QStringList groupOrder() const
+    {
+        QStringList out;
+        for (TBxrBand* b : report->Bands())
+            if (b->IsGroup())
+                out << QStringLiteral("%1:%2").arg(b->BandType() == btGroupHeader ? "H" : "F", b->Expression());
+        return out;
+    }
+    // Every group band's link points at its partner with the same expression.
+    void expectLinked() const
+    {
+        for (TBxrBand* b : report->Bands()) {
+            if (!b->IsGroup())
+                continue;
+            TBxrBand* other = report->GetBand(b->LinkedBand());
+            ASSERT_TRUE(other);
+            EXPECT_NE(other->BandType(), b->BandType());
+            EXPECT_EQ(other->Expression(), b->Expression());
+            EXPECT_EQ(report->GetBand(other->LinkedBand()), b);
+        }
+    }
+};
+
+// ---- groups -------------------------------------------------------------------------------------
+
+TEST_F(Structure, GroupsReorderAndApplyRebuildTheBandsInNestingOrder)
+{
+    int h = 0, f = 0;
+    report->AddGroup(h, f, false, false, 0, QStringLiteral("Orders.Customer"));
+    report->GetBand(h)->AddElement<TBxrLabel>()->SetDisplayName(QStringLiteral("kept"));
+    report->AddGroup(h, f, true, false, 0, QStringLiteral("Orders.OrderNo"));
+    TfrmGroups dlg(report);
+    ASSERT_EQ(dlg.lbGroups->count(), 2);
+    EXPECT_EQ(dlg.lbGroups->item(0)->text(), QStringLiteral("Group/Orders.Customer"));
+    dlg.lbGroups->setCurrentRow(1);
+    EXPECT_TRUE(dlg.cbNewPage->isChecked());
+    dlg.MoveGroup(1, 0);
+    EXPECT_TRUE(dlg.Changed());
+    dlg.Apply();
+    EXPECT_EQ(groupOrder(), QStringList({"H:Orders.OrderNo", "H:Orders.Customer", "F:Orders.Customer", "F:Orders.OrderNo"}));
+    expectLinked();
+    // The bands themselves moved, elements and all.
+    TBxrBand* customer = report->GetBand(report->GetIndexBand(btGroupHeader) + 1);
+    ASSERT_EQ(customer->Elements().size(), 1);
+    EXPECT_EQ(customer->Elements().first()->DisplayName(), QStringLiteral("kept"));
+    EXPECT_TRUE(report->GetBand(report->GetIndexBand(btGroupHeader))->NewPage());
+}
+
+TEST_F(Structure, GroupsAddEditAndDeleteWithConfirmation)
+{
+    int h = 0, f = 0;
+    report->AddGroup(h, f, false, false, 0, QStringLiteral("Orders.Customer"));
+    QPointer<TBxrLabel> element = report->GetBand(h)->AddElement<TBxrLabel>();
+    TfrmGroups dlg(report);
+    dlg.btnAdd->click();
+    ASSERT_EQ(dlg.lbGroups->count(), 2);
+    EXPECT_EQ(dlg.lbGroups->item(1)->text(), QStringLiteral("Group"));
+    dlg.cbData->setCurrentIndex(dlg.cbData->findText(QStringLiteral("Orders.OrderNo")));
+    EXPECT_EQ(dlg.lbGroups->item(1)->text(), QStringLiteral("Group/Orders.OrderNo"));
+    dlg.cbLessThan->setChecked(true);
+    EXPECT_TRUE(dlg.edLessThan->isEnabled());
+    dlg.edLessThan->setValue(120);
+    emit dlg.edLessThan->editingFinished();
+    EXPECT_EQ(dlg.edLessThan->maximum(), 1000);
+
+    answerYes = false;
+    dlg.lbGroups->setCurrentRow(0);
+    dlg.btnDelete->click();
+    EXPECT_EQ(dlg.lbGroups->count(), 2);
+    answerYes = true;
+    dlg.btnDelete->click();
+    ASSERT_EQ(dlg.lbGroups->count(), 1);
+    EXPECT_EQ(messages.last(), QStringLiteral("Do you really want to delete a selected group band?"));
+    dlg.Apply();
+    EXPECT_EQ(groupOrder(), QStringList({"H:Orders.OrderNo", "F:Orders.OrderNo"}));
+    EXPECT_EQ(report->GetBand(report->GetIndexBand(btGroupHeader))->LessThan(), 120);
+    EXPECT_TRUE(element.isNull());   // the deleted group's elements are gone
+    expectLinked();
+
+    // Deleting the only group leaves a report without group bands.
+    TfrmGroups again(report);
+    again.btnDelete->click();
+    again.Apply();
+    EXPECT_EQ(groupCount(), 0);
+    EXPECT_TRUE(groupOrder().isEmpty());
+}
+
+TEST_F(Structure, GroupsDialogThroughTheHookReportsNoChangeWhenClosedUntouched)
+{
+    AnswerNextDialog([](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("btnClose"))->click(); });
+    ASSERT_TRUE(DesignerDialogs().EditGroups);
+    EXPECT_FALSE(DesignerDialogs().EditGroups(report, nullptr));
+    AnswerNextDialog([](QDialog* d) {
+        d->findChild<QPushButton*>(QStringLiteral("btnAdd"))->click();
+        d->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    });
+    EXPECT_TRUE(DesignerDialogs().EditGroups(report, nullptr));
+    EXPECT_EQ(groupCount(), 1);
+}
+
+// ---- explorer -----------------------------------------------------------------------------------
+
+// Moves elements as the designer window does.
+struct FakeWindow : TBxDesignerWindowLink {
+    TBxReport* report = nullptr;
+    QList<QPair<int, int>> moves;
+    int changes = 0;
+    void MoveControl(int source, int target) override
+    {
+        moves.append({source, target});
+        TBxrBand* from = report->GetBand(source / 1000);
+        TBxrBand* to = report->GetBand(target / 1000);
+        TBxrControl* c = from->Elements()[source % 1000];
+        if (from != to) {
+            from->RemoveElement(c);
+            to->InsertComponent(c);
+            c->SetReport(report);
+        }
+        to->InsertElement(target % 1000, c);
+    }
+    void ExplorerShown(bool) override {}
+    void ReCreateBands() override {}
+    void ReportChanged() override { ++changes; }
+    QList<TBxrControl*> SelectedControls() const override { return {}; }
+};
+
+QStringList children(QTreeWidgetItem* node)
+{
+    QStringList out;
+    for (int i = 0; i < node->childCount(); ++i)
+        out << node->child(i)->text(0);
+    return out;
+}
+
+TEST_F(Structure, ExplorerMovesElementsBetweenBandsInReportAndTree)
+{
+    FakeWindow window;
+    window.report = report;
+    TBxrBand* header = report->GetBand(report->GetIndexBand(btPageHeader));
+    TBxrBand* footer = report->GetBand(report->GetIndexBand(btPageFooter));
+    header->AddElement<TBxrLabel>()->SetDisplayName(QStringLiteral("a"));
+    header->AddElement<TBxrLabel>()->SetDisplayName(QStringLiteral("b"));
+    footer->AddElement<TBxrLabel>()->SetDisplayName(QStringLiteral("z"));
+    TfrmBxrExplorer explorer(report, &window, nullptr);
+    const int hi = report->GetIndexBand(btPageHeader), fi = report->GetIndexBand(btPageFooter);
+    QTreeWidgetItem* hNode = explorer.tvReport->topLevelItem(hi);
+    EXPECT_EQ(children(hNode), QStringList({"a", "b"}));
+    EXPECT_TRUE(hNode->font(0).bold());
+
+    // The last element of the page header onto the page footer's band node: to its end.
+    explorer.MoveElement(hi * 1000 + 1, explorer.tvReport->topLevelItem(fi));
+    EXPECT_EQ(window.moves.last(), qMakePair(hi * 1000 + 1, fi * 1000 + 1));
+    EXPECT_EQ(footer->Elements().last()->DisplayName(), QStringLiteral("b"));
+    EXPECT_EQ(children(explorer.tvReport->topLevelItem(fi)), QStringList({"z", "b"}));
+    EXPECT_EQ(children(explorer.tvReport->topLevelItem(hi)), QStringList({"a"}));
+
+    // Onto an element: before it; onto the element right after it: the order stays.
+    explorer.MoveElement(fi * 1000 + 1, explorer.tvReport->topLevelItem(fi)->child(0));
+    EXPECT_EQ(children(explorer.tvReport->topLevelItem(fi)), QStringList({"b", "z"}));
+    explorer.MoveElement(fi * 1000 + 0, explorer.tvReport->topLevelItem(fi)->child(1));
+    EXPECT_EQ(children(explorer.tvReport->topLevelItem(fi)), QStringList({"b", "z"}));
+
+    // Drags carry the designer's formats: elements by code, fields qualified, variables by name.
+    std::unique_ptr<QMimeData> element(explorer.tvReport->MimeFor(explorer.tvReport->topLevelItem(fi)->child(0)));
+    EXPECT_EQ(element->data(QLatin1String(kBxMimeElement)), QByteArray::number(fi * 1000));
+    EXPECT_EQ(explorer.tvReport->MimeFor(explorer.tvReport->topLevelItem(fi)), nullptr);
+    std::unique_ptr<QMimeData> field(explorer.tvDataSources->MimeFor(explorer.tvDataSources->topLevelItem(0)->child(1)));
+    EXPECT_EQ(field->data(QLatin1String(kBxMimeField)), QByteArray("Orders.Customer"));
+    EXPECT_EQ(explorer.tvDataSources->topLevelItem(0)->child(1)->text(0), QStringLiteral("Customer  String (30)"));
+    std::unique_ptr<QMimeData> var(explorer.tvVariables->MimeFor(explorer.tvVariables->topLevelItem(0)->child(7)));
+    EXPECT_EQ(var->data(QLatin1String(kBxMimeSystemVar)), QByteArray("PageNo"));
+    EXPECT_EQ(explorer.tvVariables->topLevelItem(1)->childCount(), 0);
+
+    // Changes made behind the explorer's back show at its next look.
+    delete footer->Elements().first();
+    explorer.CheckForChanges();
+    EXPECT_EQ(children(explorer.tvReport->topLevelItem(fi)), QStringList({"z"}));
+}
+
+TEST_F(Structure, ExplorerEditsOnlyTheReportsOwnTablesAndQueries)
+{
+    FakeWindow window;
+    window.report = report;
+    TfrmBxrExplorer explorer(report, &window, nullptr);
+    explorer.tvDataSources->setCurrentItem(explorer.tvDataSources->topLevelItem(0));   // a memory data set
+    EXPECT_FALSE(explorer.btnEdit->isEnabled());
+    EXPECT_FALSE(explorer.btnDelete->isEnabled());
+
+    auto* q = new TSqlQuery(report);
+    q->SetName(QStringLiteral("Customers"));
+    q->SetDatabaseName(sampleDb);
+    q->SetSQL(QStringLiteral("SELECT id, name FROM customers"));
+    report->FillDSList();
+    explorer.FillDataTree();
+    ASSERT_EQ(explorer.tvDataSources->topLevelItemCount(), 2);
+    explorer.tvDataSources->setCurrentItem(explorer.tvDataSources->topLevelItem(1));
+    EXPECT_TRUE(explorer.btnEdit->isEnabled());
+    EXPECT_EQ(explorer.tvDataSources->topLevelItem(1)->childCount(), 2);
+    explorer.DeleteDataSet();
+    EXPECT_EQ(explorer.tvDataSources->topLevelItemCount(), 1);
+    EXPECT_TRUE(report->StoredDataSets().isEmpty());
+    EXPECT_EQ(window.changes, 1);
+}
+
+// ---- data-source editor -------------------------------------------------------------------------
+
+TEST_F(Structure, DataSourceEditorAddsTablesAndQueriesOverSqlite)
+{
+    TfrmEditDS table(report, nullptr);
+    table.edName->setText(QStringLiteral("Customers"));
+    table.cbDatabaseName->setEditText(sampleDb);
+    table.ListTables();
+    EXPECT_TRUE(table.cbTableName->findText(QStringLiteral("customers")) >= 0);
+    table.cbTableName->setCurrentIndex(table.cbTableName->findText(QStringLiteral("customers")));
+    EXPECT_EQ(table.cbIndexName->itemText(0), QStringLiteral("none"));
+    const int byName = table.cbIndexName->findText(QStringLiteral("customers_by_name"));
+    ASSERT_GT(byName, 0);
+    table.cbIndexName->setCurrentIndex(byName);
+    table.edFilter->setText(QStringLiteral("country = 'Austria'"));
+    table.accept();
+    ASSERT_EQ(table.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    auto* t = qobject_cast<TSqlTable*>(table.DataSet());
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->Owner(), report);
+    EXPECT_TRUE(t->Active());
+    EXPECT_TRUE(t->Filtered());
+    EXPECT_EQ(t->IndexName(), QStringLiteral("customers_by_name"));
+    EXPECT_EQ(t->FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Alpine Outfitters"));
+
+    // Reopened: a table, its table chosen, the type fixed.
+    TfrmEditDS again(report, t);
+    EXPECT_TRUE(again.rbTable->isChecked());
+    EXPECT_FALSE(again.rgDataType->isEnabled());
+    EXPECT_EQ(again.cbTableName->currentText(), QStringLiteral("customers"));
+
+    // A query that does not run is refused with the database's message; nothing is left.
+    TfrmEditDS query(report, nullptr);
+    query.edName->setText(QStringLiteral("Totals"));
+    query.rbQuery->setChecked(true);
+    EXPECT_TRUE(query.gbTable->isHidden());
+    query.cbDatabaseName->setEditText(sampleDb);
+    query.memoSQL->setPlainText(QStringLiteral("SELECT nope FROM customers"));
+    query.accept();
+    EXPECT_NE(query.result(), QDialog::Accepted);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("nope"))) << messages.last().toStdString();
+    EXPECT_EQ(report->StoredDataSets().size(), 1);
+    query.memoSQL->setPlainText(QStringLiteral("SELECT country, count(*) AS n FROM customers GROUP BY country"));
+    query.accept();
+    EXPECT_EQ(query.result(), QDialog::Accepted);
+    EXPECT_EQ(report->StoredDataSets().size(), 2);
+
+    // Names must be new identifiers.
+    TfrmEditDS dup(report, nullptr);
+    dup.edName->setText(QStringLiteral("orders"));
+    dup.accept();
+    EXPECT_EQ(messages.last(), QStringLiteral("A data set named \"orders\" already exists."));
+    dup.edName->setText(QStringLiteral("two words"));
+    dup.accept();
+    EXPECT_NE(dup.result(), QDialog::Accepted);
+}
+
+class PostgresEditor : public Structure {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new bxr_test::PostgresServer;
+        whyNot = server->Start();
+        if (!whyNot.isEmpty())
+            return;
+        TDatabaseParams p;
+        p.Driver = QStringLiteral("QPSQL");
+        p.Host = QStringLiteral("127.0.0.1");
+        p.Port = server->Port();
+        p.DatabaseName = QStringLiteral("postgres");
+        p.UserName = QStringLiteral("bxr");
+        TDatabase::Define(QStringLiteral("pgdialogs"), p);
+        QSqlQuery q(TDatabase::Connect(QStringLiteral("pgdialogs")));
+        for (const char* sql : {"CREATE TABLE parts (id int4 PRIMARY KEY, name varchar(20))",
+                                "CREATE INDEX parts_by_name ON parts (name)",
+                                "INSERT INTO parts VALUES (1, 'Bolt'), (2, 'Anchor')"})
+            if (!q.exec(QLatin1String(sql)))
+                whyNot = q.lastError().text();
+    }
+    static void TearDownTestSuite()
+    {
+        TDatabase::Remove(QStringLiteral("pgdialogs"));
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!whyNot.isEmpty())
+            GTEST_SKIP() << whyNot.toStdString();
+    }
+    static bxr_test::PostgresServer* server;
+    static QString whyNot;
+};
+bxr_test::PostgresServer* PostgresEditor::server = nullptr;
+QString PostgresEditor::whyNot;
+
+TEST_F(PostgresEditor, ConnectionsListTablesIndexesAndQueriesRunReadOnly)
+{
+    TfrmEditDS dlg(report, nullptr);
+    EXPECT_GE(dlg.cbDatabaseName->findText(QStringLiteral("pgdialogs")), 0);
+    dlg.edName->setText(QStringLiteral("Parts"));
+    dlg.cbDatabaseName->setEditText(QStringLiteral("pgdialogs"));
+    dlg.ListTables();
+    dlg.cbTableName->setCurrentIndex(dlg.cbTableName->findText(QStringLiteral("parts")));
+    EXPECT_GE(dlg.cbIndexName->findText(QStringLiteral("parts_by_name")), 1);
+    dlg.cbIndexName->setCurrentIndex(dlg.cbIndexName->findText(QStringLiteral("parts_by_name")));
+    dlg.accept();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    TDataSet* parts = dlg.DataSet();
+    EXPECT_EQ(parts->FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Anchor"));
+    EXPECT_EQ(qobject_cast<TSqlTable*>(parts)->DatabaseName(), QStringLiteral("pgdialogs"));
+
+    // A statement that writes is refused by the read-only transaction.
+    TfrmEditDS writer(report, nullptr);
+    writer.edName->setText(QStringLiteral("Sneaky"));
+    writer.rbQuery->setChecked(true);
+    writer.cbDatabaseName->setEditText(QStringLiteral("pgdialogs"));
+    writer.memoSQL->setPlainText(QStringLiteral("DELETE FROM parts RETURNING id"));
+    writer.accept();
+    EXPECT_NE(writer.result(), QDialog::Accepted);
+    QSqlQuery count(TDatabase::Connect(QStringLiteral("pgdialogs")));
+    ASSERT_TRUE(count.exec(QStringLiteral("SELECT count(*) FROM parts")) && count.next());
+    EXPECT_EQ(count.value(0).toInt(), 2);
+}
+
+// ---- wizard -------------------------------------------------------------------------------------
+
+struct Wizard : Structure {
+    TSqlQuery* lines = nullptr;
+    void SetUp() override
+    {
+        lines = new TSqlQuery(report);
+        lines->SetName(QStringLiteral("Lines"));
+        lines->SetDatabaseName(sampleDb);
+        lines->SetSQL(QStringLiteral("SELECT o.id AS order_id, p.name AS product, l.quantity, l.unit_price "
+                                     "FROM order_lines l JOIN orders o ON o.id = l.order_id "
+                                     "JOIN products p ON p.id = l.product_id ORDER BY o.id, l.line_no"));
+        lines->Open();
+        delete orders;   // the sample database's query is the only data set
+        report->FillDSList();
+    }
+    QStringList names(TBandType type) const
+    {
+        QStringList out;
+        const int i = report->GetIndexBand(type);
+        if (i >= 0)
+            for (TBxrControl* c : report->GetBand(i)->Elements())
+                out << c->DisplayName();
+        return out;
+    }
+};
+
+TEST_F(Wizard, BlankReportOnStepOneGivesTheNewReportBands)
+{
+    report->AddBand(btReportTitle, true);
+    TfrmBxrWizard w(report);
+    EXPECT_EQ(w.LastStep(), 1);
+    EXPECT_EQ(w.btnCancel->text(), QStringLiteral("&Create"));
+    EXPECT_FALSE(w.rgReportStyle->isVisibleTo(&w));
+    w.btnCancel->click();
+    ASSERT_FALSE(w.Cancelled());
+    w.Generate(680);
+    QList<TBandType> types;
+    for (TBxrBand* b : report->Bands())
+        types << b->BandType();
+    EXPECT_EQ(types, QList<TBandType>({btPageHeader, btDetail, btPageFooter}));
+}
+
+TEST_F(Wizard, NavigationAndCancelAsksBeforeAborting)
+{
+    TfrmBxrWizard w(report);
+    w.rbTypes[1]->setChecked(true);
+    EXPECT_EQ(w.LastStep(), 4);
+    EXPECT_EQ(w.lblStep->text(), QStringLiteral("Step 1 of 4  "));
+    EXPECT_FALSE(w.btnBack->isEnabled());
+    w.Next();
+    w.Next();
+    EXPECT_EQ(w.Step(), 3);
+    EXPECT_TRUE(w.btnBack->isEnabled());
+    EXPECT_EQ(w.btnCancel->text(), QStringLiteral("&Cancel"));
+    answerYes = false;
+    w.btnCancel->click();
+    EXPECT_TRUE(w.Cancelled());
+    EXPECT_EQ(w.result(), 0);   // still open
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("BxrWizard is not complete.")));
+    w.Next();
+    EXPECT_EQ(w.btnCancel->text(), QStringLiteral("&Create"));
+    EXPECT_FALSE(w.btnNext->isEnabled());
+}
+
+TEST_F(Wizard, GroupLevelsEnableEachOther)
+{
+    TfrmBxrWizard w(report);
+    ASSERT_EQ(w.Expressions().first(), QStringLiteral("Lines.order_id"));
+    EXPECT_FALSE(w.cbGroup[1]->isEnabled());
+    w.cbGroup[0]->click();
+    EXPECT_TRUE(w.cbGroupBy[0]->isEnabled());
+    EXPECT_TRUE(w.cbGroup[1]->isChecked());
+    w.cbGroup[1]->click();   // off again
+    w.cbGroup[1]->click();
+    EXPECT_TRUE(w.cbGroup[2]->isChecked());
+    w.cbGroup[0]->click();
+    EXPECT_FALSE(w.cbGroup[1]->isChecked());
+    EXPECT_FALSE(w.cbGroup[1]->isEnabled());
+    EXPECT_FALSE(w.cbGroup[2]->isChecked());
+    EXPECT_FALSE(w.cbGroup[2]->isEnabled());
+}
+
+TEST_F(Wizard, ColumnarPlacesCaptionsAndValuesSideBySide)
+{
+    TfrmBxrWizard w(report);
+    w.rbTypes[1]->setChecked(true);
+    for (int i = 0; i < w.lvFields->topLevelItemCount(); ++i)
+        w.lvFields->topLevelItem(i)->setCheckState(0, i < 2 ? Qt::Checked : Qt::Unchecked);
+    w.Generate(680);
+    TBxrBand* header = report->GetBand(report->GetIndexBand(btPageHeader));
+    TBxrBand* detail = report->GetBand(report->GetIndexBand(btDetail));
+    ASSERT_EQ(header->Elements().size(), 2);
+    ASSERT_EQ(detail->Elements().size(), 2);
+    QFont f = report->Font()->ToQFont();
+    f.setBold(true);
+    f.setItalic(true);
+    f.setUnderline(true);
+    const int w1 = int(QFontMetricsF(f).horizontalAdvance(QString(lines->Fields()[0]->DisplayWidth(), 'W')));
+    EXPECT_EQ(header->Elements()[0]->Left(), 5);
+    EXPECT_EQ(header->Elements()[1]->Left(), 5 + w1 + 5);
+    EXPECT_EQ(detail->Elements()[1]->Left(), header->Elements()[1]->Left());
+    auto* value = qobject_cast<TBxrExpression*>(detail->Elements()[0]);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->Expression(), QStringLiteral("Lines.order_id"));
+    EXPECT_EQ(value->Format(), QStringLiteral("@N "));
+    EXPECT_TRUE(header->Elements()[0]->Font()->IsBold());
+    EXPECT_EQ(names(btReportTitle), QStringList({"<Report title>"}));
+}
+
+TEST_F(Wizard, EveryTypeAndStyleLaysOutTitleFooterGroupsAndTotals)
+{
+    for (int type = 1; type <= 2; ++type) {
+        for (int style = 0; style < 4; ++style) {
+            SCOPED_TRACE(QStringLiteral("type %1 style %2").arg(type).arg(style).toStdString());
+            TfrmBxrWizard w(report);
+            w.rbTypes[type]->setChecked(true);
+            w.rbStyles[style]->setChecked(true);
+            w.cbGroup[0]->click();
+            w.cbGroupBy[0]->setCurrentIndex(0);
+            w.Next();
+            w.Next();
+            w.Next();
+            w.SetCalculation(1, QStringLiteral("Lines.quantity"), int(ctSum), QStringLiteral("Lines.order_id"));
+            w.SetCalculation(2, QStringLiteral("Lines.quantity"), int(ctCount), QStringLiteral("End Of Page"));
+            w.SetCalculation(3, QStringLiteral("Lines.unit_price"), int(ctHighest), QStringLiteral("End Of Report"));
+            w.btnCancel->click();
+            ASSERT_FALSE(w.Cancelled());
+            w.Generate(680);
+            // Page footer: the date except in style 1, the page number, the page count in styles 2 and 3.
+            QStringList footer = names(btPageFooter);
+            EXPECT_EQ(footer.size(), (style == 1 ? 1 : 2) + (style > 1 ? 1 : 0) + 1);   // + the page total
+            TBxrBand* pf = report->GetBand(report->GetIndexBand(btPageFooter));
+            const auto* pageNo = qobject_cast<TBxrSysData*>(pf->Elements()[style == 1 ? 0 : 1]);
+            ASSERT_TRUE(pageNo);
+            EXPECT_EQ(pageNo->SysData(), sdPageNo);
+            EXPECT_EQ(pageNo->Alignment(), style == 1 ? taCenter : taRightJustify);
+            // The group and its header; the calculations in their bands with their reset types.
+            TBxrBand* gh = report->GetBand(report->GetIndexBand(btGroupHeader));
+            ASSERT_TRUE(gh);
+            EXPECT_EQ(gh->Expression(), QStringLiteral("Lines.order_id"));
+            TBxrBand* gf = report->GetBand(gh->LinkedBand());
+            ASSERT_EQ(gf->Elements().size(), 1);
+            auto* sum = qobject_cast<TBxrExpression*>(gf->Elements()[0]);
+            EXPECT_EQ(sum->Calculation()->CalcType(), ctSum);
+            EXPECT_EQ(sum->Calculation()->ResetType(), rtEndGroup);
+            auto* pageCount = qobject_cast<TBxrExpression*>(pf->Elements().last());
+            ASSERT_TRUE(pageCount);
+            EXPECT_EQ(pageCount->Calculation()->ResetType(), rtEndPage);
+            EXPECT_EQ(names(btReportSummary), QStringList({"Lines.unit_price"}));
+            TBxrControl* title = report->GetBand(report->GetIndexBand(btReportTitle))->Elements().first();
+            EXPECT_EQ(title->Height(), 35);
+            EXPECT_EQ(title->Font()->Size(), 14);
+            EXPECT_EQ(title->Font()->Color(), style == 0 ? clBlack : style == 1 ? clYellow : style == 2 ? clMaroon : clNavy);
+            // And the report runs.
+            report->OpenStoredDataSets();
+            report->SetDataSet(lines);
+            report->Prepare();
+            EXPECT_GT(report->GetNumPages(), 0);
+        }
+    }
+}
+
+}  // namespace
