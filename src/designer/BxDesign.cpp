@@ -200,6 +200,7 @@ TfrmReportDesigner::TfrmReportDesigner(QWidget* parent)
 
 TfrmReportDesigner::~TfrmReportDesigner()
 {
+    m_undo->disconnect(this);   // the stack, freed after this object, must not call back into it
     SaveLayout(DesignerOptions(), m_version);
     if (m_explorer) {
         m_explorer->hide();
@@ -804,6 +805,16 @@ void TfrmReportDesigner::RestoreSnapshot(const TSnapshot& s)
     m_restoring = true;
     DetachBands();
     TDataSet* data = m_report->DataSet();
+    const QString name = m_report->Name();
+    // A stream leaves out what is at its default: put the defaults back first, so that an undo
+    // to a default value really restores it.
+    try {
+        TComponent scratch;
+        auto* fresh = new TBxReport(&scratch);
+        m_report->TPersistent::Assign(fresh);
+    } catch (const std::exception&) {
+    }
+    m_report->SetName(name);
     QBuffer buf;
     buf.setData(s.Bytes);
     buf.open(QIODevice::ReadOnly);

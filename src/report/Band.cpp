@@ -36,6 +36,7 @@ int TBxrBand::AddElement(const QMetaObject* ControlClass)
         element->SetDisplayName(Report()->GetUniqueName(element->DisplayName()));
     }
     m_elements.append(element);
+    element->m_listed = true;
     if (Report() && Report()->OnElementInserted) {
         Report()->OnElementInserted(element);
     }
@@ -44,8 +45,11 @@ int TBxrBand::AddElement(const QMetaObject* ControlClass)
 
 void TBxrBand::DeleteAllElements()
 {
+    // First to last: each one is then first in its owner's lists, found at once.
     while (!m_elements.isEmpty()) {
-        delete m_elements.takeLast();
+        TBxrControl* e = m_elements.takeFirst();
+        e->m_listed = false;
+        delete e;
     }
 }
 
@@ -78,10 +82,13 @@ const QMetaObject* TBxrBand::GetClassByName(const QString& Name)
     return mo && mo->inherits(&TBxrControl::staticMetaObject) ? mo : nullptr;
 }
 
+// Each element knows whether it is in its band's list, so that loading thousands of elements
+// does not search the list for every one.
 void TBxrBand::AttachElement(TBxrControl* Element)
 {
-    if (!m_elements.contains(Element)) {
+    if (!Element->m_listed) {
         m_elements.append(Element);
+        Element->m_listed = true;
     }
 }
 
@@ -89,9 +96,20 @@ void TBxrBand::InsertElement(int Index, TBxrControl* Element)
 {
     m_elements.removeOne(Element);
     m_elements.insert(qBound(0, Index, int(m_elements.size())), Element);
+    Element->m_listed = true;
 }
 
-void TBxrBand::RemoveElement(TBxrControl* Element) { m_elements.removeOne(Element); }
+void TBxrBand::RemoveElement(TBxrControl* Element)
+{
+    if (!Element->m_listed) {
+        return;
+    }
+    const qsizetype at = m_elements.lastIndexOf(Element);
+    if (at >= 0) {
+        m_elements.removeAt(at);
+    }
+    Element->m_listed = false;
+}
 
 void TBxrBand::GetChildren(const TGetChildProc& proc, TComponent*)
 {

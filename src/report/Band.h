@@ -63,6 +63,9 @@ public:
     TComponent* GetChildOwner() override { return this; }
     TComponent* GetChildParent() override { return this; }
     void SetParentComponent(TComponent* parent) override;
+    // A band's elements never refer to each other; telling each of the others about every
+    // element added or freed would make large bands quadratic to load and free.
+    bool NotifiesSiblings() const override { return false; }
 
     // The designer's rubber-band selection.
     TRect SelectionRect;

@@ -285,8 +285,11 @@ int TBxrLabel::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
     }
 }
 
-int TBxrLabel::DoDrawText(TCanvas& Canvas, TRect& Rect, unsigned Flags, const QString& Text)
+int TBxrLabel::DoDrawText(TCanvas& Canvas, TRect& Rect, unsigned Flags, const QString& FullText)
 {
+    // A huge value (a 50 MB cell) is laid out only as far as one element can show it, so that
+    // measuring and recording it cost memory in proportion to what can be printed.
+    const QString Text = FullText.size() > MaxLaidOutText ? FullText.left(MaxLaidOutText) : FullText;
     const int fw = FrameWidth();
     const int iw = Width() - 2 * fw;
     const int ih = Height() - 2 * fw;

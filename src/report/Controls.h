@@ -152,6 +152,8 @@ private:
     bool m_selected = false;
     TBxPrintWhen m_printWhen;
     TBxReport* m_report = nullptr;
+    bool m_listed = false;   // in its band's element list (kept by the band)
+    friend class TBxrBand;
 };
 
 class TBxrLabel : public TBxrControl {
@@ -160,6 +162,8 @@ class TBxrLabel : public TBxrControl {
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
     Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
 public:
+    // The most characters one text element lays out: more than a page of the smallest type holds.
+    static constexpr int MaxLaidOutText = 65536;
     Q_INVOKABLE explicit TBxrLabel(TComponent* owner = nullptr);
 
     int Angle() const { return m_angle; }

@@ -10,23 +10,28 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 
 namespace {
 
-// Runs f on the next modal dialog as soon as it is up.
+// Runs f on the next modal dialog as soon as it is up; a dialog already answered (and maybe
+// still closing) is never answered twice.
 void whenModal(QWidget* mainWindow, std::function<void(QWidget*)> f)
 {
+    static QList<QPointer<QWidget>> answered;
     auto* timer = new QTimer;
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, mainWindow, f, tries] {
         QWidget* m = QApplication::activeModalWidget();
-        if ((m && m != mainWindow) || ++*tries > 1500) {   // 30 s: a loaded machine is slow to show a dialog
+        const bool fresh = m && m != mainWindow && m->isVisible() && !answered.contains(m);
+        if (fresh || ++*tries > 1500) {   // 30 s: a loaded machine is slow to show a dialog
             timer->stop();
             timer->deleteLater();
-            if (m && m != mainWindow) {
+            if (fresh) {
+                answered.append(m);
                 f(m);
             }
         }
@@ -98,6 +103,16 @@ TEST_F(DesignerEndToEnd, APageBuiltWithMouseAndKeysRendersAsDesigned)
     if (!TBxrControl::EditPropertiesHook) {
         GTEST_SKIP() << "no element property dialog in this build";
     }
+    // a dialog nobody answered fails the test instead of hanging it
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [this] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (m && m != w.get()) {
+            ADD_FAILURE() << "unanswered dialog " << m->metaObject()->className();
+            m->close();
+        }
+    });
+    watchdog.start(90000);
     // a report title band, from the report settings dialog
     whenModal(w.get(), [](QWidget* dlg) {
         auto* set = qobject_cast<TfrmReportSet*>(dlg);

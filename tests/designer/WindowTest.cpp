@@ -4,6 +4,7 @@
 #include "controls/ColorBtn.h"
 #include "controls/BxNumEd.h"
 #include "designer/BxLayout.h"
+#include "designer/BxrSets.h"
 #include "designer/Glyphs.h"
 #include "platform/data/MemDataSet.h"
 #include "print/BxPrntr.h"
@@ -451,4 +452,31 @@ TEST_F(DesignerWindow, GlyphsAreDrawnAtTheDevicePixelRatio)
     for (QToolButton* b : w->PaletteButtons) {
         EXPECT_FALSE(b->icon().isNull());
     }
+}
+
+TEST_F(DesignerWindow, UndoOfTheReportSettingsPutsTheReportPropertiesBack)
+{
+    const QByteArray before = ReportBytes(report);
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TfrmReportSet*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        dlg->edTitle->setText(QStringLiteral("Undone"));
+        dlg->cbTwoPass->setChecked(true);
+        dlg->edBarNumber->setText(QStringLiteral("2"));
+        dlg->edColumnNumber->setText(QStringLiteral("2"));
+        dlg->cbFrameTop->setChecked(true);
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+    });
+    click(w->btnReportSet);
+    ASSERT_TRUE(report->TwoPass());
+    ASSERT_EQ(report->BarNumber(), 2);
+    EXPECT_EQ(w->Sections().size(), 5);   // column header and footer added
+    click(w->btnUndo);
+    EXPECT_FALSE(report->TwoPass());
+    EXPECT_EQ(report->BarNumber(), 1);
+    EXPECT_EQ(report->ColumnNumber(), 1);
+    EXPECT_TRUE(report->BxProperty()->Title().isEmpty());
+    EXPECT_FALSE(report->Frame()->TopSide());
+    EXPECT_EQ(w->Sections().size(), 3);
+    EXPECT_EQ(ReportBytes(report), before);
 }

@@ -161,7 +161,9 @@ TEST(PageStore, TwentyThousandPagesStayWithinTheMemoryBound)
     for (int p = 0; p < 20000; p += 97)   // paged through, as a preview or an export does
         ASSERT_GT(report.GetPage(p, 0)->Metafile->Data().size(), 6000);
     const long grown = PeakKb() - before;
+#if !defined(__SANITIZE_ADDRESS__)   // the address sanitizer keeps freed memory aside
     EXPECT_LT(grown, 48 * 1024) << "peak grew by " << grown / 1024 << " MB";
+#endif
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "report/BarCode.h"
 #include "output/BxrExprt.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/graphics/Metafile.h"
 #include "print/BxPrntr.h"
 #include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
@@ -295,4 +296,106 @@ TEST(BadValues, ExtremeIntegersPrepareAndExportWithoutOverflow)
         }
     }
     EXPECT_GT(prepared, 40);
+}
+
+namespace {
+// The report of the fuzz target: a small dataset, loaded from bytes, prepared and exported.
+void RenderHostile(const QByteArray& bytes, const QString& dir)
+{
+    TComponent owner;
+    auto* orders = new TMemDataSet(&owner);
+    orders->SetName(QStringLiteral("Orders"));
+    orders->AddFieldDef(QStringLiteral("Customer"), ftString, 20);
+    orders->AddFieldDef(QStringLiteral("Qty"), ftInteger);
+    for (int i = 0; i < 12; ++i) {
+        orders->AppendRecord({Variant(QStringLiteral("Customer %1").arg(i % 3)), Variant(i)});
+    }
+    orders->Open();
+    auto* report = new TBxReport(&owner);
+    try {
+        StreamToComponent(ExtractComponentStream(bytes), report, &owner);
+    } catch (const EComponentError&) {
+        return;
+    }
+    report->SetAnimatedStatus(false);
+    if (!report->DataSet()) {
+        report->SetDataSet(orders);
+    }
+    try {
+        report->Prepare();
+        for (const char* format : {"txt", "emf", "pdf"}) {
+            ExportTo(report, dir + QStringLiteral("/out.") + QLatin1String(format), false, {QStringLiteral("1")},
+                     ExportClassForExtension(QLatin1String(format)));
+        }
+    } catch (const std::exception& e) {
+        EXPECT_STRNE(e.what(), "");
+    }
+}
+}  // namespace
+
+// Inputs the report fuzz target once found slow (a report asking for 100,000 bars and more),
+// replayed on every run: each is refused or done at once.
+TEST(BadValues, FuzzFindingsReplay)
+{
+    QTemporaryDir out;
+    const QDir dir(sourcePath(QStringLiteral("tests/report/data/fuzz")));
+    const QFileInfoList files = dir.entryInfoList(QDir::Files);
+    EXPECT_FALSE(files.isEmpty());
+    for (const QFileInfo& f : files) {
+        SCOPED_TRACE(f.fileName().toStdString());
+        QFile file(f.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        RenderHostile(file.readAll(), out.path());
+    }
+}
+
+TEST(BadValues, BarsAndColumnsBeyondWhatPagesHoldAreRefused)
+{
+    TBxReport report;
+    report.SetBarNumber(0);
+    EXPECT_EQ(report.BarNumber(), 1);
+    report.SetBarNumber(TBxReport::MaxBarNumber);
+    EXPECT_EQ(report.BarNumber(), TBxReport::MaxBarNumber);
+    try {
+        report.SetBarNumber(100000);
+        ADD_FAILURE() << "BarNumber 100000 accepted";
+    } catch (const EComponentError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("BarNumber 100000 is out of range: at most 1000"));
+    }
+    EXPECT_EQ(report.BarNumber(), TBxReport::MaxBarNumber);
+    EXPECT_THROW(report.SetColumnNumber(INT_MAX), EComponentError);
+    // From a file, the error names the report and the property.
+    const QByteArray stream = ObjectTextToBinary(QStringLiteral("object R1: TBxReport\n  BarNumber = 100000\nend\n"));
+    try {
+        TBxReport loaded;
+        StreamToComponent(stream, &loaded);
+        ADD_FAILURE() << "loaded";
+    } catch (const EReadError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("R1.BarNumber"))) << e.what();
+    }
+}
+
+TEST(BadValues, OneTextElementLaysOutAtMostWhatItCanShow)
+{
+    TComponent owner;
+    auto* data = new TMemDataSet(&owner);
+    data->AddFieldDef(QStringLiteral("Name"), ftString, 20);
+    data->AppendRecord({Variant(QStringLiteral("one"))});
+    data->Open();
+    auto* report = new TBxReport(&owner);
+    report->SetAnimatedStatus(false);
+    report->SetDataSet(data);
+    report->AddBand(btDetail, false);
+    auto* label = report->GetBand(report->GetIndexBand(btDetail))->AddElement<TBxrLabel>();
+    label->SetBounds(10, 0, 700, 40);
+    label->SetDisplayName(QString(3 * TBxrLabel::MaxLaidOutText, QLatin1Char('x')));
+    report->Prepare();
+    int longest = 0;
+    report->Pages().first()->Metafile->EnumerateRecords([&longest](const TMetafileRecord& r, const TMetafileHandleTable&) {
+        if (r.IsText()) {
+            longest = std::max(longest, int(r.Text().Text.size()));
+        }
+        return true;
+    });
+    EXPECT_EQ(longest, TBxrLabel::MaxLaidOutText);
 }

@@ -157,7 +157,7 @@ void TComponent::InsertComponent(TComponent* component)
     if (component->m_owner && component->m_owner != this) {
         component->m_owner->RemoveComponent(component);
     }
-    if (!m_components.contains(component)) {
+    if (component->m_owner != this) {   // an owned component is in the list
         m_components.append(component);
     }
     component->m_owner = this;
@@ -167,9 +167,11 @@ void TComponent::InsertComponent(TComponent* component)
     if (m_state.testFlag(csDesigning)) {
         component->SetDesigning(true);
     }
-    for (TComponent* c : m_components) {
-        if (c != component) {
-            c->Notification(component, TOperation::opInsert);
+    if (NotifiesSiblings()) {
+        for (TComponent* c : m_components) {
+            if (c != component) {
+                c->Notification(component, TOperation::opInsert);
+            }
         }
     }
     Notification(component, TOperation::opInsert);
@@ -177,13 +179,19 @@ void TComponent::InsertComponent(TComponent* component)
 
 void TComponent::RemoveComponent(TComponent* component)
 {
-    if (!m_components.removeOne(component)) {
+    // Components are mostly freed first first or last first: both ends are found at once.
+    const qsizetype at = !m_components.isEmpty() && m_components.first() == component ? 0
+                                                                                      : m_components.lastIndexOf(component);
+    if (at < 0) {
         return;
     }
+    m_components.removeAt(at);
     component->m_owner = nullptr;
     if (!m_state.testFlag(csDestroying)) {
-        for (TComponent* c : m_components) {
-            c->Notification(component, TOperation::opRemove);
+        if (NotifiesSiblings()) {
+            for (TComponent* c : m_components) {
+                c->Notification(component, TOperation::opRemove);
+            }
         }
         Notification(component, TOperation::opRemove);
     }
@@ -214,6 +222,7 @@ void TComponent::RemoveFreeNotification(TComponent* component)
 }
 
 void TComponent::Notification(TComponent*, TOperation) {}
+bool TComponent::NotifiesSiblings() const { return true; }
 
 void TComponent::SetDesigning(bool designing, bool setChildren)
 {

@@ -97,6 +97,10 @@ public:
     void FreeNotification(TComponent* component);
     void RemoveFreeNotification(TComponent* component);
     virtual void Notification(TComponent* component, TOperation operation);
+    // Whether the components this one owns hear of each other's insertion and removal (they
+    // always hear of their own owner's). Owners of many components that never refer to each
+    // other turn it off: the notifications make filling and freeing them quadratic.
+    virtual bool NotifiesSiblings() const;
 
     TComponentState ComponentState() const { return m_state; }
     void SetDesigning(bool designing, bool setChildren = true);

@@ -385,7 +385,7 @@ void TMetafileCanvas::DoFillRect(const TRect& box)
     r.UseBrush(GdiBrushOf(*Brush()), r.Brush, Brush()->Generation());
     r.UseBackground(*Brush());
     r.Set(EMR_SETROP2, 13, r.Cur.Rop2);
-    r.W.Box(EMR_RECTANGLE, TRect(box.Left, box.Top, box.Right + 1, box.Bottom + 1));
+    r.W.Box(EMR_RECTANGLE, TRect(box.Left, box.Top, TRect::Sum(box.Right, 1), TRect::Sum(box.Bottom, 1)));
     r.AddBounds(box);
 }
 
@@ -409,7 +409,7 @@ void TMetafileCanvas::DoFillSolid(const TRect& box, TColor color)
     r.Select(kNullPen, r.Cur.Pen);
     r.UseBrush(key, r.SolidBrush, 0);
     r.Set(EMR_SETROP2, 13, r.Cur.Rop2);
-    r.W.Box(EMR_RECTANGLE, TRect(box.Left, box.Top, box.Right + 1, box.Bottom + 1));
+    r.W.Box(EMR_RECTANGLE, TRect(box.Left, box.Top, TRect::Sum(box.Right, 1), TRect::Sum(box.Bottom, 1)));
     r.AddBounds(box);
 }
 
