@@ -15,6 +15,8 @@ PACKAGES=(
   libgl1-mesa-dev libxkbcommon-dev
   # joining PDF parts written in parallel; the PDF streams' compression level
   libqpdf-dev zlib1g-dev
+  # barcode symbologies beyond the four built-in ones; XLSX workbooks
+  libzint-dev libxlsxwriter-dev
   # fonts that stand in for Arial, Times New Roman and Courier New
   fonts-liberation fontconfig
   # Chinese, Japanese and Korean text
@@ -24,6 +26,8 @@ PACKAGES=(
   # independent readers and checkers used by the tests
   fpc emf2svg libemf2svg-dev libuemf-dev libwmf-bin zbar-tools zxing-cpp-tools poppler-utils
   imagemagick
+  # readers of the XLSX, CSV and HTML exports
+  python3-openpyxl libreoffice-calc-nogui chromium
   # printing through a real spooler
   cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
   # benchmark reference

@@ -6,6 +6,7 @@
 
 #include "expr/BxrUtils.h"
 #include "output/BxrExprt.h"
+#include "output/ExportTables.h"
 #include "platform/core/ControlChars.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataSet.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QStringList formats = {"pdf", "png", "svg", "txt", "emf", "wmf"};
+const QStringList formats = ExportFormatNames();
 const QStringList pageFileFormats = {"png", "svg"};   // one file per page
 const QStringList languages = {"en", "ru", "uk", "de", "fr"};   // in TBxrLangID order
 
@@ -31,6 +32,10 @@ struct RenderOptions {
     QList<QPair<QString, QString>> sources;   // name, source
     QList<TReportParam> params;
     int dpi = 0;   // PNG resolution; 0: the filter's own
+    bool raw = false;          // CSV: values as recorded
+    QString separator;         // CSV; null: the filter's own
+    QString encoding;          // CSV; null: UTF-8
+    bool sheetPerPage = false; // XLSX
     int language = -1;
     bool twoPass = false;
     int jobs = 0;   // 0: one worker per processor
@@ -91,6 +96,14 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
         o.dpi = NeedValue(args, i).toInt(&ok);
         if (!ok || o.dpi < 1 || o.dpi > 2400)
             throw EUsageError(QStringLiteral("--dpi expects a resolution from 1 to 2400"));
+    } else if (a == QLatin1String("--raw")) {
+        o.raw = true;
+    } else if (a == QLatin1String("--sep")) {
+        o.separator = NeedValue(args, i);
+    } else if (a == QLatin1String("--encoding")) {
+        o.encoding = NeedValue(args, i);
+    } else if (a == QLatin1String("--sheet-per-page")) {
+        o.sheetPerPage = true;
     } else if (a == QLatin1String("--param")) {
         o.params.append(ParseReportParam(NeedValue(args, i)));
     } else if (a == QLatin1String("--data")) {
@@ -134,6 +147,19 @@ RenderOptions ParseArgs(const QStringList& args)
             throw EUsageError(QStringLiteral("cannot tell the format from '%1'; use --format").arg(o.out));
     } else if (formats.contains(named) && named != o.format) {
         throw EUsageError(QStringLiteral("'%1' names a %2 file but --format is %3").arg(o.out, named, o.format));
+    }
+    if ((o.raw || !o.separator.isNull() || !o.encoding.isNull()) && o.format != QLatin1String("csv"))
+        throw EUsageError(QStringLiteral("--raw, --sep and --encoding apply to CSV output only"));
+    if (o.sheetPerPage && o.format != QLatin1String("xlsx"))
+        throw EUsageError(QStringLiteral("--sheet-per-page applies to XLSX output only"));
+    try {
+        TBxrExportToCSV probe;
+        if (!o.separator.isNull())
+            probe.SetSeparator(o.separator);
+        if (!o.encoding.isNull())
+            probe.SetEncoding(o.encoding);
+    } catch (const std::invalid_argument& e) {
+        throw EUsageError(QString::fromUtf8(e.what()));
     }
     if (o.out == QLatin1String("-") && (o.separate || pageFileFormats.contains(o.format)))
         throw EUsageError(QStringLiteral("-o - writes one file; %1 writes a file per page")
@@ -237,6 +263,14 @@ int runRender(const QStringList& args)
             throw EUsageError(QStringLiteral("--dpi sets the resolution of PNG pages only"));
         settings.insert(QStringLiteral("Resolution"), o.dpi);
     }
+    if (o.raw)
+        settings.insert(QStringLiteral("Raw"), true);
+    if (!o.separator.isNull())
+        settings.insert(QStringLiteral("Separator"), o.separator);
+    if (!o.encoding.isNull())
+        settings.insert(QStringLiteral("Encoding"), o.encoding);
+    if (o.sheetPerPage)
+        settings.insert(QStringLiteral("SheetPerPage"), true);
     if (o.out == QLatin1String("-")) {
         WriteToStdout(report, pages, filter, o.format, o.jobs, settings);
         return 0;
@@ -247,9 +281,11 @@ int runRender(const QStringList& args)
 }
 
 BxrCommandRegistrar reg({QStringLiteral("render"),
-                         QStringLiteral("render REPORT.bxr -o OUT [--format pdf|png|svg|txt|emf|wmf] [--pages LIST] "
+                         QStringLiteral("render REPORT.bxr -o OUT [--format %1] [--pages LIST] "
                                         "[--separate] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--lang en|ru|uk|de|fr] "
-                                        "[--locale NAME] [--two-pass] [--jobs N] [--dpi N]"),
+                                        "[--locale NAME] [--two-pass] [--jobs N] [--dpi N] [--raw] [--sep C] [--encoding NAME] "
+                                        "[--sheet-per-page]")
+                             .arg(ExportFormatNames().join(QLatin1Char('|'))),
                          QStringLiteral("prepare a report over the given data and export its pages"),
                          BxrAppKind::Gui, false, &runRender});
 

@@ -1,6 +1,7 @@
 // bxr table SOURCE -o OUT: prints a dataset as a ruled table, with header and footer lines,
 // fitted columns, record numbers and totals, without a report design.
 #include "Command.h"
+#include "output/BxrExprt.h"
 #include "TableOutput.h"
 
 #include "autoprint/AutoPrintTexts.h"
@@ -139,10 +140,11 @@ int runTable(const QStringList& args)
 }
 
 BxrCommandRegistrar reg({QStringLiteral("table"),
-                         QStringLiteral("table SOURCE -o OUT [--format pdf|png|svg|txt|emf|wmf] [--title TEXT] "
+                         QStringLiteral("table SOURCE -o OUT [--format %1] [--title TEXT] "
                                         "[--header LINE]... [--footer LINE]... [--autofit] [--recno] [--sum FIELD]... "
                                         "[--group FIELD] [--landscape] [--paper A4|Letter|...] [--lang en|ru|uk|de|fr] "
-                                        "[--locale NAME]"),
+                                        "[--locale NAME]")
+                             .arg(ExportFormatNames().join(QLatin1Char('|'))),
                          QStringLiteral("print a dataset as a ruled table (no report design needed)"),
                          BxrAppKind::Gui, false, &runTable});
 

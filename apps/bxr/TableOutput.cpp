@@ -10,7 +10,7 @@
 #include <QMetaEnum>
 
 namespace {
-const QStringList formats = {"pdf", "png", "svg", "txt", "emf", "wmf"};
+const QStringList formats = ExportFormatNames();
 const QStringList languages = {"en", "ru", "uk", "de", "fr"};   // in TBxrLangID order
 
 [[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }

@@ -1,6 +1,7 @@
 // bxr text FILE -o OUT: prints a text file between the page header and footer, wrapping long
 // lines or continuing them on further bars.
 #include "Command.h"
+#include "output/BxrExprt.h"
 #include "TableOutput.h"
 
 #include "autoprint/PrintText.h"
@@ -50,8 +51,9 @@ int runText(const QStringList& args)
 }
 
 BxrCommandRegistrar reg({QStringLiteral("text"),
-                         QStringLiteral("text FILE -o OUT [--format pdf|png|svg|txt|emf|wmf] [--wrap] [--oem] "
-                                        "[--landscape] [--paper A4|Letter|...] [--lang en|ru|uk|de|fr] [--locale NAME]"),
+                         QStringLiteral("text FILE -o OUT [--format %1] [--wrap] [--oem] "
+                                        "[--landscape] [--paper A4|Letter|...] [--lang en|ru|uk|de|fr] [--locale NAME]")
+                             .arg(ExportFormatNames().join(QLatin1Char('|'))),
                          QStringLiteral("print a text file (UTF-8, else the ANSI code page; --oem: the DOS code page)"),
                          BxrAppKind::Gui, false, &runText});
 

@@ -179,6 +179,15 @@ TBarPattern UPCAPattern(const QString& text)
     return out;
 }
 
+QStringList BarCodeTypeCaptions()
+{
+    return {QStringLiteral("Code39"), QStringLiteral("Interleaved 2 of 5"), QStringLiteral("Postnet"),
+            QStringLiteral("UPCA"), QStringLiteral("QR Code"), QStringLiteral("Data Matrix"),
+            QStringLiteral("PDF417"), QStringLiteral("Code 128"), QStringLiteral("EAN-13"),
+            QStringLiteral("EAN-8"), QStringLiteral("UPC-E"), QStringLiteral("GS1-128"),
+            QStringLiteral("Aztec")};
+}
+
 TBarPattern BarCodePattern(TBarCodeType type, const QString& text)
 {
     switch (type) {
@@ -186,6 +195,6 @@ TBarPattern BarCodePattern(TBarCodeType type, const QString& text)
     case bcInterleaved2of5: return Interleaved2of5Pattern(text);
     case bcPostnet: return PostnetPattern(text);
     case bcUPCA: return UPCAPattern(text);
+    default: return {};   // the libzint kinds have no bar pattern of this kind
     }
-    return {};
 }

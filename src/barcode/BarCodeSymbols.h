@@ -8,17 +8,35 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class BxBarCodeTypes {
     Q_GADGET
 public:
-    enum TBarCodeType { bcCode39, bcInterleaved2of5, bcPostnet, bcUPCA };
+    // Stored by name; new kinds are only ever appended. From bcQRCode on they are drawn by
+    // libzint (ZintSymbols.h).
+    enum TBarCodeType {
+        bcCode39, bcInterleaved2of5, bcPostnet, bcUPCA,
+        bcQRCode, bcDataMatrix, bcPDF417, bcCode128, bcEAN13, bcEAN8, bcUPCE, bcGS1_128, bcAztec
+    };
     Q_ENUM(TBarCodeType)
+    // Error correction of QR Code, PDF417 and Aztec; elAuto lets the symbology choose.
+    enum TBarCodeErrorLevel { elAuto, elLow, elMedium, elQuartile, elHigh };
+    Q_ENUM(TBarCodeErrorLevel)
 };
 using TBarCodeType = BxBarCodeTypes::TBarCodeType;
+using TBarCodeErrorLevel = BxBarCodeTypes::TBarCodeErrorLevel;
 constexpr TBarCodeType bcCode39 = BxBarCodeTypes::bcCode39, bcInterleaved2of5 = BxBarCodeTypes::bcInterleaved2of5,
-                       bcPostnet = BxBarCodeTypes::bcPostnet, bcUPCA = BxBarCodeTypes::bcUPCA;
+                       bcPostnet = BxBarCodeTypes::bcPostnet, bcUPCA = BxBarCodeTypes::bcUPCA,
+                       bcQRCode = BxBarCodeTypes::bcQRCode, bcDataMatrix = BxBarCodeTypes::bcDataMatrix,
+                       bcPDF417 = BxBarCodeTypes::bcPDF417, bcCode128 = BxBarCodeTypes::bcCode128,
+                       bcEAN13 = BxBarCodeTypes::bcEAN13, bcEAN8 = BxBarCodeTypes::bcEAN8,
+                       bcUPCE = BxBarCodeTypes::bcUPCE, bcGS1_128 = BxBarCodeTypes::bcGS1_128,
+                       bcAztec = BxBarCodeTypes::bcAztec;
 enum TBarType { btNarrow, btWide };
+
+// The names of the kinds as lists offer them, in the order of TBarCodeType.
+QStringList BarCodeTypeCaptions();
 
 struct TBarElement {
     TBarType Width = btNarrow;

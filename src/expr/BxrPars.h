@@ -175,8 +175,11 @@ private:
 // Null where a number is needed, ...) gives the empty text with ctNothing, so the record
 // shows nothing, and CurValue unchanged with a running calculation, so the record is
 // skipped; its message goes to Error (cleared on success). Without a dataset list CurValue
-// is returned untouched and nothing is parsed.
+// is returned untouched and nothing is parsed. Value, when given, gets the evaluated value
+// itself (Null after a failed evaluation); with a running calculation, the running result as
+// a number.
 Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression,
                            const QString& Format, TCalcType CalcType, const Variant& PrevValue,
                            const Variant& CurValue, const TGetVariableEvent& GetVariable,
-                           TCalcRunning* Running = nullptr, QString* Error = nullptr);
+                           TCalcRunning* Running = nullptr, QString* Error = nullptr,
+                           Variant* Value = nullptr);

@@ -133,8 +133,10 @@ Variant Fold(TCalcType CalcType, const QString& S, const Variant& CurValue, TCal
 Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression,
                            const QString& Format, TCalcType CalcType, const Variant& PrevValue,
                            const Variant& CurValue, const TGetVariableEvent& GetVariable,
-                           TCalcRunning* Running, QString* Error)
+                           TCalcRunning* Running, QString* Error, Variant* Value)
 {
+    if (Value)
+        *Value = Variant::null();
     if (Error)
         Error->clear();
     if (!DataSets)
@@ -155,6 +157,10 @@ Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expressi
         const Variant v = entry->Parser->Evaluate();
         const QString s = v.isNull() ? QString() : GetValueStr(v, Format);
         result = Fold(CalcType, s, CurValue, *Running);
+        if (Value)
+            *Value = CalcType == ctNothing ? v
+                     : result.toString().isEmpty() ? Variant::null()
+                                                   : Variant(StrToFloatDef(result.toString(), 0));
     } catch (const std::exception& e) {
         // The record shows nothing; a running calculation skips it.
         result = CalcType == ctNothing ? Variant(QString()) : CurValue;

@@ -184,9 +184,10 @@ QString CustomTimePicture(const QString& format, TFormatSettings& fs)
     }
 }
 
-QString DateTimeFamily(const QString& value, const QString& format)
+} // namespace
+
+QString DateTimePicture(const QString& format, TFormatSettings& fs)
 {
-    TFormatSettings fs = DefaultFormatSettings();
     QString picture;
     if (Has(format, "@D ")) {
         if (Has(format, "@DL "))
@@ -206,6 +207,15 @@ QString DateTimeFamily(const QString& value, const QString& format)
         else
             picture += CustomTimePicture(format, fs);
     }
+    return picture;
+}
+
+namespace {
+
+QString DateTimeFamily(const QString& value, const QString& format)
+{
+    TFormatSettings fs = DefaultFormatSettings();
+    const QString picture = DateTimePicture(format, fs);
     const double v = StrToFloat(value, DefaultFormatSettings());
     return FormatDateTime(picture, v, fs);
 }

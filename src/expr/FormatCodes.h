@@ -12,5 +12,9 @@ QString GetTextByFormat(const QString& Value, const QString& Format);
 // The text stored for a value: with a non-empty format a number or date-time becomes its
 // general number text; otherwise the value's text form (Null gives the empty text).
 QString GetValueStr(const Variant& Value, const QString& Format);
+struct TFormatSettings;
+// The FormatDateTime picture of the date and time codes of Format (empty without "@D " and
+// "@T "); fs gets the separators and AM/PM texts the codes choose.
+QString DateTimePicture(const QString& Format, TFormatSettings& fs);
 // The locale's count of digits after the decimal separator.
 int GetIDigits();

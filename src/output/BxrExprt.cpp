@@ -1,5 +1,6 @@
 #include "output/BxrExprt.h"
 
+#include "output/ExportTables.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/graphics/Metafile.h"
 #include "print/BxProces.h"
@@ -92,6 +93,15 @@ const QMetaObject* FindExportClass(const QString& className)
     return meta && meta->inherits(&TBxrExport::staticMetaObject) ? meta : nullptr;
 }
 
+QStringList ExportFormatNames()
+{
+    QStringList names;
+    for (const TBxrExportEntry& entry : lstBxrExports()) {
+        names.append(entry.second->Ext.toLower());
+    }
+    return names;
+}
+
 const QMetaObject* ExportClassForExtension(const QString& ext)
 {
     QString e = ext.startsWith(QLatin1Char('.')) ? ext.mid(1) : ext;
@@ -132,12 +142,17 @@ struct BuiltInExports {
         // The text ids of this module end at 16259: the SVG texts are given directly.
         RegisterBxrExport(&TBxrExportToSVG::staticMetaObject, QStringLiteral("SVG"), 0,
                           QStringLiteral("SVG export filter"), 0, QStringLiteral("SVG image (*.svg)"));
+        RegisterBxrExport(&TBxrExportToXLSX::staticMetaObject, QStringLiteral("XLSX"), 16260, QString(), 16261, QString());
+        RegisterBxrExport(&TBxrExportToHTML::staticMetaObject, QStringLiteral("HTML"), 16262, QString(), 16263, QString());
+        RegisterBxrExport(&TBxrExportToCSV::staticMetaObject, QStringLiteral("CSV"), 16264, QString(), 16265, QString());
     }
     ~BuiltInExports()
     {
         for (const QMetaObject* m : {&TBxrExportToText::staticMetaObject, &TBxrExportToEMF::staticMetaObject,
                                      &TBxrExportToWMF::staticMetaObject, &TBxrExportToPDF::staticMetaObject,
-                                     &TBxrExportToPNG::staticMetaObject, &TBxrExportToSVG::staticMetaObject}) {
+                                     &TBxrExportToPNG::staticMetaObject, &TBxrExportToSVG::staticMetaObject,
+                                     &TBxrExportToXLSX::staticMetaObject, &TBxrExportToHTML::staticMetaObject,
+                                     &TBxrExportToCSV::staticMetaObject}) {
             UnRegisterBxrExport(m);
         }
     }

@@ -230,6 +230,8 @@ void UnRegisterBxrExport(const QMetaObject* FilterClass);
 
 // The registered class of that name (case-insensitive), or null unless it derives from TBxrExport.
 const QMetaObject* FindExportClass(const QString& className);
+// The extensions of the registered filters in lower case, in registration order.
+QStringList ExportFormatNames();
 // The first registered filter whose Ext matches (case-insensitive, dot optional), or null.
 const QMetaObject* ExportClassForExtension(const QString& ext);
 // A new filter of the class; raises std::invalid_argument unless it is a filter class.

@@ -1,5 +1,7 @@
 #include "report/BarCode.h"
 
+#include "barcode/ZintSymbols.h"
+
 #include "expr/BxrUtils.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
@@ -23,6 +25,9 @@ void TBxBarCode::SetExpression(const QString& v) { if (v != m_expression) { m_ex
 void TBxBarCode::SetVertical(bool v) { if (v != m_vertical) { m_vertical = v; Repaint(); } }
 void TBxBarCode::SetNarrowWidth(int v) { if (v != m_narrow) { m_narrow = v; Repaint(); } }
 void TBxBarCode::SetWideWidth(int v) { if (v != m_wide) { m_wide = v; Repaint(); } }
+void TBxBarCode::SetErrorLevel(TBarCodeErrorLevel v) { if (v != m_errorLevel) { m_errorLevel = v; Repaint(); } }
+void TBxBarCode::SetQuietZone(bool v) { if (v != m_quietZone) { m_quietZone = v; Repaint(); } }
+void TBxBarCode::SetShowText(bool v) { if (v != m_showText) { m_showText = v; Repaint(); } }
 
 QString TBxBarCode::GetBarCode() const
 {
@@ -35,6 +40,9 @@ QString TBxBarCode::GetBarCode() const
             TField* f = ds->FindField(GetFieldName(DisplayName()));
             text = f ? f->Text() : QString();
         }
+    }
+    if (IsZintBarCode(m_type)) {
+        return text;   // QR Code and its kin hold any text; case matters there
     }
     for (QChar& c : text) {
         if (c >= 'a' && c <= 'z') {
@@ -58,6 +66,12 @@ int TBxBarCode::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight
         g.Length = m_vertical ? Rect.Right - Rect.Left : Rect.Bottom - Rect.Top;
         Canvas.Brush()->SetColor(Canvas.Pen()->Color());
         Canvas.Brush()->SetStyle(bsSolid);
+        if (IsZintBarCode(m_type)) {
+            DrawZint(Canvas, Rect);
+            Canvas.Brush()->SetStyle(bsClear);
+            m_prevValue = m_curValue;
+            return result;
+        }
         const TBarPattern pattern = BarCodePattern(m_type, GetBarCode());
         // On the designer's canvas bars that would reach the element's edges are not painted.
         const bool clip = ClipToBounds || dynamic_cast<TMetafileCanvas*>(&Canvas) == nullptr;
@@ -75,4 +89,36 @@ int TBxBarCode::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight
         // a barcode that cannot be drawn leaves what was drawn; the report goes on
     }
     return result;
+}
+
+void TBxBarCode::DrawZint(TCanvas& Canvas, const TRect& Rect)
+{
+    const TZintSymbol symbol = EncodeZintSymbol(m_type, GetBarCode(), {m_errorLevel, m_quietZone, m_showText});
+    TZintPlacement place;
+    place.Left = Rect.Left;
+    place.Top = Rect.Top;
+    place.Width = Rect.Right - Rect.Left;
+    place.Height = Rect.Bottom - Rect.Top;
+    place.MinModule = std::max(1, m_narrow);
+    place.Vertical = m_vertical;
+    Canvas.SetFont(Font());
+    place.TextHeight = symbol.Texts.isEmpty() ? 0 : Canvas.TextHeight(QStringLiteral("0")) + 1;
+    const bool clip = ClipToBounds || dynamic_cast<TMetafileCanvas*>(&Canvas) == nullptr;
+    const int right = Left() + Width();
+    const int bottom = Top() + Height();
+    LayOutZint(
+        symbol, place,
+        [&](int x, int y, int w, int h) {
+            if (clip && (x + w >= right || y + h >= bottom)) {
+                return;
+            }
+            Canvas.FillRect(TRect::Bounds(x, y, w, h));
+        },
+        [&](int x, int top, int align, const QString& text) {
+            const int w = Canvas.TextWidth(text);
+            const int left = align == 1 ? x : align == 2 ? x - w : x - w / 2;
+            Canvas.Brush()->SetStyle(bsClear);
+            Canvas.TextOut(left, top, text);
+            Canvas.Brush()->SetStyle(bsSolid);
+        });
 }

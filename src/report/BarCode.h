@@ -2,6 +2,9 @@
 // The barcode report element: Code 39, Interleaved 2 of 5, POSTNET or UPC-A bars drawn from a
 // fixed value or from a field's current text. Bars start at the top-left corner of the inner
 // rectangle and advance by the module widths; there is no quiet zone and no human-readable text.
+// The kinds from bcQRCode on are drawn by libzint, scaled to whole pixels per module to fit the
+// inner rectangle (NarrowWidth the smallest module), with the options ErrorLevel, QuietZone and
+// ShowText; the four classic kinds ignore those options.
 
 #include "barcode/BarCodeSymbols.h"
 #include "report/Controls.h"
@@ -28,6 +31,11 @@ class TBxBarCode : public TBxrControl {
     Q_PROPERTY(bool Vertical READ Vertical WRITE SetVertical)
     Q_PROPERTY(int NarrowWidth READ NarrowWidth WRITE SetNarrowWidth)
     Q_PROPERTY(int WideWidth READ WideWidth WRITE SetWideWidth)
+    // Options of the libzint kinds; stored only when changed, so files of the classic kinds stay
+    // as they were.
+    Q_PROPERTY(BxBarCodeTypes::TBarCodeErrorLevel ErrorLevel READ ErrorLevel WRITE SetErrorLevel)
+    Q_PROPERTY(bool QuietZone READ QuietZone WRITE SetQuietZone)
+    Q_PROPERTY(bool ShowText READ ShowText WRITE SetShowText)
     // Kept so that report files holding them load; they do not change the drawing.
     Q_PROPERTY(BxControlTypes::TAlign Align MEMBER m_align)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -41,6 +49,9 @@ class TBxBarCode : public TBxrControl {
     Q_PROPERTY(TComponent* PopupMenu READ PopupMenu WRITE SetPopupMenu)
     Q_PROPERTY(bool ShowHint MEMBER m_showHint)
     Q_PROPERTY(bool Visible MEMBER m_visible)
+    Q_CLASSINFO("Default:ErrorLevel", "elAuto")
+    Q_CLASSINFO("Default:QuietZone", "True")
+    Q_CLASSINFO("Default:ShowText", "True")
     Q_CLASSINFO("Default:Align", "alNone")
     Q_CLASSINFO("Default:Color", "clWindow")
     Q_CLASSINFO("Default:DragCursor", "-12")
@@ -67,6 +78,12 @@ public:
     void SetNarrowWidth(int v);
     int WideWidth() const { return m_wide; }
     void SetWideWidth(int v);
+    TBarCodeErrorLevel ErrorLevel() const { return m_errorLevel; }
+    void SetErrorLevel(TBarCodeErrorLevel v);
+    bool QuietZone() const { return m_quietZone; }
+    void SetQuietZone(bool v);
+    bool ShowText() const { return m_showText; }
+    void SetShowText(bool v);
 
     // The control's caption follows the display name; a stored caption is kept as it was read.
     QString Caption() const { return m_caption; }
@@ -76,19 +93,24 @@ public:
     TComponent* PopupMenu() const { return m_popupMenu; }
     void SetPopupMenu(TComponent* v) { m_popupMenu = v; }
 
-    // The code text: Value, or the current text of the field DisplayName names; upper-cased.
+    // The code text: Value, or the current text of the field DisplayName names; upper-cased for
+    // the four classic kinds, as it is for the libzint ones.
     QString GetBarCode() const;
     int Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight) override;
     // Whether bars reaching the element's right or bottom edge are left out (the designer).
     bool ClipToBounds = false;
 
 private:
+    void DrawZint(TCanvas& Canvas, const TRect& Rect);
     TBarCodeType m_type = bcPostnet;
     int m_narrow = 1;
     int m_wide = 3;
     bool m_vertical = false;
     QString m_value = QStringLiteral("00000-0000");
     QString m_expression;
+    TBarCodeErrorLevel m_errorLevel = BxBarCodeTypes::elAuto;
+    bool m_quietZone = true;
+    bool m_showText = true;
     QString m_caption;
     TAlign m_align = BxControlTypes::alNone;
     TColor m_color = clWindow;

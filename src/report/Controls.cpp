@@ -4,6 +4,8 @@
 #include "expr/BxrUtils.h"
 #include "expr/FormatCodes.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CellComment.h"
+#include "platform/graphics/Metafile.h"
 #include "report/Band.h"
 #include "report/Report.h"
 #include "report/ReportTexts.h"
@@ -229,9 +231,30 @@ void TBxrLabel::UpdateCurValue() { m_curValue = Variant(DisplayName()); }
 
 QString TBxrLabel::GetValueForShow(const Variant& Value) const { return GetValueStr(Value, QString()); }
 
+void TBxrLabel::DescribeValue(TCellComment&) const {}
+
+void TBxrLabel::WriteCellComment(TCanvas& Canvas, const TRect& Box) const
+{
+    if (!dynamic_cast<TMetafileCanvas*>(&Canvas)) {
+        return;
+    }
+    TCellComment c;
+    c.Box = Box;
+    c.Align = Alignment() == taRightJustify ? TCellComment::caRight
+              : Alignment() == taCenter     ? TCellComment::caCenter
+                                            : TCellComment::caLeft;
+    if (!Transparent()) {
+        const quint32 ref = quint32(ColorToRGB(BackColor()));
+        c.Fill = ((ref & 0xFF) << 16) | (ref & 0xFF00) | ((ref >> 16) & 0xFF);
+    }
+    DescribeValue(c);
+    Canvas.Comment(c.Encode());
+}
+
 int TBxrLabel::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
 {
     int r0 = 2 * FrameWidth() + Height();
+    const TRect box = Rect;
     try {
         r0 = TBxrControl::Draw(Canvas, Rect, Flags, MaxHeight);
         Flags |= DT_EXPANDTABS;
@@ -245,6 +268,9 @@ int TBxrLabel::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
         const Variant v = preparing ? m_curValue : Variant(DisplayName());
         int h;
         if (PrintWhen().PrintRepeatedValues || ValueChanged() || !preparing) {
+            if (preparing && !(Flags & BXR_MEASURE)) {
+                WriteCellComment(Canvas, box);
+            }
             h = DoDrawText(Canvas, Rect, Flags, GetValueForShow(v));
         } else {
             h = -2 * FrameWidth();
@@ -354,12 +380,29 @@ void TBxrExpression::UpdateCurValue()
     report->SetLayoutCounterAsked(false);
     m_curValue = GetCalculatedValue(&report->DataSources(), DisplayName(), m_format,
                                     m_calculation->CalcType(), m_prevValue, m_curValue,
-                                    report->VariableResolver(), &m_running, &error);
+                                    report->VariableResolver(), &m_running, &error, &m_value);
     m_usesLayoutCounters = report->LayoutCounterAsked();
     if (!error.isEmpty()) {
         const TBxrBand* band = Band();
         const QString bandName = !band ? QString() : band->Name().isEmpty() ? band->GetBandName() : band->Name();
         report->ReportEvaluationError({Name().isEmpty() ? DisplayName() : Name(), bandName, error});
+    }
+}
+
+// Numbers and date-times are typed unless the format treats them as text.
+void TBxrExpression::DescribeValue(TCellComment& Comment) const
+{
+    Comment.Format = m_format;
+    if (m_format.contains(QLatin1String("@C "))) {
+        return;
+    }
+    const bool dateCodes = m_format.contains(QLatin1String("@D ")) || m_format.contains(QLatin1String("@T "));
+    if (m_value.type() == VarType::DateTime || (dateCodes && m_value.isNumeric())) {
+        Comment.Kind = TCellComment::ckDateTime;
+        Comment.Raw = m_value.toDouble();
+    } else if (m_value.isNumeric()) {
+        Comment.Kind = TCellComment::ckNumber;
+        Comment.Raw = m_value.toDouble();
     }
 }
 
@@ -443,6 +486,18 @@ void TBxrSysData::UpdateCurValue()
     default:
         m_curValue = v;
         break;
+    }
+}
+
+// Dates and times are date-times, page, bar and column numbers and counts numbers.
+void TBxrSysData::DescribeValue(TCellComment& Comment) const
+{
+    Comment.Format = ShownFormat();
+    const bool date = m_sysData == sdDate || m_sysData == sdTime || m_sysData == sdDateTime;
+    double raw = 0;
+    if ((date || IsLayoutCounter(m_sysData)) && TryStrToFloat(m_curValue.toString(), raw)) {
+        Comment.Kind = date ? TCellComment::ckDateTime : TCellComment::ckNumber;
+        Comment.Raw = raw;
     }
 }
 

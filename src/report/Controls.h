@@ -19,6 +19,8 @@
 
 #include <functional>
 
+struct TCellComment;
+
 class TCanvas;
 class TBxReport;
 class TBxrBand;
@@ -181,6 +183,13 @@ protected:
     // A caption's "&" marks a prefix ("&&" prints "&"); the values of data elements print as
     // they are.
     virtual bool ShowsPrefixes() const { return true; }
+    // The kind and raw value of the value being drawn, for the exports that rebuild tables
+    // (the label's is its text).
+    virtual void DescribeValue(TCellComment& Comment) const;
+
+private:
+    // Records what the value drawn in Box stands for (on page metafiles only).
+    void WriteCellComment(TCanvas& Canvas, const TRect& Box) const;
 
 private:
     bool m_wordWrap = false;
@@ -219,9 +228,11 @@ public:
 
 protected:
     bool ShowsPrefixes() const override { return false; }
+    void DescribeValue(TCellComment& Comment) const override;
 
 private:
     bool m_usesLayoutCounters = false;
+    Variant m_value;   // the evaluated value behind m_curValue's text
     QString m_expression;
     QString m_format;
     TBxrCalculation* m_calculation;
@@ -246,6 +257,7 @@ public:
 
 protected:
     bool ShowsPrefixes() const override { return false; }
+    void DescribeValue(TCellComment& Comment) const override;
 
 private:
     QString ShownFormat() const;

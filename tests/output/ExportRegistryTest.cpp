@@ -1,4 +1,5 @@
 #include "ExportTestDoc.h"
+#include "output/ExportTables.h"
 
 #include "platform/component/ClassRegistry.h"
 
@@ -42,7 +43,8 @@ QStringList Names()
 TEST(ExportRegistry, BuiltInFiltersInOrderWithTheirTexts)
 {
     const QStringList builtIn = {"TBxrExportToText", "TBxrExportToEMF", "TBxrExportToWMF",
-                                 "TBxrExportToPDF", "TBxrExportToPNG", "TBxrExportToSVG"};
+                                 "TBxrExportToPDF", "TBxrExportToPNG", "TBxrExportToSVG",
+                                 "TBxrExportToXLSX", "TBxrExportToHTML", "TBxrExportToCSV"};
     ASSERT_GE(lstBxrExports().size(), builtIn.size());
     EXPECT_EQ(Names().mid(0, builtIn.size()), builtIn);
     struct TTexts {
@@ -51,7 +53,9 @@ TEST(ExportRegistry, BuiltInFiltersInOrderWithTheirTexts)
     const QList<TTexts> english = {
         {"TXT", "Text export filter", "Text file (*.txt)"}, {"EMF", "EMF export filter", "Enhanced Metafile (*.emf)"},
         {"WMF", "WMF export filter", "Metafile (*.wmf)"},    {"PDF", "PDF export filter", "PDF document (*.pdf)"},
-        {"PNG", "PNG export filter", "PNG image (*.png)"},   {"SVG", "SVG export filter", "SVG image (*.svg)"}};
+        {"PNG", "PNG export filter", "PNG image (*.png)"},   {"SVG", "SVG export filter", "SVG image (*.svg)"},
+        {"XLSX", "XLSX export filter", "Excel workbook (*.xlsx)"}, {"HTML", "HTML export filter", "Web page (*.html)"},
+        {"CSV", "CSV export filter", "CSV file (*.csv)"}};
     for (int i = 0; i < english.size(); ++i) {
         const TBxrRegisterExport& r = *lstBxrExports()[i].second;
         EXPECT_EQ(r.Ext, english[i].Ext);
@@ -104,7 +108,8 @@ TEST(ExportRegistry, ReRegisteringMovesTheClassToTheEndOnce)
     // put the built-in order back for the other tests
     for (const QMetaObject* m : {&TBxrExportToEMF::staticMetaObject, &TBxrExportToWMF::staticMetaObject,
                                  &TBxrExportToPDF::staticMetaObject, &TBxrExportToPNG::staticMetaObject,
-                                 &TBxrExportToSVG::staticMetaObject}) {
+                                 &TBxrExportToSVG::staticMetaObject, &TBxrExportToXLSX::staticMetaObject,
+                                 &TBxrExportToHTML::staticMetaObject, &TBxrExportToCSV::staticMetaObject}) {
         const TBxrRegisterExport r = *lstBxrExports()[Names().indexOf(m->className())].second;
         RegisterBxrExport(m, r.Ext, r.CaptionResId, r.Caption, r.FilterResId, r.Filter, r.Module);
     }

@@ -185,8 +185,7 @@ TfrmImage::TfrmImage(TfrmTypeControl kind, int shift, QWidget* parent) : TfrmCon
     lblBarCodeType = new QLabel(gbParameters);
     cbBarCodeType = new QComboBox(gbParameters);
     cbBarCodeType->setObjectName(QStringLiteral("cbBarCodeType"));
-    cbBarCodeType->addItems({QStringLiteral("Code39"), QStringLiteral("Interleaved 2 of 5"), QStringLiteral("Postnet"),
-                             QStringLiteral("UPCA")});
+    cbBarCodeType->addItems(BarCodeTypeCaptions());
     lblBarCodeType->setBuddy(cbBarCodeType);
     cbVertical = new QCheckBox(gbParameters);
     cbVertical->setObjectName(QStringLiteral("cbVertical"));

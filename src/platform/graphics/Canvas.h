@@ -104,6 +104,8 @@ public:
     // Advances of text's characters in Font on the reference device (cumulative rounding, so
     // their sum is TextWidth).
     QList<int> CharAdvances(const QString& text) const;
+    // A private note for readers of the recording (EMR_GDICOMMENT data); drawing back ends drop it.
+    void Comment(const QByteArray& data) { DoComment(data); }
 
 protected:
     // Back end primitives; attributes are read from Pen(), Brush(), Font() when called.
@@ -124,6 +126,7 @@ protected:
     virtual void DoIntersectClipRect(const TRect& r) = 0;
     virtual void DoSaveDC() = 0;
     virtual void DoRestoreDC(int relative) = 0;
+    virtual void DoComment(const QByteArray&) {}
 
     // Font's measured font; looked up again only after Font changes.
     const TMeasuredFont& Measured() const;

@@ -223,6 +223,7 @@ protected:
     void DoIntersectClipRect(const TRect& r) override;
     void DoSaveDC() override;
     void DoRestoreDC(int relative) override;
+    void DoComment(const QByteArray& data) override;
 
 private:
     class Recorder;

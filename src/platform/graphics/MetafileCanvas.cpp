@@ -591,3 +591,12 @@ void TMetafileCanvas::DoRestoreDC(int relative)
     BXR_REC;
     r.Pop(-relative);
 }
+
+void TMetafileCanvas::DoComment(const QByteArray& data)
+{
+    BXR_REC;
+    const quint32 n = quint32(data.size());
+    uchar* p = r.W.Add(EMR_GDICOMMENT, 12 + ((n + 3) & ~3u));
+    TEmfWriter::Put32(p + 8, n);
+    std::memcpy(p + 12, data.constData(), n);
+}

@@ -143,6 +143,21 @@ TEST_F(PropertyDialogs, BarcodeWithValueOpensOnValueAndFieldClearsIt)
     EXPECT_EQ(bar->DisplayName(), QStringLiteral("Orders.OrderNo"));
 }
 
+TEST_F(PropertyDialogs, BarcodeDialogOffersEveryKindTheLibzintOnesAfterTheClassicFour)
+{
+    auto* bar = detail()->AddElement<TBxBarCode>();
+    AnswerNextDialog([&](QDialog* d) {
+        auto* kinds = d->findChild<QComboBox*>(QStringLiteral("cbBarCodeType"));
+        ASSERT_EQ(kinds->count(), int(bcAztec) + 1);
+        EXPECT_EQ(kinds->itemText(int(bcUPCA)), QStringLiteral("UPCA"));
+        EXPECT_EQ(kinds->itemText(int(bcQRCode)), QStringLiteral("QR Code"));
+        kinds->setCurrentIndex(int(bcDataMatrix));
+        d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    ASSERT_TRUE(bar->EditProperties(true));
+    EXPECT_EQ(bar->BarCodeType(), bcDataMatrix);
+}
+
 TEST_F(PropertyDialogs, ImageWithNothingOpensOnFieldAndFileWritesTheName)
 {
     auto* image = detail()->AddElement<TBxrImage>();

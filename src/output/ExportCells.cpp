@@ -1,0 +1,131 @@
+#include "output/ExportTables.h"
+
+#include "platform/graphics/CellComment.h"
+#include "platform/graphics/Metafile.h"
+
+#include <cmath>
+
+struct TBxrExportCells::State {
+    int Page = 0;
+    int Bar = 0;
+    bool HaveComment = false;
+    TCellComment Comment;
+    int CommentText = -1;   // the text made for the comment, once its first line came
+    quint32 TextColor = 0;  // RGB
+    // The last decoded font, by its creating record.
+    const char* FontRecord = nullptr;
+    TMetafileFont Font;
+};
+
+TBxrExportCells::TBxrExportCells(QObject* parent) : TBxrExport(parent), m_state(std::make_unique<State>()) {}
+TBxrExportCells::~TBxrExportCells() = default;
+
+void TBxrExportCells::StartExport()
+{
+    *m_state = State();
+    m_texts.Clear();
+}
+
+void TBxrExportCells::EndExport() { m_texts.Clear(); }
+
+void TBxrExportCells::NewPage(int Page, int Bar)
+{
+    *m_state = State();
+    m_state->Page = Page;
+    m_state->Bar = Bar;
+}
+
+namespace {
+
+quint32 RgbOfColorRef(quint32 c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+
+bool Blank(const QString& s)
+{
+    for (QChar c : s) {
+        if (c > QLatin1Char(' ')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int)
+{
+    State& s = *m_state;
+    switch (Record.Type()) {
+    case EMR_SETTEXTCOLOR:
+        s.TextColor = RgbOfColorRef(Record.U32(8));
+        return;
+    case EMR_GDICOMMENT:
+        if (TCellComment::Decode(Record, s.Comment)) {
+            s.HaveComment = true;
+            s.CommentText = -1;
+        }
+        return;
+    case EMR_EXTTEXTOUTW:
+    case EMR_EXTTEXTOUTA:
+        break;
+    default:
+        return;
+    }
+    TMetafileText text;
+    try {
+        text = Record.Text();
+    } catch (const std::exception&) {
+        return;   // a damaged record adds nothing
+    }
+    if (Blank(text.Text)) {
+        return;
+    }
+    const TMetafileHandleTable::Object* font = Handles.SelectedFont();
+    const char* fontKey = font ? font->Record.constData() : nullptr;
+    if (!fontKey || fontKey != s.FontRecord) {
+        s.Font = Handles.CurrentFont();
+        s.FontRecord = fontKey;
+    }
+    const TRect own(text.Reference.x(), text.Reference.y(), text.Bounds.Right + 1, text.Bounds.Bottom + 1);
+    const TRect& box = s.Comment.Box;
+    const int tol = TExportGrid::Tolerance;
+    const bool ofComment = s.HaveComment && own.Left >= box.Left - tol && own.Top >= box.Top - tol &&
+                           own.Left <= box.Right + tol && own.Top <= box.Bottom + tol;
+    if (ofComment && s.CommentText >= 0) {
+        // the next line of the same element's value
+        m_texts.Texts[s.CommentText].Text += QLatin1Char('\n') + text.Text;
+        return;
+    }
+    TGridStyle style;
+    style.Face = s.Font.FaceName;
+    const int h = std::abs(s.Font.Height);
+    // A negative height is the characters' size; a positive one their cell's.
+    style.SizePt = std::round((s.Font.Height < 0 ? h : h * 0.85) * 72.0 / 96.0 * 2) / 2;
+    style.Bold = s.Font.Weight >= 600;
+    style.Italic = s.Font.Italic;
+    style.Underline = s.Font.Underline;
+    style.Color = s.TextColor;
+    TGridText t;
+    t.Page = s.Page;
+    t.Bar = s.Bar;
+    t.Text = text.Text;
+    if (ofComment) {
+        t.Box = box;
+        t.Kind = s.Comment.Kind;
+        t.Raw = s.Comment.Raw;
+        t.Format = m_texts.FormatIndex(s.Comment.Format);
+        style.Align = s.Comment.Align;
+        style.Fill = s.Comment.Fill;
+        s.CommentText = int(m_texts.Texts.size());
+    } else {
+        t.Box = own;
+    }
+    t.Style = m_texts.StyleIndex(style);
+    m_texts.Texts.append(std::move(t));
+}
+
+void TBxrExportCells::SaveToFile(const QString& FileName)
+{
+    TBxrExport::SaveToFile(FileName);
+    WriteCells(FileName, m_texts);
+    m_texts.Clear();
+}

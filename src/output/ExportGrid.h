@@ -1,0 +1,86 @@
+#pragma once
+// The table behind a document's pages, for the exports that write cells (XLSX, CSV). Columns
+// stand at the edges the texts are aligned to (the left edge of left-aligned texts, the right
+// edge of right-aligned ones, the middle of centred ones): the edges of all pages of one bar
+// are gathered and those closer than a few pixels taken as one, so every page of a bar shares
+// its columns and a heading stands over its values; the bars of a page lie side by side. Rows
+// start at the tops of the texts of one page, again with close tops taken as one.
+
+#include "platform/graphics/CellComment.h"
+#include "platform/graphics/Rect.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// How a text looks; shared by the texts that look alike.
+struct TGridStyle {
+    QString Face;
+    double SizePt = 10;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    quint32 Color = 0;   // RGB
+    TCellComment::TAlign Align = TCellComment::caLeft;
+    quint32 Fill = 0xFFFFFFFF;   // RGB, or none
+    bool operator==(const TGridStyle& o) const;
+};
+size_t qHash(const TGridStyle& s, size_t seed = 0);
+
+// One text of a page: an element's value (all its lines) or a text record of its own.
+struct TGridText {
+    int Page = 0;
+    int Bar = 0;
+    TRect Box;          // the element's rectangle, or the text's own bounds
+    QString Text;       // as shown
+    int Style = 0;      // index into the styles
+    TCellComment::TKind Kind = TCellComment::ckText;
+    double Raw = 0;
+    int Format = -1;    // index into the format codes, -1 for none
+};
+
+// The texts of a document, in drawing order, with their styles and format codes.
+struct TGridTexts {
+    QList<TGridText> Texts;
+    QList<TGridStyle> Styles;
+    QStringList Formats;
+    int StyleIndex(const TGridStyle& style);
+    int FormatIndex(const QString& codes);
+    void Clear();
+
+private:
+    QHash<TGridStyle, int> m_styles;
+    QHash<QString, int> m_formats;
+};
+
+struct TGridCell {
+    int Row = 0;        // within its page, from 0
+    int Col = 0;        // within the document, bars side by side
+    int Text = 0;       // index of the first text in the cell
+    QString Shown;      // the cell's text: texts of one cell joined by blanks
+    bool Joined = false;   // more than one text: the cell holds text, not a typed value
+};
+
+struct TGridPage {
+    int Page = 0;
+    int Rows = 0;
+    QList<TGridCell> Cells;   // by row, then column
+    QList<int> RowTops;       // page pixels, one per row
+};
+
+class TExportGrid {
+public:
+    // Texts closer than this (pixels) start the same column or row.
+    static constexpr int Tolerance = 3;
+
+    explicit TExportGrid(const TGridTexts& texts);
+
+    const QList<TGridPage>& Pages() const { return m_pages; }
+    int Columns() const { return int(m_columnWidths.size()); }
+    // Pixels from a column's edge to the next one (the last: its widest text).
+    const QList<int>& ColumnWidths() const { return m_columnWidths; }
+
+private:
+    QList<TGridPage> m_pages;
+    QList<int> m_columnWidths;
+};

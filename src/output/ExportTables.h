@@ -1,0 +1,110 @@
+#pragma once
+// The export filters that rebuild what the pages show as tables and web pages: XLSX and CSV
+// write the cells of the grid inferred from the pages' texts (ExportGrid.h), HTML writes each
+// page with its texts as real text over its shapes and images.
+
+#include "output/BxrExprt.h"
+#include "output/ExportGrid.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Collects the texts of the exported pages, with the element values the report recorded
+// beside them (platform/graphics/CellComment.h); SaveToFile hands them to WriteCells.
+class TBxrExportCells : public TBxrExport {
+    Q_OBJECT
+public:
+    explicit TBxrExportCells(QObject* parent = nullptr);
+    ~TBxrExportCells() override;
+
+    void StartExport() override;
+    void EndExport() override;
+    void NewPage(int Page, int Bar) override;
+    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles,
+                         int Objects) override;
+    void SaveToFile(const QString& FileName) override;
+
+    const TGridTexts& Texts() const { return m_texts; }
+
+protected:
+    // Writes the texts collected for one SaveToFile call (maybe none); raises EInOutError.
+    virtual void WriteCells(const QString& FileName, const TGridTexts& Texts) = 0;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+    TGridTexts m_texts;
+};
+
+// An Excel workbook: one sheet for the whole document, or one per page with SheetPerPage.
+// Values the report recorded as numbers or dates are typed cells with the number format of
+// their format codes; fonts, bold, italic, alignment and fill colours are kept.
+class TBxrExportToXLSX : public TBxrExportCells {
+    Q_OBJECT
+    Q_PROPERTY(bool SheetPerPage MEMBER m_sheetPerPage)
+public:
+    Q_INVOKABLE explicit TBxrExportToXLSX(QObject* parent = nullptr);
+    bool SheetPerPage() const { return m_sheetPerPage; }
+
+protected:
+    void WriteCells(const QString& FileName, const TGridTexts& Texts) override;
+
+private:
+    bool m_sheetPerPage = false;
+};
+
+// Comma-separated values: one line per grid row, the cells' texts as shown, or with Raw the
+// values as recorded (numbers with a "." and no grouping, dates as ISO 8601). Separator is one
+// character ("\t" for a tab); Encoding any name Qt's converters know (UTF-8 by default, with no
+// byte order mark; "UTF-8-BOM", "UTF-16" and "UTF-32" start with one).
+class TBxrExportToCSV : public TBxrExportCells {
+    Q_OBJECT
+    Q_PROPERTY(bool Raw MEMBER m_raw)
+    Q_PROPERTY(QString Separator READ Separator WRITE SetSeparator)
+    Q_PROPERTY(QString Encoding READ Encoding WRITE SetEncoding)
+public:
+    Q_INVOKABLE explicit TBxrExportToCSV(QObject* parent = nullptr);
+    bool Raw() const { return m_raw; }
+    QString Separator() const { return QString(m_separator); }
+    // One character, or "\t" / "tab"; raises std::invalid_argument otherwise.
+    void SetSeparator(const QString& v);
+    QString Encoding() const { return m_encoding; }
+    // Raises std::invalid_argument for an encoding that cannot be written.
+    void SetEncoding(const QString& v);
+
+    // The lines of the file, without line ends (for tests and tools).
+    QStringList Lines(const TGridTexts& Texts) const;
+
+protected:
+    void WriteCells(const QString& FileName, const TGridTexts& Texts) override;
+
+private:
+    bool m_raw = false;
+    QChar m_separator = QLatin1Char(',');
+    QString m_encoding = QStringLiteral("UTF-8");
+};
+
+// One self-contained HTML file (or one per page with separate files): pages one below another
+// at their paper size, texts as positioned, selectable text in the page's fonts, shapes and
+// images as inline SVG under them; prints one page to a sheet.
+class TBxrExportToHTML : public TBxrExport {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TBxrExportToHTML(QObject* parent = nullptr);
+    ~TBxrExportToHTML() override;
+
+    void StartExport() override;
+    void EndExport() override;
+    void NewPage(int Page, int Bar) override;
+    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles,
+                         int Objects) override;
+    void SaveToFile(const QString& FileName) override;
+
+private:
+    struct PageState;
+    void FinishPage();
+    std::unique_ptr<PageState> m_page;
+    QList<QByteArray> m_pages;   // the finished pages' markup
+    QSize m_paper;               // of the first page in the file
+};

@@ -1,0 +1,213 @@
+#include "output/ExportTables.h"
+
+#include "output/OutputFile.h"
+#include "output/SheetFormats.h"
+#include "print/BxProperty.h"
+#include "print/PrintBx.h"
+
+#include <QFile>
+#include <QHash>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <xlsxwriter.h>
+
+TBxrExportToXLSX::TBxrExportToXLSX(QObject* parent) : TBxrExportCells(parent) {}
+
+namespace {
+
+constexpr int kMaxRows = 1048576;   // of one worksheet
+
+// One workbook being written by libxlsxwriter into a scratch file; Close finishes it.
+class Workbook {
+public:
+    Workbook(const QString& scratch, const QString& target) : m_target(target)
+    {
+        m_path = QFile::encodeName(scratch);
+        lxw_workbook_options options = {};
+        options.constant_memory = LXW_TRUE;   // rows go to disk as they are written
+        m_tmpdir = QFile::encodeName(QFileInfo(scratch).absolutePath());
+        options.tmpdir = m_tmpdir.data();
+        options.use_zip64 = LXW_TRUE;
+        m_book = workbook_new_opt(m_path.constData(), &options);
+        if (!m_book) {
+            Fail(QStringLiteral("cannot start the workbook"));
+        }
+    }
+    ~Workbook()
+    {
+        if (m_book) {
+            workbook_close(m_book);
+        }
+    }
+    lxw_workbook* Book() const { return m_book; }
+    void Close()
+    {
+        const lxw_error rc = workbook_close(std::exchange(m_book, nullptr));
+        if (rc != LXW_NO_ERROR) {
+            Fail(QString::fromUtf8(lxw_strerror(rc)));
+        }
+    }
+    [[noreturn]] void Fail(const QString& cause) const
+    {
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(m_target, cause));
+    }
+    void Check(lxw_error rc) const
+    {
+        if (rc != LXW_NO_ERROR) {
+            Fail(QString::fromUtf8(lxw_strerror(rc)));
+        }
+    }
+
+private:
+    QString m_target;
+    QByteArray m_path;
+    QByteArray m_tmpdir;
+    lxw_workbook* m_book = nullptr;
+};
+
+// The cell formats: one per style and number format, made when first used.
+class Formats {
+public:
+    Formats(lxw_workbook* book, const TGridTexts& texts) : m_book(book), m_texts(texts) {}
+
+    lxw_format* For(int style, const QString& numberFormat)
+    {
+        const QString key = QString::number(style) + QLatin1Char('|') + numberFormat;
+        if (lxw_format* f = m_made.value(key)) {
+            return f;
+        }
+        const TGridStyle& s = m_texts.Styles.at(style);
+        lxw_format* f = workbook_add_format(m_book);
+        if (!s.Face.isEmpty()) {
+            format_set_font_name(f, Keep(s.Face.toUtf8()));
+        }
+        format_set_font_size(f, s.SizePt > 0 ? s.SizePt : 10);
+        if (s.Color != 0) {
+            format_set_font_color(f, lxw_color_t(s.Color));
+        }
+        if (s.Bold) {
+            format_set_bold(f);
+        }
+        if (s.Italic) {
+            format_set_italic(f);
+        }
+        if (s.Underline) {
+            format_set_underline(f, LXW_UNDERLINE_SINGLE);
+        }
+        format_set_align(f, s.Align == TCellComment::caRight    ? LXW_ALIGN_RIGHT
+                            : s.Align == TCellComment::caCenter ? LXW_ALIGN_CENTER
+                                                                : LXW_ALIGN_LEFT);
+        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+        if (s.Fill != 0xFFFFFFFF) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, lxw_color_t(s.Fill));
+        }
+        if (!numberFormat.isEmpty() && numberFormat != QLatin1String("General")) {
+            format_set_num_format(f, Keep(numberFormat.toUtf8()));
+        }
+        m_made.insert(key, f);
+        return f;
+    }
+
+private:
+    // libxlsxwriter copies most texts, but keeping them costs nothing and is safe.
+    const char* Keep(const QByteArray& s)
+    {
+        m_kept.append(s);
+        return m_kept.last().constData();
+    }
+    lxw_workbook* m_book;
+    const TGridTexts& m_texts;
+    QHash<QString, lxw_format*> m_made;
+    QList<QByteArray> m_kept;
+};
+
+QByteArray SheetName(int n, bool perPage, int page)
+{
+    return (perPage ? QStringLiteral("Page %1").arg(page + 1) : QStringLiteral("Sheet%1").arg(n)).toUtf8();
+}
+
+}  // namespace
+
+void TBxrExportToXLSX::WriteCells(const QString& FileName, const TGridTexts& Texts)
+{
+    const TExportGrid grid(Texts);
+    // libxlsxwriter writes to a file of its own: a scratch folder beside the target (on the same
+    // disk), else the system's.
+    auto scratch = std::make_unique<QTemporaryDir>(QFileInfo(FileName).absolutePath() + QStringLiteral("/.xlsx-XXXXXX"));
+    if (!scratch->isValid()) {
+        scratch = std::make_unique<QTemporaryDir>();
+    }
+    if (!scratch->isValid()) {
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\": no folder for scratch files").arg(FileName));
+    }
+    const QString scratchFile = scratch->filePath(QStringLiteral("book.xlsx"));
+    {
+        Workbook book(scratchFile, FileName);
+        QByteArray title, subject, author, keywords;
+        if (Component) {
+            title = Component->BxProperty()->Title().toUtf8();
+            subject = Component->BxProperty()->Subject().toUtf8();
+            author = Component->BxProperty()->Author().toUtf8();
+            keywords = Component->BxProperty()->Keywords().toUtf8();
+            lxw_doc_properties props = {};
+            props.title = title.data();
+            props.subject = subject.data();
+            props.author = author.data();
+            props.keywords = keywords.data();
+            book.Check(workbook_set_properties(book.Book(), &props));
+        }
+        Formats formats(book.Book(), Texts);
+        lxw_worksheet* sheet = nullptr;
+        int sheets = 0;
+        int row = 0;   // next row of the sheet
+        const auto newSheet = [&](int page) {
+            const QByteArray name = SheetName(++sheets, m_sheetPerPage, page);
+            sheet = workbook_add_worksheet(book.Book(), name.constData());
+            if (!sheet) {
+                book.Fail(QStringLiteral("cannot add a worksheet"));
+            }
+            for (int c = 0; c < grid.Columns(); ++c) {
+                // about seven pixels to a character of the default font
+                const double chars = std::clamp(grid.ColumnWidths().at(c) / 7.0, 0.5, 255.0);
+                book.Check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), chars, nullptr));
+            }
+            row = 0;
+        };
+        for (const TGridPage& page : grid.Pages()) {
+            if (!sheet || m_sheetPerPage || row + page.Rows > kMaxRows) {
+                newSheet(page.Page);
+            }
+            for (const TGridCell& cell : page.Cells) {
+                const TGridText& t = Texts.Texts.at(cell.Text);
+                const lxw_row_t r = lxw_row_t(row + cell.Row);
+                const lxw_col_t c = lxw_col_t(cell.Col);
+                if (!cell.Joined && t.Kind != TCellComment::ckText && std::isfinite(t.Raw)) {
+                    const QString codes = t.Format >= 0 ? Texts.Formats.at(t.Format) : QString();
+                    const QString numberFormat = SheetNumberFormat(codes, t.Kind, t.Raw);
+                    book.Check(worksheet_write_number(sheet, r, c, t.Raw, formats.For(t.Style, numberFormat)));
+                } else {
+                    const QByteArray text = cell.Shown.toUtf8();
+                    book.Check(worksheet_write_string(sheet, r, c, text.constData(), formats.For(t.Style, QString())));
+                }
+            }
+            row += page.Rows;
+        }
+        if (!sheet) {
+            newSheet(0);   // a workbook needs one sheet, even for no pages
+        }
+        book.Close();
+    }
+    QFile built(scratchFile);
+    if (!built.open(QIODevice::ReadOnly)) {
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, built.errorString()));
+    }
+    TOutputFile out(FileName);
+    while (!built.atEnd()) {
+        out.Write(built.read(1 << 20));
+    }
+    out.Commit();
+}

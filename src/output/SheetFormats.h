@@ -1,0 +1,12 @@
+#pragma once
+// Spreadsheet number formats for the display format codes of a report element, so that a
+// typed cell shows as the page did: "@N @ND2 @NT, " is "#,##0.00", "@D @DO4 @DR- " is
+// "yyyy\-mm\-dd".
+
+#include "platform/graphics/CellComment.h"
+
+#include <QString>
+
+// The number format of a number or date-time value under Codes ("General" for numbers without
+// number codes, an ISO form for date-times without date or time codes).
+QString SheetNumberFormat(const QString& Codes, TCellComment::TKind Kind, double Raw = 0);
