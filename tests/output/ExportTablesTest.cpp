@@ -167,7 +167,7 @@ TEST(TableExports, ReportValuesKeepTheirKindsAndColumnsHoldAcrossPages)
 TEST(TableExports, GridJoinsCloseEdgesAndPutsBarsSideBySide)
 {
     TGridTexts texts;
-    const int plain = texts.StyleIndex(TGridStyle());
+    texts.StyleIndex(TGridStyle());   // style 0: the plain one
     TGridStyle right;
     right.Align = TCellComment::caRight;
     const auto add = [&](int page, int bar, int left, int top, const QString& text, int width = 50, int style = 0) {

@@ -270,6 +270,7 @@ long peakKb()
     return usage.ru_maxrss;
 }
 
+#if !defined(__SANITIZE_ADDRESS__)   // the address sanitizer keeps freed memory aside
 TEST(RowStoreMemory, PeakStaysBoundedForHundredsOfThousandsOfRows)
 {
     // In memory these rows take some 60 MB; spilled, the cache and a chunk or two.
@@ -290,6 +291,7 @@ TEST(RowStoreMemory, PeakStaysBoundedForHundredsOfThousandsOfRows)
     });
     EXPECT_EQ(status, 0);
 }
+#endif
 
 TEST(RowStoreMemory, AFailingSpillFileRaisesAnErrorNamingTheCauseAndLosesNothing)
 {
