@@ -20,11 +20,9 @@ struct RunResult {
 inline RunResult Run(const QStringList& args, bool quiet = true)
 {
     std::vector<QByteArray> bytes;
-    for (const QString& a : args)
-        bytes.push_back(a.toLocal8Bit());
+    for (const QString& a : args) bytes.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
+    for (QByteArray& b : bytes) argv.push_back(b.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -65,11 +63,13 @@ inline RunSpread Repeat(const QStringList& args, int runs)
             s.best = r;
             return s;
         }
-        if (i == 0 || r.seconds < s.best.seconds)
-            s.best = r;
+        if (i == 0 || r.seconds < s.best.seconds) s.best = r;
         s.slowest = qMax(s.slowest, r.seconds);
     }
     return s;
 }
 
-inline RunResult Best(const QStringList& args, int runs) { return Repeat(args, runs).best; }
+inline RunResult Best(const QStringList& args, int runs)
+{
+    return Repeat(args, runs).best;
+}

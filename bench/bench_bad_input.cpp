@@ -27,13 +27,14 @@ QByteArray OneBandOf(int elements)
 {
     QString text = QStringLiteral("object Report1: TBxReport\n  object TBxrBand\n    BandType = btDetail\n");
     for (int i = 0; i < elements; ++i) {
-        text += QStringLiteral("    object TBxrLabel\n      Left = %1\n      DisplayName = 'L'\n    end\n").arg(i % 700);
+        text +=
+            QStringLiteral("    object TBxrLabel\n      Left = %1\n      DisplayName = 'L'\n    end\n").arg(i % 700);
     }
     text += QStringLiteral("  end\nend\n");
     return ObjectTextToBinary(text);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -76,12 +77,13 @@ int main(int argc, char** argv)
     report->SetBarNumber(TBxReport::MaxBarNumber);
     t.restart();
     report->Prepare();
-    std::printf("BarNumber %d: %d pages prepared in %.3f s\n", TBxReport::MaxBarNumber, report->GetNumPages() * report->GetNumBars(),
-                t.nsecsElapsed() / 1e9);
+    std::printf("BarNumber %d: %d pages prepared in %.3f s\n", TBxReport::MaxBarNumber,
+                report->GetNumPages() * report->GetNumBars(), t.nsecsElapsed() / 1e9);
     report->SetBarNumber(1);
 
     const long before = PeakMiB();
-    label->SetDisplayName(QString(10 * 1024 * 1024, QLatin1Char('x')).replace(QLatin1String("xxxxxxxx"), QLatin1String("xxxxxxx ")));
+    label->SetDisplayName(
+        QString(10 * 1024 * 1024, QLatin1Char('x')).replace(QLatin1String("xxxxxxxx"), QLatin1String("xxxxxxx ")));
     t.restart();
     report->Prepare();
     std::printf("a 10 MB caption: prepared in %.3f s, peak memory %ld MiB (%ld MiB before)\n", t.nsecsElapsed() / 1e9,

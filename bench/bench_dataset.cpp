@@ -30,14 +30,14 @@ static bool buildTable(const QString& file, int rows)
         db.setDatabaseName(file);
         QSqlQuery q(db);
         ok = db.open() &&
-             q.exec(QStringLiteral("CREATE TABLE sales(id INTEGER, customer VARCHAR(30), amount CURRENCY,"
-                                   " day DATE, ratio DOUBLE, region VARCHAR(10))")) &&
-             q.exec(QStringLiteral(
-                 "INSERT INTO sales WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1)"
-                 " SELECT x, 'Customer ' || (x % 5000), (x % 100000) / 100.0,"
-                 " date('2020-01-01', '+' || (x % 1500) || ' days'), (x % 997) / 997.0,"
-                 " CASE x % 4 WHEN 0 THEN 'North' WHEN 1 THEN 'South' WHEN 2 THEN 'East' ELSE NULL END FROM n")
-                        .arg(rows));
+            q.exec(QStringLiteral("CREATE TABLE sales(id INTEGER, customer VARCHAR(30), amount CURRENCY,"
+                                  " day DATE, ratio DOUBLE, region VARCHAR(10))")) &&
+            q.exec(QStringLiteral(
+                       "INSERT INTO sales WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1)"
+                       " SELECT x, 'Customer ' || (x % 5000), (x % 100000) / 100.0,"
+                       " date('2020-01-01', '+' || (x % 1500) || ' days'), (x % 997) / 997.0,"
+                       " CASE x % 4 WHEN 0 THEN 'North' WHEN 1 THEN 'South' WHEN 2 THEN 'East' ELSE NULL END FROM n")
+                       .arg(rows));
         if (!ok) {
             std::fprintf(stderr, "building the table failed: %s\n", qPrintable(q.lastError().text()));
         }

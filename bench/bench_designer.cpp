@@ -24,8 +24,8 @@ void Build(TBxReport* r, int perBand)
     for (TBxrBand* b : r->Bands()) {
         b->SetHeight(120);
         for (int i = 0; i < perBand; ++i) {
-            TBxrControl* c = (i % 3 == 0) ? static_cast<TBxrControl*>(b->AddElement<TBxrExpression>())
-                                          : b->AddElement<TBxrLabel>();
+            TBxrControl* c =
+                (i % 3 == 0) ? static_cast<TBxrControl*>(b->AddElement<TBxrExpression>()) : b->AddElement<TBxrLabel>();
             c->SetBounds(8 + (i % 10) * 66, 6 + (i / 10) * 22 % 100, 60, 18);
         }
     }
@@ -33,8 +33,8 @@ void Build(TBxReport* r, int perBand)
 
 void SendMouse(QWidget* w, QEvent::Type type, const QPoint& p, Qt::MouseButtons buttons)
 {
-    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  buttons, Qt::NoModifier);
+    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
@@ -76,7 +76,10 @@ void Run(int perBand)
     QApplication::processEvents();
     long painted = 0;
     for (TBxrControl* c : band->Elements()) {
-        c->OnRepaint = [&painted, old = c->OnRepaint](TBxrControl* x) { ++painted; old(x); };
+        c->OnRepaint = [&painted, old = c->OnRepaint](TBxrControl* x) {
+            ++painted;
+            old(x);
+        };
     }
     SendMouse(view, QEvent::MouseButtonPress, p, Qt::LeftButton);
     QList<double> moves;
@@ -99,11 +102,12 @@ void Run(int perBand)
     }
     std::printf("%d bands, %d elements: surface shown in %.1f ms; drag of 50 selected: %.2f ms a move on average, "
                 "%.2f ms at the 95th percentile, %.2f ms at most (%ld element repaints)\n",
-                bands, bands * perBand, openMs, sum / moves.size(), moves[int(moves.size() * 0.95)], moves.last(), painted);
+                bands, bands * perBand, openMs, sum / moves.size(), moves[int(moves.size() * 0.95)], moves.last(),
+                painted);
     w.SetReport(nullptr);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -34,9 +34,10 @@ int main(int argc, char** argv)
     double pdfSeconds = 0, xlsxSeconds = 0;
     for (const char* format : {"pdf", "xlsx", "csv", "html", "txt"}) {
         const QString out = dir.filePath(QStringLiteral("out.") + QLatin1String(format));
-        const RunSpread s = Repeat({QStringLiteral(BXR_TOOL), QStringLiteral("render"), report, QStringLiteral("-o"), out,
-                                    QStringLiteral("--data"), data, QStringLiteral("--locale"), QStringLiteral("en_US")},
-                                   runs);
+        const RunSpread s =
+            Repeat({QStringLiteral(BXR_TOOL), QStringLiteral("render"), report, QStringLiteral("-o"), out,
+                    QStringLiteral("--data"), data, QStringLiteral("--locale"), QStringLiteral("en_US")},
+                   runs);
         if (s.best.status != 0) {
             std::fprintf(stderr, "bxr render to %s failed (%d)\n", format, s.best.status);
             return 1;

@@ -37,7 +37,11 @@ static void RecordPage(TMetafile& mf, int page)
         c.Font()->SetStyle(header ? TFontStyles(fsBold) : TFontStyles());
         const int row = i / 5, col = i % 5;
         c.TextOut(20 + col * 150, 20 + row * 20,
-                  QStringLiteral("Row %1 col %2 value %3.%4").arg(page * 50 + row).arg(col).arg(i * 37).arg(i % 100, 2, 10, QLatin1Char('0')));
+                  QStringLiteral("Row %1 col %2 value %3.%4")
+                      .arg(page * 50 + row)
+                      .arg(col)
+                      .arg(i * 37)
+                      .arg(i % 100, 2, 10, QLatin1Char('0')));
     }
     c.Pen()->SetColor(clGray);
     for (int i = 0; i < 100; ++i) {
@@ -59,8 +63,13 @@ static int DrawTextPage(TMetafile& mf, int page)
             c.Font()->SetStyle(col == 0 ? TFontStyles(fsBold) : TFontStyles());
             TRect r = TRect::Bounds(20 + col * 150, 20 + row * 20, 140, 18);
             const bool memo = (row + col) % 10 == 0;
-            const QString text = memo ? QStringLiteral("Memo %1: delivered in two parts, the second one week later than agreed").arg(page * 50 + row)
-                                      : QStringLiteral("Item %1 %2.%3").arg(page * 50 + row).arg(col * 37).arg(row % 100, 2, 10, QLatin1Char('0'));
+            const QString text = memo
+                ? QStringLiteral("Memo %1: delivered in two parts, the second one week later than agreed")
+                      .arg(page * 50 + row)
+                : QStringLiteral("Item %1 %2.%3")
+                      .arg(page * 50 + row)
+                      .arg(col * 37)
+                      .arg(row % 100, 2, 10, QLatin1Char('0'));
             c.DrawText(text, r, DT_WORDBREAK | (col == 4 ? DT_RIGHT : 0u) | DT_NOPREFIX);
         }
     }
@@ -69,7 +78,8 @@ static int DrawTextPage(TMetafile& mf, int page)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     const int pages = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
     QTemporaryDir tmp;
@@ -122,9 +132,13 @@ int main(int argc, char** argv)
     std::printf("pages                %d\n", pages);
     std::printf("records              %lld (text 250, lines 100 per page)\n", static_cast<long long>(records));
     std::printf("metafile bytes       %.1f MB (%.1f KB per page)\n", bytes / 1e6, bytes / 1024.0 / pages);
-    std::printf("record               %.3f s, %.0f records/s, %.0f pages/s\n", recordSecs, records / recordSecs, pages / recordSecs);
-    std::printf("play into PDF        %.3f s, %.0f records/s, %.1f pages/s\n", playSecs, records / playSecs, pages / playSecs);
-    std::printf("DrawText cells       %.3f s, %.0f cells/s (250 per page, 1 in 10 wrapped)\n", drawTextSecs, cells / drawTextSecs);
-    std::printf("peak memory          %.1f MB after recording, %.1f MB at the end\n", afterRecordKb / 1024.0, PeakKb() / 1024.0);
+    std::printf("record               %.3f s, %.0f records/s, %.0f pages/s\n", recordSecs, records / recordSecs,
+                pages / recordSecs);
+    std::printf("play into PDF        %.3f s, %.0f records/s, %.1f pages/s\n", playSecs, records / playSecs,
+                pages / playSecs);
+    std::printf("DrawText cells       %.3f s, %.0f cells/s (250 per page, 1 in 10 wrapped)\n", drawTextSecs,
+                cells / drawTextSecs);
+    std::printf("peak memory          %.1f MB after recording, %.1f MB at the end\n", afterRecordKb / 1024.0,
+                PeakKb() / 1024.0);
     return 0;
 }

@@ -45,12 +45,11 @@ double TimedRepaint(QWidget* area)
     return t.nsecsElapsed() / 1e6;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const int rows = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
@@ -61,11 +60,11 @@ int main(int argc, char** argv)
         return 1;
     }
     TComponent owner;
-    TDataSet* rowsSet = CreateDataSource(QStringLiteral("csv:") + dir.filePath(QStringLiteral("rows.csv")), QStringLiteral("Rows"), &owner);
+    TDataSet* rowsSet = CreateDataSource(QStringLiteral("csv:") + dir.filePath(QStringLiteral("rows.csv")),
+                                         QStringLiteral("Rows"), &owner);
     auto* report = new TBxReport(&owner);
     report->LoadReport(dir.filePath(QStringLiteral("table.bxr")));
-    if (!report->DataSet())
-        report->SetDataSet(rowsSet);
+    if (!report->DataSet()) report->SetDataSet(rowsSet);
     report->SetAnimatedStatus(false);
     QElapsedTimer prep;
     prep.start();
@@ -73,8 +72,7 @@ int main(int argc, char** argv)
     std::printf("prepared %d rows: %d pages in %.1f s (device pixel ratio %.1f)\n", rows, report->GetNumPages(),
                 prep.elapsed() / 1000.0, qApp->devicePixelRatio());
     const int pages = report->GetNumPages();
-    if (pages < 1)
-        return 1;
+    if (pages < 1) return 1;
 
     // One page at zoom 100 in a window large enough to show all of it.
     TBxrPreview view;
@@ -133,8 +131,7 @@ int main(int argc, char** argv)
     QElapsedTimer all;
     all.start();
     const int steps = std::min(200, pages - 1);
-    if (steps < 1)
-        return 0;
+    if (steps < 1) return 0;
     for (int i = 0; i < steps; ++i) {
         QElapsedTimer t;
         t.start();

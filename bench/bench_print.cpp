@@ -36,7 +36,7 @@ double Run(TBenchReport& report, bool twoPass)
     return report.PageCount * (twoPass ? 2 : 1) / (timer.nsecsElapsed() / 1e9);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -35,10 +35,8 @@ struct Column {
     bool right;
 };
 const Column columns[] = {
-    {"No.", "id", 0, 60, true},
-    {"Customer", "name", 70, 220, false},
-    {"City", "city", 300, 160, false},
-    {"Quantity", "quantity", 470, 80, true},
+    {"No.", "id", 0, 60, true},           {"Customer", "name", 70, 220, false},
+    {"City", "city", 300, 160, false},    {"Quantity", "quantity", 470, 80, true},
     {"Amount", "amount", 560, 110, true},
 };
 constexpr int headingHeight = 24;
@@ -51,8 +49,7 @@ const char* const cities[] = {"Innsbruck", "Klaipeda", "Leeds", "Budapest", "Zar
 void WriteRows(const QString& fileName, int rows)
 {
     QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(fileName));
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(fileName));
     QTextStream s(&f);
     s << "id,name,city,quantity,amount\n";
     for (int i = 1; i <= rows; ++i) {
@@ -67,15 +64,22 @@ QString ReportText()
     QString labels, fields;
     for (const Column& c : columns) {
         const QString align = c.right ? QStringLiteral("taRightJustify") : QStringLiteral("taLeftJustify");
-        labels += QStringLiteral("    object TBxrLabel\n      Left = %1\n      Top = 3\n      Width = %2\n      Height = 18\n"
-                                 "      DisplayName = '%3'\n      Alignment = %4\n      Font.Style = [fsBold]\n    end\n")
-                      .arg(c.left).arg(c.width).arg(QLatin1String(c.heading), align);
+        labels +=
+            QStringLiteral("    object TBxrLabel\n      Left = %1\n      Top = 3\n      Width = %2\n      Height = 18\n"
+                           "      DisplayName = '%3'\n      Alignment = %4\n      Font.Style = [fsBold]\n    end\n")
+                .arg(c.left)
+                .arg(c.width)
+                .arg(QLatin1String(c.heading), align);
         const QString format = QLatin1String(c.field) == QLatin1String("amount")
-                                   ? QStringLiteral("      Format = '@N @ND2 @NR0.01 '\n") : QString();
-        fields += QStringLiteral("    object TBxrExpression\n      Left = %1\n      Top = 1\n      Width = %2\n      Height = 16\n"
-                                 "      DisplayName = 'Rows.%3'\n      Alignment = %4\n      WordWrap = False\n"
-                                 "      Stretch = False\n      Expression = 'Rows.%3'\n%5    end\n")
-                      .arg(c.left).arg(c.width).arg(QLatin1String(c.field), align, format);
+            ? QStringLiteral("      Format = '@N @ND2 @NR0.01 '\n")
+            : QString();
+        fields += QStringLiteral(
+                      "    object TBxrExpression\n      Left = %1\n      Top = 1\n      Width = %2\n      Height = 16\n"
+                      "      DisplayName = 'Rows.%3'\n      Alignment = %4\n      WordWrap = False\n"
+                      "      Stretch = False\n      Expression = 'Rows.%3'\n%5    end\n")
+                      .arg(c.left)
+                      .arg(c.width)
+                      .arg(QLatin1String(c.field), align, format);
     }
     return QStringLiteral(
                "object TableReport: TBxReport\n"
@@ -88,15 +92,18 @@ QString ReportText()
                "  object TBxrBand\n    Height = %2\n    BandType = btPageHeader\n    NewPage = True\n%3  end\n"
                "  object TBxrBand\n    Height = %4\n    BandType = btDetail\n%5  end\n"
                "end\n")
-        .arg(fontPixels).arg(headingHeight).arg(labels).arg(rowHeight).arg(fields);
+        .arg(fontPixels)
+        .arg(headingHeight)
+        .arg(labels)
+        .arg(rowHeight)
+        .arg(fields);
 }
 
 // The floor: the same cells drawn with QPainter onto a QPdfWriter, no report machinery.
 int RunFloor(const QString& csv, const QString& pdf)
 {
     QFile in(csv);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 1;
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) return 1;
     QPdfWriter writer(pdf);
     writer.setResolution(96);
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -113,8 +120,7 @@ int RunFloor(const QString& csv, const QString& pdf)
     while (!in.atEnd()) {
         const QList<QByteArray> cells = in.readLine().trimmed().split(',');
         if (y + rowHeight > bottom) {
-            if (!firstPage)
-                writer.newPage();
+            if (!firstPage) writer.newPage();
             firstPage = false;
             p.setFont(bold);
             for (const Column& c : columns)
@@ -126,7 +132,8 @@ int RunFloor(const QString& csv, const QString& pdf)
         for (int i = 0; i < 5 && i < cells.size(); ++i) {
             const Column& c = columns[i];
             const QString text = i == 4 ? QString::number(cells[i].toDouble(), 'f', 2) : QString::fromUtf8(cells[i]);
-            p.drawText(QRect(c.left, y + 1, c.width, 16), (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, text);
+            p.drawText(QRect(c.left, y + 1, c.width, 16), (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
+                       text);
         }
         y += rowHeight;
     }
@@ -155,8 +162,7 @@ bool WriteFiles(const QDir& dir, int rows)
     WriteRows(dir.filePath(QStringLiteral("rows.csv")), rows);
     const QString text = dir.filePath(QStringLiteral("table.txt"));
     QFile f(text);
-    if (!f.open(QIODevice::WriteOnly) || f.write(ReportText().toUtf8()) < 0)
-        return false;
+    if (!f.open(QIODevice::WriteOnly) || f.write(ReportText().toUtf8()) < 0) return false;
     f.close();
     const QStringList args = {QStringLiteral(BXR_TOOL), QStringLiteral("text2bxr"), text,
                               dir.filePath(QStringLiteral("table.bxr"))};
@@ -171,8 +177,7 @@ int RunComparison(int rows)
 {
     QTemporaryDir tmp;
     const QDir dir(tmp.path());
-    if (!WriteFiles(dir, rows))
-        return 1;
+    if (!WriteFiles(dir, rows)) return 1;
     const QString csv = dir.filePath(QStringLiteral("rows.csv"));
     const QString report = dir.filePath(QStringLiteral("table.bxr"));
     const QString bxr = QStringLiteral(BXR_TOOL);
@@ -181,8 +186,14 @@ int RunComparison(int rows)
     std::printf("%d rows, five columns, A4, to PDF; fastest of %d runs (ReportLab: one)\n", rows, runs);
 
     const QString oursPdf = dir.filePath(QStringLiteral("ours.pdf"));
-    const QStringList render = {bxr, QStringLiteral("render"), report, QStringLiteral("-o"), oursPdf,
-                                QStringLiteral("--data"), QStringLiteral("Rows=csv:") + csv, QStringLiteral("--locale"),
+    const QStringList render = {bxr,
+                                QStringLiteral("render"),
+                                report,
+                                QStringLiteral("-o"),
+                                oursPdf,
+                                QStringLiteral("--data"),
+                                QStringLiteral("Rows=csv:") + csv,
+                                QStringLiteral("--locale"),
                                 QStringLiteral("en_US")};
     const RunSpread oursSpread = Repeat(render, runs);
     const RunResult ours = oursSpread.best;
@@ -193,29 +204,32 @@ int RunComparison(int rows)
     Print("bxr render --jobs 1", one, PdfPages(oursPdf));
     std::printf("%-28s %9.2f s slowest\n", "", oneSpread.slowest);
     // The same prepare with the cheap text export: what the PDF pages cost on top of it.
-    const RunResult text = Best({bxr, QStringLiteral("render"), report, QStringLiteral("-o"),
-                                dir.filePath(QStringLiteral("ours.txt")), QStringLiteral("--data"),
-                                QStringLiteral("Rows=csv:") + csv, QStringLiteral("--locale"), QStringLiteral("en_US")}, runs);
+    const RunResult text =
+        Best({bxr, QStringLiteral("render"), report, QStringLiteral("-o"), dir.filePath(QStringLiteral("ours.txt")),
+              QStringLiteral("--data"), QStringLiteral("Rows=csv:") + csv, QStringLiteral("--locale"),
+              QStringLiteral("en_US")},
+             runs);
     std::printf("%-28s %9.2f s %23.1f MB peak\n", "  of which prepare (to txt)", text.seconds, text.peakKb / 1024.0);
 
     const QString floorPdf = dir.filePath(QStringLiteral("floor.pdf"));
-    const RunResult floor = Best({QCoreApplication::applicationFilePath(), QStringLiteral("--floor"), csv, floorPdf}, runs);
+    const RunResult floor =
+        Best({QCoreApplication::applicationFilePath(), QStringLiteral("--floor"), csv, floorPdf}, runs);
     Print("QPdfWriter floor", floor, PdfPages(floorPdf));
 
     const QString labPdf = dir.filePath(QStringLiteral("reportlab.pdf"));
     // Debian's interpreter, which has python3-reportlab, ahead of any other on the PATH.
     const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                              : QStringLiteral("python3");
+                                                                             : QStringLiteral("python3");
     const RunResult lab = Run({python, QStringLiteral(BXR_BENCH_DIR "/render_reportlab.py"), csv, labPdf});
     Print("ReportLab platypus", lab, PdfPages(labPdf));
 
-    if (ours.status != 0 || floor.status != 0)
-        return 1;
+    if (ours.status != 0 || floor.status != 0) return 1;
     const double toFloor = ours.seconds / floor.seconds;
     std::printf("bxr render / floor      %.2fx (goal at most 0.5x on 4+ cores; %d here)%s\n", toFloor,
                 QThread::idealThreadCount(), toFloor <= 0.5 ? "" : "  MISSED");
     const double oneToFloor = one.seconds / floor.seconds;
-    std::printf("--jobs 1 / floor        %.2fx (goal at most 0.9x)%s\n", oneToFloor, oneToFloor <= 0.9 ? "" : "  MISSED");
+    std::printf("--jobs 1 / floor        %.2fx (goal at most 0.9x)%s\n", oneToFloor,
+                oneToFloor <= 0.9 ? "" : "  MISSED");
     const double peakMb = qMax(ours.peakKb, one.peakKb) / 1024.0;
     std::printf("bxr render peak         %.1f MB (goal at most 60 MB)%s\n", peakMb, peakMb <= 60 ? "" : "  MISSED");
     if (lab.status == 0) {
@@ -225,7 +239,7 @@ int RunComparison(int rows)
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -243,6 +257,8 @@ int main(int argc, char** argv)
         return 2;
     }
     if (filesOnly)
-        return QDir().mkpath(QString::fromLocal8Bit(argv[2])) && WriteFiles(QDir(QString::fromLocal8Bit(argv[2])), rows) ? 0 : 1;
+        return QDir().mkpath(QString::fromLocal8Bit(argv[2])) && WriteFiles(QDir(QString::fromLocal8Bit(argv[2])), rows)
+            ? 0
+            : 1;
     return RunComparison(rows);
 }

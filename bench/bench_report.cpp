@@ -89,7 +89,7 @@ void Build(TBxReport& report)
     Add<TBxrSysData>(footer, "", 200, 100)->SetSysData(sdPageCount);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

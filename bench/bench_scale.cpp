@@ -28,12 +28,12 @@ bool WriteRows(const QString& fileName, qint64 rows)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
         db.setDatabaseName(fileName);
-        if (!db.open())
-            return false;
+        if (!db.open()) return false;
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
         q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        q.exec(QStringLiteral("CREATE TABLE rows (id INTEGER, region TEXT, name TEXT, city TEXT, quantity INTEGER, amount REAL)"));
+        q.exec(QStringLiteral(
+            "CREATE TABLE rows (id INTEGER, region TEXT, name TEXT, city TEXT, quantity INTEGER, amount REAL)"));
         db.transaction();
         q.prepare(QStringLiteral("INSERT INTO rows VALUES (?, ?, ?, ?, ?, ?)"));
         for (qint64 i = 1; i <= rows; ++i) {
@@ -56,8 +56,12 @@ bool WriteRows(const QString& fileName, qint64 rows)
 
 QString Element(const char* cls, int left, int width, const QString& body)
 {
-    return QStringLiteral("    object %1\n      Left = %2\n      Top = 1\n      Width = %3\n      Height = 16\n%4    end\n")
-        .arg(QLatin1String(cls)).arg(left).arg(width).arg(body);
+    return QStringLiteral(
+               "    object %1\n      Left = %2\n      Top = 1\n      Width = %3\n      Height = 16\n%4    end\n")
+        .arg(QLatin1String(cls))
+        .arg(left)
+        .arg(width)
+        .arg(body);
 }
 
 QString Field(const char* field, int left, int width, bool right, const QString& extra = QString())
@@ -65,75 +69,86 @@ QString Field(const char* field, int left, int width, bool right, const QString&
     return Element("TBxrExpression", left, width,
                    QStringLiteral("      DisplayName = 'Rows.%1'\n      Expression = 'Rows.%1'\n      Alignment = %2\n"
                                   "      WordWrap = False\n      Stretch = False\n%3")
-                       .arg(QLatin1String(field), right ? QStringLiteral("taRightJustify") : QStringLiteral("taLeftJustify"), extra));
+                       .arg(QLatin1String(field),
+                            right ? QStringLiteral("taRightJustify") : QStringLiteral("taLeftJustify"), extra));
 }
 
 QString Label(const QString& text, int left, int width)
 {
-    return Element("TBxrLabel", left, width, QStringLiteral("      DisplayName = '%1'\n      Font.Style = [fsBold]\n").arg(text));
+    return Element("TBxrLabel", left, width,
+                   QStringLiteral("      DisplayName = '%1'\n      Font.Style = [fsBold]\n").arg(text));
 }
 
 QString SysData(const char* kind, int left, int width)
 {
     return Element("TBxrSysData", left, width,
-                   QStringLiteral("      SysData = %1\n      Alignment = taRightJustify\n      Stretch = False\n").arg(QLatin1String(kind)));
+                   QStringLiteral("      SysData = %1\n      Alignment = taRightJustify\n      Stretch = False\n")
+                       .arg(QLatin1String(kind)));
 }
 
 QString Band(const char* type, int height, const QString& elements, const QString& extra = QString())
 {
     return QStringLiteral("  object TBxrBand\n    Height = %1\n    BandType = %2\n%3%4  end\n")
-        .arg(height).arg(QLatin1String(type), extra, elements);
+        .arg(height)
+        .arg(QLatin1String(type), extra, elements);
 }
 
 // Five columns grouped by region (60 rows a group) with its sum, "Page n of m" at the foot.
 QString GroupedReport()
 {
     const QString amount = QStringLiteral("      Format = '@N @ND2 @NR0.01 '\n");
-    const QString sum = amount + QStringLiteral("      Calculation.ResetGroup = 'Rows.region'\n"
-                                                "      Calculation.ResetType = rtEndGroup\n      Calculation.CalcType = ctSum\n");
+    const QString sum = amount +
+        QStringLiteral("      Calculation.ResetGroup = 'Rows.region'\n"
+                       "      Calculation.ResetType = rtEndGroup\n      Calculation.CalcType = ctSum\n");
     return QStringLiteral("object GroupedReport: TBxReport\n  Font.Height = -12\n  Font.Name = 'Arial'\n"
                           "  AnimatedStatus = False\n  TwoPass = True\n"
                           "  PrinterSetting.Margins.ByDefault = False\n  PrinterSetting.Margins.Left = 100\n"
                           "  PrinterSetting.Margins.Top = 100\n  PrinterSetting.Margins.Right = 100\n"
                           "  PrinterSetting.Margins.Bottom = 100\n  PrinterSetting.PaperSize = psA4\n"
                           "  PrinterSetting.PaperSizeWidth = 2100\n  PrinterSetting.PaperSizeHeight = 2970\n"
-                          "  PrinterSetting.Orientation = spoPortrait\n")
-           + Band("btPageHeader", 22,
-                  Label("No.", 0, 60) + Label("Customer", 70, 220) + Label("City", 300, 160) + Label("Quantity", 470, 80)
-                      + Label("Amount", 560, 110),
-                  QStringLiteral("    NewPage = True\n"))
-           + Band("btGroupHeader", 20, Field("region", 0, 300, false),
-                  QStringLiteral("    LinkedBand = 3\n    Expression = 'Rows.region'\n"))
-           + Band("btDetail", 18,
-                  Field("id", 0, 60, true) + Field("name", 70, 220, false) + Field("city", 300, 160, false)
-                      + Field("quantity", 470, 80, true) + Field("amount", 560, 110, true, amount))
-           + Band("btGroupFooter", 22, Field("amount", 560, 110, true, sum),
-                  QStringLiteral("    LinkedBand = 1\n    Expression = 'Rows.region'\n"))
-           + Band("btPageFooter", 20,
-                  Label("Page", 470, 40) + SysData("sdPageNo", 510, 50) + Label("of", 570, 20) + SysData("sdPageCount", 590, 80),
-                  QStringLiteral("    NewPage = True\n"))
-           + QStringLiteral("end\n");
+                          "  PrinterSetting.Orientation = spoPortrait\n") +
+        Band("btPageHeader", 22,
+             Label("No.", 0, 60) + Label("Customer", 70, 220) + Label("City", 300, 160) + Label("Quantity", 470, 80) +
+                 Label("Amount", 560, 110),
+             QStringLiteral("    NewPage = True\n")) +
+        Band("btGroupHeader", 20, Field("region", 0, 300, false),
+             QStringLiteral("    LinkedBand = 3\n    Expression = 'Rows.region'\n")) +
+        Band("btDetail", 18,
+             Field("id", 0, 60, true) + Field("name", 70, 220, false) + Field("city", 300, 160, false) +
+                 Field("quantity", 470, 80, true) + Field("amount", 560, 110, true, amount)) +
+        Band("btGroupFooter", 22, Field("amount", 560, 110, true, sum),
+             QStringLiteral("    LinkedBand = 1\n    Expression = 'Rows.region'\n")) +
+        Band("btPageFooter", 20,
+             Label("Page", 470, 40) + SysData("sdPageNo", 510, 50) + Label("of", 570, 20) +
+                 SysData("sdPageCount", 590, 80),
+             QStringLiteral("    NewPage = True\n")) +
+        QStringLiteral("end\n");
 }
 
 bool WriteFiles(const QDir& dir, qint64 rows)
 {
-    if (!WriteRows(dir.filePath(QStringLiteral("rows.db")), rows))
-        return false;
+    if (!WriteRows(dir.filePath(QStringLiteral("rows.db")), rows)) return false;
     const QString text = dir.filePath(QStringLiteral("grouped.txt"));
     QFile f(text);
-    if (!f.open(QIODevice::WriteOnly) || f.write(GroupedReport().toUtf8()) < 0)
-        return false;
+    if (!f.open(QIODevice::WriteOnly) || f.write(GroupedReport().toUtf8()) < 0) return false;
     f.close();
-    return Run({QStringLiteral(BXR_TOOL), QStringLiteral("text2bxr"), text, dir.filePath(QStringLiteral("grouped.bxr"))},
-               false).status == 0;
+    return Run({QStringLiteral(BXR_TOOL), QStringLiteral("text2bxr"), text,
+                dir.filePath(QStringLiteral("grouped.bxr"))},
+               false)
+               .status == 0;
 }
 
 QStringList Render(const QDir& dir, const QString& out, const QString& table)
 {
-    return {QStringLiteral(BXR_TOOL), QStringLiteral("render"), dir.filePath(QStringLiteral("grouped.bxr")),
-            QStringLiteral("-o"), out, QStringLiteral("--data"),
+    return {QStringLiteral(BXR_TOOL),
+            QStringLiteral("render"),
+            dir.filePath(QStringLiteral("grouped.bxr")),
+            QStringLiteral("-o"),
+            out,
+            QStringLiteral("--data"),
             QStringLiteral("Rows=sqlite:%1?table=%2").arg(dir.filePath(QStringLiteral("rows.db")), table),
-            QStringLiteral("--locale"), QStringLiteral("en_US")};
+            QStringLiteral("--locale"),
+            QStringLiteral("en_US")};
 }
 
 void Print(const QString& what, const RunSpread& s)
@@ -150,8 +165,7 @@ int RunGrouped(const QList<qint64>& rowCounts)
     std::printf("grouped report, \"Page n of m\" (two passes), A4, SQLite to PDF; fastest of the runs\n");
     QList<RunSpread> results;
     for (qint64 rows : rowCounts) {
-        if (!WriteFiles(dir, rows))
-            return 1;
+        if (!WriteFiles(dir, rows)) return 1;
         // The largest sizes run once: minutes a run.
         const int runs = rows >= 5000000 ? 1 : rows >= 1000000 ? 2 : 3;
         const RunSpread s = Repeat(Render(dir, dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("rows")), runs);
@@ -175,8 +189,7 @@ int RunPng(int pages)
     QTemporaryDir tmp;
     const QDir dir(tmp.path());
     // 53 to 54 records a page, groups included.
-    if (!WriteFiles(dir, qint64(pages) * 54))
-        return 1;
+    if (!WriteFiles(dir, qint64(pages) * 54)) return 1;
     QDir().mkpath(dir.filePath(QStringLiteral("one")));
     QDir().mkpath(dir.filePath(QStringLiteral("four")));
     std::printf("PNG export at 150 dpi, the grouped report at %d rows; fastest of 2 runs\n", pages * 54);
@@ -198,7 +211,7 @@ int RunPng(int pages)
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -208,12 +221,10 @@ int main(int argc, char** argv)
         return QDir().mkpath(args[1]) && WriteFiles(QDir(args[1]), args[2].toLongLong()) ? 0 : 1;
     if (!args.isEmpty() && args[0] == QLatin1String("grouped")) {
         QList<qint64> rows;
-        for (const QString& a : args.mid(1))
-            rows.append(a.toLongLong());
+        for (const QString& a : args.mid(1)) rows.append(a.toLongLong());
         return RunGrouped(rows.isEmpty() ? QList<qint64>{100000, 1000000} : rows);
     }
-    if (!args.isEmpty() && args[0] == QLatin1String("png"))
-        return RunPng(args.size() > 1 ? args[1].toInt() : 1000);
+    if (!args.isEmpty() && args[0] == QLatin1String("png")) return RunPng(args.size() > 1 ? args[1].toInt() : 1000);
     std::fprintf(stderr, "usage: bench_scale grouped [ROWS...] | png [PAGES] | --files DIR ROWS\n");
     return 2;
 }

@@ -28,11 +28,9 @@ struct RunResult {
 RunResult Run(const QStringList& args)
 {
     std::vector<QByteArray> bytes;
-    for (const QString& a : args)
-        bytes.push_back(a.toLocal8Bit());
+    for (const QString& a : args) bytes.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
+    for (QByteArray& b : bytes) argv.push_back(b.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -58,15 +56,13 @@ RunResult Best(const QStringList& args, int runs)
     RunResult best;
     for (int i = 0; i < runs; ++i) {
         const RunResult r = Run(args);
-        if (r.status != 0)
-            return r;
-        if (i == 0 || r.seconds < best.seconds)
-            best = r;
+        if (r.status != 0) return r;
+        if (i == 0 || r.seconds < best.seconds) best = r;
     }
     return best;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -79,13 +75,15 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString csv = dir.filePath(QStringLiteral("rows.csv"));
-    const RunResult render = Best({QStringLiteral(BXR_TOOL), QStringLiteral("render"), dir.filePath(QStringLiteral("table.bxr")),
-                                   QStringLiteral("-o"), dir.filePath(QStringLiteral("render.pdf")),
-                                   QStringLiteral("--data"), QStringLiteral("Rows=csv:") + csv},
-                                  3);
-    const RunResult table = Best({QStringLiteral(BXR_TOOL), QStringLiteral("table"), QStringLiteral("csv:") + csv,
-                                  QStringLiteral("-o"), dir.filePath(QStringLiteral("table.pdf")), QStringLiteral("--autofit")},
-                                 3);
+    const RunResult render =
+        Best({QStringLiteral(BXR_TOOL), QStringLiteral("render"), dir.filePath(QStringLiteral("table.bxr")),
+              QStringLiteral("-o"), dir.filePath(QStringLiteral("render.pdf")), QStringLiteral("--data"),
+              QStringLiteral("Rows=csv:") + csv},
+             3);
+    const RunResult table =
+        Best({QStringLiteral(BXR_TOOL), QStringLiteral("table"), QStringLiteral("csv:") + csv, QStringLiteral("-o"),
+              dir.filePath(QStringLiteral("table.pdf")), QStringLiteral("--autofit")},
+             3);
     if (render.status != 0 || table.status != 0) {
         std::fprintf(stderr, "a run failed: render %d, table %d\n", render.status, table.status);
         return 1;

@@ -41,15 +41,14 @@ TDemoWindow::TDemoWindow(const QString& examples, QWidget* parent) : QWidget(par
     m_stringGrid->SetRowCount(4);
     m_stringGrid->SetFixedRows(1);
     m_stringGrid->SetFixedCols(1);
-    const QStringList head = {QString(), QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3"), QStringLiteral("Q4")};
+    const QStringList head = {QString(), QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3"),
+                              QStringLiteral("Q4")};
     const QList<QStringList> rows = {{QStringLiteral("North"), "120", "135", "150", "160"},
                                      {QStringLiteral("South"), "95", "90", "110", "130"},
                                      {QStringLiteral("West"), "60", "75", "80", "95"}};
-    for (int c = 0; c < head.size(); ++c)
-        m_stringGrid->SetCells(c, 0, head[c]);
+    for (int c = 0; c < head.size(); ++c) m_stringGrid->SetCells(c, 0, head[c]);
     for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            m_stringGrid->SetCells(c, r + 1, rows[r][c]);
+        for (int c = 0; c < rows[r].size(); ++c) m_stringGrid->SetCells(c, r + 1, rows[r][c]);
 
     // The invoice report keeps its own data set (the order lines of the same database).
     m_report = new TBxReport(m_owner);
@@ -66,12 +65,17 @@ TDemoWindow::TDemoWindow(const QString& examples, QWidget* parent) : QWidget(par
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(Button(QStringLiteral("btnPreview"), tr("Preview invoice"), [this] { m_report->Preview(); }));
     buttons->addWidget(Button(QStringLiteral("btnPrint"), tr("Print invoice..."), [this] { m_report->Print(); }));
-    buttons->addWidget(Button(QStringLiteral("btnDesign"), tr("Design invoice..."), [this] { m_report->DesignReport(); }));
-    buttons->addWidget(Button(QStringLiteral("btnExport"), tr("Export invoice..."), [this] { m_report->SavePageToFile(); }));
+    buttons->addWidget(
+        Button(QStringLiteral("btnDesign"), tr("Design invoice..."), [this] { m_report->DesignReport(); }));
+    buttons->addWidget(
+        Button(QStringLiteral("btnExport"), tr("Export invoice..."), [this] { m_report->SavePageToFile(); }));
     buttons->addSpacing(12);
-    buttons->addWidget(Button(QStringLiteral("btnPrintGrid"), tr("Print the data grid"), [this] { m_printGrid->Preview(); }));
-    buttons->addWidget(Button(QStringLiteral("btnPrintStringGrid"), tr("Print the string grid"), [this] { m_printStringGrid->Preview(); }));
-    buttons->addWidget(Button(QStringLiteral("btnPrintText"), tr("Print a text file..."), [this] { m_printText->Preview(); }));
+    buttons->addWidget(
+        Button(QStringLiteral("btnPrintGrid"), tr("Print the data grid"), [this] { m_printGrid->Preview(); }));
+    buttons->addWidget(Button(QStringLiteral("btnPrintStringGrid"), tr("Print the string grid"),
+                              [this] { m_printStringGrid->Preview(); }));
+    buttons->addWidget(
+        Button(QStringLiteral("btnPrintText"), tr("Print a text file..."), [this] { m_printText->Preview(); }));
     buttons->addStretch();
 
     auto* grids = new QVBoxLayout;

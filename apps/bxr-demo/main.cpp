@@ -11,14 +11,14 @@ namespace {
 QString FindExamples()
 {
     const QDir bin(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : {bin.filePath(QStringLiteral("../../examples")),          // the build tree
-                                     bin.filePath(QStringLiteral("../share/bxr/examples"))}) {  // installed
+    for (const QString& candidate : {bin.filePath(QStringLiteral("../../examples")),   // the build tree
+                                     bin.filePath(QStringLiteral("../share/bxr/examples"))}) {   // installed
         if (QFileInfo::exists(QDir(candidate).filePath(QStringLiteral("data/sales.db"))))
             return QDir(candidate).absolutePath();
     }
     return QString();
 }
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

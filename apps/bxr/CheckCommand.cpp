@@ -17,16 +17,13 @@ int runCheck(const QStringList& args)
     QList<TReportParam> params;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--param")) {
-            if (i + 1 >= args.size())
-                throw EUsageError(QStringLiteral("--param needs a value"));
+            if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("--param needs a value"));
             params.append(ParseReportParam(args[++i]));
         } else if (args[i] == QLatin1String("--data")) {
-            if (i + 1 >= args.size())
-                throw EUsageError(QStringLiteral("--data needs a value"));
+            if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("--data needs a value"));
             const QString value = args[++i];
             const int eq = int(value.indexOf(QLatin1Char('=')));
-            if (eq <= 0)
-                throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
+            if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
             sources.append({value.left(eq), value.mid(eq + 1)});
         } else if (args[i].startsWith(QLatin1Char('-'))) {
             throw EUsageError(QStringLiteral("unknown option '%1'").arg(args[i]));
@@ -36,18 +33,15 @@ int runCheck(const QStringList& args)
             throw EUsageError(QStringLiteral("one report file expected"));
         }
     }
-    if (reportFile.isEmpty())
-        throw EUsageError(QStringLiteral("a report file expected"));
+    if (reportFile.isEmpty()) throw EUsageError(QStringLiteral("a report file expected"));
 
     // Data sets first, beside the report, so that its stored references resolve by name.
     TComponent owner;
     TDataSetList dataSets;
-    for (const auto& s : sources)
-        dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    for (const auto& s : sources) dataSets.append(CreateDataSource(s.second, s.first, &owner));
     auto* report = new TBxReport(&owner);
     report->LoadReport(reportFile);
-    if (!report->DataSet() && !dataSets.isEmpty())
-        report->SetDataSet(dataSets.first());
+    if (!report->DataSet() && !dataSets.isEmpty()) report->SetDataSet(dataSets.first());
     InstallReportParams(report, params);
 
     const QList<TReportProblem> problems = CheckReport(report, sources.isEmpty() ? nullptr : &dataSets);
@@ -60,8 +54,9 @@ int runCheck(const QStringList& args)
     return errors ? 1 : 0;
 }
 
-BxrCommandRegistrar reg({QStringLiteral("check"), QStringLiteral("check REPORT [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]..."),
+BxrCommandRegistrar reg({QStringLiteral("check"),
+                         QStringLiteral("check REPORT [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]..."),
                          QStringLiteral("list what would go wrong when the report is prepared; exit 1 on errors"),
                          BxrAppKind::Core, false, &runCheck});
 
-}  // namespace
+}   // namespace

@@ -23,15 +23,14 @@ struct BxrCommand {
                std::function<int(const QStringList& args)> run, QString details = QString())
         : name(std::move(name)), usage(std::move(usage)), summary(std::move(summary)), app(app), hidden(hidden),
           run(std::move(run)), details(std::move(details))
-    {
-    }
+    {}
     QString name;
-    QString usage;      // the synopsis, e.g. "dump REPORT.bxr"
-    QString summary;    // one line for --help
+    QString usage;   // the synopsis, e.g. "dump REPORT.bxr"
+    QString summary;   // one line for --help
     BxrAppKind app = BxrAppKind::Core;
-    bool hidden = false;  // build helpers are not listed by --help
+    bool hidden = false;   // build helpers are not listed by --help
     std::function<int(const QStringList& args)> run;
-    QString details;    // more for `bxr COMMAND --help`: options explained, examples
+    QString details;   // more for `bxr COMMAND --help`: options explained, examples
 };
 
 // What `--help` of every command that reads data tells about SOURCE.

@@ -14,7 +14,10 @@
 
 namespace {
 
-[[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+[[noreturn]] void Fail(const QString& message)
+{
+    throw std::runtime_error(message.toStdString());
+}
 
 QByteArray ReadFile(const QString& name)
 {
@@ -32,8 +35,7 @@ QByteArray ReportFileBytes(const QByteArray& resource)
 {
     static const QByteArray banner = QByteArrayLiteral("Bxr Report File");
     QByteArray head(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        head[i] = char((banner.size() >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) head[i] = char((banner.size() >> (8 * i)) & 0xFF);
     return head + banner + resource;
 }
 
@@ -50,7 +52,8 @@ int runConvert(const QStringList& args)
         WriteFile(args[1], ObjectBinaryToText(ReportStream(args[0], data)).toUtf8());
         return 0;
     }
-    if (LooksLikeObjectText(data) || QFileInfo(args[0]).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
+    if (LooksLikeObjectText(data) ||
+        QFileInfo(args[0]).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
         // Loading the text checks classes, properties and values; the file is then written
         // from the text itself, so that nothing a loaded report would not keep is lost.
         TComponent owner;
@@ -71,4 +74,4 @@ BxrCommandRegistrar reg({QStringLiteral("convert"), QStringLiteral("convert IN O
 BxrCommandRegistrar alias({QStringLiteral("text2bxr"), QStringLiteral("text2bxr IN.txt OUT.bxr"),
                            QStringLiteral("build a report file from its text form"), BxrAppKind::Core, true,
                            &runConvert});
-}  // namespace
+}   // namespace

@@ -32,19 +32,15 @@ DesignOptions ParseArgs(const QStringList& args)
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--data")) {
-            if (i + 1 >= args.size())
-                throw EUsageError(QStringLiteral("--data needs a value"));
+            if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("--data needs a value"));
             const QString value = args[++i];
             const int eq = value.indexOf('=');
-            if (eq <= 0)
-                throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
+            if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
             o.sources.append({value.left(eq), value.mid(eq + 1)});
         } else if (a == QLatin1String("--lang")) {
-            if (i + 1 >= args.size())
-                throw EUsageError(QStringLiteral("--lang needs a value"));
+            if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("--lang needs a value"));
             o.language = int(languages.indexOf(args[++i]));
-            if (o.language < 0)
-                throw EUsageError(QStringLiteral("unknown language '%1'").arg(args[i]));
+            if (o.language < 0) throw EUsageError(QStringLiteral("unknown language '%1'").arg(args[i]));
         } else if (a.startsWith('-')) {
             throw EUsageError(QStringLiteral("unknown option '%1'").arg(a));
         } else if (o.report.isEmpty()) {
@@ -56,7 +52,10 @@ DesignOptions ParseArgs(const QStringList& args)
     return o;
 }
 
-[[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+[[noreturn]] void Fail(const QString& message)
+{
+    throw std::runtime_error(message.toStdString());
+}
 
 // The .bxr file through the report's own loader; the text form through its parser.
 void LoadInto(TBxReport* report, const QString& fileName)
@@ -80,15 +79,14 @@ int runDesign(const QStringList& args)
     // and the designer offers them all.
     TComponent owner;
     TDataSetList dataSets;
-    for (const auto& s : o.sources)
-        dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    for (const auto& s : o.sources) dataSets.append(CreateDataSource(s.second, s.first, &owner));
     auto* report = new TBxReport(&owner);
     if (!o.report.isEmpty() && QFileInfo::exists(o.report))
         LoadInto(report, o.report);
-    else if (!o.report.isEmpty() && QFileInfo(o.report).suffix().compare(QLatin1String("bxr"), Qt::CaseInsensitive) != 0)
+    else if (!o.report.isEmpty() &&
+             QFileInfo(o.report).suffix().compare(QLatin1String("bxr"), Qt::CaseInsensitive) != 0)
         Fail(QStringLiteral("Cannot open file \"%1\"").arg(o.report));
-    if (!report->DataSet() && !dataSets.isEmpty())
-        report->SetDataSet(dataSets.first());
+    if (!report->DataSet() && !dataSets.isEmpty()) report->SetDataSet(dataSets.first());
     if (o.language >= 0) {
         report->Language()->SetAutoDetect(false);
         report->Language()->SetLanguageID(TBxrLangID(o.language));
@@ -106,8 +104,7 @@ int runDesign(const QStringList& args)
         // the screenshot script: show, paint, grab the window into the file, quit
         window.resize(1280, 860);
         window.show();
-        if (TBxrBand* b = report->GetBand(0); b && !b->Elements().isEmpty())
-            b->Elements().last()->SetSelected(true);
+        if (TBxrBand* b = report->GetBand(0); b && !b->Elements().isEmpty()) b->Elements().last()->SetSelected(true);
         QTimer::singleShot(1200, &window, [&window, shot] {
             window.grab().save(shot);
             window.done(0);
@@ -121,8 +118,9 @@ int runDesign(const QStringList& args)
     return 0;
 }
 
-BxrCommandRegistrar reg({QStringLiteral("design"), QStringLiteral("design [REPORT] [--data NAME=SOURCE]... [--lang en|ru|uk|de|fr]"),
+BxrCommandRegistrar reg({QStringLiteral("design"),
+                         QStringLiteral("design [REPORT] [--data NAME=SOURCE]... [--lang en|ru|uk|de|fr]"),
                          QStringLiteral("open the report designer on a report file, or on a new report"),
                          BxrAppKind::Widgets, false, &runDesign});
 
-}  // namespace
+}   // namespace

@@ -19,4 +19,4 @@ int runDump(const QStringList& args)
 BxrCommandRegistrar reg({QStringLiteral("dump"), QStringLiteral("dump REPORT.bxr"),
                          QStringLiteral("the component tree of a report file as text"), BxrAppKind::Core, false,
                          &runDump});
-}  // namespace
+}   // namespace

@@ -22,8 +22,7 @@ TCalcType CalcTypeByName(const QString& name)
 {
     const char* const names[] = {"ctNothing", "ctCount", "ctSum", "ctAverage", "ctLowest", "ctHighest"};
     for (int i = 0; i < int(std::size(names)); ++i)
-        if (name.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
-            return TCalcType(i);
+        if (name.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0) return TCalcType(i);
     throw EUsageError(QStringLiteral("unknown calculation '%1'").arg(name));
 }
 
@@ -41,22 +40,19 @@ EvalOptions ParseArgs(const QStringList& args)
     EvalOptions o;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        const bool option = a == QLatin1String("--data") || a == QLatin1String("--calc")
-            || a == QLatin1String("--format") || a == QLatin1String("--locale");
+        const bool option = a == QLatin1String("--data") || a == QLatin1String("--calc") ||
+            a == QLatin1String("--format") || a == QLatin1String("--locale");
         if (!option) {
-            if (o.haveExpression)
-                throw EUsageError(QStringLiteral("one expression expected"));
+            if (o.haveExpression) throw EUsageError(QStringLiteral("one expression expected"));
             o.expression = a;
             o.haveExpression = true;
             continue;
         }
-        if (i + 1 >= args.size())
-            throw EUsageError(QStringLiteral("%1 needs a value").arg(a));
+        if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("%1 needs a value").arg(a));
         const QString value = args[++i];
         if (a == QLatin1String("--data")) {
             const int eq = value.indexOf('=');
-            if (eq <= 0)
-                throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
+            if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
             o.sources.append({value.left(eq), value.mid(eq + 1)});
         } else if (a == QLatin1String("--calc")) {
             o.calc = CalcTypeByName(value);
@@ -66,8 +62,7 @@ EvalOptions ParseArgs(const QStringList& args)
             UseLocale(value);
         }
     }
-    if (!o.haveExpression)
-        throw EUsageError(QStringLiteral("an expression expected"));
+    if (!o.haveExpression) throw EUsageError(QStringLiteral("an expression expected"));
     return o;
 }
 
@@ -76,8 +71,7 @@ int runEval(const QStringList& args)
     const EvalOptions o = ParseArgs(args);
     TComponent owner;
     TDataSetList dataSets;
-    for (const auto& s : o.sources)
-        dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    for (const auto& s : o.sources) dataSets.append(CreateDataSource(s.second, s.first, &owner));
 
     // Each record's result is the next record's current and previous value, as for an element
     // painted on every record.
@@ -86,7 +80,8 @@ int runEval(const QStringList& args)
     QStringList warned;   // each failure message once
     const auto evaluateOnce = [&]() {
         QString error;
-        const Variant v = GetCalculatedValue(&dataSets, o.expression, o.format, o.calc, prev, cur, {}, &running, &error);
+        const Variant v =
+            GetCalculatedValue(&dataSets, o.expression, o.format, o.calc, prev, cur, {}, &running, &error);
         if (!error.isEmpty() && !warned.contains(error)) {
             warned.append(error);
             Out().flush();
@@ -101,16 +96,16 @@ int runEval(const QStringList& args)
         evaluateOnce();
     } else {
         TDataSet* main = dataSets.first();
-        for (main->First(); !main->Eof(); main->Next())
-            evaluateOnce();
+        for (main->First(); !main->Eof(); main->Next()) evaluateOnce();
     }
     Out().flush();
     return 0;
 }
 
 BxrCommandRegistrar reg({QStringLiteral("eval"),
-                         QStringLiteral("eval EXPR [--data NAME=SOURCE]... [--calc ctCount|ctSum|ctAverage|ctLowest|ctHighest] [--format CODES] [--locale NAME]"),
+                         QStringLiteral("eval EXPR [--data NAME=SOURCE]... [--calc "
+                                        "ctCount|ctSum|ctAverage|ctLowest|ctHighest] [--format CODES] [--locale NAME]"),
                          QStringLiteral("the value of an expression, one line per record"), BxrAppKind::Core, false,
                          &runEval});
 
-} // namespace
+}   // namespace

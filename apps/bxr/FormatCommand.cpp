@@ -14,16 +14,14 @@ int runFormat(const QStringList& args)
             positional.append(args[i]);
             continue;
         }
-        if (i + 1 >= args.size())
-            throw EUsageError(QStringLiteral("--locale needs a value"));
+        if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("--locale needs a value"));
         try {
             SetDefaultFormatSettings(TFormatSettings::fromName(args[++i]));
         } catch (const EConvertError& e) {
             throw EUsageError(e.message());
         }
     }
-    if (positional.size() != 2)
-        throw EUsageError(QStringLiteral("a value and format codes expected"));
+    if (positional.size() != 2) throw EUsageError(QStringLiteral("a value and format codes expected"));
     Out() << GetTextByFormat(positional[0], positional[1]) << '\n';
     Out().flush();
     return 0;
@@ -33,4 +31,4 @@ BxrCommandRegistrar reg({QStringLiteral("format"), QStringLiteral("format VALUE 
                          QStringLiteral("the display text of VALUE under format CODES"), BxrAppKind::Core, false,
                          &runFormat});
 
-} // namespace
+}   // namespace

@@ -25,8 +25,7 @@ PreviewArgs ParseArgs(const QStringList& args)
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         const auto value = [&]() -> QString {
-            if (i + 1 >= args.size())
-                throw EUsageError(QStringLiteral("%1 needs a value").arg(arg));
+            if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("%1 needs a value").arg(arg));
             return args[++i];
         };
         if (arg == QLatin1String("--two-pass")) {
@@ -34,8 +33,7 @@ PreviewArgs ParseArgs(const QStringList& args)
         } else if (arg == QLatin1String("--data")) {
             const QString v = value();
             const int eq = v.indexOf('=');
-            if (eq <= 0)
-                throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
+            if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
             a.sources.append({v.left(eq), v.mid(eq + 1)});
         } else if (arg == QLatin1String("--param")) {
             a.params.append(ParseReportParam(value()));
@@ -51,8 +49,7 @@ PreviewArgs ParseArgs(const QStringList& args)
             a.report = arg;
         }
     }
-    if (a.report.isEmpty())
-        throw EUsageError(QStringLiteral("a report file expected"));
+    if (a.report.isEmpty()) throw EUsageError(QStringLiteral("a report file expected"));
     return a;
 }
 
@@ -72,8 +69,7 @@ int runPreview(const QStringList& args)
     // Datasets first, beside the report, so that the stored DataSet reference resolves by name.
     TComponent owner;
     TDataSetList dataSets;
-    for (const auto& s : a.sources)
-        dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    for (const auto& s : a.sources) dataSets.append(CreateDataSource(s.second, s.first, &owner));
     auto* report = new TBxReport(&owner);
     report->LoadReport(a.report);
     ReplaceStoredDataSets(report, dataSets);
@@ -86,8 +82,7 @@ int runPreview(const QStringList& args)
     }
     report->SetTwoPass(a.twoPass);
     report->Preview();
-    if (!report->DocumentReady())
-        throw std::runtime_error("the report made no pages");
+    if (!report->DocumentReady()) throw std::runtime_error("the report made no pages");
     return 0;
 }
 
@@ -97,4 +92,4 @@ BxrCommandRegistrar reg({QStringLiteral("preview"),
                          QStringLiteral("prepare a report and show it in the preview window (needs a display)"),
                          BxrAppKind::Widgets, false, &runPreview});
 
-}  // namespace
+}   // namespace

@@ -10,7 +10,6 @@
 #include "platform/printer/Printer.h"
 #include "report/Report.h"
 
-
 namespace {
 
 struct PrintArgs {
@@ -18,7 +17,7 @@ struct PrintArgs {
     TBxPrintOptions options;
     QList<QPair<QString, QString>> sources;   // name, source
     QList<TReportParam> params;
-    int language = -1;                         // TBxrLangID, -1: the report's own setting
+    int language = -1;   // TBxrLangID, -1: the report's own setting
 };
 
 int ParseCopies(const QString& text)
@@ -32,8 +31,7 @@ int ParseCopies(const QString& text)
 
 void SetRange(PrintArgs& a, TBxPrintRange range, bool& rangeSet)
 {
-    if (rangeSet)
-        throw EUsageError(QStringLiteral("--pages, --even and --odd exclude each other"));
+    if (rangeSet) throw EUsageError(QStringLiteral("--pages, --even and --odd exclude each other"));
     rangeSet = true;
     a.options.Range = range;
 }
@@ -60,12 +58,11 @@ PrintArgs ParseArgs(const QStringList& args)
             SetRange(a, prEvenPages, rangeSet);
         } else if (arg == QLatin1String("--odd")) {
             SetRange(a, prOddPages, rangeSet);
-        } else if (arg == QLatin1String("--printer") || arg == QLatin1String("--copies")
-                   || arg == QLatin1String("--pages") || arg == QLatin1String("--data")
-                   || arg == QLatin1String("--param") || arg == QLatin1String("--lang")
-                   || arg == QLatin1String("--locale")) {
-            if (i + 1 >= args.size())
-                throw EUsageError(QStringLiteral("%1 needs a value").arg(arg));
+        } else if (arg == QLatin1String("--printer") || arg == QLatin1String("--copies") ||
+                   arg == QLatin1String("--pages") || arg == QLatin1String("--data") ||
+                   arg == QLatin1String("--param") || arg == QLatin1String("--lang") ||
+                   arg == QLatin1String("--locale")) {
+            if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("%1 needs a value").arg(arg));
             const QString value = args[++i];
             if (arg == QLatin1String("--printer")) {
                 a.options.PrinterName = value;
@@ -82,8 +79,7 @@ PrintArgs ParseArgs(const QStringList& args)
                 UseLocaleNamed(value);
             } else {
                 const int eq = value.indexOf('=');
-                if (eq <= 0)
-                    throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
+                if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
                 a.sources.append({value.left(eq), value.mid(eq + 1)});
             }
         } else if (arg.startsWith('-')) {
@@ -94,8 +90,7 @@ PrintArgs ParseArgs(const QStringList& args)
             a.report = arg;
         }
     }
-    if (a.report.isEmpty())
-        throw EUsageError(QStringLiteral("a report file expected"));
+    if (a.report.isEmpty()) throw EUsageError(QStringLiteral("a report file expected"));
     return a;
 }
 
@@ -103,14 +98,12 @@ PrintArgs ParseArgs(const QStringList& args)
 // A named dataset that is not given is an error also when no --data is given at all.
 void BindDataSet(TBxReport* report, const QList<TDataSet*>& dataSets)
 {
-    if (report->DataSet())
-        return;
+    if (report->DataSet()) return;
     const QString named = report->UnresolvedName(QStringLiteral("DataSet"));
     if (!named.isEmpty())
         throw std::runtime_error(
             QStringLiteral("The report's dataset \"%1\" is not given; add --data %1=SOURCE").arg(named).toStdString());
-    if (!dataSets.isEmpty())
-        report->SetDataSet(dataSets.first());
+    if (!dataSets.isEmpty()) report->SetDataSet(dataSets.first());
 }
 
 void TellWhere(const TBxPrintResult& r)
@@ -132,8 +125,7 @@ int runPrint(const QStringList& args)
     TComponent owner;
     // Created before the report is read, so that the report's references find them.
     QList<TDataSet*> dataSets;
-    for (const auto& s : a.sources)
-        dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    for (const auto& s : a.sources) dataSets.append(CreateDataSource(s.second, s.first, &owner));
     auto* report = new TBxReport(&owner);
     report->LoadReport(a.report);
     BindDataSet(report, dataSets);
@@ -150,8 +142,7 @@ int runPrint(const QStringList& args)
         Err().flush();
     });
     const TBxPrintResult r = PrintDocument(report, a.options);
-    if (!r.Ok())
-        throw std::runtime_error(r.PrinterError.toStdString());
+    if (!r.Ok()) throw std::runtime_error(r.PrinterError.toStdString());
     // A report without an open dataset stops before its first page: not "nothing selected".
     if (!report->DocumentReady())
         throw std::runtime_error("The report produced no document; give its data with --data NAME=SOURCE");
@@ -170,11 +161,12 @@ int runPrint(const QStringList& args)
     return 0;
 }
 
-BxrCommandRegistrar reg({QStringLiteral("print"),
-                         QStringLiteral("print REPORT.bxr [--printer NAME] [--copies N] [--collate] "
-                                        "[--pages LIST|--even|--odd] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... "
-                                        "[--lang en|ru|uk|de|fr] [--locale NAME]"),
-                         QStringLiteral("prepare a report and print it on a CUPS queue or the \"PDF file\" printer"),
-                         BxrAppKind::Gui, false, &runPrint});
+BxrCommandRegistrar
+    reg({QStringLiteral("print"),
+         QStringLiteral("print REPORT.bxr [--printer NAME] [--copies N] [--collate] "
+                        "[--pages LIST|--even|--odd] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... "
+                        "[--lang en|ru|uk|de|fr] [--locale NAME]"),
+         QStringLiteral("prepare a report and print it on a CUPS queue or the \"PDF file\" printer"), BxrAppKind::Gui,
+         false, &runPrint});
 
-}  // namespace
+}   // namespace

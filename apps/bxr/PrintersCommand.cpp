@@ -8,16 +8,14 @@ namespace {
 
 int runPrinters(const QStringList& args)
 {
-    if (!args.isEmpty())
-        throw EUsageError(QStringLiteral("no arguments expected"));
+    if (!args.isEmpty()) throw EUsageError(QStringLiteral("no arguments expected"));
     TPrinter& printer = *Printer();
     printer.SetPrinterIndex(-1);   // the default: the CUPS default queue, else "PDF file"
     const int chosen = printer.PrinterIndex();
     const QStringList names = printer.Printers();
     for (int i = 0; i < names.size(); ++i) {
         Out() << (i == chosen ? "* " : "  ") << names[i];
-        if (names[i] == TPrinter::PdfPrinterName())
-            Out() << "  (writes " << TPrinter::PdfFileName() << ")";
+        if (names[i] == TPrinter::PdfPrinterName()) Out() << "  (writes " << TPrinter::PdfFileName() << ")";
         Out() << '\n';
     }
     Out().flush();
@@ -28,4 +26,4 @@ BxrCommandRegistrar reg({QStringLiteral("printers"), QStringLiteral("printers"),
                          QStringLiteral("the print queues and the \"PDF file\" printer, the default marked with *"),
                          BxrAppKind::Gui, false, &runPrinters});
 
-}  // namespace
+}   // namespace

@@ -32,10 +32,10 @@ struct RenderOptions {
     QList<QPair<QString, QString>> sources;   // name, source
     QList<TReportParam> params;
     int dpi = 0;   // PNG resolution; 0: the filter's own
-    bool raw = false;          // CSV: values as recorded
-    QString separator;         // CSV; null: the filter's own
-    QString encoding;          // CSV; null: UTF-8
-    bool sheetPerPage = false; // XLSX
+    bool raw = false;   // CSV: values as recorded
+    QString separator;   // CSV; null: the filter's own
+    QString encoding;   // CSV; null: UTF-8
+    bool sheetPerPage = false;   // XLSX
     int language = -1;
     bool twoPass = false;
     int jobs = 0;   // 0: one worker per processor
@@ -43,8 +43,7 @@ struct RenderOptions {
 
 QString NeedValue(const QStringList& args, int& i)
 {
-    if (i + 1 >= args.size())
-        throw EUsageError(QStringLiteral("%1 needs a value").arg(args[i]));
+    if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("%1 needs a value").arg(args[i]));
     return args[++i];
 }
 
@@ -65,8 +64,7 @@ QList<int> PageNumbers(const QString& list)
     } catch (const EConvertError& e) {
         throw EUsageError(e.message());
     }
-    if (numbers.isEmpty())
-        throw EUsageError(QStringLiteral("no page numbers in '%1'").arg(list));
+    if (numbers.isEmpty()) throw EUsageError(QStringLiteral("no page numbers in '%1'").arg(list));
     return numbers;
 }
 
@@ -86,8 +84,7 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
         o.out = NeedValue(args, i);
     } else if (a == QLatin1String("--format")) {
         o.format = NeedValue(args, i).toLower();
-        if (!formats.contains(o.format))
-            throw EUsageError(QStringLiteral("unknown format '%1'").arg(o.format));
+        if (!formats.contains(o.format)) throw EUsageError(QStringLiteral("unknown format '%1'").arg(o.format));
     } else if (a == QLatin1String("--pages")) {
         o.pages = NeedValue(args, i);
         o.pageNumbers = PageNumbers(o.pages);
@@ -109,14 +106,12 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
     } else if (a == QLatin1String("--data")) {
         const QString value = NeedValue(args, i);
         const int eq = value.indexOf('=');
-        if (eq <= 0)
-            throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
+        if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
         o.sources.append({value.left(eq), value.mid(eq + 1)});
     } else if (a == QLatin1String("--lang")) {
         const QString lang = NeedValue(args, i);
         o.language = int(languages.indexOf(lang));
-        if (o.language < 0)
-            throw EUsageError(QStringLiteral("unknown language '%1'").arg(lang));
+        if (o.language < 0) throw EUsageError(QStringLiteral("unknown language '%1'").arg(lang));
     } else if (a == QLatin1String("--locale")) {
         UseLocale(NeedValue(args, i));
     } else {
@@ -136,10 +131,8 @@ RenderOptions ParseArgs(const QStringList& args)
             throw EUsageError(QStringLiteral("one report file expected"));
         }
     }
-    if (o.report.isEmpty())
-        throw EUsageError(QStringLiteral("a report file expected"));
-    if (o.out.isEmpty())
-        throw EUsageError(QStringLiteral("an output file expected (-o OUT)"));
+    if (o.report.isEmpty()) throw EUsageError(QStringLiteral("a report file expected"));
+    if (o.out.isEmpty()) throw EUsageError(QStringLiteral("an output file expected (-o OUT)"));
     const QString named = o.out == QLatin1String("-") ? QString() : QFileInfo(o.out).suffix().toLower();
     if (o.format.isEmpty()) {
         o.format = named;
@@ -154,10 +147,8 @@ RenderOptions ParseArgs(const QStringList& args)
         throw EUsageError(QStringLiteral("--sheet-per-page applies to XLSX output only"));
     try {
         TBxrExportToCSV probe;
-        if (!o.separator.isNull())
-            probe.SetSeparator(o.separator);
-        if (!o.encoding.isNull())
-            probe.SetEncoding(o.encoding);
+        if (!o.separator.isNull()) probe.SetSeparator(o.separator);
+        if (!o.encoding.isNull()) probe.SetEncoding(o.encoding);
     } catch (const std::invalid_argument& e) {
         throw EUsageError(QString::fromUtf8(e.what()));
     }
@@ -167,15 +158,17 @@ RenderOptions ParseArgs(const QStringList& args)
     return o;
 }
 
-[[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+[[noreturn]] void Fail(const QString& message)
+{
+    throw std::runtime_error(message.toStdString());
+}
 
 // The 1-based pages to export: all, or those of the list that the document has.
 QStringList ChosenPages(const RenderOptions& o, int pageCount)
 {
     QStringList pages;
     for (int p = 1; p <= pageCount; ++p) {
-        if (o.pageNumbers.isEmpty() || o.pageNumbers.contains(p))
-            pages.append(QString::number(p));
+        if (o.pageNumbers.isEmpty() || o.pageNumbers.contains(p)) pages.append(QString::number(p));
     }
     if (pages.isEmpty())
         Fail(QStringLiteral("the document has %1 page(s); none of \"%2\" exists").arg(pageCount).arg(o.pages));
@@ -187,8 +180,7 @@ void WriteToStdout(TBxReport* report, const QStringList& pages, const QMetaObjec
                    int jobs, const QVariantMap& settings)
 {
     QTemporaryDir dir;
-    if (!dir.isValid())
-        Fail(QStringLiteral("Cannot create a temporary folder: %1").arg(dir.errorString()));
+    if (!dir.isValid()) Fail(QStringLiteral("Cannot create a temporary folder: %1").arg(dir.errorString()));
     const QString file = dir.filePath(QStringLiteral("out.") + format);
     ExportTo(report, file, false, pages, filter, jobs, settings);
     QFile in(file);
@@ -201,24 +193,19 @@ void WriteToStdout(TBxReport* report, const QStringList& pages, const QMetaObjec
         if (out.write(chunk, n) != n)
             Fail(QStringLiteral("Cannot write to standard output: %1").arg(out.errorString()));
     }
-    if (!out.flush())
-        Fail(QStringLiteral("Cannot write to standard output: %1").arg(out.errorString()));
+    if (!out.flush()) Fail(QStringLiteral("Cannot write to standard output: %1").arg(out.errorString()));
 }
 
 // Page images and --separate write a file per page and bar: say which, one per line.
 void ListWrittenFiles(const RenderOptions& o, const QStringList& pages, int bars)
 {
-    if (!o.separate && o.format != QLatin1String("png") && o.format != QLatin1String("svg"))
-        return;
+    if (!o.separate && o.format != QLatin1String("png") && o.format != QLatin1String("svg")) return;
     QStringList files;
     for (const QString& p : pages) {
-        for (int b = 0; b < bars; ++b)
-            files << ExportPageFileName(o.out, p.toInt() - 1, b);
+        for (int b = 0; b < bars; ++b) files << ExportPageFileName(o.out, p.toInt() - 1, b);
     }
-    if (files.size() < 2)
-        return;
-    for (const QString& f : files)
-        Out() << f << '\n';
+    if (files.size() < 2) return;
+    for (const QString& f : files) Out() << f << '\n';
     Out().flush();
 }
 
@@ -228,8 +215,7 @@ int runRender(const QStringList& args)
     // Datasets first, beside the report, so that the stored DataSet reference resolves by name.
     TComponent owner;
     TDataSetList dataSets;
-    for (const auto& s : o.sources)
-        dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    for (const auto& s : o.sources) dataSets.append(CreateDataSource(s.second, s.first, &owner));
     auto* report = new TBxReport(&owner);
     report->LoadReport(o.report);
     ReplaceStoredDataSets(report, dataSets);
@@ -242,35 +228,28 @@ int runRender(const QStringList& args)
         report->Language()->SetAutoDetect(false);
         report->Language()->SetLanguageID(TBxrLangID(o.language));
     }
-    if (o.twoPass)
-        report->SetTwoPass(true);
+    if (o.twoPass) report->SetTwoPass(true);
     report->SetAnimatedStatus(true);
     QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
         Err() << "warning: " << EscapeControlChars(e.Text()) << '\n';
         Err().flush();
     });
     report->Prepare();
-    if (report->Pages().isEmpty())
-        Fail(QStringLiteral("the report made no pages"));
+    if (report->Pages().isEmpty()) Fail(QStringLiteral("the report made no pages"));
 
     const QStringList pages = ChosenPages(o, report->GetNumPages());
     const QMetaObject* filter = ExportClassForExtension(o.format);
-    if (!filter)
-        Fail(QStringLiteral("no export filter for %1").arg(o.format));
+    if (!filter) Fail(QStringLiteral("no export filter for %1").arg(o.format));
     QVariantMap settings;
     if (o.dpi > 0) {
         if (o.format != QLatin1String("png"))
             throw EUsageError(QStringLiteral("--dpi sets the resolution of PNG pages only"));
         settings.insert(QStringLiteral("Resolution"), o.dpi);
     }
-    if (o.raw)
-        settings.insert(QStringLiteral("Raw"), true);
-    if (!o.separator.isNull())
-        settings.insert(QStringLiteral("Separator"), o.separator);
-    if (!o.encoding.isNull())
-        settings.insert(QStringLiteral("Encoding"), o.encoding);
-    if (o.sheetPerPage)
-        settings.insert(QStringLiteral("SheetPerPage"), true);
+    if (o.raw) settings.insert(QStringLiteral("Raw"), true);
+    if (!o.separator.isNull()) settings.insert(QStringLiteral("Separator"), o.separator);
+    if (!o.encoding.isNull()) settings.insert(QStringLiteral("Encoding"), o.encoding);
+    if (o.sheetPerPage) settings.insert(QStringLiteral("SheetPerPage"), true);
     if (o.out == QLatin1String("-")) {
         WriteToStdout(report, pages, filter, o.format, o.jobs, settings);
         return 0;
@@ -280,13 +259,13 @@ int runRender(const QStringList& args)
     return 0;
 }
 
-BxrCommandRegistrar reg({QStringLiteral("render"),
-                         QStringLiteral("render REPORT.bxr -o OUT [--format %1] [--pages LIST] "
-                                        "[--separate] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--lang en|ru|uk|de|fr] "
-                                        "[--locale NAME] [--two-pass] [--jobs N] [--dpi N] [--raw] [--sep C] [--encoding NAME] "
-                                        "[--sheet-per-page]")
-                             .arg(ExportFormatNames().join(QLatin1Char('|'))),
-                         QStringLiteral("prepare a report over the given data and export its pages"),
-                         BxrAppKind::Gui, false, &runRender});
+BxrCommandRegistrar reg(
+    {QStringLiteral("render"),
+     QStringLiteral("render REPORT.bxr -o OUT [--format %1] [--pages LIST] "
+                    "[--separate] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--lang en|ru|uk|de|fr] "
+                    "[--locale NAME] [--two-pass] [--jobs N] [--dpi N] [--raw] [--sep C] [--encoding NAME] "
+                    "[--sheet-per-page]")
+         .arg(ExportFormatNames().join(QLatin1Char('|'))),
+     QStringLiteral("prepare a report over the given data and export its pages"), BxrAppKind::Gui, false, &runRender});
 
-}  // namespace
+}   // namespace

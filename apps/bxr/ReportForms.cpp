@@ -29,7 +29,10 @@ QByteArray ReportStream(const QString& fileName, const QByteArray& data)
         return ObjectTextToBinary(QString::fromUtf8(data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data), &map);
     } catch (const EParserError& e) {
         static const QRegularExpression linePrefix(QStringLiteral("^Line \\d+: "));
-        throw EReadError(QStringLiteral("%1:%2:%3: %4").arg(fileName).arg(map.errorLine).arg(map.errorColumn)
+        throw EReadError(QStringLiteral("%1:%2:%3: %4")
+                             .arg(fileName)
+                             .arg(map.errorLine)
+                             .arg(map.errorColumn)
                              .arg(e.message().remove(linePrefix)));
     }
 }
@@ -53,14 +56,14 @@ void CheckBeforePreparing(TBxReport* report, const TDataSetList* dataSets)
     }
     Err().flush();
     if (errors > 0)
-        throw std::runtime_error(QStringLiteral("%1 error(s) in the report (see above); nothing was done").arg(errors).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("%1 error(s) in the report (see above); nothing was done").arg(errors).toStdString());
 }
 
 TReportParam ParseReportParam(const QString& text)
 {
     const int eq = int(text.indexOf(QLatin1Char('=')));
-    if (eq <= 0)
-        throw EUsageError(QStringLiteral("--param expects NAME=VALUE or NAME:TYPE=VALUE, not '%1'").arg(text));
+    if (eq <= 0) throw EUsageError(QStringLiteral("--param expects NAME=VALUE or NAME:TYPE=VALUE, not '%1'").arg(text));
     QString name = text.left(eq);
     const QString value = text.mid(eq + 1);
     QString type;
@@ -76,9 +79,10 @@ TReportParam ParseReportParam(const QString& text)
         static const QRegularExpression whole(QStringLiteral("^-?\\d{1,18}$"));
         static const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
         static const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-        type = whole.match(value).hasMatch() ? QStringLiteral("int")
-               : decimal.match(value).hasMatch() ? QStringLiteral("float")
-               : isoDate.match(value).hasMatch() ? QStringLiteral("date") : QStringLiteral("text");
+        type = whole.match(value).hasMatch()  ? QStringLiteral("int")
+            : decimal.match(value).hasMatch() ? QStringLiteral("float")
+            : isoDate.match(value).hasMatch() ? QStringLiteral("date")
+                                              : QStringLiteral("text");
     }
     TReportParam p;
     p.Name = name;
@@ -92,8 +96,8 @@ TReportParam ParseReportParam(const QString& text)
         p.Value = Variant(value.toDouble(&ok));
     } else if (type == QLatin1String("date") || type == QLatin1String("datetime")) {
         const QDateTime dt = type == QLatin1String("date")
-                                 ? QDateTime(QDate::fromString(value, Qt::ISODate), QTime(0, 0))
-                                 : QDateTime::fromString(value, Qt::ISODate);
+            ? QDateTime(QDate::fromString(value, Qt::ISODate), QTime(0, 0))
+            : QDateTime::fromString(value, Qt::ISODate);
         ok = dt.isValid();
         p.Type = type == QLatin1String("date") ? ftDate : ftDateTime;
         // Days since 1899-12-30, the date-time values of the expression language.
@@ -101,24 +105,24 @@ TReportParam ParseReportParam(const QString& text)
         p.Value = Variant::fromDateTime(double(epoch.msecsTo(dt)) / 86400000.0);
     } else if (type == QLatin1String("bool") || type == QLatin1String("boolean")) {
         const QString v = value.toLower();
-        ok = v == QLatin1String("true") || v == QLatin1String("false") || v == QLatin1String("1") || v == QLatin1String("0");
+        ok = v == QLatin1String("true") || v == QLatin1String("false") || v == QLatin1String("1") ||
+            v == QLatin1String("0");
         p.Type = ftBoolean;
         p.Value = Variant(v == QLatin1String("true") || v == QLatin1String("1"));
     } else if (type == QLatin1String("text") || type == QLatin1String("string")) {
         p.Type = ftString;
         p.Value = Variant(value);
     } else {
-        throw EUsageError(QStringLiteral("--param %1: unknown type '%2' (int, float, date, datetime, bool, text)").arg(name, type));
+        throw EUsageError(
+            QStringLiteral("--param %1: unknown type '%2' (int, float, date, datetime, bool, text)").arg(name, type));
     }
-    if (!ok)
-        throw EUsageError(QStringLiteral("--param %1: '%2' is not a valid %3").arg(name, value, type));
+    if (!ok) throw EUsageError(QStringLiteral("--param %1: '%2' is not a valid %3").arg(name, value, type));
     return p;
 }
 
 void InstallReportParams(TBxReport* report, const QList<TReportParam>& params)
 {
-    if (params.isEmpty())
-        return;
+    if (params.isEmpty()) return;
     report->GetVariableEvent = [params](QObject*, const QString& name, bool& accept, TFieldType& type, Variant& value) {
         for (const TReportParam& p : params) {
             if (p.Name.compare(name, Qt::CaseInsensitive) == 0) {
@@ -136,8 +140,7 @@ int ParseLanguage(const QString& code)
     static const QStringList languages = {QStringLiteral("en"), QStringLiteral("ru"), QStringLiteral("uk"),
                                           QStringLiteral("de"), QStringLiteral("fr")};   // TBxrLangID order
     const int language = int(languages.indexOf(code));
-    if (language < 0)
-        throw EUsageError(QStringLiteral("unknown language '%1' (en, ru, uk, de, fr)").arg(code));
+    if (language < 0) throw EUsageError(QStringLiteral("unknown language '%1' (en, ru, uk, de, fr)").arg(code));
     return language;
 }
 
@@ -153,8 +156,9 @@ void UseLocaleNamed(const QString& name)
 void WarnOfMissingGlyphs()
 {
     SetMissingGlyphHandler([](const QString& family, QChar::Script, char32_t sample) {
-        Err() << QStringLiteral("warning: no installed font can draw '%1' (U+%2) or the other letters of its script, "
-                                "asked for in font '%3'; they print as empty boxes until a font that has them is installed\n")
+        Err() << QStringLiteral(
+                     "warning: no installed font can draw '%1' (U+%2) or the other letters of its script, "
+                     "asked for in font '%3'; they print as empty boxes until a font that has them is installed\n")
                      .arg(QString::fromUcs4(&sample, 1))
                      .arg(uint(sample), 4, 16, QLatin1Char('0'))
                      .arg(family);
@@ -167,10 +171,8 @@ void ReplaceStoredDataSets(TBxReport* report, const TDataSetList& given)
 {
     for (TDataSet* ds : given) {
         for (TDataSet* stored : report->StoredDataSets()) {
-            if (stored->Name().compare(ds->Name(), Qt::CaseInsensitive) != 0)
-                continue;
-            if (report->DataSet() == stored)
-                report->SetDataSet(ds);
+            if (stored->Name().compare(ds->Name(), Qt::CaseInsensitive) != 0) continue;
+            if (report->DataSet() == stored) report->SetDataSet(ds);
             delete stored;
         }
     }
@@ -178,18 +180,17 @@ void ReplaceStoredDataSets(TBxReport* report, const TDataSetList& given)
 
 void BindMainDataSet(TBxReport* report, const TDataSetList& dataSets)
 {
-    if (report->DataSet())
-        return;
+    if (report->DataSet()) return;
     const QString storedName = report->UnresolvedName(QStringLiteral("DataSet"));
     if (!storedName.isEmpty())
-        throw std::runtime_error(
-            QStringLiteral("the report's dataset \"%1\" is not given (--data %1=SOURCE)").arg(storedName).toStdString());
+        throw std::runtime_error(QStringLiteral("the report's dataset \"%1\" is not given (--data %1=SOURCE)")
+                                     .arg(storedName)
+                                     .toStdString());
     if (!dataSets.isEmpty()) {
         report->SetDataSet(dataSets.first());
         return;
     }
     const TDataSetList stored = report->StoredDataSets();
-    if (stored.isEmpty())
-        throw std::runtime_error("the report names no dataset; give one with --data NAME=SOURCE");
+    if (stored.isEmpty()) throw std::runtime_error("the report names no dataset; give one with --data NAME=SOURCE");
     report->SetDataSet(stored.first());
 }

@@ -1,8 +1,8 @@
 // bxr table SOURCE -o OUT: prints a dataset as a ruled table, with header and footer lines,
 // fitted columns, record numbers and totals, without a report design.
 #include "Command.h"
-#include "output/BxrExprt.h"
 #include "TableOutput.h"
+#include "output/BxrExprt.h"
 
 #include "autoprint/AutoPrintTexts.h"
 #include "autoprint/PrintData.h"
@@ -59,7 +59,8 @@ TableOptions ParseArgs(const QStringList& args)
         }
     }
     if (o.source.isEmpty())
-        throw EUsageError(QStringLiteral("a data source expected (sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE)"));
+        throw EUsageError(
+            QStringLiteral("a data source expected (sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE)"));
     if (!o.group.isEmpty() && o.sums.isEmpty())
         throw EUsageError(QStringLiteral("--group needs at least one --sum FIELD"));
     FinishTableOutputOptions(o.output);
@@ -67,17 +68,18 @@ TableOptions ParseArgs(const QStringList& args)
 }
 
 // A text printed as it stands in a header line: macro characters doubled.
-QString Literal(const QString& text) { return QString(text).replace(QLatin1Char('%'), QStringLiteral("%%")); }
+QString Literal(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('%'), QStringLiteral("%%"));
+}
 
 // The column of a field in the printed table, or -1.
 int ColumnOf(const TBxPrintData& table, const TDataSet& ds, const QString& field, bool recNo)
 {
     int column = recNo ? 1 : 0;
     for (TField* f : ds.Fields()) {
-        if (f->FieldName().compare(field, Qt::CaseInsensitive) == 0)
-            return table.PrintableField(f) ? column : -1;
-        if (table.PrintableField(f))
-            ++column;
+        if (f->FieldName().compare(field, Qt::CaseInsensitive) == 0) return table.PrintableField(f) ? column : -1;
+        if (table.PrintableField(f)) ++column;
     }
     return -1;
 }
@@ -85,7 +87,8 @@ int ColumnOf(const TBxPrintData& table, const TDataSet& ds, const QString& field
 void AddTotals(const TableOptions& o, TBxPrintData* table, TDataSet* ds)
 {
     if (!o.group.isEmpty() && !ds->FindField(o.group))
-        throw std::runtime_error(QStringLiteral("Data source '%1': no field '%2' to group by").arg(o.source, o.group).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Data source '%1': no field '%2' to group by").arg(o.source, o.group).toStdString());
     // The caption first, left aligned in the first field's column (the record numbers are
     // too narrow for it); it prints wherever the totals do.
     TBxrACalculation* caption = table->Calculations()->Add();
@@ -98,7 +101,8 @@ void AddTotals(const TableOptions& o, TBxPrintData* table, TDataSet* ds)
         TField* f = ds->FindField(name);
         const int column = f ? ColumnOf(*table, *ds, name, o.recNo) : -1;
         if (column < 0)
-            throw std::runtime_error(QStringLiteral("Data source '%1': no printable field '%2' to sum").arg(o.source, name).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("Data source '%1': no printable field '%2' to sum").arg(o.source, name).toStdString());
         TBxrACalculation* calc = table->Calculations()->Add();
         calc->SetFieldName(f->FieldName().contains(' ') ? QStringLiteral("[%1]").arg(f->FieldName()) : f->FieldName());
         calc->Calculation()->SetCalcType(ctSum);
@@ -124,16 +128,14 @@ int runTable(const QStringList& args)
     table->SetColumnSource(csDataSet);
     table->SetDataSet(ds);
     table->SetAutoFit(o.autoFit);
-    if (o.recNo)
-        table->SetPrintRecNo(rnFirstColOnEachBar);
+    if (o.recNo) table->SetPrintRecNo(rnFirstColOnEachBar);
     QStringList header = o.headerGiven ? o.header : table->Header()->List();
     if (!o.title.isEmpty()) {
         header.prepend(QStringLiteral("%C") + Literal(o.title));
         table->BxProperty()->SetTitle(o.title);
     }
     table->Header()->SetList(header);
-    if (o.footerGiven)
-        table->Footer()->SetList(o.footer);
+    if (o.footerGiven) table->Footer()->SetList(o.footer);
     AddTotals(o, table, ds);
     PrepareAndExport(o.output, table);
     return 0;
@@ -145,7 +147,7 @@ BxrCommandRegistrar reg({QStringLiteral("table"),
                                         "[--group FIELD] [--landscape] [--paper A4|Letter|...] [--lang en|ru|uk|de|fr] "
                                         "[--locale NAME]")
                              .arg(ExportFormatNames().join(QLatin1Char('|'))),
-                         QStringLiteral("print a dataset as a ruled table (no report design needed)"),
-                         BxrAppKind::Gui, false, &runTable});
+                         QStringLiteral("print a dataset as a ruled table (no report design needed)"), BxrAppKind::Gui,
+                         false, &runTable});
 
-}  // namespace
+}   // namespace

@@ -13,13 +13,15 @@ namespace {
 const QStringList formats = ExportFormatNames();
 const QStringList languages = {"en", "ru", "uk", "de", "fr"};   // in TBxrLangID order
 
-[[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
-}  // namespace
+[[noreturn]] void Fail(const QString& message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+}   // namespace
 
 QString NeedOptionValue(const QStringList& args, int& i)
 {
-    if (i + 1 >= args.size())
-        throw EUsageError(QStringLiteral("%1 needs a value").arg(args[i]));
+    if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("%1 needs a value").arg(args[i]));
     return args[++i];
 }
 
@@ -30,8 +32,7 @@ bool ReadTableOutputOption(const QStringList& args, int& i, TableOutputOptions& 
         o.out = NeedOptionValue(args, i);
     } else if (a == QLatin1String("--format")) {
         o.format = NeedOptionValue(args, i).toLower();
-        if (!formats.contains(o.format))
-            throw EUsageError(QStringLiteral("unknown format '%1'").arg(o.format));
+        if (!formats.contains(o.format)) throw EUsageError(QStringLiteral("unknown format '%1'").arg(o.format));
     } else if (a == QLatin1String("--landscape")) {
         o.landscape = true;
     } else if (a == QLatin1String("--paper")) {
@@ -45,8 +46,7 @@ bool ReadTableOutputOption(const QStringList& args, int& i, TableOutputOptions& 
     } else if (a == QLatin1String("--lang")) {
         const QString lang = NeedOptionValue(args, i);
         o.language = int(languages.indexOf(lang));
-        if (o.language < 0)
-            throw EUsageError(QStringLiteral("unknown language '%1'").arg(lang));
+        if (o.language < 0) throw EUsageError(QStringLiteral("unknown language '%1'").arg(lang));
     } else if (a == QLatin1String("--locale")) {
         try {
             SetDefaultFormatSettings(TFormatSettings::fromName(NeedOptionValue(args, i)));
@@ -61,8 +61,7 @@ bool ReadTableOutputOption(const QStringList& args, int& i, TableOutputOptions& 
 
 void FinishTableOutputOptions(TableOutputOptions& o)
 {
-    if (o.out.isEmpty())
-        throw EUsageError(QStringLiteral("an output file expected (-o OUT)"));
+    if (o.out.isEmpty()) throw EUsageError(QStringLiteral("an output file expected (-o OUT)"));
     if (o.format.isEmpty()) {
         o.format = QFileInfo(o.out).suffix().toLower();
         if (!formats.contains(o.format))
@@ -92,8 +91,7 @@ void ApplyTableOutputOptions(const TableOutputOptions& o, TBxAutoPrint* componen
                 printer->SetPaperSize(TBxrPaperSize(sizes.value(k)));
         }
     }
-    if (o.landscape)
-        printer->SetOrientation(spoLandscape);
+    if (o.landscape) printer->SetOrientation(spoLandscape);
 }
 
 void PrepareAndExport(const TableOutputOptions& o, TBxAutoPrint* component)
@@ -101,19 +99,15 @@ void PrepareAndExport(const TableOutputOptions& o, TBxAutoPrint* component)
     // Page and bar counts in a header or footer line are the final ones only after a first pass.
     const QStringList lines = component->Header()->List() + component->Footer()->List();
     for (const QString& line : lines) {
-        if (line.contains(QLatin1String("%PC")) || line.contains(QLatin1String("%BC")))
-            component->SetTwoPass(true);
+        if (line.contains(QLatin1String("%PC")) || line.contains(QLatin1String("%BC"))) component->SetTwoPass(true);
     }
     component->SetAnimatedStatus(true);
     component->Prepare();
-    if (component->Pages().isEmpty())
-        Fail(QStringLiteral("nothing to print: the document has no pages"));
+    if (component->Pages().isEmpty()) Fail(QStringLiteral("nothing to print: the document has no pages"));
     QStringList pages;
-    for (int p = 1; p <= component->GetNumPages(); ++p)
-        pages.append(QString::number(p));
+    for (int p = 1; p <= component->GetNumPages(); ++p) pages.append(QString::number(p));
     const QMetaObject* filter = ExportClassForExtension(o.format);
-    if (!filter)
-        Fail(QStringLiteral("no export filter for %1").arg(o.format));
+    if (!filter) Fail(QStringLiteral("no export filter for %1").arg(o.format));
     ExportTo(component, o.out, false, pages, filter);
     // Page images are a file per page and bar: say which, one per line.
     if (o.format == QLatin1String("png") || o.format == QLatin1String("svg")) {

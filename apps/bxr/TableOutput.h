@@ -10,9 +10,9 @@ class TBxAutoPrint;
 struct TableOutputOptions {
     QString out;
     QString format;
-    QString paper;          // a paper size name such as A4 or Letter; empty keeps the default
+    QString paper;   // a paper size name such as A4 or Letter; empty keeps the default
     bool landscape = false;
-    int language = -1;      // TBxrLangID; -1 detects
+    int language = -1;   // TBxrLangID; -1 detects
 };
 
 // Reads one output option at args[i] (moving i past its value); false when args[i] is none.

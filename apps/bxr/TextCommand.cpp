@@ -1,8 +1,8 @@
 // bxr text FILE -o OUT: prints a text file between the page header and footer, wrapping long
 // lines or continuing them on further bars.
 #include "Command.h"
-#include "output/BxrExprt.h"
 #include "TableOutput.h"
+#include "output/BxrExprt.h"
 
 #include "autoprint/PrintText.h"
 
@@ -33,8 +33,7 @@ int runText(const QStringList& args)
             throw EUsageError(QStringLiteral("one text file expected"));
         }
     }
-    if (file.isEmpty())
-        throw EUsageError(QStringLiteral("a text file expected"));
+    if (file.isEmpty()) throw EUsageError(QStringLiteral("a text file expected"));
     FinishTableOutputOptions(output);
     if (!QFileInfo(file).isFile())
         throw std::runtime_error(QStringLiteral("Cannot open file \"%1\": no such file").arg(file).toStdString());
@@ -57,4 +56,4 @@ BxrCommandRegistrar reg({QStringLiteral("text"),
                          QStringLiteral("print a text file (UTF-8, else the ANSI code page; --oem: the DOS code page)"),
                          BxrAppKind::Gui, false, &runText});
 
-}  // namespace
+}   // namespace

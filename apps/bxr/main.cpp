@@ -6,15 +6,15 @@
 #include "platform/core/Version.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <unistd.h>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMap>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <unistd.h>
 
 namespace {
 QMap<QString, BxrCommand>& commands()
@@ -93,8 +93,8 @@ std::unique_ptr<QCoreApplication> makeApp(BxrAppKind kind, int& argc, char** arg
         // it does not warn on every command.
         const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/bxr-runtime-" + QByteArray::number(getuid());
         if (QDir().mkpath(QString::fromLocal8Bit(dir))) {
-            QFile::setPermissions(QString::fromLocal8Bit(dir), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                   | QFileDevice::ExeOwner);
+            QFile::setPermissions(QString::fromLocal8Bit(dir),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             qputenv("XDG_RUNTIME_DIR", dir);
         }
     }
@@ -122,18 +122,16 @@ int runCommand(const BxrCommand& command, const QStringList& args)
 {
     if (args.contains("--help") || args.contains("-h")) {
         Out() << "Usage: bxr " << command.usage << '\n' << command.summary << '\n';
-        if (!command.details.isEmpty())
-            Out() << '\n' << command.details << '\n';
-        if (command.usage.contains(QLatin1String("SOURCE")))
-            Out() << '\n' << DataSourceHelp();
+        if (!command.details.isEmpty()) Out() << '\n' << command.details << '\n';
+        if (command.usage.contains(QLatin1String("SOURCE"))) Out() << '\n' << DataSourceHelp();
         Out().flush();
         return 0;
     }
     try {
         return command.run(args);
     } catch (const EUsageError& e) {
-        Err() << "bxr " << command.name << ": " << EscapeControlChars(QString::fromUtf8(e.what()))
-              << "\nUsage: bxr " << command.usage << '\n';
+        Err() << "bxr " << command.name << ": " << EscapeControlChars(QString::fromUtf8(e.what())) << "\nUsage: bxr "
+              << command.usage << '\n';
         Err().flush();
         return 2;
     } catch (const std::bad_alloc&) {
@@ -144,9 +142,12 @@ int runCommand(const BxrCommand& command, const QStringList& args)
         return reportError(command, QString::fromUtf8(e.what()));
     }
 }
-}  // namespace
+}   // namespace
 
-void BxrCommandRegistry::Add(BxrCommand command) { commands().insert(command.name, std::move(command)); }
+void BxrCommandRegistry::Add(BxrCommand command)
+{
+    commands().insert(command.name, std::move(command));
+}
 
 const BxrCommand* BxrCommandRegistry::Find(const QString& name)
 {

@@ -12,10 +12,7 @@ TBxrACalculation::TBxrACalculation(TCollection* collection)
     m_font->SetName(QStringLiteral("Arial"));
 }
 
-TBxrACalculations::TBxrACalculations(QObject* owner)
-    : TCollection(TCollection::ItemClass<TBxrACalculation>(), owner)
-{
-}
+TBxrACalculations::TBxrACalculations(QObject* owner) : TCollection(TCollection::ItemClass<TBxrACalculation>(), owner) {}
 
 void TBxrACalculations::SaveToStream(QIODevice& stream) const
 {
@@ -58,8 +55,7 @@ void TBxrACalculations::LoadFromFile(const QString& fileName)
 
 TCalculationsWrapper::TCalculationsWrapper(TComponent* owner)
     : TComponent(owner), m_calculations(new TBxrACalculations(this))
-{
-}
+{}
 
 namespace {
 const bool registered = (RegisterClass<TCalculationsWrapper>(), true);

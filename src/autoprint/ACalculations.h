@@ -28,9 +28,15 @@ public:
     QString FieldName() const { return m_fieldName; }
     void SetFieldName(const QString& v) { m_fieldName = v; }
     TBxrCalculation* Calculation() const { return m_calculation; }
-    void SetCalculation(TBxrCalculation* v) { if (v) m_calculation->Assign(v); }
+    void SetCalculation(TBxrCalculation* v)
+    {
+        if (v) m_calculation->Assign(v);
+    }
     TFont* Font() const { return m_font; }
-    void SetFont(TFont* v) { if (v) m_font->Assign(v); }
+    void SetFont(TFont* v)
+    {
+        if (v) m_font->Assign(v);
+    }
     QString Caption() const { return m_caption; }
     void SetCaption(const QString& v) { m_caption = v; }
     int FieldColNum() const { return m_fieldColNum; }
@@ -84,7 +90,10 @@ class TCalculationsWrapper : public TComponent {
 public:
     Q_INVOKABLE explicit TCalculationsWrapper(TComponent* owner = nullptr);
     TBxrACalculations* Calculations() const { return m_calculations; }
-    void SetCalculations(TBxrACalculations* v) { if (v) m_calculations->Assign(v); }
+    void SetCalculations(TBxrACalculations* v)
+    {
+        if (v) m_calculations->Assign(v);
+    }
 
 private:
     TBxrACalculations* m_calculations;

@@ -21,30 +21,42 @@ unsigned AlignmentFlags(TAlignment alignment)
 }
 
 TBxAutoPrint::TBxAutoPrint(TComponent* owner)
-    : TBxPrintComponent(owner),
-      m_header(new TStringList(this)),
-      m_headerFont(new TFont(this)),
-      m_footer(new TStringList(this)),
-      m_footerFont(new TFont(this))
+    : TBxPrintComponent(owner), m_header(new TStringList(this)), m_headerFont(new TFont(this)),
+      m_footer(new TStringList(this)), m_footerFont(new TFont(this))
 {
     m_header->SetList(DefaultHeader());
     m_footer->SetList(DefaultFooter(GetLanguageShift()));
 }
 
-QStringList TBxAutoPrint::DefaultHeader() { return {QStringLiteral("%A%L%DT%FB"), QStringLiteral(" ")}; }
+QStringList TBxAutoPrint::DefaultHeader()
+{
+    return {QStringLiteral("%A%L%DT%FB"), QStringLiteral(" ")};
+}
 
 QStringList TBxAutoPrint::DefaultFooter(int Shift)
 {
-    return {QStringLiteral("%A%R") + GetString(Shift, sBxrPageNoLabel) + QStringLiteral("%PN/")
-            + GetString(Shift, sBxrBarNoLabel) + QStringLiteral("%BN")};
+    return {QStringLiteral("%A%R") + GetString(Shift, sBxrPageNoLabel) + QStringLiteral("%PN/") +
+            GetString(Shift, sBxrBarNoLabel) + QStringLiteral("%BN")};
 }
 
 TBxAutoPrint::~TBxAutoPrint() = default;
 
-void TBxAutoPrint::SetHeader(TStrings* v) { if (v) m_header->Assign(v); }
-void TBxAutoPrint::SetHeaderFont(TFont* v) { if (v) m_headerFont->Assign(v); }
-void TBxAutoPrint::SetFooter(TStrings* v) { if (v) m_footer->Assign(v); }
-void TBxAutoPrint::SetFooterFont(TFont* v) { if (v) m_footerFont->Assign(v); }
+void TBxAutoPrint::SetHeader(TStrings* v)
+{
+    if (v) m_header->Assign(v);
+}
+void TBxAutoPrint::SetHeaderFont(TFont* v)
+{
+    if (v) m_headerFont->Assign(v);
+}
+void TBxAutoPrint::SetFooter(TStrings* v)
+{
+    if (v) m_footer->Assign(v);
+}
+void TBxAutoPrint::SetFooterFont(TFont* v)
+{
+    if (v) m_footerFont->Assign(v);
+}
 
 // -- macro character --
 
@@ -80,7 +92,8 @@ QString TBxAutoPrint::RewriteMacroLine(const QString& line, QChar from, QChar to
         out += letter;
         i += 1;
         const char l = letter.toLatin1();
-        if (l == 'P' || l == 'B' || l == 'F' || l == 'I' || (l == 'D' && i + 1 < n && line[i + 1] == QLatin1Char('T'))) {
+        if (l == 'P' || l == 'B' || l == 'F' || l == 'I' ||
+            (l == 'D' && i + 1 < n && line[i + 1] == QLatin1Char('T'))) {
             if (i + 1 < n) {
                 out += line[i + 1];
                 ++i;
@@ -150,11 +163,26 @@ bool TBxAutoPrint::EvaluateMacro(QString& S, TAlignment& Alignment, TBevels& Bev
             continue;
         }
         switch (letter.toLatin1()) {
-        case 'A': result = EveryPage; i += 2; break;
-        case 'O': result = !EveryPage; i += 2; break;
-        case 'L': Alignment = taLeftJustify; i += 2; break;
-        case 'R': Alignment = taRightJustify; i += 2; break;
-        case 'C': Alignment = taCenter; i += 2; break;
+        case 'A':
+            result = EveryPage;
+            i += 2;
+            break;
+        case 'O':
+            result = !EveryPage;
+            i += 2;
+            break;
+        case 'L':
+            Alignment = taLeftJustify;
+            i += 2;
+            break;
+        case 'R':
+            Alignment = taRightJustify;
+            i += 2;
+            break;
+        case 'C':
+            Alignment = taCenter;
+            i += 2;
+            break;
         case 'D':
             if (modifier == QLatin1Char('T')) {
                 out += DateTimeToStr(Now());
@@ -164,7 +192,10 @@ bool TBxAutoPrint::EvaluateMacro(QString& S, TAlignment& Alignment, TBevels& Bev
                 i += 2;
             }
             break;
-        case 'T': out += TimeToStr(Now()); i += 2; break;
+        case 'T':
+            out += TimeToStr(Now());
+            i += 2;
+            break;
         case 'P':
             out += QString::number(modifier == QLatin1Char('C') ? GetNumPages() : CurPage() + 1);
             i += 3;
@@ -274,12 +305,30 @@ void TBxAutoPrint::PrintBevel(TBevels Bevels, int X1, int Y1, int X2, int Y2)
     TCanvas* c = PageCanvas();
     switch (Bevels) {
     case bvNone: break;
-    case bvTopLine: c->MoveTo(X1, Y1); c->LineTo(X2, Y1); break;
-    case bvBottomLine: c->MoveTo(X1, Y2); c->LineTo(X2, Y2); break;
-    case bvLeftLine: c->MoveTo(X1, Y1); c->LineTo(X1, Y2); break;
-    case bvRightLine: c->MoveTo(X2, Y1); c->LineTo(X2, Y2); break;
-    case bvHCenterLine: c->MoveTo(X1, (Y1 + Y2) / 2); c->LineTo(X2, (Y1 + Y2) / 2); break;
-    case bvVCenterLine: c->MoveTo((X1 + X2) / 2, Y1); c->LineTo((X1 + X2) / 2, Y2); break;
+    case bvTopLine:
+        c->MoveTo(X1, Y1);
+        c->LineTo(X2, Y1);
+        break;
+    case bvBottomLine:
+        c->MoveTo(X1, Y2);
+        c->LineTo(X2, Y2);
+        break;
+    case bvLeftLine:
+        c->MoveTo(X1, Y1);
+        c->LineTo(X1, Y2);
+        break;
+    case bvRightLine:
+        c->MoveTo(X2, Y1);
+        c->LineTo(X2, Y2);
+        break;
+    case bvHCenterLine:
+        c->MoveTo(X1, (Y1 + Y2) / 2);
+        c->LineTo(X2, (Y1 + Y2) / 2);
+        break;
+    case bvVCenterLine:
+        c->MoveTo((X1 + X2) / 2, Y1);
+        c->LineTo((X1 + X2) / 2, Y2);
+        break;
     case bvFrame: {
         TBrush clear;
         clear.SetStyle(bsClear);

@@ -65,8 +65,8 @@ public:
     // Expands the macros of line S. Alignment and Bevels are reset, ImageName and ImageAlign
     // kept unless the line sets them; true when the line prints in this call (every-page
     // lines with EveryPage, the others without).
-    bool EvaluateMacro(QString& S, TAlignment& Alignment, TBevels& Bevels, QString& ImageName,
-                       TImageAlign& ImageAlign, bool EveryPage) const;
+    bool EvaluateMacro(QString& S, TAlignment& Alignment, TBevels& Bevels, QString& ImageName, TImageAlign& ImageAlign,
+                       bool EveryPage) const;
     // Prints (or with CalcOnly only measures) the lines at the layout cursor; returns their
     // height and, unless CalcOnly, moves the cursor below them.
     int PrintStrings(const TStrings* Lines, const TFont* Font, bool CalcOnly, bool EveryPage);

@@ -12,7 +12,7 @@ struct TColumnInfo {
     QString Title;
     TAlignment Alignment = taLeftJustify;
     TAlignment TitleAlignment = taLeftJustify;
-    int Left = 0;    // x of the cell text's left edge from the table's left edge, first bar
+    int Left = 0;   // x of the cell text's left edge from the table's left edge, first bar
     int Width = 0;   // of the cell text area
     bool WordWrap = false;
     bool RepeatOnBar = false;

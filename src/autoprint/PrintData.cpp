@@ -13,7 +13,10 @@
 
 TBxPrintData::TBxPrintData(TComponent* owner) : TBxAutoPrint(owner), m_calculations(new TBxrACalculations(this)) {}
 
-TBxPrintData::~TBxPrintData() { Destroying(); }
+TBxPrintData::~TBxPrintData()
+{
+    Destroying();
+}
 
 void TBxPrintData::SetDataSet(TDataSet* dataSet)
 {
@@ -63,11 +66,17 @@ bool TBxPrintData::PrintableField(const TField* Field) const
         return false;
     }
     switch (Field->DataType()) {
-    case ftUnknown: case ftBytes: case ftVarBytes: case ftBlob: case ftMemo: case ftGraphic:
-    case ftFmtMemo: case ftParadoxOle: case ftDBaseOle: case ftTypedBinary:
-        return false;
-    default:
-        break;
+    case ftUnknown:
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftMemo:
+    case ftGraphic:
+    case ftFmtMemo:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary: return false;
+    default: break;
     }
     return m_columnSource != csDataSet || Field->Visible();
 }
@@ -353,17 +362,16 @@ bool TBxPrintData::UpdateGroupValue(bool First)
             g.Value = v;
         } else {
             g.NextValue = v;
-            changed = changed || g.Value.isNullOrEmpty() || g.NextValue.isNullOrEmpty()
-                      || g.Value.toString() != g.NextValue.toString();
+            changed = changed || g.Value.isNullOrEmpty() || g.NextValue.isNullOrEmpty() ||
+                g.Value.toString() != g.NextValue.toString();
         }
     }
     if (First) {
         const TDataSetList list{m_work};
         for (int i = 0; i < m_calculations->Count(); ++i) {
             TBxrACalculation* calc = m_calculations->Calculations(i);
-            calc->CurValue = GetCalculatedValue(&list, calc->FieldName(), QString(),
-                                                calc->Calculation()->CalcType(), calc->PrevValue, calc->CurValue,
-                                                TGetVariableEvent(), &calc->Running);
+            calc->CurValue = GetCalculatedValue(&list, calc->FieldName(), QString(), calc->Calculation()->CalcType(),
+                                                calc->PrevValue, calc->CurValue, TGetVariableEvent(), &calc->Running);
         }
     }
     return changed;
@@ -373,7 +381,8 @@ bool TBxPrintData::GroupChanged(const QString& Name) const
 {
     for (const TBxrAGroup& g : m_groups) {
         if (g.Name == Name) {
-            return g.Value.isNullOrEmpty() || g.NextValue.isNullOrEmpty() || g.Value.toString() != g.NextValue.toString();
+            return g.Value.isNullOrEmpty() || g.NextValue.isNullOrEmpty() ||
+                g.Value.toString() != g.NextValue.toString();
         }
     }
     return false;
@@ -467,8 +476,8 @@ void TBxPrintData::ResetPrintedValues(TResetType ResetType, const QString& Group
     for (int i = 0; i < m_calculations->Count(); ++i) {
         TBxrACalculation* calc = m_calculations->Calculations(i);
         const TBxrCalculation* c = calc->Calculation();
-        if (ResetType == rtEndReport
-            || (c->ResetType() == ResetType && c->ResetGroup().compare(GroupName, Qt::CaseInsensitive) == 0)) {
+        if (ResetType == rtEndReport ||
+            (c->ResetType() == ResetType && c->ResetGroup().compare(GroupName, Qt::CaseInsensitive) == 0)) {
             calc->CurValue = Variant();
             calc->PrevValue = Variant();
         }

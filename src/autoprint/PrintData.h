@@ -74,7 +74,10 @@ public:
     bool BlankIfZero() const { return m_blankIfZero; }
     void SetBlankIfZero(bool v) { m_blankIfZero = v; }
     TBxrACalculations* Calculations() const { return m_calculations; }
-    void SetCalculations(TBxrACalculations* v) { if (v) m_calculations->Assign(v); }
+    void SetCalculations(TBxrACalculations* v)
+    {
+        if (v) m_calculations->Assign(v);
+    }
 
     // The table's columns as laid out by the last preparation.
     const QList<TColumnInfo>& Columns() const { return m_layout.Columns; }
@@ -134,19 +137,19 @@ private:
     // Working state of one preparation.
     TColumnLayout m_layout;
     QList<TBarColumn> m_bar;
-    QList<TField*> m_fields;             // per column; null for the record number
-    QList<const TFont*> m_cellFonts;     // per column
-    QList<const TFont*> m_titleFonts;    // per column
-    QStringList m_rowTexts;              // the current record's cell texts
+    QList<TField*> m_fields;   // per column; null for the record number
+    QList<const TFont*> m_cellFonts;   // per column
+    QList<const TFont*> m_titleFonts;   // per column
+    QStringList m_rowTexts;   // the current record's cell texts
     bool m_titles = true;
     bool m_colLines = true;
     bool m_rowLines = true;
     TDataSet* m_work = nullptr;
     const TFont* m_canvasFont = nullptr;
     QList<QPair<const TFont*, int>> m_lineHeights;
-    int m_linesTop = -1;       // the run of rows whose column lines are still to be drawn
+    int m_linesTop = -1;   // the run of rows whose column lines are still to be drawn
     int m_linesBottom = -1;
-    QList<int> m_rowLineYs;    // the row lines of that run
+    QList<int> m_rowLineYs;   // the row lines of that run
 };
 
 using TColumnSource = TBxPrintData::TColumnSource;

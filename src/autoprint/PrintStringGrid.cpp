@@ -4,7 +4,10 @@
 
 TBxPrintStringGrid::TBxPrintStringGrid(TComponent* owner) : TBxPrintCellGrid(owner) {}
 
-bool TBxPrintStringGrid::HasCells() const { return m_grid && m_grid->RowCount() > 0 && m_grid->ColCount() > 0; }
+bool TBxPrintStringGrid::HasCells() const
+{
+    return m_grid && m_grid->RowCount() > 0 && m_grid->ColCount() > 0;
+}
 
 namespace {
 const bool registered = (RegisterClass<TBxPrintStringGrid>(), true);

@@ -33,9 +33,12 @@ QString ExpandTabs(const QString& s)
     }
     return out;
 }
-}  // namespace
+}   // namespace
 
-void SetTextFileDialogProc(TTextFileDialogProc Proc) { dialogProc() = std::move(Proc); }
+void SetTextFileDialogProc(TTextFileDialogProc Proc)
+{
+    dialogProc() = std::move(Proc);
+}
 
 TBxPrintText::TBxPrintText(TComponent* owner) : TBxAutoPrint(owner) {}
 
@@ -48,8 +51,10 @@ int TBxPrintText::AnsiCodePage() const
 int TBxPrintText::OemCodePage() const
 {
     switch (GetLanguageShift()) {
-    case lnRussian: case lnUkrainian: return 866;
-    case lnGerman: case lnFrench: return 850;
+    case lnRussian:
+    case lnUkrainian: return 866;
+    case lnGerman:
+    case lnFrench: return 850;
     default: return 437;
     }
 }
@@ -110,7 +115,8 @@ void TBxPrintText::PrepareReport()
     TBxAutoPrint::PrepareReport();
     if (m_fileName.isEmpty()) {
         if (!dialogProc()) {
-            throw EBxPrintError(QStringLiteral("No text file to print: FileName is empty and no file dialog is available"));
+            throw EBxPrintError(
+                QStringLiteral("No text file to print: FileName is empty and no file dialog is available"));
         }
         m_fileName = dialogProc()(this);
         if (m_fileName.isEmpty()) {

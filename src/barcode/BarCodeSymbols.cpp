@@ -9,8 +9,8 @@ const unsigned char kCode39Codes[] = {
     0x1A, 0x90, 0x30, 0xB0, 0x18, 0x98, 0x38, 0x12, 0x92, 0x32,   // 0-9
     0x84, 0x24, 0xA4, 0x0C, 0x8C, 0x2C, 0x06, 0x86, 0x26, 0x0E,   // A-J
     0x81, 0x21, 0xA1, 0x09, 0x89, 0x29, 0x03, 0x83, 0x23, 0x0B,   // K-T
-    0xC0, 0x60, 0xE0, 0x48, 0xC8, 0x68,                           // U-Z
-    0x42, 0xC2, 0x62, 0x4A, 0x54, 0x51, 0x45, 0x15,               // - . blank * $ / + %
+    0xC0, 0x60, 0xE0, 0x48, 0xC8, 0x68,   // U-Z
+    0x42, 0xC2, 0x62, 0x4A, 0x54, 0x51, 0x45, 0x15,   // - . blank * $ / + %
 };
 
 // Interleaved 2 of 5: five elements in the highest five bits, first element highest, 1 = wide.
@@ -45,7 +45,7 @@ void appendModules(TBarPattern& out, unsigned modules, bool invert)
     }
 }
 
-}  // namespace
+}   // namespace
 
 unsigned FindCode(QChar ch, const QString& chars, const unsigned char* codes, int& position)
 {
@@ -89,7 +89,7 @@ TBarPattern Code39Pattern(const QString& text)
         int pos = -1;
         const unsigned code = FindCode(ch, kCode39Chars, kCode39Codes, pos);
         if (pos < 0) {
-            continue;  // not in the set: no symbol and no gap
+            continue;   // not in the set: no symbol and no gap
         }
         int wide = 0;
         for (int i = 0; i < 8; ++i) {
@@ -98,7 +98,7 @@ TBarPattern Code39Pattern(const QString& text)
             appendElement(out, i % 2 == 0, isWide ? btWide : btNarrow);
         }
         appendElement(out, true, wide < 3 ? btWide : btNarrow);
-        appendElement(out, false, btNarrow);  // gap between characters
+        appendElement(out, false, btNarrow);   // gap between characters
     }
     return out;
 }
@@ -181,10 +181,12 @@ TBarPattern UPCAPattern(const QString& text)
 
 QStringList BarCodeTypeCaptions()
 {
-    return {QStringLiteral("Code39"), QStringLiteral("Interleaved 2 of 5"), QStringLiteral("Postnet"),
-            QStringLiteral("UPCA"), QStringLiteral("QR Code"), QStringLiteral("Data Matrix"),
-            QStringLiteral("PDF417"), QStringLiteral("Code 128"), QStringLiteral("EAN-13"),
-            QStringLiteral("EAN-8"), QStringLiteral("UPC-E"), QStringLiteral("GS1-128"),
+    return {QStringLiteral("Code39"),  QStringLiteral("Interleaved 2 of 5"),
+            QStringLiteral("Postnet"), QStringLiteral("UPCA"),
+            QStringLiteral("QR Code"), QStringLiteral("Data Matrix"),
+            QStringLiteral("PDF417"),  QStringLiteral("Code 128"),
+            QStringLiteral("EAN-13"),  QStringLiteral("EAN-8"),
+            QStringLiteral("UPC-E"),   QStringLiteral("GS1-128"),
             QStringLiteral("Aztec")};
 }
 

@@ -16,8 +16,19 @@ public:
     // Stored by name; new kinds are only ever appended. From bcQRCode on they are drawn by
     // libzint (ZintSymbols.h).
     enum TBarCodeType {
-        bcCode39, bcInterleaved2of5, bcPostnet, bcUPCA,
-        bcQRCode, bcDataMatrix, bcPDF417, bcCode128, bcEAN13, bcEAN8, bcUPCE, bcGS1_128, bcAztec
+        bcCode39,
+        bcInterleaved2of5,
+        bcPostnet,
+        bcUPCA,
+        bcQRCode,
+        bcDataMatrix,
+        bcPDF417,
+        bcCode128,
+        bcEAN13,
+        bcEAN8,
+        bcUPCE,
+        bcGS1_128,
+        bcAztec
     };
     Q_ENUM(TBarCodeType)
     // Error correction of QR Code, PDF417 and Aztec; elAuto lets the symbology choose.

@@ -53,9 +53,7 @@ int Symbology(TBarCodeType type, const QString& text, QString& error)
         }
         error = QStringLiteral("UPC-E takes 6 to 8 digits");
         return 0;
-    default:
-        error = QStringLiteral("not a libzint symbology");
-        return 0;
+    default: error = QStringLiteral("not a libzint symbology"); return 0;
     }
 }
 
@@ -74,9 +72,12 @@ int ErrorOption(int symbology, TBarCodeErrorLevel level)
     }
 }
 
-}  // namespace
+}   // namespace
 
-bool IsZintBarCode(TBarCodeType type) { return type >= bcQRCode && type <= bcAztec; }
+bool IsZintBarCode(TBarCodeType type)
+{
+    return type >= bcQRCode && type <= bcAztec;
+}
 
 TZintSymbol EncodeZintSymbol(TBarCodeType type, const QString& text, const TZintOptions& options)
 {
@@ -134,8 +135,8 @@ TZintSymbol EncodeZintSymbol(TBarCodeType type, const QString& text, const TZint
     out.Height = out.Linear ? double(s->height) : s->vector->height / unit;
     if (out.Linear && options.ShowText) {
         for (const zint_vector_string* t = s->vector->strings; t; t = t->next) {
-            out.Texts.append({t->x / unit, t->halign,
-                              QString::fromUtf8(reinterpret_cast<const char*>(t->text), t->length)});
+            out.Texts.append(
+                {t->x / unit, t->halign, QString::fromUtf8(reinterpret_cast<const char*>(t->text), t->length)});
         }
     }
     return out;

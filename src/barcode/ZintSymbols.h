@@ -14,7 +14,7 @@
 
 // One line of human-readable text under a linear symbol, in modules.
 struct TZintText {
-    double X = 0;    // anchor: the centre, the left or the right end (Align)
+    double X = 0;   // anchor: the centre, the left or the right end (Align)
     int Align = 0;   // 0 centre, 1 left, 2 right
     QString Text;
 };
@@ -27,10 +27,10 @@ struct TZintOptions {
 
 // An encoded symbol; coordinates in modules, y from the top.
 struct TZintSymbol {
-    QString Error;            // why nothing can be drawn; empty when encoded
-    bool Linear = false;      // one row of bars that stretch to the element's height
-    double Width = 0;         // the whole symbol with its quiet zones
-    double Height = 0;        // for a linear code: the height of its main bars
+    QString Error;   // why nothing can be drawn; empty when encoded
+    bool Linear = false;   // one row of bars that stretch to the element's height
+    double Width = 0;   // the whole symbol with its quiet zones
+    double Height = 0;   // for a linear code: the height of its main bars
     QList<QRectF> Bars;
     QList<TZintText> Texts;   // only with ShowText, for linear codes
     bool Valid() const { return Error.isEmpty(); }
@@ -46,8 +46,8 @@ TZintSymbol EncodeZintSymbol(TBarCodeType type, const QString& text, const TZint
 struct TZintPlacement {
     int Left = 0, Top = 0, Width = 0, Height = 0;
     int MinModule = 1;
-    bool Vertical = false;    // turned a quarter clockwise: the code advances downwards
-    int TextHeight = 0;       // pixels kept under the bars for the text line
+    bool Vertical = false;   // turned a quarter clockwise: the code advances downwards
+    int TextHeight = 0;   // pixels kept under the bars for the text line
 };
 
 // Pixel size of one module: the largest whole number that fits the symbol into the placement,

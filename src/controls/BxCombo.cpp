@@ -32,7 +32,7 @@ QIcon swatchIcon(TColor color, const QSize& size, const QColor& outline)
     return QIcon(pm);
 }
 
-}  // namespace
+}   // namespace
 
 const QList<TColor>& BxColorTable()
 {
@@ -58,8 +58,20 @@ TBxColorsCombo::TBxColorsCombo(QWidget* parent) : QComboBox(parent)
     });
 }
 
-void TBxColorsCombo::SetColorMode(TBxColorMode v) { if (v != m_mode) { m_mode = v; BuildList(); } }
-void TBxColorsCombo::SetColorNames(const QStringList& v) { if (v != m_names) { m_names = v; BuildList(); } }
+void TBxColorsCombo::SetColorMode(TBxColorMode v)
+{
+    if (v != m_mode) {
+        m_mode = v;
+        BuildList();
+    }
+}
+void TBxColorsCombo::SetColorNames(const QStringList& v)
+{
+    if (v != m_names) {
+        m_names = v;
+        BuildList();
+    }
+}
 
 void TBxColorsCombo::BuildList()
 {
@@ -183,8 +195,20 @@ TBxFontNamesCombo::TBxFontNamesCombo(QWidget* parent) : QComboBox(parent)
     connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) { NameChosen(); });
 }
 
-void TBxFontNamesCombo::SetDevice(TBxFontDevice v) { if (v != m_device) { m_device = v; BuildList(); } }
-void TBxFontNamesCombo::SetOptions(TBxFontOptions v) { if (v != m_options) { m_options = v; BuildList(); } }
+void TBxFontNamesCombo::SetDevice(TBxFontDevice v)
+{
+    if (v != m_device) {
+        m_device = v;
+        BuildList();
+    }
+}
+void TBxFontNamesCombo::SetOptions(TBxFontOptions v)
+{
+    if (v != m_options) {
+        m_options = v;
+        BuildList();
+    }
+}
 
 void TBxFontNamesCombo::SetFontSizesCombo(TBxFontSizesCombo* v)
 {
@@ -219,7 +243,7 @@ QIcon fontKindIcon(bool scalable)
     return QIcon(pm);
 }
 
-}  // namespace
+}   // namespace
 
 void TBxFontNamesCombo::BuildList()
 {
@@ -235,9 +259,9 @@ void TBxFontNamesCombo::BuildList()
         const bool fixed = QFontDatabase::isFixedPitch(family);
         const bool latin = QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin);
         // OEM character sets do not exist here: no font is one.
-        if ((m_options.testFlag(foAnsiOnly) && !latin) || (m_options.testFlag(foTrueTypeOnly) && !scalable)
-            || (m_options.testFlag(foFixedPitchOnly) && !fixed) || m_options.testFlag(foOEMFontsOnly)
-            || (m_options.testFlag(foScalableOnly) && !scalable)) {
+        if ((m_options.testFlag(foAnsiOnly) && !latin) || (m_options.testFlag(foTrueTypeOnly) && !scalable) ||
+            (m_options.testFlag(foFixedPitchOnly) && !fixed) || m_options.testFlag(foOEMFontsOnly) ||
+            (m_options.testFlag(foScalableOnly) && !scalable)) {
             continue;
         }
         if (!names.contains(family)) {
@@ -286,10 +310,30 @@ TBxBrushPenStyleCombo::TBxBrushPenStyleCombo(QWidget* parent) : QComboBox(parent
     connect(this, QOverload<int>::of(&QComboBox::activated), this, &TBxBrushPenStyleCombo::Picked);
 }
 
-void TBxBrushPenStyleCombo::SetBrushPenMode(TBxBrushPenMode v) { if (v != m_mode) { m_mode = v; BuildList(); } }
-void TBxBrushPenStyleCombo::SetBrushNames(const QStringList& v) { m_brushNames = v; BuildList(); }
-void TBxBrushPenStyleCombo::SetPenNames(const QStringList& v) { m_penNames = v; BuildList(); }
-void TBxBrushPenStyleCombo::SetShowNames(bool v) { if (v != m_showNames) { m_showNames = v; BuildList(); } }
+void TBxBrushPenStyleCombo::SetBrushPenMode(TBxBrushPenMode v)
+{
+    if (v != m_mode) {
+        m_mode = v;
+        BuildList();
+    }
+}
+void TBxBrushPenStyleCombo::SetBrushNames(const QStringList& v)
+{
+    m_brushNames = v;
+    BuildList();
+}
+void TBxBrushPenStyleCombo::SetPenNames(const QStringList& v)
+{
+    m_penNames = v;
+    BuildList();
+}
+void TBxBrushPenStyleCombo::SetShowNames(bool v)
+{
+    if (v != m_showNames) {
+        m_showNames = v;
+        BuildList();
+    }
+}
 
 void TBxBrushPenStyleCombo::SetBrushStyle(TBrushStyle v)
 {
@@ -338,7 +382,7 @@ Qt::PenStyle qtPen(TPenStyle s)
     return Qt::SolidLine;
 }
 
-}  // namespace
+}   // namespace
 
 void TBxBrushPenStyleCombo::BuildList()
 {
@@ -356,7 +400,8 @@ void TBxBrushPenStyleCombo::BuildList()
             p.drawLine(QPointF(0, sample.height() / 2.0), QPointF(sample.width(), sample.height() / 2.0));
             p.end();
             const QString name = s < m_penNames.size() && !m_penNames[s].isEmpty()
-                                     ? m_penNames[s] : QString::fromLatin1(e.valueToKey(s)).mid(2);
+                ? m_penNames[s]
+                : QString::fromLatin1(e.valueToKey(s)).mid(2);
             addItem(QIcon(pm), m_showNames ? name : QString(), s);
             setItemData(count() - 1, name, Qt::ToolTipRole);
         }
@@ -373,7 +418,8 @@ void TBxBrushPenStyleCombo::BuildList()
             p.drawRect(r);
             p.end();
             const QString name = s < m_brushNames.size() && !m_brushNames[s].isEmpty()
-                                     ? m_brushNames[s] : QString::fromLatin1(e.valueToKey(s)).mid(2);
+                ? m_brushNames[s]
+                : QString::fromLatin1(e.valueToKey(s)).mid(2);
             addItem(QIcon(pm), m_showNames ? name : QString(), s);
             setItemData(count() - 1, name, Qt::ToolTipRole);
         }

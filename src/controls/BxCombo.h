@@ -19,8 +19,12 @@ public:
     enum TBxFontDevice { fdScreen, fdPrinter, fdBoth };
     Q_ENUM(TBxFontDevice)
     enum TBxFontOption {
-        foAnsiOnly = 0x1, foTrueTypeOnly = 0x2, foFixedPitchOnly = 0x4, foNoOEMFonts = 0x8,
-        foOEMFontsOnly = 0x10, foScalableOnly = 0x20
+        foAnsiOnly = 0x1,
+        foTrueTypeOnly = 0x2,
+        foFixedPitchOnly = 0x4,
+        foNoOEMFonts = 0x8,
+        foOEMFontsOnly = 0x10,
+        foScalableOnly = 0x20
     };
     Q_DECLARE_FLAGS(TBxFontOptions, TBxFontOption)
     Q_FLAG(TBxFontOptions)

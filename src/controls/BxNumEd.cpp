@@ -23,9 +23,12 @@ void ShowErrorBox(TBxNumberEdit* sender, const QString& message)
 }
 
 // The classic %n: thousands separated, two decimals.
-QString NumberText(double v) { return FormatFloat(QStringLiteral("#,##0.00"), v); }
+QString NumberText(double v)
+{
+    return FormatFloat(QStringLiteral("#,##0.00"), v);
+}
 
-}  // namespace
+}   // namespace
 
 TBxNumberEdit::TBxNumberEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -35,18 +38,15 @@ TBxNumberEdit::TBxNumberEdit(QWidget* parent) : QLineEdit(parent)
 double TBxNumberEdit::Value() const
 {
     const QString t = text().trimmed();
-    if (t.isEmpty())
-        return 0;
-    if (m_integerOnly)
-        return GetIntValue();
+    if (t.isEmpty()) return 0;
+    if (m_integerOnly) return GetIntValue();
     double v = 0;
     return TryStrToFloat(t, v) ? v : 0;
 }
 
 void TBxNumberEdit::SetValue(double v)
 {
-    if (Value() == v && !text().isEmpty())
-        return;
+    if (Value() == v && !text().isEmpty()) return;
     setText(m_integerOnly && v == qint64(v) ? QString::number(qint64(v)) : FloatToStr(v));
     update();
 }
@@ -65,26 +65,23 @@ void TBxNumberEdit::CheckRange() const
                               .arg(NumberText(v), NumberText(m_minValue), NumberText(m_maxValue)));
 }
 
-void TBxNumberEdit::SetErrorProc(TErrorProc Proc) { errorProc() = std::move(Proc); }
+void TBxNumberEdit::SetErrorProc(TErrorProc Proc)
+{
+    errorProc() = std::move(Proc);
+}
 
 bool TBxNumberEdit::AcceptChar(QChar& ch) const
 {
-    if (ch.unicode() == 0 || ch.unicode() == 8)
-        return true;
-    if (ch.isDigit() && ch.unicode() < 128)
-        return true;
-    if (ch == '+' || ch == '-')
-        return true;
-    if (m_integerOnly)
-        return false;
+    if (ch.unicode() == 0 || ch.unicode() == 8) return true;
+    if (ch.isDigit() && ch.unicode() < 128) return true;
+    if (ch == '+' || ch == '-') return true;
+    if (m_integerOnly) return false;
     const QChar sep = DefaultFormatSettings().DecimalSeparator;
-    if (ch == ',' || ch == '.')
-        ch = sep;
+    if (ch == ',' || ch == '.') ch = sep;
     if (ch == sep) {
         // Typing over a selection that holds the separator may bring it back.
         QString rest = text();
-        if (hasSelectedText())
-            rest.remove(selectionStart(), selectedText().size());
+        if (hasSelectedText()) rest.remove(selectionStart(), selectedText().size());
         return !rest.contains(sep);
     }
     return ch == 'E' || ch == 'e';
@@ -99,8 +96,8 @@ void TBxNumberEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString t = event->text();
-    if (t.isEmpty() || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
-        || event->key() == Qt::Key_Escape || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    if (t.isEmpty() || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
+        event->key() == Qt::Key_Escape || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
         // Navigation and editing keys carry no character to filter.
         QLineEdit::keyPressEvent(event);
         return;
@@ -125,8 +122,7 @@ void TBxNumberEdit::focusInEvent(QFocusEvent* event)
     if (m_autoSelect) {
         // A mouse click would place the cursor after this; select once the click is through.
         QTimer::singleShot(0, this, [this] {
-            if (hasFocus())
-                selectAll();
+            if (hasFocus()) selectAll();
         });
     }
 }
@@ -147,8 +143,7 @@ void TBxNumberEdit::focusOutEvent(QFocusEvent* event)
         QPointer<TBxNumberEdit> self(this);
         const QString message = e.message();
         QTimer::singleShot(0, this, [self, message] {
-            if (!self)
-                return;
+            if (!self) return;
             self->setFocus(Qt::OtherFocusReason);
             if (errorProc())
                 errorProc()(self, message);

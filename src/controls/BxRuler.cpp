@@ -22,14 +22,62 @@ void TBxRuler::Changed()
     update();
 }
 
-void TBxRuler::SetPositionColor(TColor v) { if (v != m_positionColor) { m_positionColor = v; update(); } }
-void TBxRuler::SetMeasure(TBxMeasure v) { if (v != m_measure) { m_measure = v; Changed(); } }
-void TBxRuler::SetMarginStart(int v) { if (v != m_marginStart) { m_marginStart = v; Changed(); } }
-void TBxRuler::SetMarginEnd(int v) { if (v != m_marginEnd) { m_marginEnd = v; Changed(); } }
-void TBxRuler::SetMarginColor(TColor v) { if (v != m_marginColor) { m_marginColor = v; Changed(); } }
-void TBxRuler::SetOffsetStart(int v) { if (v != m_offsetStart) { m_offsetStart = v; Changed(); } }
-void TBxRuler::SetOffsetEnd(int v) { if (v != m_offsetEnd) { m_offsetEnd = v; Changed(); } }
-void TBxRuler::SetColor(TColor v) { if (v != m_color) { m_color = v; Changed(); } }
+void TBxRuler::SetPositionColor(TColor v)
+{
+    if (v != m_positionColor) {
+        m_positionColor = v;
+        update();
+    }
+}
+void TBxRuler::SetMeasure(TBxMeasure v)
+{
+    if (v != m_measure) {
+        m_measure = v;
+        Changed();
+    }
+}
+void TBxRuler::SetMarginStart(int v)
+{
+    if (v != m_marginStart) {
+        m_marginStart = v;
+        Changed();
+    }
+}
+void TBxRuler::SetMarginEnd(int v)
+{
+    if (v != m_marginEnd) {
+        m_marginEnd = v;
+        Changed();
+    }
+}
+void TBxRuler::SetMarginColor(TColor v)
+{
+    if (v != m_marginColor) {
+        m_marginColor = v;
+        Changed();
+    }
+}
+void TBxRuler::SetOffsetStart(int v)
+{
+    if (v != m_offsetStart) {
+        m_offsetStart = v;
+        Changed();
+    }
+}
+void TBxRuler::SetOffsetEnd(int v)
+{
+    if (v != m_offsetEnd) {
+        m_offsetEnd = v;
+        Changed();
+    }
+}
+void TBxRuler::SetColor(TColor v)
+{
+    if (v != m_color) {
+        m_color = v;
+        Changed();
+    }
+}
 
 // The direction also says which edge the ruler keeps to; in a layout that is its fixed extent.
 void TBxRuler::SetDirection(TBxDirection v)
@@ -43,7 +91,10 @@ void TBxRuler::SetDirection(TBxDirection v)
     Changed();
 }
 
-QSize TBxRuler::sizeHint() const { return Horizontal() ? QSize(200, 25) : QSize(25, 200); }
+QSize TBxRuler::sizeHint() const
+{
+    return Horizontal() ? QSize(200, 25) : QSize(25, 200);
+}
 
 void TBxRuler::SetPosition(int v)
 {
@@ -69,7 +120,10 @@ int TBxRuler::TickStep(TBxMeasure measure)
     return 25;
 }
 
-int TBxRuler::LongEvery(TBxMeasure measure) { return measure == bxmInch ? 3 : 2; }
+int TBxRuler::LongEvery(TBxMeasure measure)
+{
+    return measure == bxmInch ? 3 : 2;
+}
 
 QList<TBxRulerTick> TBxRuler::Ticks() const
 {
@@ -91,7 +145,10 @@ QList<TBxRulerTick> TBxRuler::Ticks() const
     return ticks;
 }
 
-void TBxRuler::resizeEvent(QResizeEvent*) { m_scaleValid = false; }
+void TBxRuler::resizeEvent(QResizeEvent*)
+{
+    m_scaleValid = false;
+}
 
 void TBxRuler::PaintScale(QPainter& p)
 {
@@ -115,9 +172,7 @@ void TBxRuler::PaintScale(QPainter& p)
         int a = 0;   // the tick's extent across the ruler
         int b = 0;
         switch (m_direction) {
-        case bxdHorizontalDown:
-            b = t.Long ? h - th - 2 : (h - th - 2) / 2;
-            break;
+        case bxdHorizontalDown: b = t.Long ? h - th - 2 : (h - th - 2) / 2; break;
         case bxdHorizontalUp:
             a = t.Long ? th + 2 : (th + 2 + h) / 2;
             b = h;
@@ -126,9 +181,7 @@ void TBxRuler::PaintScale(QPainter& p)
             a = t.Long ? tw + 2 : (tw + 2 + w) / 2;
             b = w;
             break;
-        case bxdVerticalRight:
-            b = t.Long ? w - tw - 2 : (w - tw - 2) / 2;
-            break;
+        case bxdVerticalRight: b = t.Long ? w - tw - 2 : (w - tw - 2) / 2; break;
         }
         if (horiz) {
             p.drawLine(t.Pos, a, t.Pos, b - 1);
@@ -160,7 +213,8 @@ void TBxRuler::paintEvent(QPaintEvent* event)
         m_scaleValid = true;
     }
     QPainter p(this);
-    p.drawPixmap(event->rect(), m_scale, QRectF(QPointF(event->rect().topLeft()) * dpr, QSizeF(event->rect().size()) * dpr));
+    p.drawPixmap(event->rect(), m_scale,
+                 QRectF(QPointF(event->rect().topLeft()) * dpr, QSizeF(event->rect().size()) * dpr));
     if (m_position >= 0) {
         p.setPen(ColorToQColor(m_positionColor));
         if (Horizontal()) {

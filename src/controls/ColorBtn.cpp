@@ -9,8 +9,8 @@
 
 const QList<TColor>& BxPaletteColors()
 {
-    static const QList<TColor> colors = {clBlack, clMaroon, clGreen,   clOlive, clNavy, clPurple, clTeal, clGray,
-                                         clSilver, clRed,   clLime,    clYellow, clBlue, clFuchsia, clAqua, clWhite};
+    static const QList<TColor> colors = {clBlack,  clMaroon, clGreen, clOlive,  clNavy, clPurple,  clTeal, clGray,
+                                         clSilver, clRed,    clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
     return colors;
 }
 
@@ -44,7 +44,13 @@ void TBxCustomColorBtn::SetColor(TColor v)
     }
 }
 
-void TBxCustomColorBtn::SetFlat(bool v) { if (v != m_flat) { m_flat = v; update(); } }
+void TBxCustomColorBtn::SetFlat(bool v)
+{
+    if (v != m_flat) {
+        m_flat = v;
+        update();
+    }
+}
 
 void TBxCustomColorBtn::enterEvent(QEnterEvent*)
 {
@@ -84,7 +90,10 @@ void TBxCustomColorBtn::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-void TBxCustomColorBtn::Click() { emit clicked(); }
+void TBxCustomColorBtn::Click()
+{
+    emit clicked();
+}
 
 void TBxCustomColorBtn::PaintFrame(QPainter& p, const QRect& r, bool pressed) const
 {
@@ -113,7 +122,13 @@ void TBxCustomColorBtn::paintEvent(QPaintEvent*)
 
 // ---- TDropColorBtn ------------------------------------------------------------------------------
 
-void TDropColorBtn::SetSelected(bool v) { if (v != m_selected) { m_selected = v; update(); } }
+void TDropColorBtn::SetSelected(bool v)
+{
+    if (v != m_selected) {
+        m_selected = v;
+        update();
+    }
+}
 
 void TDropColorBtn::paintEvent(QPaintEvent* event)
 {
@@ -128,8 +143,7 @@ void TDropColorBtn::paintEvent(QPaintEvent* event)
 
 // ---- TBxColorWin --------------------------------------------------------------------------------
 
-TBxColorWin::TBxColorWin(TColorButton* owner)
-    : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint), m_owner(owner)
+TBxColorWin::TBxColorWin(TColorButton* owner) : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint), m_owner(owner)
 {
     setObjectName(QStringLiteral("ColorWin"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -170,9 +184,18 @@ void TBxColorWin::SwatchClicked(TDropColorBtn* swatch)
 
 // ---- TColorButton -------------------------------------------------------------------------------
 
-TColorButton::TColorButton(QWidget* parent) : TBxCustomColorBtn(parent) { resize(33, 24); }
+TColorButton::TColorButton(QWidget* parent) : TBxCustomColorBtn(parent)
+{
+    resize(33, 24);
+}
 
-void TColorButton::SetColorType(TColorType v) { if (v != m_colorType) { m_colorType = v; update(); } }
+void TColorButton::SetColorType(TColorType v)
+{
+    if (v != m_colorType) {
+        m_colorType = v;
+        update();
+    }
+}
 
 void TColorButton::mousePressEvent(QMouseEvent* event)
 {
@@ -270,7 +293,7 @@ void paintGlyph(QPainter& p, TColorType type, const QRectF& box, const QColor& i
     p.restore();
 }
 
-}  // namespace
+}   // namespace
 
 void TColorButton::paintEvent(QPaintEvent*)
 {

@@ -54,8 +54,7 @@ public:
     TBxDesignCommand(TfrmReportDesigner* w, TfrmReportDesigner::TSnapshot before, TfrmReportDesigner::TSnapshot after,
                      const QString& text)
         : QUndoCommand(text), m_window(w), m_before(std::move(before)), m_after(std::move(after))
-    {
-    }
+    {}
     void undo() override { m_window->RestoreSnapshot(m_before); }
     void redo() override
     {
@@ -93,7 +92,7 @@ QString dialogFilter(const QString& classic)
     return out.join(QStringLiteral(";;"));
 }
 
-}  // namespace
+}   // namespace
 
 // ---- construction -------------------------------------------------------------------------------
 
@@ -181,17 +180,18 @@ TfrmReportDesigner::TfrmReportDesigner(QWidget* parent)
     BuildMenu();
     connect(m_undo, &QUndoStack::cleanChanged, this, [this] { UpdateCaption(); });
     connect(m_undo, &QUndoStack::indexChanged, this, [this] { UpdateCommandStates(); });
-    for (auto [seq, run] : {std::pair<QKeySequence, std::function<void()>>{QKeySequence::Undo, [this] { m_undo->undo(); }},
-                            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { m_undo->redo(); }},
-                            {QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { m_undo->redo(); }},
-                            {QKeySequence::New, [this] { NewReport(); }},
-                            {QKeySequence::Open, [this] { OpenReport(); }},
-                            {QKeySequence::Save, [this] { SaveReport(); }},
-                            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveReportAs(); }},
-                            {QKeySequence::Copy, [this] { CopyToClipboard(); }},
-                            {QKeySequence::Cut, [this] { CutToClipboard(); }},
-                            {QKeySequence::Paste, [this] { PasteFromClipboard(nullptr); }},
-                            {QKeySequence::SelectAll, [this] { SetProperty(psSelectAll, {0}); }}}) {
+    for (auto [seq, run] :
+         {std::pair<QKeySequence, std::function<void()>>{QKeySequence::Undo, [this] { m_undo->undo(); }},
+          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { m_undo->redo(); }},
+          {QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { m_undo->redo(); }},
+          {QKeySequence::New, [this] { NewReport(); }},
+          {QKeySequence::Open, [this] { OpenReport(); }},
+          {QKeySequence::Save, [this] { SaveReport(); }},
+          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveReportAs(); }},
+          {QKeySequence::Copy, [this] { CopyToClipboard(); }},
+          {QKeySequence::Cut, [this] { CutToClipboard(); }},
+          {QKeySequence::Paste, [this] { PasteFromClipboard(nullptr); }},
+          {QKeySequence::SelectAll, [this] { SetProperty(psSelectAll, {0}); }}}) {
         auto* sc = new QShortcut(seq, this);
         connect(sc, &QShortcut::activated, this, run);
     }
@@ -212,7 +212,8 @@ TfrmReportDesigner::~TfrmReportDesigner()
     }
 }
 
-QToolButton* TfrmReportDesigner::AddButton(QToolBar* bar, const char* name, const char* glyph, std::function<void()> run)
+QToolButton* TfrmReportDesigner::AddButton(QToolBar* bar, const char* name, const char* glyph,
+                                           std::function<void()> run)
 {
     auto* b = named(new QToolButton(bar), name);
     b->setIcon(BxGlyph(QLatin1String(glyph)));
@@ -358,14 +359,15 @@ void TfrmReportDesigner::BuildToolbars()
     pnlFrame->addWidget(cbBrushStyle);
     third->addWidget(pnlFrame);
     pnlAlign = bar("pnlAlign");
-    static const char* const alignNames[] = {"btnAlignLeft", "btnAlignHCenter", "btnAlignHWinCenter", "btnAlignHSpace",
-                                             "btnAlignRight", "btnAlignTop", "btnAlignVCenter", "btnAlignVWinCenter",
-                                             "btnAlignVSpace", "btnAlignBottom"};
-    static const char* const alignGlyphs[] = {"alignLeft", "alignHCenter", "alignHWinCenter", "alignHSpace",
-                                              "alignRight", "alignTop", "alignVCenter", "alignVWinCenter",
+    static const char* const alignNames[] = {
+        "btnAlignLeft", "btnAlignHCenter", "btnAlignHWinCenter", "btnAlignHSpace", "btnAlignRight",
+        "btnAlignTop",  "btnAlignVCenter", "btnAlignVWinCenter", "btnAlignVSpace", "btnAlignBottom"};
+    static const char* const alignGlyphs[] = {"alignLeft",   "alignHCenter", "alignHWinCenter", "alignHSpace",
+                                              "alignRight",  "alignTop",     "alignVCenter",    "alignVWinCenter",
                                               "alignVSpace", "alignBottom"};
     for (int tag = 0; tag < 10; ++tag) {
-        AlignButtons.append(AddButton(pnlAlign, alignNames[tag], alignGlyphs[tag], [this, tag] { AlignElements(tag); }));
+        AlignButtons.append(
+            AddButton(pnlAlign, alignNames[tag], alignGlyphs[tag], [this, tag] { AlignElements(tag); }));
         if (tag == 4) {
             pnlAlign->addSeparator();
         }
@@ -442,16 +444,22 @@ void TfrmReportDesigner::BuildMenu()
     pmBxrControl->addSeparator();
     item(pmBxrControl, "miCut", [this](TBxrControl*) { CutToClipboard(); })->setIcon(BxGlyph(QStringLiteral("cut")));
     item(pmBxrControl, "miCopy", [this](TBxrControl*) { CopyToClipboard(); })->setIcon(BxGlyph(QStringLiteral("copy")));
-    item(pmBxrControl, "miPaste", [this](TBxrControl* c) { PasteFromClipboard(BandOf(c)); })
-        ->setIcon(BxGlyph(QStringLiteral("paste")));
-    item(pmBxrControl, "miDelete", [this](TBxrControl*) { DeleteSelected(); })->setIcon(BxGlyph(QStringLiteral("delete")));
+    item(pmBxrControl, "miPaste", [this](TBxrControl* c) {
+        PasteFromClipboard(BandOf(c));
+    })->setIcon(BxGlyph(QStringLiteral("paste")));
+    item(pmBxrControl, "miDelete", [this](TBxrControl*) {
+        DeleteSelected();
+    })->setIcon(BxGlyph(QStringLiteral("delete")));
     pmBxrControl->addSeparator();
-    item(pmBxrControl, "miSelectAll", [this](TBxrControl*) { SetProperty(psSelectAll, {0}); })
-        ->setIcon(BxGlyph(QStringLiteral("selectAll")));
-    item(pmBxrControl, "miUnselectAll", [this](TBxrControl*) { SetProperty(psSelectAll, {1}); })
-        ->setIcon(BxGlyph(QStringLiteral("unselectAll")));
-    item(pmBxrControl, "miInvertSelection", [this](TBxrControl*) { SetProperty(psSelectAll, {2}); })
-        ->setIcon(BxGlyph(QStringLiteral("invert")));
+    item(pmBxrControl, "miSelectAll", [this](TBxrControl*) {
+        SetProperty(psSelectAll, {0});
+    })->setIcon(BxGlyph(QStringLiteral("selectAll")));
+    item(pmBxrControl, "miUnselectAll", [this](TBxrControl*) {
+        SetProperty(psSelectAll, {1});
+    })->setIcon(BxGlyph(QStringLiteral("unselectAll")));
+    item(pmBxrControl, "miInvertSelection", [this](TBxrControl*) {
+        SetProperty(psSelectAll, {2});
+    })->setIcon(BxGlyph(QStringLiteral("invert")));
     pmBxrControl->addSeparator();
     item(pmBxrControl, "miFont", [this](TBxrControl* c) {
         QFont start(c->Font()->Name());
@@ -511,27 +519,58 @@ void TfrmReportDesigner::BuildMenu()
 
 // ---- texts --------------------------------------------------------------------------------------
 
-int TfrmReportDesigner::LanguageShift() const { return m_report ? m_report->GetLanguageShift() : 0; }
+int TfrmReportDesigner::LanguageShift() const
+{
+    return m_report ? m_report->GetLanguageShift() : 0;
+}
 
 void TfrmReportDesigner::FillStringsFromRes()
 {
     const int s = LanguageShift();
     setProperty("bxrLanguageShift", s);   // the dialogs opened without an element read it
     BuildPalette();
-    const QList<QPair<QWidget*, int>> hints = {
-        {btnNewReport, T::NewReport}, {btnWizardReport, T::Wizard}, {btnOpenReport, T::OpenReport},
-        {btnSaveToFile, T::SaveReport}, {btnSaveAs, T::SaveAs}, {btnPrint, T::PrintReport},
-        {btnPreview, T::PreviewReport}, {btnUndo, T::Undo}, {btnRedo, T::Redo}, {btnCut, T::Cut},
-        {btnCopy, T::Copy}, {btnPaste, T::Paste}, {btnClear, T::Delete}, {btnFront, T::BringToFront},
-        {btnBack, T::SendToBack}, {btnGroup, T::SelectAll}, {btnUnGroup, T::UnselectAll},
-        {btnInvertGroup, T::InvertSelection}, {btnLayout, T::Layout}, {btnReportSet, T::ReportSet},
-        {btnGroups, T::Groups}, {btnBxrExplorer, T::Explorer}, {btnClose, T::Close}, {cbFont, T::Fonts},
-        {cbFontSize, T::FontSizes}, {btnBold, T::Bold}, {btnItalic, T::Italic}, {btnUnderline, T::Underline},
-        {btnLeftJustify, T::LeftJustify}, {btnCenterJustify, T::CenterJustify}, {btnRightJustify, T::RightJustify},
-        {btnBackColor, T::BackColor}, {btnFrameColor, T::FrameColor}, {btnFontColor, T::FontColor},
-        {btnUpLine, T::FrameTop}, {btnLeftLine, T::FrameLeft}, {btnDownLine, T::FrameBottom},
-        {btnRightLine, T::FrameRight}, {btnTypeLine, T::LineType}, {cbPenStyle, T::PenStyle},
-        {cbBrushStyle, T::BrushStyle}, {btnArrow, T::Arrow}};
+    const QList<QPair<QWidget*, int>> hints = {{btnNewReport, T::NewReport},
+                                               {btnWizardReport, T::Wizard},
+                                               {btnOpenReport, T::OpenReport},
+                                               {btnSaveToFile, T::SaveReport},
+                                               {btnSaveAs, T::SaveAs},
+                                               {btnPrint, T::PrintReport},
+                                               {btnPreview, T::PreviewReport},
+                                               {btnUndo, T::Undo},
+                                               {btnRedo, T::Redo},
+                                               {btnCut, T::Cut},
+                                               {btnCopy, T::Copy},
+                                               {btnPaste, T::Paste},
+                                               {btnClear, T::Delete},
+                                               {btnFront, T::BringToFront},
+                                               {btnBack, T::SendToBack},
+                                               {btnGroup, T::SelectAll},
+                                               {btnUnGroup, T::UnselectAll},
+                                               {btnInvertGroup, T::InvertSelection},
+                                               {btnLayout, T::Layout},
+                                               {btnReportSet, T::ReportSet},
+                                               {btnGroups, T::Groups},
+                                               {btnBxrExplorer, T::Explorer},
+                                               {btnClose, T::Close},
+                                               {cbFont, T::Fonts},
+                                               {cbFontSize, T::FontSizes},
+                                               {btnBold, T::Bold},
+                                               {btnItalic, T::Italic},
+                                               {btnUnderline, T::Underline},
+                                               {btnLeftJustify, T::LeftJustify},
+                                               {btnCenterJustify, T::CenterJustify},
+                                               {btnRightJustify, T::RightJustify},
+                                               {btnBackColor, T::BackColor},
+                                               {btnFrameColor, T::FrameColor},
+                                               {btnFontColor, T::FontColor},
+                                               {btnUpLine, T::FrameTop},
+                                               {btnLeftLine, T::FrameLeft},
+                                               {btnDownLine, T::FrameBottom},
+                                               {btnRightLine, T::FrameRight},
+                                               {btnTypeLine, T::LineType},
+                                               {cbPenStyle, T::PenStyle},
+                                               {cbBrushStyle, T::BrushStyle},
+                                               {btnArrow, T::Arrow}};
     for (const auto& h : hints) {
         h.first->setToolTip(GetString(s, h.second));
     }
@@ -585,7 +624,8 @@ void TfrmReportDesigner::FillStringsFromRes()
     lblLogo2->setText(caption);
     for (TBxBandSection* sec : m_sections) {
         if (sec->Splitter()) {
-            sec->Splitter()->setToolTip(QString(GetString(s, T::ChangeHeight)).replace(QLatin1String("%s"), sec->Band()->GetBandName()));
+            sec->Splitter()->setToolTip(
+                QString(GetString(s, T::ChangeHeight)).replace(QLatin1String("%s"), sec->Band()->GetBandName()));
         }
     }
     UpdateCaption();
@@ -708,7 +748,8 @@ void TfrmReportDesigner::ReCreateBands()
             section->setFixedWidth(width + 25);
             auto* splitter = new TBxBandSplitter(section, pnlContainer);
             splitter->setFixedWidth(width + 25);
-            splitter->setToolTip(QString(GetString(shift, T::ChangeHeight)).replace(QLatin1String("%s"), band->GetBandName()));
+            splitter->setToolTip(
+                QString(GetString(shift, T::ChangeHeight)).replace(QLatin1String("%s"), band->GetBandName()));
             section->SetSplitter(splitter);
             layout->addWidget(section);
             layout->addWidget(splitter);
@@ -812,8 +853,7 @@ void TfrmReportDesigner::RestoreSnapshot(const TSnapshot& s)
         TComponent scratch;
         auto* fresh = new TBxReport(&scratch);
         m_report->TPersistent::Assign(fresh);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     m_report->SetName(name);
     QBuffer buf;
     buf.setData(s.Bytes);
@@ -855,7 +895,10 @@ void TfrmReportDesigner::Changed(const QString& what)
     UpdateCaption();
 }
 
-bool TfrmReportDesigner::Modified() const { return !m_undo->isClean(); }
+bool TfrmReportDesigner::Modified() const
+{
+    return !m_undo->isClean();
+}
 
 // ---- selection and tool bars ----------------------------------------------------------------------
 
@@ -1152,7 +1195,10 @@ void TfrmReportDesigner::MoveControl(int sourceCode, int targetCode)
     Changed();
 }
 
-void TfrmReportDesigner::ExplorerShown(bool shown) { btnBxrExplorer->setChecked(shown); }
+void TfrmReportDesigner::ExplorerShown(bool shown)
+{
+    btnBxrExplorer->setChecked(shown);
+}
 
 // ---- keys and mouse -----------------------------------------------------------------------------
 
@@ -1369,9 +1415,9 @@ bool TfrmReportDesigner::ConfirmDiscard()
     if (AskSaveHook) {
         answer = AskSaveHook(this, text);
     } else {
-        const auto b = QMessageBox::question(this, windowTitle(), text,
-                                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                             QMessageBox::Save);
+        const auto b =
+            QMessageBox::question(this, windowTitle(), text,
+                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
         answer = b == QMessageBox::Save ? saSave : b == QMessageBox::Discard ? saDiscard : saCancel;
     }
     switch (answer) {
@@ -1459,9 +1505,9 @@ bool TfrmReportDesigner::SaveReportAs()
     if (FileNameHook) {
         name = FileNameHook(this, GetString(s, T::SaveTitle), true);
     } else {
-        QFileDialog dlg(this, GetString(s, T::SaveTitle), m_fileName.isEmpty() ? QStringLiteral("Report.bxr") : m_fileName,
-                        dialogFilter(GetString(s, T::ReportFilter) + QLatin1Char('|')
-                                     + TextOr(s, T::AllFiles, T::AllFilesOwn)));
+        QFileDialog dlg(
+            this, GetString(s, T::SaveTitle), m_fileName.isEmpty() ? QStringLiteral("Report.bxr") : m_fileName,
+            dialogFilter(GetString(s, T::ReportFilter) + QLatin1Char('|') + TextOr(s, T::AllFiles, T::AllFilesOwn)));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("bxr"));
         dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -1569,4 +1615,4 @@ const bool designerInstalled = [] {
     return true;
 }();
 
-}  // namespace
+}   // namespace

@@ -30,8 +30,20 @@ class TColorButton;
 
 // The toolbar property commands, in their classic order.
 enum TPropertySet {
-    psFrameType, psFramePen, psFrameColor, psPenStyle, psBrushStyle, psBackColor, psFontColor,
-    psFontName, psFontSize, psFontStyle, psAlignment, psBringToFront, psSendToBack, psSelectAll
+    psFrameType,
+    psFramePen,
+    psFrameColor,
+    psPenStyle,
+    psBrushStyle,
+    psBackColor,
+    psFontColor,
+    psFontName,
+    psFontSize,
+    psFontStyle,
+    psAlignment,
+    psBringToFront,
+    psSendToBack,
+    psSelectAll
 };
 
 // The element clipboard of the process: the copied elements as streams, taken at Copy time, so
@@ -67,7 +79,7 @@ public:
     bool NewReport();
     bool OpenReport();
     bool OpenReportFile(const QString& fileName);
-    bool SaveReport();     // to the chosen file, asking for one the first time
+    bool SaveReport();   // to the chosen file, asking for one the first time
     bool SaveReportAs();
     bool SaveReportTo(const QString& fileName);
     void PreviewReport();
@@ -126,10 +138,9 @@ public:
     TBxRuler* BxRulerUp;
     QWidget* pnlContainer;
 
-    QToolButton *btnNewReport, *btnWizardReport, *btnOpenReport, *btnSaveToFile, *btnSaveAs, *btnPrint,
-        *btnPreview, *btnUndo, *btnRedo, *btnCut, *btnCopy, *btnPaste, *btnClear, *btnFront, *btnBack,
-        *btnGroup, *btnUnGroup, *btnInvertGroup, *btnLayout, *btnReportSet, *btnGroups, *btnBxrExplorer,
-        *btnClose;
+    QToolButton *btnNewReport, *btnWizardReport, *btnOpenReport, *btnSaveToFile, *btnSaveAs, *btnPrint, *btnPreview,
+        *btnUndo, *btnRedo, *btnCut, *btnCopy, *btnPaste, *btnClear, *btnFront, *btnBack, *btnGroup, *btnUnGroup,
+        *btnInvertGroup, *btnLayout, *btnReportSet, *btnGroups, *btnBxrExplorer, *btnClose;
     TBxFontNamesCombo* cbFont;
     TBxFontSizesCombo* cbFontSize;
     QToolButton *btnBold, *btnItalic, *btnUnderline, *btnLeftJustify, *btnCenterJustify, *btnRightJustify;

@@ -22,10 +22,9 @@ W* named(W* w, const char* name)
     return w;
 }
 
-}  // namespace
+}   // namespace
 
-TfrmLayout::TfrmLayout(int languageShift, QWidget* parent)
-    : QDialog(parent, Qt::Tool), m_shift(languageShift)
+TfrmLayout::TfrmLayout(int languageShift, QWidget* parent) : QDialog(parent, Qt::Tool), m_shift(languageShift)
 {
     setObjectName(QStringLiteral("frmLayout"));
     setModal(true);

@@ -61,7 +61,7 @@ void showColor(TBxColorsCombo* combo, TColor color)
     combo->SetColorValue(color);
 }
 
-}  // namespace
+}   // namespace
 
 // ---- page preview -----------------------------------------------------------------------------
 
@@ -130,7 +130,10 @@ TfrmReportSet::TfrmReportSet(TBxReport* report, QWidget* parent)
     Fill();
 }
 
-int TfrmReportSet::CustomSizeIndex() const { return lbPaperSize->topLevelItemCount() - 1; }
+int TfrmReportSet::CustomSizeIndex() const
+{
+    return lbPaperSize->topLevelItemCount() - 1;
+}
 
 void TfrmReportSet::Build()
 {
@@ -159,8 +162,8 @@ void TfrmReportSet::Build()
     edKeywords = named(new QLineEdit(tsCommon), "edKeywords");
     mmComments = named(new QPlainTextEdit(tsCommon), "mmComments");
     int row = 0;
-    for (auto [id, w] : {std::pair<int, QWidget*>{14435, edTitle}, {14436, edAuthor}, {14437, edSubject},
-                         {14438, edKeywords}}) {
+    for (auto [id, w] :
+         {std::pair<int, QWidget*>{14435, edTitle}, {14436, edAuthor}, {14437, edSubject}, {14438, edKeywords}}) {
         common->addWidget(label(id, tsCommon), row, 0);
         common->addWidget(w, row++, 1);
     }
@@ -186,9 +189,9 @@ void TfrmReportSet::Build()
     cbReportSummary = check(14446, "cbReportSummary", tsBands);
     cbSummaryNewPage = check(14441, "cbSummaryNewPage", tsBands);
     const QList<QPair<QCheckBox*, QCheckBox*>> switches = {{cbReportTitle, cbTitleNewPage},
-                                                          {cbPageHeader, cbHeaderFirstPage},
-                                                          {cbPageFooter, cbFooterLastPage},
-                                                          {cbReportSummary, cbSummaryNewPage}};
+                                                           {cbPageHeader, cbHeaderFirstPage},
+                                                           {cbPageFooter, cbFooterLastPage},
+                                                           {cbReportSummary, cbSummaryNewPage}};
     row = 0;
     for (const auto& s : switches) {
         bands->addWidget(s.first, row, 0);
@@ -216,8 +219,10 @@ void TfrmReportSet::Build()
     edMarginRight = intEdit("edMarginRight", 0, 100000, gbMargins);
     edMarginBottom = intEdit("edMarginBottom", 0, 100000, gbMargins);
     row = 1;
-    for (auto [id, w] : {std::pair<int, QWidget*>{14449, edMarginLeft}, {14450, edMarginTop},
-                         {14451, edMarginRight}, {14452, edMarginBottom}}) {
+    for (auto [id, w] : {std::pair<int, QWidget*>{14449, edMarginLeft},
+                         {14450, edMarginTop},
+                         {14451, edMarginRight},
+                         {14452, edMarginBottom}}) {
         margins->addWidget(label(id, gbMargins), row, 0);
         margins->addWidget(w, row++, 1);
     }
@@ -250,15 +255,15 @@ void TfrmReportSet::Build()
     rbOrientDefault = named(new QRadioButton(gbOrientation), "rbOrientDefault");
     rbPortrait = named(new QRadioButton(gbOrientation), "rbPortrait");
     rbLandscape = named(new QRadioButton(gbOrientation), "rbLandscape");
-    for (auto [id, rb] : {std::pair<int, QRadioButton*>{14462, rbOrientDefault}, {14463, rbPortrait},
-                          {14464, rbLandscape}}) {
+    for (auto [id, rb] :
+         {std::pair<int, QRadioButton*>{14462, rbOrientDefault}, {14463, rbPortrait}, {14464, rbLandscape}}) {
         rb->setProperty("textId", id);
         m_texts.append(rb);
         orient->addWidget(rb);
         connect(rb, &QRadioButton::toggled, this, [this] {
-            pbPreview->SetLayout(rbPortrait->isChecked()    ? TBxPagePreview::olPortrait
-                                 : rbLandscape->isChecked() ? TBxPagePreview::olLandscape
-                                                            : TBxPagePreview::olDefault);
+            pbPreview->SetLayout(rbPortrait->isChecked()        ? TBxPagePreview::olPortrait
+                                     : rbLandscape->isChecked() ? TBxPagePreview::olLandscape
+                                                                : TBxPagePreview::olDefault);
         });
     }
     paper->addWidget(gbOrientation, 0, 2, 3, 1);
@@ -275,8 +280,10 @@ void TfrmReportSet::Build()
     rbDuplexNone = named(new QRadioButton(gbDuplex), "rbDuplexNone");
     rbDuplexHorizontal = named(new QRadioButton(gbDuplex), "rbDuplexHorizontal");
     rbDuplexVertical = named(new QRadioButton(gbDuplex), "rbDuplexVertical");
-    for (auto [id, rb] : {std::pair<int, QRadioButton*>{14462, rbDuplexDefault}, {14466, rbDuplexNone},
-                          {14467, rbDuplexHorizontal}, {14468, rbDuplexVertical}}) {
+    for (auto [id, rb] : {std::pair<int, QRadioButton*>{14462, rbDuplexDefault},
+                          {14466, rbDuplexNone},
+                          {14467, rbDuplexHorizontal},
+                          {14468, rbDuplexVertical}}) {
         rb->setProperty("textId", id);
         m_texts.append(rb);
         duplex->addWidget(rb);
@@ -324,8 +331,10 @@ void TfrmReportSet::Build()
     rbImageCenter = named(new QRadioButton(gbImageType), "rbImageCenter");
     rbImageStretch = named(new QRadioButton(gbImageType), "rbImageStretch");
     rbImageTile = named(new QRadioButton(gbImageType), "rbImageTile");
-    for (auto [id, rb] : {std::pair<int, QRadioButton*>{14466, rbImageNone}, {14477, rbImageCenter},
-                          {14478, rbImageStretch}, {14479, rbImageTile}}) {
+    for (auto [id, rb] : {std::pair<int, QRadioButton*>{14466, rbImageNone},
+                          {14477, rbImageCenter},
+                          {14478, rbImageStretch},
+                          {14479, rbImageTile}}) {
         rb->setProperty("textId", id);
         m_texts.append(rb);
         imageType->addWidget(rb);
@@ -393,8 +402,8 @@ void TfrmReportSet::Build()
     edColumnNumber = intEdit("edColumnNumber", 1, 255, gbBars);
     edColumnSpace = intEdit("edColumnSpace", 0, 1000000, gbBars);
     row = 0;
-    for (auto [id, w] : {std::pair<int, QWidget*>{14485, edBarNumber}, {14486, edColumnNumber},
-                         {14487, edColumnSpace}}) {
+    for (auto [id, w] :
+         {std::pair<int, QWidget*>{14485, edBarNumber}, {14486, edColumnNumber}, {14487, edColumnSpace}}) {
         barsLayout->addWidget(label(id, gbBars), row, 0);
         barsLayout->addWidget(w, row++, 1);
     }
@@ -516,14 +525,16 @@ void TfrmReportSet::Fill()
 
     lbPaperSize->clear();
     for (int i = 0; i < 30; ++i) {
-        auto* item = new QTreeWidgetItem(lbPaperSize, {GetString(m_shift, 15000 + i),
-                                                      QString::number(constBxrPaperSizeMetrics[i][0]),
-                                                      QString::number(constBxrPaperSizeMetrics[i][1])});
+        auto* item =
+            new QTreeWidgetItem(lbPaperSize,
+                                {GetString(m_shift, 15000 + i), QString::number(constBxrPaperSizeMetrics[i][0]),
+                                 QString::number(constBxrPaperSizeMetrics[i][1])});
         item->setTextAlignment(1, Qt::AlignRight);
         item->setTextAlignment(2, Qt::AlignRight);
     }
-    auto* custom = new QTreeWidgetItem(lbPaperSize, {GetString(m_shift, 15030), QString::number(ps->PaperSizeWidth()),
-                                                    QString::number(ps->PaperSizeHeight())});
+    auto* custom = new QTreeWidgetItem(
+        lbPaperSize,
+        {GetString(m_shift, 15030), QString::number(ps->PaperSizeWidth()), QString::number(ps->PaperSizeHeight())});
     custom->setTextAlignment(1, Qt::AlignRight);
     custom->setTextAlignment(2, Qt::AlignRight);
     lbPaperSize->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -555,8 +566,10 @@ void TfrmReportSet::Fill()
 
     auto band = [r](TBandType t) { return r->GetBand(r->GetIndexBand(t)); };
     const QList<std::tuple<TBandType, QCheckBox*, QCheckBox*>> switches = {
-        {btReportTitle, cbReportTitle, cbTitleNewPage}, {btPageHeader, cbPageHeader, cbHeaderFirstPage},
-        {btPageFooter, cbPageFooter, cbFooterLastPage}, {btReportSummary, cbReportSummary, cbSummaryNewPage}};
+        {btReportTitle, cbReportTitle, cbTitleNewPage},
+        {btPageHeader, cbPageHeader, cbHeaderFirstPage},
+        {btPageFooter, cbPageFooter, cbFooterLastPage},
+        {btReportSummary, cbReportSummary, cbSummaryNewPage}};
     for (const auto& [type, sw, sub] : switches) {
         TBxrBand* b = band(type);
         sw->setChecked(b != nullptr);
@@ -615,9 +628,9 @@ bool TfrmReportSet::Apply()
     m->SetTop(edMarginTop->GetIntValue());
     m->SetRight(edMarginRight->GetIntValue());
     m->SetBottom(edMarginBottom->GetIntValue());
-    ps->SetOrientation(rbPortrait->isChecked()    ? TBxrPrinter::spoPortrait
-                       : rbLandscape->isChecked() ? TBxrPrinter::spoLandscape
-                                                  : TBxrPrinter::spoDefault);
+    ps->SetOrientation(rbPortrait->isChecked()        ? TBxrPrinter::spoPortrait
+                           : rbLandscape->isChecked() ? TBxrPrinter::spoLandscape
+                                                      : TBxrPrinter::spoDefault);
     const int paper = lbPaperSize->indexOfTopLevelItem(lbPaperSize->currentItem());
     if (paper >= 0) {
         ps->SetPaperSize(TBxrPrinter::TBxrPaperSize(paper));
@@ -629,10 +642,10 @@ bool TfrmReportSet::Apply()
     if (lbBins->currentRow() >= 0) {
         ps->SetOutputBin(TBxrPrinter::TBxrBin(lbBins->currentRow()));
     }
-    ps->SetDuplex(rbDuplexNone->isChecked()         ? TBxrPrinter::sdNone
-                  : rbDuplexHorizontal->isChecked() ? TBxrPrinter::sdHorizontal
-                  : rbDuplexVertical->isChecked()   ? TBxrPrinter::sdVertical
-                                                    : TBxrPrinter::sdDefault);
+    ps->SetDuplex(rbDuplexNone->isChecked()             ? TBxrPrinter::sdNone
+                      : rbDuplexHorizontal->isChecked() ? TBxrPrinter::sdHorizontal
+                      : rbDuplexVertical->isChecked()   ? TBxrPrinter::sdVertical
+                                                        : TBxrPrinter::sdDefault);
 
     TBxrFrame* fr = r->Frame();
     TBxFrameTypes sides;
@@ -647,10 +660,10 @@ bool TfrmReportSet::Apply()
     if (cbBackColor->currentIndex() >= 0) {
         fr->SetBackColor(cbBackColor->ColorValue());
     }
-    fr->SetPicType(rbImageCenter->isChecked()    ? TBxrFrame::btCenter
-                   : rbImageStretch->isChecked() ? TBxrFrame::btStretch
-                   : rbImageTile->isChecked()    ? TBxrFrame::btTile
-                                                 : TBxrFrame::btNone);
+    fr->SetPicType(rbImageCenter->isChecked()        ? TBxrFrame::btCenter
+                       : rbImageStretch->isChecked() ? TBxrFrame::btStretch
+                       : rbImageTile->isChecked()    ? TBxrFrame::btTile
+                                                     : TBxrFrame::btNone);
 
     // Bars, columns and bands before the picture, whose file may fail to load.
     const int bars = qBound(1, edBarNumber->GetIntValue(), 255);
@@ -674,8 +687,10 @@ bool TfrmReportSet::Apply()
     r->SetPageNoStartAt(intOf(edStartAt, r->PageNoStartAt()));
     r->SetPageNoCountBy(intOf(edCountBy, r->PageNoCountBy()));
     const QList<std::tuple<TBandType, QCheckBox*, QCheckBox*>> switches = {
-        {btReportTitle, cbReportTitle, cbTitleNewPage}, {btPageHeader, cbPageHeader, cbHeaderFirstPage},
-        {btPageFooter, cbPageFooter, cbFooterLastPage}, {btReportSummary, cbReportSummary, cbSummaryNewPage}};
+        {btReportTitle, cbReportTitle, cbTitleNewPage},
+        {btPageHeader, cbPageHeader, cbHeaderFirstPage},
+        {btPageFooter, cbPageFooter, cbFooterLastPage},
+        {btReportSummary, cbReportSummary, cbSummaryNewPage}};
     for (const auto& [type, sw, sub] : switches) {
         int i = r->GetIndexBand(type);
         if (sw->isChecked() != (i >= 0)) {

@@ -19,7 +19,10 @@
 
 namespace {
 
-QColor qc(TColor c) { return ColorToQColor(c); }
+QColor qc(TColor c)
+{
+    return ColorToQColor(c);
+}
 
 // Raised (or, with the colours swapped, sunken) border of the classic look.
 void drawBorder(QPainter& p, const QRect& r, const QColor& first, const QColor& second)
@@ -47,9 +50,12 @@ Qt::CursorShape handleCursor(TBxrControlResize h)
 }
 
 // A rubber band is live only while all four corners are at least 1.
-bool rubberActive(const TRect& r) { return r.Left >= 1 && r.Top >= 1 && r.Right >= 1 && r.Bottom >= 1; }
+bool rubberActive(const TRect& r)
+{
+    return r.Left >= 1 && r.Top >= 1 && r.Right >= 1 && r.Bottom >= 1;
+}
 
-}  // namespace
+}   // namespace
 
 // ---- TBandTitle -------------------------------------------------------------------------------
 
@@ -172,7 +178,9 @@ TBxrControl* TBxBandView::ElementAt(const QPoint& p) const
         TBxrControl* c = list[i];
         // the handles of a selected element stick out of it a little
         const int grow = c->Selected() ? 2 : 0;
-        if (QRect(c->Left(), c->Top(), c->Width() + 1, c->Height() + 1).adjusted(-grow, -grow, grow, grow).contains(p)) {
+        if (QRect(c->Left(), c->Top(), c->Width() + 1, c->Height() + 1)
+                .adjusted(-grow, -grow, grow, grow)
+                .contains(p)) {
             return c;
         }
     }
@@ -238,7 +246,8 @@ void TBxBandView::PaintBand(TCanvas& canvas, const QRect& exposed)
     // columns: every column after the first of each sheet is hatched, the gaps are bars
     const int n = report ? report->ColumnNumber() : 1;
     const TBandType t = band->BandType();
-    if (n > 1 && (t == btColumnHeader || t == btGroupHeader || t == btDetail || t == btGroupFooter || t == btColumnFooter)) {
+    if (n > 1 &&
+        (t == btColumnHeader || t == btGroupHeader || t == btDetail || t == btGroupFooter || t == btColumnFooter)) {
         const int space = report->ColumnSpace();
         const int cw = (r.width() - (n - 1) * space) / (n * bars);
         int x0 = r.left();
@@ -271,8 +280,8 @@ void TBxBandView::PaintBand(TCanvas& canvas, const QRect& exposed)
         const int cy = all.height() / 2;
         const int rr = all.width() - 1;
         const int bb = all.height() - 1;
-        p.drawPoints(QPolygon({QPoint(0, 0), QPoint(cx, 0), QPoint(rr, 0), QPoint(0, cy), QPoint(rr, cy),
-                               QPoint(0, bb), QPoint(cx, bb), QPoint(rr, bb)}));
+        p.drawPoints(QPolygon({QPoint(0, 0), QPoint(cx, 0), QPoint(rr, 0), QPoint(0, cy), QPoint(rr, cy), QPoint(0, bb),
+                               QPoint(cx, bb), QPoint(rr, bb)}));
     }
     const TRect& sr = band->SelectionRect;
     if (rubberActive(sr)) {
@@ -329,7 +338,8 @@ void TBxBandView::mousePressEvent(QMouseEvent* event)
             hit->SetSelected(false);
             return;
         }
-        const TBxrControlResize handle = hit->Selected() ? HandleAt(hit, pos - QPoint(hit->Left(), hit->Top())) : scrNone;
+        const TBxrControlResize handle =
+            hit->Selected() ? HandleAt(hit, pos - QPoint(hit->Left(), hit->Top())) : scrNone;
         if (!hit->Selected()) {
             if (!shift && report) {
                 report->SelectElements(1);
@@ -402,31 +412,56 @@ void TBxBandView::Drag(const QPoint& pos)
     int l = b.left(), t = b.top(), w = b.width(), h = b.height();
     switch (d->ResizeHandle) {
     case scrLeftTop:
-        if (x < w && y < h) { w -= x; l += x; h -= y; t += y; }
+        if (x < w && y < h) {
+            w -= x;
+            l += x;
+            h -= y;
+            t += y;
+        }
         break;
     case scrTop:
-        if (y < h) { h -= y; t += y; }
+        if (y < h) {
+            h -= y;
+            t += y;
+        }
         break;
     case scrRightTop:
-        if (x > 0 && y < h) { w = x; h -= y; t += y; }
+        if (x > 0 && y < h) {
+            w = x;
+            h -= y;
+            t += y;
+        }
         break;
     case scrLeft:
-        if (x < w) { w -= x; l += x; }
+        if (x < w) {
+            w -= x;
+            l += x;
+        }
         break;
     case scrRight:
-        if (x > 0) { w = x; }
+        if (x > 0) {
+            w = x;
+        }
         break;
     case scrLeftBottom:
-        if (x < w && y > 0) { w -= x; l += x; h = y; }
+        if (x < w && y > 0) {
+            w -= x;
+            l += x;
+            h = y;
+        }
         break;
     case scrBottom:
-        if (y > 0) { h = y; }
+        if (y > 0) {
+            h = y;
+        }
         break;
     case scrRightBottom:
-        if (x > 0 && y > 0) { w = x; h = y; }
+        if (x > 0 && y > 0) {
+            w = x;
+            h = y;
+        }
         break;
-    case scrNone:
-        break;
+    case scrNone: break;
     }
     t = qMax(0, t);
     d->SetBounds(l, t, w, h);
@@ -448,7 +483,8 @@ void TBxBandView::mouseMoveEvent(QMouseEvent* event)
         const QRect old = QRect(QPoint(sr.Left, sr.Top), QPoint(sr.Right, sr.Bottom)).normalized();
         sr.Right = pos.x();
         sr.Bottom = pos.y();
-        update(old.united(QRect(QPoint(sr.Left, sr.Top), QPoint(sr.Right, sr.Bottom)).normalized()).adjusted(-1, -1, 2, 2));
+        update(old.united(QRect(QPoint(sr.Left, sr.Top), QPoint(sr.Right, sr.Bottom)).normalized())
+                   .adjusted(-1, -1, 2, 2));
         return;
     }
     UpdateCursor(pos);
@@ -492,8 +528,8 @@ void TBxBandView::mouseReleaseEvent(QMouseEvent* event)
     TRect& sr = m_band->SelectionRect;
     if (rubberActive(sr)) {
         for (TBxrControl* c : m_band->Elements()) {
-            const bool touches = c->Left() < sr.Right && c->Left() + c->Width() > sr.Left && c->Top() < sr.Bottom
-                                 && c->Top() + c->Height() > sr.Top;
+            const bool touches = c->Left() < sr.Right && c->Left() + c->Width() > sr.Left && c->Top() < sr.Bottom &&
+                c->Top() + c->Height() > sr.Top;
             c->SetSelected(touches);
         }
         sr = TRect(-1, -1, -1, -1);
@@ -529,8 +565,9 @@ void TBxBandView::keyPressEvent(QKeyEvent* event)
 
 bool TBxBandView::AcceptsDrop(const QMimeData* mime, const QPoint& p) const
 {
-    return p.y() > 0 && (mime->hasFormat(QLatin1String(kBxMimeField)) || mime->hasFormat(QLatin1String(kBxMimeSystemVar))
-                         || mime->hasFormat(QLatin1String(kBxMimeElement)));
+    return p.y() > 0 &&
+        (mime->hasFormat(QLatin1String(kBxMimeField)) || mime->hasFormat(QLatin1String(kBxMimeSystemVar)) ||
+         mime->hasFormat(QLatin1String(kBxMimeElement)));
 }
 
 void TBxBandView::dragEnterEvent(QDragEnterEvent* event)
@@ -693,4 +730,7 @@ void TBxBandSection::SetSectionHeight(int h)
     m_view->setFixedHeight(h - TBandTitle::StripHeight);
 }
 
-void TBxBandSection::SyncHeight() { SetSectionHeight(qMax(0, m_band->Height()) + TBandTitle::StripHeight); }
+void TBxBandSection::SyncHeight()
+{
+    SetSectionHeight(qMax(0, m_band->Height()) + TBandTitle::StripHeight);
+}

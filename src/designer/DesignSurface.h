@@ -7,8 +7,8 @@
 #include "report/Band.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 

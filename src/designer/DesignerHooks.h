@@ -40,14 +40,13 @@ struct TBxDesignerDialogs {
     std::function<bool(const QList<TBxrControl*>& controls, QWidget* parent)> EditSizes;
     // The explorer: a tool window beside the designer, created once per designer window and
     // owned by `parent`; refreshed through its own slots when the report changes.
-    std::function<QWidget*(TBxReport* report, TBxDesignerWindowLink* window, QWidget* parent)>
-        CreateExplorer;
+    std::function<QWidget*(TBxReport* report, TBxDesignerWindowLink* window, QWidget* parent)> CreateExplorer;
 };
 
 // The one set of hooks of the process.
 TBxDesignerDialogs& DesignerDialogs();
 
 // Drag and drop formats.
-inline constexpr char kBxMimeField[] = "application/x-bxr-field";      // "Dataset.Field" (UTF-8)
-inline constexpr char kBxMimeSystemVar[] = "application/x-bxr-sysvar"; // a system data name, e.g. "PageNo"
-inline constexpr char kBxMimeElement[] = "application/x-bxr-element";  // element code as decimal text
+inline constexpr char kBxMimeField[] = "application/x-bxr-field";   // "Dataset.Field" (UTF-8)
+inline constexpr char kBxMimeSystemVar[] = "application/x-bxr-sysvar";   // a system data name, e.g. "PageNo"
+inline constexpr char kBxMimeElement[] = "application/x-bxr-element";   // element code as decimal text

@@ -34,7 +34,7 @@ void readSize(const QSettings& s, const char* key, int& target)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void LoadLayout(TBxDesignerOptions& options)
 {

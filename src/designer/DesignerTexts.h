@@ -7,24 +7,24 @@ namespace BxDesignerText {
 constexpr int BringToFront = 11001, SendToBack = 11002, EditProperties = 11003, Sizes = 11004, Cut = 11005,
               Copy = 11006, Paste = 11007, Delete = 11008, SelectAll = 11009, UnselectAll = 11010,
               InvertSelection = 11011, Font = 11012;
-constexpr int NewReport = 14001, OpenReport = 14002, SaveReport = 14003, PrintReport = 14004,
-              PreviewReport = 14005, Layout = 14006, ReportSet = 14007, Groups = 14008, Explorer = 14009,
-              Wizard = 14010, Close = 14011, Undo = 14012, Redo = 14013, SaveAs = 14014;
-constexpr int Fonts = 14100, FontSizes = 14101, Bold = 14102, Italic = 14103, Underline = 14104,
-              LeftJustify = 14105, CenterJustify = 14106, RightJustify = 14107, BackColor = 14108,
-              FrameColor = 14109, FontColor = 14110, PenStyle = 14111, BrushStyle = 14112;
+constexpr int NewReport = 14001, OpenReport = 14002, SaveReport = 14003, PrintReport = 14004, PreviewReport = 14005,
+              Layout = 14006, ReportSet = 14007, Groups = 14008, Explorer = 14009, Wizard = 14010, Close = 14011,
+              Undo = 14012, Redo = 14013, SaveAs = 14014;
+constexpr int Fonts = 14100, FontSizes = 14101, Bold = 14102, Italic = 14103, Underline = 14104, LeftJustify = 14105,
+              CenterJustify = 14106, RightJustify = 14107, BackColor = 14108, FrameColor = 14109, FontColor = 14110,
+              PenStyle = 14111, BrushStyle = 14112;
 constexpr int BrushNames = 14113, PenNames = 14121;   // by style ordinal
 constexpr int FrameTop = 14200, FrameLeft = 14201, FrameBottom = 14202, FrameRight = 14203, LineType = 14204,
               Frame = 14205;
 constexpr int AlignFirst = 14250;   // 14250..14259 by alignment tag
 constexpr int Arrow = 14300;
-constexpr int Modified = 14600, Untitled = 14601, ReportFilter = 14602, AllFilesOwn = 14603,
-              TransparentOwn = 14604, StretchOwn = 14605, Error = 14606, Design = 14607;
+constexpr int Modified = 14600, Untitled = 14601, ReportFilter = 14602, AllFilesOwn = 14603, TransparentOwn = 14604,
+              StretchOwn = 14605, Error = 14606, Design = 14607;
 constexpr int ChangeHeight = 15509, NoMemoryForBand = 15510, OpenTitle = 15511, SaveTitle = 15512;
 // Texts other subsystems list; the designer falls back on its own copy when they are absent.
 constexpr int AllFiles = 15506, Transparent = 11110, Stretch = 11202, OK = 11112, Cancel = 11113;
 constexpr int OKOwn = 14422;
-}  // namespace BxDesignerText
+}   // namespace BxDesignerText
 
 // The text of id, or of fallbackId when the table lacks id.
 inline QString TextOr(int shift, int id, int fallbackId)
@@ -33,4 +33,7 @@ inline QString TextOr(int shift, int id, int fallbackId)
 }
 
 // A group caption without the blanks that frame it in the table.
-inline QString GroupText(int shift, int id) { return GetString(shift, id).trimmed(); }
+inline QString GroupText(int shift, int id)
+{
+    return GetString(shift, id).trimmed();
+}

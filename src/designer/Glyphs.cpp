@@ -19,63 +19,170 @@ namespace {
 const QHash<QString, QString>& glyphs()
 {
     static const QHash<QString, QString> g = {
-        {"new", "<path d='M6 3h8l4 4v14H6z' fill='" PAPER "' stroke='" INK "'/><path d='M14 3v4h4' fill='none' stroke='" INK "'/>"},
-        {"wizard", "<path d='M4 20L15 9' stroke='" INK "' stroke-width='2'/><path d='M17 3l1 2.5 2.5 1-2.5 1-1 2.5-1-2.5-2.5-1 2.5-1z' fill='" GOLD "'/><circle cx='8' cy='5' r='1.2' fill='" GOLD "'/><circle cx='20' cy='14' r='1.2' fill='" GOLD "'/>"},
-        {"open", "<path d='M3 7h6l2 2h9v10H3z' fill='" GOLD "' stroke='" INK "'/><path d='M3 19l3-7h17l-3 7z' fill='#f5d27a' stroke='" INK "'/>"},
-        {"save", "<path d='M4 4h13l3 3v13H4z' fill='" BLUE "' stroke='" INK "'/><path d='M7 4h9v6H7z' fill='" PAPER "'/><path d='M7 14h10v6H7z' fill='#dfe7f1'/>"},
-        {"saveAs", "<path d='M4 4h13l3 3v13H4z' fill='" BLUE "' stroke='" INK "'/><path d='M7 4h9v6H7z' fill='" PAPER "'/><path d='M12 20l1-3 6-6 2 2-6 6z' fill='" GOLD "' stroke='" INK "' stroke-width='0.8'/>"},
-        {"print", "<path d='M7 3h10v5H7z' fill='" PAPER "' stroke='" INK "'/><path d='M3 8h18v9H3z' fill='#9aa5b1' stroke='" INK "'/><path d='M7 14h10v7H7z' fill='" PAPER "' stroke='" INK "'/><circle cx='18' cy='11' r='1' fill='" GREEN "'/>"},
-        {"preview", "<path d='M5 3h10l4 4v14H5z' fill='" PAPER "' stroke='" INK "'/><circle cx='11' cy='12' r='4' fill='#dfe7f1' stroke='" BLUE "' stroke-width='1.6'/><path d='M14 15l5 5' stroke='" BLUE "' stroke-width='2.2'/>"},
-        {"cut", "<circle cx='7' cy='17' r='3' fill='none' stroke='" INK "' stroke-width='1.6'/><circle cx='17' cy='17' r='3' fill='none' stroke='" INK "' stroke-width='1.6'/><path d='M9 15L17 3M15 15L7 3' stroke='" INK "' stroke-width='1.6'/>"},
-        {"copy", "<path d='M4 4h10v12H4z' fill='" PAPER "' stroke='" INK "'/><path d='M10 8h10v12H10z' fill='#dfe7f1' stroke='" INK "'/>"},
-        {"paste", "<path d='M5 5h14v16H5z' fill='" GOLD "' stroke='" INK "'/><path d='M9 3h6v4H9z' fill='#9aa5b1' stroke='" INK "'/><path d='M10 10h9v11h-9z' fill='" PAPER "' stroke='" INK "'/>"},
+        {"new",
+         "<path d='M6 3h8l4 4v14H6z' fill='" PAPER "' stroke='" INK "'/><path d='M14 3v4h4' fill='none' stroke='" INK
+         "'/>"},
+        {"wizard",
+         "<path d='M4 20L15 9' stroke='" INK
+         "' stroke-width='2'/><path d='M17 3l1 2.5 2.5 1-2.5 1-1 2.5-1-2.5-2.5-1 2.5-1z' fill='" GOLD
+         "'/><circle cx='8' cy='5' r='1.2' fill='" GOLD "'/><circle cx='20' cy='14' r='1.2' fill='" GOLD "'/>"},
+        {"open",
+         "<path d='M3 7h6l2 2h9v10H3z' fill='" GOLD "' stroke='" INK
+         "'/><path d='M3 19l3-7h17l-3 7z' fill='#f5d27a' stroke='" INK "'/>"},
+        {"save",
+         "<path d='M4 4h13l3 3v13H4z' fill='" BLUE "' stroke='" INK "'/><path d='M7 4h9v6H7z' fill='" PAPER
+         "'/><path d='M7 14h10v6H7z' fill='#dfe7f1'/>"},
+        {"saveAs",
+         "<path d='M4 4h13l3 3v13H4z' fill='" BLUE "' stroke='" INK "'/><path d='M7 4h9v6H7z' fill='" PAPER
+         "'/><path d='M12 20l1-3 6-6 2 2-6 6z' fill='" GOLD "' stroke='" INK "' stroke-width='0.8'/>"},
+        {"print",
+         "<path d='M7 3h10v5H7z' fill='" PAPER "' stroke='" INK "'/><path d='M3 8h18v9H3z' fill='#9aa5b1' stroke='" INK
+         "'/><path d='M7 14h10v7H7z' fill='" PAPER "' stroke='" INK "'/><circle cx='18' cy='11' r='1' fill='" GREEN
+         "'/>"},
+        {"preview",
+         "<path d='M5 3h10l4 4v14H5z' fill='" PAPER "' stroke='" INK
+         "'/><circle cx='11' cy='12' r='4' fill='#dfe7f1' stroke='" BLUE
+         "' stroke-width='1.6'/><path d='M14 15l5 5' stroke='" BLUE "' stroke-width='2.2'/>"},
+        {"cut",
+         "<circle cx='7' cy='17' r='3' fill='none' stroke='" INK
+         "' stroke-width='1.6'/><circle cx='17' cy='17' r='3' fill='none' stroke='" INK
+         "' stroke-width='1.6'/><path d='M9 15L17 3M15 15L7 3' stroke='" INK "' stroke-width='1.6'/>"},
+        {"copy",
+         "<path d='M4 4h10v12H4z' fill='" PAPER "' stroke='" INK
+         "'/><path d='M10 8h10v12H10z' fill='#dfe7f1' stroke='" INK "'/>"},
+        {"paste",
+         "<path d='M5 5h14v16H5z' fill='" GOLD "' stroke='" INK "'/><path d='M9 3h6v4H9z' fill='#9aa5b1' stroke='" INK
+         "'/><path d='M10 10h9v11h-9z' fill='" PAPER "' stroke='" INK "'/>"},
         {"delete", "<path d='M6 6l12 12M18 6L6 18' stroke='" RED "' stroke-width='2.6' stroke-linecap='round'/>"},
-        {"front", "<path d='M3 3h10v10H3z' fill='#c8d0d9' stroke='" INK "'/><path d='M9 9h12v12H9z' fill='" BLUE "' stroke='" INK "'/>"},
-        {"back", "<path d='M9 9h12v12H9z' fill='#c8d0d9' stroke='" INK "'/><path d='M3 3h10v10H3z' fill='" BLUE "' stroke='" INK "'/>"},
-        {"selectAll", "<path d='M3.5 3.5h17v17h-17z' fill='none' stroke='" INK "' stroke-dasharray='2 1.5'/><path d='M7 7h4v4H7zM13 13h4v4h-4z' fill='" BLUE "'/>"},
-        {"unselectAll", "<path d='M3.5 3.5h17v17h-17z' fill='none' stroke='#9aa5b1' stroke-dasharray='2 1.5'/><path d='M7 7h4v4H7zM13 13h4v4h-4z' fill='none' stroke='" INK "'/>"},
-        {"invert", "<path d='M3.5 3.5h17v17h-17z' fill='none' stroke='" INK "' stroke-dasharray='2 1.5'/><path d='M7 7h4v4H7z' fill='" BLUE "'/><path d='M13 13h4v4h-4z' fill='none' stroke='" INK "'/>"},
-        {"layout", "<circle cx='12' cy='12' r='3' fill='none' stroke='" INK "' stroke-width='1.6'/><path d='M12 3v3M12 18v3M3 12h3M18 12h3M5.6 5.6l2.1 2.1M16.3 16.3l2.1 2.1M5.6 18.4l2.1-2.1M16.3 7.7l2.1-2.1' stroke='" INK "' stroke-width='2'/>"},
-        {"reportSet", "<path d='M5 3h14v18H5z' fill='" PAPER "' stroke='" INK "'/><path d='M8 7h8M8 11h8M8 15h5' stroke='" BLUE "' stroke-width='1.6'/>"},
-        {"groups", "<path d='M3 4h18v4H3z' fill='" BLUE "'/><path d='M6 10h15v4H6z' fill='#8fb3da'/><path d='M6 16h15v4H6z' fill='#8fb3da'/><path d='M4 8v10h2' fill='none' stroke='" INK "'/>"},
-        {"explorer", "<path d='M3 4h7v4H3zM8 11h7v4H8zM8 17h7v4H8z' fill='#dfe7f1' stroke='" INK "' stroke-width='0.9'/><path d='M5 8v11h3M5 13h3' fill='none' stroke='" INK "'/><path d='M17 13h4M17 19h4' stroke='" BLUE "' stroke-width='1.6'/>"},
-        {"close", "<path d='M4 4h16v16H4z' fill='#f3d6d3' stroke='" RED "'/><path d='M8 8l8 8M16 8l-8 8' stroke='" RED "' stroke-width='2.2' stroke-linecap='round'/>"},
-        {"undo", "<path d='M9 5L4 10l5 5' fill='none' stroke='" INK "' stroke-width='2' stroke-linejoin='round'/><path d='M4 10h10a6 6 0 0 1 0 12h-3' fill='none' stroke='" INK "' stroke-width='2'/>"},
-        {"redo", "<path d='M15 5l5 5-5 5' fill='none' stroke='" INK "' stroke-width='2' stroke-linejoin='round'/><path d='M20 10H10a6 6 0 0 0 0 12h3' fill='none' stroke='" INK "' stroke-width='2'/>"},
-        {"bold", "<path d='M7 4h6a4 4 0 0 1 0 8H7zM7 12h7a4 4 0 0 1 0 8H7z' fill='none' stroke='" INK "' stroke-width='2.6' stroke-linejoin='round'/>"},
+        {"front",
+         "<path d='M3 3h10v10H3z' fill='#c8d0d9' stroke='" INK "'/><path d='M9 9h12v12H9z' fill='" BLUE "' stroke='" INK
+         "'/>"},
+        {"back",
+         "<path d='M9 9h12v12H9z' fill='#c8d0d9' stroke='" INK "'/><path d='M3 3h10v10H3z' fill='" BLUE "' stroke='" INK
+         "'/>"},
+        {"selectAll",
+         "<path d='M3.5 3.5h17v17h-17z' fill='none' stroke='" INK
+         "' stroke-dasharray='2 1.5'/><path d='M7 7h4v4H7zM13 13h4v4h-4z' fill='" BLUE "'/>"},
+        {"unselectAll",
+         "<path d='M3.5 3.5h17v17h-17z' fill='none' stroke='#9aa5b1' stroke-dasharray='2 1.5'/><path d='M7 7h4v4H7zM13 "
+         "13h4v4h-4z' fill='none' stroke='" INK "'/>"},
+        {"invert",
+         "<path d='M3.5 3.5h17v17h-17z' fill='none' stroke='" INK
+         "' stroke-dasharray='2 1.5'/><path d='M7 7h4v4H7z' fill='" BLUE
+         "'/><path d='M13 13h4v4h-4z' fill='none' stroke='" INK "'/>"},
+        {"layout",
+         "<circle cx='12' cy='12' r='3' fill='none' stroke='" INK
+         "' stroke-width='1.6'/><path d='M12 3v3M12 18v3M3 12h3M18 12h3M5.6 5.6l2.1 2.1M16.3 16.3l2.1 2.1M5.6 "
+         "18.4l2.1-2.1M16.3 7.7l2.1-2.1' stroke='" INK "' stroke-width='2'/>"},
+        {"reportSet",
+         "<path d='M5 3h14v18H5z' fill='" PAPER "' stroke='" INK "'/><path d='M8 7h8M8 11h8M8 15h5' stroke='" BLUE
+         "' stroke-width='1.6'/>"},
+        {"groups",
+         "<path d='M3 4h18v4H3z' fill='" BLUE "'/><path d='M6 10h15v4H6z' fill='#8fb3da'/><path d='M6 16h15v4H6z' "
+                                              "fill='#8fb3da'/><path d='M4 8v10h2' fill='none' stroke='" INK "'/>"},
+        {"explorer",
+         "<path d='M3 4h7v4H3zM8 11h7v4H8zM8 17h7v4H8z' fill='#dfe7f1' stroke='" INK
+         "' stroke-width='0.9'/><path d='M5 8v11h3M5 13h3' fill='none' stroke='" INK
+         "'/><path d='M17 13h4M17 19h4' stroke='" BLUE "' stroke-width='1.6'/>"},
+        {"close",
+         "<path d='M4 4h16v16H4z' fill='#f3d6d3' stroke='" RED "'/><path d='M8 8l8 8M16 8l-8 8' stroke='" RED
+         "' stroke-width='2.2' stroke-linecap='round'/>"},
+        {"undo",
+         "<path d='M9 5L4 10l5 5' fill='none' stroke='" INK
+         "' stroke-width='2' stroke-linejoin='round'/><path d='M4 10h10a6 6 0 0 1 0 12h-3' fill='none' stroke='" INK
+         "' stroke-width='2'/>"},
+        {"redo",
+         "<path d='M15 5l5 5-5 5' fill='none' stroke='" INK
+         "' stroke-width='2' stroke-linejoin='round'/><path d='M20 10H10a6 6 0 0 0 0 12h3' fill='none' stroke='" INK
+         "' stroke-width='2'/>"},
+        {"bold",
+         "<path d='M7 4h6a4 4 0 0 1 0 8H7zM7 12h7a4 4 0 0 1 0 8H7z' fill='none' stroke='" INK
+         "' stroke-width='2.6' stroke-linejoin='round'/>"},
         {"italic", "<path d='M10 4h8M6 20h8M14 4l-4 16' stroke='" INK "' stroke-width='2'/>"},
-        {"underline", "<path d='M7 3v8a5 5 0 0 0 10 0V3' fill='none' stroke='" INK "' stroke-width='2'/><path d='M5 21h14' stroke='" INK "' stroke-width='2'/>"},
+        {"underline",
+         "<path d='M7 3v8a5 5 0 0 0 10 0V3' fill='none' stroke='" INK
+         "' stroke-width='2'/><path d='M5 21h14' stroke='" INK "' stroke-width='2'/>"},
         {"justifyLeft", "<path d='M3 5h18M3 9h12M3 13h18M3 17h12' stroke='" INK "' stroke-width='2'/>"},
         {"justifyCenter", "<path d='M3 5h18M6 9h12M3 13h18M6 17h12' stroke='" INK "' stroke-width='2'/>"},
         {"justifyRight", "<path d='M3 5h18M9 9h12M3 13h18M9 17h12' stroke='" INK "' stroke-width='2'/>"},
-        {"frameTop", "<path d='M4.5 4.5h15v15h-15z' fill='none' stroke='#aab4bf' stroke-dasharray='1.5 1.5'/><path d='M4 4.5h16' stroke='" INK "' stroke-width='2.4'/>"},
-        {"frameLeft", "<path d='M4.5 4.5h15v15h-15z' fill='none' stroke='#aab4bf' stroke-dasharray='1.5 1.5'/><path d='M4.5 4v16' stroke='" INK "' stroke-width='2.4'/>"},
-        {"frameBottom", "<path d='M4.5 4.5h15v15h-15z' fill='none' stroke='#aab4bf' stroke-dasharray='1.5 1.5'/><path d='M4 19.5h16' stroke='" INK "' stroke-width='2.4'/>"},
-        {"frameRight", "<path d='M4.5 4.5h15v15h-15z' fill='none' stroke='#aab4bf' stroke-dasharray='1.5 1.5'/><path d='M19.5 4v16' stroke='" INK "' stroke-width='2.4'/>"},
-        {"lineType", "<path d='M3 5h18' stroke='" INK "' stroke-width='1'/><path d='M3 10h18' stroke='" INK "' stroke-width='2'/><path d='M3 16h18' stroke='" INK "' stroke-width='3.2'/><path d='M3 21h3M9 21h3M15 21h3' stroke='" INK "' stroke-width='1.4'/>"},
-        {"alignLeft", "<path d='M4 2v20' stroke='" RED "' stroke-width='1.6'/><path d='M5 5h9v5H5zM5 14h15v5H5z' fill='" BLUE "'/>"},
-        {"alignHCenter", "<path d='M12 2v20' stroke='" RED "' stroke-width='1.6'/><path d='M7 5h10v5H7zM4 14h16v5H4z' fill='" BLUE "' fill-opacity='0.85'/>"},
-        {"alignHWinCenter", "<path d='M2.5 3.5h19v17h-19z' fill='none' stroke='" INK "'/><path d='M12 3v18' stroke='" RED "' stroke-width='1.2' stroke-dasharray='2 1'/><path d='M7 9h10v6H7z' fill='" BLUE "'/>"},
-        {"alignHSpace", "<path d='M2 8h4v8H2zM10 8h4v8h-4zM18 8h4v8h-4z' fill='" BLUE "'/><path d='M6 20h4M14 20h4' stroke='" RED "' stroke-width='1.6'/>"},
-        {"alignRight", "<path d='M20 2v20' stroke='" RED "' stroke-width='1.6'/><path d='M10 5h9v5h-9zM4 14h15v5H4z' fill='" BLUE "'/>"},
-        {"alignTop", "<path d='M2 4h20' stroke='" RED "' stroke-width='1.6'/><path d='M5 5h5v9H5zM14 5h5v15h-5z' fill='" BLUE "'/>"},
-        {"alignVCenter", "<path d='M2 12h20' stroke='" RED "' stroke-width='1.6'/><path d='M5 7h5v10H5zM14 4h5v16h-5z' fill='" BLUE "' fill-opacity='0.85'/>"},
-        {"alignVWinCenter", "<path d='M3.5 2.5h17v19h-17z' fill='none' stroke='" INK "'/><path d='M3 12h18' stroke='" RED "' stroke-width='1.2' stroke-dasharray='2 1'/><path d='M9 7h6v10H9z' fill='" BLUE "'/>"},
-        {"alignVSpace", "<path d='M8 2h8v4H8zM8 10h8v4H8zM8 18h8v4H8z' fill='" BLUE "'/><path d='M20 6v4M20 14v4' stroke='" RED "' stroke-width='1.6'/>"},
-        {"alignBottom", "<path d='M2 20h20' stroke='" RED "' stroke-width='1.6'/><path d='M5 10h5v9H5zM14 4h5v15h-5z' fill='" BLUE "'/>"},
-        {"arrow", "<path d='M6 3v16l4-4 3 6 2.5-1.2-3-6H18z' fill='" PAPER "' stroke='" INK "' stroke-width='1.3' stroke-linejoin='round'/>"},
+        {"frameTop",
+         "<path d='M4.5 4.5h15v15h-15z' fill='none' stroke='#aab4bf' stroke-dasharray='1.5 1.5'/><path d='M4 4.5h16' "
+         "stroke='" INK "' stroke-width='2.4'/>"},
+        {"frameLeft",
+         "<path d='M4.5 4.5h15v15h-15z' fill='none' stroke='#aab4bf' stroke-dasharray='1.5 1.5'/><path d='M4.5 4v16' "
+         "stroke='" INK "' stroke-width='2.4'/>"},
+        {"frameBottom",
+         "<path d='M4.5 4.5h15v15h-15z' fill='none' stroke='#aab4bf' stroke-dasharray='1.5 1.5'/><path d='M4 19.5h16' "
+         "stroke='" INK "' stroke-width='2.4'/>"},
+        {"frameRight",
+         "<path d='M4.5 4.5h15v15h-15z' fill='none' stroke='#aab4bf' stroke-dasharray='1.5 1.5'/><path d='M19.5 4v16' "
+         "stroke='" INK "' stroke-width='2.4'/>"},
+        {"lineType",
+         "<path d='M3 5h18' stroke='" INK "' stroke-width='1'/><path d='M3 10h18' stroke='" INK
+         "' stroke-width='2'/><path d='M3 16h18' stroke='" INK
+         "' stroke-width='3.2'/><path d='M3 21h3M9 21h3M15 21h3' stroke='" INK "' stroke-width='1.4'/>"},
+        {"alignLeft",
+         "<path d='M4 2v20' stroke='" RED "' stroke-width='1.6'/><path d='M5 5h9v5H5zM5 14h15v5H5z' fill='" BLUE "'/>"},
+        {"alignHCenter",
+         "<path d='M12 2v20' stroke='" RED "' stroke-width='1.6'/><path d='M7 5h10v5H7zM4 14h16v5H4z' fill='" BLUE
+         "' fill-opacity='0.85'/>"},
+        {"alignHWinCenter",
+         "<path d='M2.5 3.5h19v17h-19z' fill='none' stroke='" INK "'/><path d='M12 3v18' stroke='" RED
+         "' stroke-width='1.2' stroke-dasharray='2 1'/><path d='M7 9h10v6H7z' fill='" BLUE "'/>"},
+        {"alignHSpace",
+         "<path d='M2 8h4v8H2zM10 8h4v8h-4zM18 8h4v8h-4z' fill='" BLUE "'/><path d='M6 20h4M14 20h4' stroke='" RED
+         "' stroke-width='1.6'/>"},
+        {"alignRight",
+         "<path d='M20 2v20' stroke='" RED "' stroke-width='1.6'/><path d='M10 5h9v5h-9zM4 14h15v5H4z' fill='" BLUE
+         "'/>"},
+        {"alignTop",
+         "<path d='M2 4h20' stroke='" RED "' stroke-width='1.6'/><path d='M5 5h5v9H5zM14 5h5v15h-5z' fill='" BLUE
+         "'/>"},
+        {"alignVCenter",
+         "<path d='M2 12h20' stroke='" RED "' stroke-width='1.6'/><path d='M5 7h5v10H5zM14 4h5v16h-5z' fill='" BLUE
+         "' fill-opacity='0.85'/>"},
+        {"alignVWinCenter",
+         "<path d='M3.5 2.5h17v19h-17z' fill='none' stroke='" INK "'/><path d='M3 12h18' stroke='" RED
+         "' stroke-width='1.2' stroke-dasharray='2 1'/><path d='M9 7h6v10H9z' fill='" BLUE "'/>"},
+        {"alignVSpace",
+         "<path d='M8 2h8v4H8zM8 10h8v4H8zM8 18h8v4H8z' fill='" BLUE "'/><path d='M20 6v4M20 14v4' stroke='" RED
+         "' stroke-width='1.6'/>"},
+        {"alignBottom",
+         "<path d='M2 20h20' stroke='" RED "' stroke-width='1.6'/><path d='M5 10h5v9H5zM14 4h5v15h-5z' fill='" BLUE
+         "'/>"},
+        {"arrow",
+         "<path d='M6 3v16l4-4 3 6 2.5-1.2-3-6H18z' fill='" PAPER "' stroke='" INK
+         "' stroke-width='1.3' stroke-linejoin='round'/>"},
         {"TBxrLabel", "<path d='M4 20L10.5 4h3L20 20M7 14h10' fill='none' stroke='" INK "' stroke-width='2.2'/>"},
-        {"TBxrExpression", "<path d='M3 5h18v14H3z' fill='" PAPER "' stroke='" INK "'/><text x='12' y='16.5' font-family='Liberation Serif' font-style='italic' font-weight='bold' font-size='11' text-anchor='middle' fill='" BLUE "'>f(x)</text>"},
-        {"TBxrSysData", "<circle cx='12' cy='12' r='8.5' fill='" PAPER "' stroke='" INK "' stroke-width='1.4'/><path d='M12 6.5V12l4 2.5' fill='none' stroke='" BLUE "' stroke-width='1.8' stroke-linecap='round'/>"},
-        {"TBxrImage", "<path d='M3 5h18v14H3z' fill='#dfe7f1' stroke='" INK "'/><path d='M3 19l6-7 4 4 3-3 5 6z' fill='" GREEN "'/><circle cx='16' cy='9' r='1.8' fill='" GOLD "'/>"},
+        {"TBxrExpression",
+         "<path d='M3 5h18v14H3z' fill='" PAPER "' stroke='" INK
+         "'/><text x='12' y='16.5' font-family='Liberation Serif' font-style='italic' font-weight='bold' "
+         "font-size='11' text-anchor='middle' fill='" BLUE "'>f(x)</text>"},
+        {"TBxrSysData",
+         "<circle cx='12' cy='12' r='8.5' fill='" PAPER "' stroke='" INK
+         "' stroke-width='1.4'/><path d='M12 6.5V12l4 2.5' fill='none' stroke='" BLUE
+         "' stroke-width='1.8' stroke-linecap='round'/>"},
+        {"TBxrImage",
+         "<path d='M3 5h18v14H3z' fill='#dfe7f1' stroke='" INK "'/><path d='M3 19l6-7 4 4 3-3 5 6z' fill='" GREEN
+         "'/><circle cx='16' cy='9' r='1.8' fill='" GOLD "'/>"},
         {"TBxrLine", "<path d='M4 20L20 4' stroke='" INK "' stroke-width='2.2' stroke-linecap='round'/>"},
         {"TBxrRectangle", "<path d='M4 6h16v12H4z' fill='#dfe7f1' stroke='" INK "' stroke-width='1.6'/>"},
-        {"TBxrEllipse", "<ellipse cx='12' cy='12' rx='8.5' ry='6.5' fill='#dfe7f1' stroke='" INK "' stroke-width='1.6'/>"},
-        {"TBxBarCode", "<path d='M4 5v14M6.5 5v14M10 5v14M12 5v14M15.5 5v14M19 5v14' stroke='" INK "' stroke-width='1.3'/><path d='M8 5v14M17 5v14' stroke='" INK "' stroke-width='2.4'/>"},
-        {"TBxRichText", "<path d='M3 4h18v16H3z' fill='" PAPER "' stroke='" INK "'/><path d='M6 8h7' stroke='" RED "' stroke-width='2.2'/><path d='M6 12h12' stroke='" BLUE "' stroke-width='1.4'/><path d='M6 16h9' stroke='" GREEN "' stroke-width='1.4'/>"},
-        {"BXRCONTROL", "<path d='M4 4h16v16H4z' fill='#dfe7f1' stroke='" INK "' stroke-dasharray='2 1.5'/><path d='M9 9h6v6H9z' fill='" BLUE "'/>"},
+        {"TBxrEllipse",
+         "<ellipse cx='12' cy='12' rx='8.5' ry='6.5' fill='#dfe7f1' stroke='" INK "' stroke-width='1.6'/>"},
+        {"TBxBarCode",
+         "<path d='M4 5v14M6.5 5v14M10 5v14M12 5v14M15.5 5v14M19 5v14' stroke='" INK
+         "' stroke-width='1.3'/><path d='M8 5v14M17 5v14' stroke='" INK "' stroke-width='2.4'/>"},
+        {"TBxRichText",
+         "<path d='M3 4h18v16H3z' fill='" PAPER "' stroke='" INK "'/><path d='M6 8h7' stroke='" RED
+         "' stroke-width='2.2'/><path d='M6 12h12' stroke='" BLUE
+         "' stroke-width='1.4'/><path d='M6 16h9' stroke='" GREEN "' stroke-width='1.4'/>"},
+        {"BXRCONTROL",
+         "<path d='M4 4h16v16H4z' fill='#dfe7f1' stroke='" INK
+         "' stroke-dasharray='2 1.5'/><path d='M9 9h6v6H9z' fill='" BLUE "'/>"},
         {"frame", "<path d='M4 4h16v16H4z' fill='none' stroke='" INK "' stroke-width='1.8'/>"},
-        {"font", "<path d='M3 20L8 6h2l5 14M5 15h8' fill='none' stroke='" INK "' stroke-width='1.8'/><path d='M15 20l2.5-8h1.5L21 20' fill='none' stroke='" BLUE "' stroke-width='1.4'/>"},
+        {"font",
+         "<path d='M3 20L8 6h2l5 14M5 15h8' fill='none' stroke='" INK
+         "' stroke-width='1.8'/><path d='M15 20l2.5-8h1.5L21 20' fill='none' stroke='" BLUE "' stroke-width='1.4'/>"},
     };
     return g;
 }
@@ -108,14 +215,18 @@ private:
     QByteArray m_svg;
 };
 
-}  // namespace
+}   // namespace
 
-bool HasBxGlyph(const QString& name) { return glyphs().contains(name); }
+bool HasBxGlyph(const QString& name)
+{
+    return glyphs().contains(name);
+}
 
 QIcon BxGlyph(const QString& name)
 {
     const QString body = glyphs().value(name, glyphs().value(QStringLiteral("BXRCONTROL")));
-    const QByteArray svg = QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24' width='24' height='24'>")
-                           + body.toUtf8() + QByteArrayLiteral("</svg>");
+    const QByteArray svg =
+        QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24' width='24' height='24'>") +
+        body.toUtf8() + QByteArrayLiteral("</svg>");
     return QIcon(new TBxGlyphEngine(svg));
 }

@@ -43,8 +43,7 @@ public:
     TFilterExpr(const TFilterExpr&) = delete;
     TFilterExpr& operator=(const TFilterExpr&) = delete;
 
-    TExprNode* NewNode(TExprNodeKind Kind, BxCANOp Operator, const Variant& Data,
-                       TExprNode* Left, TExprNode* Right);
+    TExprNode* NewNode(TExprNodeKind Kind, BxCANOp Operator, const Variant& Data, TExprNode* Left, TExprNode* Right);
     // The checking walk over the finished tree; raises EDatabaseError.
     void GetFilterData(TExprNode* Root);
     TField* FieldFromNode(TExprNode* Node);
@@ -178,8 +177,7 @@ private:
 // is returned untouched and nothing is parsed. Value, when given, gets the evaluated value
 // itself (Null after a failed evaluation); with a running calculation, the running result as
 // a number.
-Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression,
-                           const QString& Format, TCalcType CalcType, const Variant& PrevValue,
-                           const Variant& CurValue, const TGetVariableEvent& GetVariable,
-                           TCalcRunning* Running = nullptr, QString* Error = nullptr,
-                           Variant* Value = nullptr);
+Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression, const QString& Format,
+                           TCalcType CalcType, const Variant& PrevValue, const Variant& CurValue,
+                           const TGetVariableEvent& GetVariable, TCalcRunning* Running = nullptr,
+                           QString* Error = nullptr, Variant* Value = nullptr);

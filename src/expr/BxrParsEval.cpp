@@ -19,19 +19,20 @@ namespace {
 // Floating point faults fail the evaluation instead of giving NaN or infinity.
 double Checked(double v)
 {
-    if (!std::isfinite(v))
-        InvalidOperation();
+    if (!std::isfinite(v)) InvalidOperation();
     return v;
 }
 
 Variant CheckedVariant(const Variant& v)
 {
-    if (v.type() == VarType::Double || v.type() == VarType::DateTime)
-        Checked(v.rawDouble());
+    if (v.type() == VarType::Double || v.type() == VarType::DateTime) Checked(v.rawDouble());
     return v;
 }
 
-bool IsTrimmed(QChar c) { return c.unicode() <= 32; }
+bool IsTrimmed(QChar c)
+{
+    return c.unicode() <= 32;
+}
 
 QString AsciiCase(QString s, bool upper)
 {
@@ -47,10 +48,8 @@ QString AsciiCase(QString s, bool upper)
 QString Trim(const QString& s, bool left, bool right)
 {
     int b = 0, e = int(s.size());
-    while (left && b < e && IsTrimmed(s[b]))
-        ++b;
-    while (right && e > b && IsTrimmed(s[e - 1]))
-        --e;
+    while (left && b < e && IsTrimmed(s[b])) ++b;
+    while (right && e > b && IsTrimmed(s[e - 1])) --e;
     return s.mid(b, e - b);
 }
 
@@ -72,8 +71,7 @@ bool LikeMatch(const QString& text, const QString& pattern)
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '%')
-        ++p;
+    while (p < pattern.size() && pattern[p] == '%') ++p;
     return p == pattern.size();
 }
 
@@ -83,8 +81,7 @@ double IntPower(double base, qint64 exponent)
     quint64 n = quint64(exponent < 0 ? -exponent : exponent);
     double result = 1.0;
     while (n) {
-        if (n & 1)
-            result *= base;
+        if (n & 1) result *= base;
         base *= base;
         n >>= 1;
     }
@@ -93,23 +90,18 @@ double IntPower(double base, qint64 exponent)
 
 double Power(double base, double exponent)
 {
-    if (exponent == 0.0)
-        return 1.0;
-    if (base == 0.0 && exponent > 0.0)
-        return 0.0;
+    if (exponent == 0.0) return 1.0;
+    if (base == 0.0 && exponent > 0.0) return 0.0;
     if (exponent == std::trunc(exponent) && std::fabs(exponent) <= 2147483647.0)
         return Checked(IntPower(base, qint64(exponent)));
-    if (base <= 0.0)
-        InvalidOperation();
+    if (base <= 0.0) InvalidOperation();
     return Checked(std::exp(exponent * std::log(base)));
 }
 
 Variant WholeVariant(double v)
 {
-    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-        return Variant(int(v));
-    if (v >= -9.2e18 && v <= 9.2e18)
-        return Variant(qint64(v));
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return Variant(int(v));
+    if (v >= -9.2e18 && v <= 9.2e18) return Variant(qint64(v));
     InvalidOperation();
 }
 
@@ -118,15 +110,13 @@ Variant WholeVariant(double v)
 int CompareValues(const Variant& a, const Variant& b)
 {
     const auto sign = [](double x, double y) { return x < y ? -1 : (x > y ? 1 : 0); };
-    if (a.isNumeric() && b.isNumeric())
-        return a.compare(b);
-    if (a.type() == VarType::DateTime && b.type() == VarType::DateTime)
-        return sign(a.rawDouble(), b.rawDouble());
+    if (a.isNumeric() && b.isNumeric()) return a.compare(b);
+    if (a.type() == VarType::DateTime && b.type() == VarType::DateTime) return sign(a.rawDouble(), b.rawDouble());
     const int c = a.toString().compare(b.toString());
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-} // namespace
+}   // namespace
 
 Variant TExprParser::Evaluate()
 {
@@ -138,16 +128,12 @@ Variant TExprParser::EvalNode(const TExprNode* Node)
     switch (Node->Kind) {
     case enField: {
         TField* field = Node->Field ? Node->Field : FindQualifiedField(m_dataSets, Node->Data.rawString());
-        if (!field)
-            throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(Node->Data.rawString()));
+        if (!field) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(Node->Data.rawString()));
         return field->Value();
     }
-    case enConst:
-        return Node->Data;
-    case enOperator:
-        return EvalOperator(Node);
-    case enFunc:
-        return EvalFunction(Node);
+    case enConst: return Node->Data;
+    case enOperator: return EvalOperator(Node);
+    case enFunc: return EvalFunction(Node);
     }
     return Variant::null();
 }
@@ -168,7 +154,12 @@ Variant TExprParser::EvalOperator(const TExprNode* Node)
     switch (Node->Operator) {
     case canISBLANK: return Variant(EvalNode(l).isNullOrEmpty());
     case canNOTBLANK: return Variant(!EvalNode(l).isNullOrEmpty());
-    case canEQ: case canNE: case canGT: case canLT: case canGE: case canLE: {
+    case canEQ:
+    case canNE:
+    case canGT:
+    case canLT:
+    case canGE:
+    case canLE: {
         const int c = CompareValues(EvalConverted(l), EvalConverted(r));
         switch (Node->Operator) {
         case canEQ: return Variant(c == 0);
@@ -198,19 +189,16 @@ Variant TExprParser::EvalOperator(const TExprNode* Node)
     case canIN: {
         const Variant value = EvalConverted(l);
         bool found = false;
-        for (const TExprNode* item : Node->Args)
-            found = (CompareValues(value, EvalConverted(item)) == 0) || found;
+        for (const TExprNode* item : Node->Args) found = (CompareValues(value, EvalConverted(item)) == 0) || found;
         return Variant(found);
     }
-    default:
-        return Variant::null();
+    default: return Variant::null();
     }
 }
 
 const TExprNode* TExprParser::Arg(const TExprNode* Node, int index) const
 {
-    if (index >= Node->Args.size())
-        throw EVariantError(QStringLiteral("Missing argument"));
+    if (index >= Node->Args.size()) throw EVariantError(QStringLiteral("Missing argument"));
     return Node->Args.at(index);
 }
 
@@ -239,8 +227,7 @@ Variant TExprParser::EvalFunction(const TExprNode* Node)
     // Null or no number counts as 0; an argument that fails to evaluate fails the call.
     const auto whole = [&](int i) -> qint64 {
         const Variant v = EvalConverted(Arg(Node, i));
-        if (v.isNullOrEmpty())
-            return 0;
+        if (v.isNullOrEmpty()) return 0;
         try {
             const double d = v.toDouble();
             return std::fabs(d) < 9e18 ? qint64(std::nearbyint(d)) : 0;
@@ -256,8 +243,7 @@ Variant TExprParser::EvalFunction(const TExprNode* Node)
         const QString s = text(0);
         const qint64 start = std::max<qint64>(whole(1), 1);
         const qint64 count = whole(2);
-        if (count <= 0 || start > s.size())
-            return Variant(QString());
+        if (count <= 0 || start > s.size()) return Variant(QString());
         return Variant(s.mid(int(start - 1), int(std::min<qint64>(count, s.size()))));
     }
     case efTRIM: return Variant(Trim(text(0), true, true));
@@ -266,31 +252,32 @@ Variant TExprParser::EvalFunction(const TExprNode* Node)
     case efIIF: return EvalConverted(Arg(Node, 0)).toBool() ? EvalConverted(Arg(Node, 1)) : EvalConverted(Arg(Node, 2));
     case efGETDATE: return Variant::fromDateTime(Now());
     case efDATE: return Variant(std::trunc(date(0)));
-    case efTIME: { const double d = date(0); return Variant(d - std::trunc(d)); }
+    case efTIME: {
+        const double d = date(0);
+        return Variant(d - std::trunc(d));
+    }
     case efYEAR: DecodeDate(date(0), year, month, day); return Variant(year);
     case efMONTH: DecodeDate(date(0), year, month, day); return Variant(month);
     case efDAY: DecodeDate(date(0), year, month, day); return Variant(day);
     case efHOUR: DecodeTime(date(0), hour, minute, second, msec); return Variant(hour);
     case efMINUTE: DecodeTime(date(0), hour, minute, second, msec); return Variant(minute);
     case efSECOND: DecodeTime(date(0), hour, minute, second, msec); return Variant(second);
-    case efSUM: case efAVG: {
+    case efSUM:
+    case efAVG: {
         Variant sum = EvalConverted(Arg(Node, 0));
-        for (int i = 1; i < Node->Args.size(); ++i)
-            sum = CheckedVariant(sum + EvalConverted(Node->Args.at(i)));
-        if (Node->Function == efSUM)
-            return sum;
-        if (sum.isNullOrEmpty())
-            return Variant::null();
+        for (int i = 1; i < Node->Args.size(); ++i) sum = CheckedVariant(sum + EvalConverted(Node->Args.at(i)));
+        if (Node->Function == efSUM) return sum;
+        if (sum.isNullOrEmpty()) return Variant::null();
         return Variant(Checked(sum.toDouble() / double(Node->Args.size())));
     }
-    case efMIN: case efMAX: {
+    case efMIN:
+    case efMAX: {
         Variant best = Variant::null();
         for (const TExprNode* a : Node->Args) {
             const Variant v = EvalConverted(a);
             const bool take = Node->Function == efMIN ? (best.isNullOrEmpty() || best.compare(v) > 0)
                                                       : (best.isNullOrEmpty() || best.compare(v) < 0);
-            if (take)
-                best = v;
+            if (take) best = v;
         }
         return best;
     }
@@ -298,30 +285,55 @@ Variant TExprParser::EvalFunction(const TExprNode* Node)
     case efCountAll: return Variant(1);
     case efSIN: return Variant(Checked(std::sin(num(0))));
     case efCOS: return Variant(Checked(std::cos(num(0))));
-    case efTAN: { const double x = num(0); return Variant(Checked(std::sin(x) / std::cos(x))); }
+    case efTAN: {
+        const double x = num(0);
+        return Variant(Checked(std::sin(x) / std::cos(x)));
+    }
     case efARCTAN: return Variant(Checked(std::atan(num(0))));
-    case efARCSIN: { const double x = num(0); return Variant(Checked(std::atan(Checked(x / std::sqrt(1 - x * x))))); }
+    case efARCSIN: {
+        const double x = num(0);
+        return Variant(Checked(std::atan(Checked(x / std::sqrt(1 - x * x)))));
+    }
     case efARCCOS: {
         const double x = num(0);
-        if (x == 0.0)
-            throw EVariantError(QStringLiteral("Division by zero"));
+        if (x == 0.0) throw EVariantError(QStringLiteral("Division by zero"));
         return Variant(Checked(std::atan(Checked(std::sqrt(1 - x * x)) / x)));
     }
     case efEXP: return Variant(Checked(std::exp(num(0))));
-    case efLN: { const double x = num(0); if (x <= 0) InvalidOperation(); return Variant(std::log(x)); }
-    case efLOG: { const double x = num(0); if (x <= 0) InvalidOperation(); return Variant(std::log(x) / std::log(10.0)); }
-    case efSQR: { const double x = num(0); return Variant(Checked(x * x)); }
-    case efSQRT: { const double x = num(0); if (x < 0) InvalidOperation(); return Variant(std::sqrt(x)); }
+    case efLN: {
+        const double x = num(0);
+        if (x <= 0) InvalidOperation();
+        return Variant(std::log(x));
+    }
+    case efLOG: {
+        const double x = num(0);
+        if (x <= 0) InvalidOperation();
+        return Variant(std::log(x) / std::log(10.0));
+    }
+    case efSQR: {
+        const double x = num(0);
+        return Variant(Checked(x * x));
+    }
+    case efSQRT: {
+        const double x = num(0);
+        if (x < 0) InvalidOperation();
+        return Variant(std::sqrt(x));
+    }
     case efABS: return Variant(std::fabs(num(0)));
-    case efFRAC: { const double x = num(0); return Variant(x - std::trunc(x)); }
+    case efFRAC: {
+        const double x = num(0);
+        return Variant(x - std::trunc(x));
+    }
     case efINT: return Variant(std::trunc(num(0)));
     case efROUND: return WholeVariant(std::nearbyint(num(0)));
-    case efPOWER: { const double b = num(0); return Variant(Power(b, num(1))); }
+    case efPOWER: {
+        const double b = num(0);
+        return Variant(Power(b, num(1)));
+    }
     case efRANDOM: {
         const qint64 n = whole(0);
         return Variant(n > 0 ? qint64(QRandomGenerator::global()->bounded(quint64(n))) : qint64(0));
     }
-    default:
-        return Variant::null();
+    default: return Variant::null();
     }
 }

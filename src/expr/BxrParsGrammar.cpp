@@ -9,17 +9,22 @@ namespace {
 // Deeper trees are refused so that parsing, checking and evaluation stay within the stack.
 constexpr int MaxDepth = 1000;
 
-bool IsBlobOrBytes(TExprDataType t) { return t == dtBlob || t == dtBytes; }
+bool IsBlobOrBytes(TExprDataType t)
+{
+    return t == dtBlob || t == dtBytes;
+}
 
-int DepthOf(const TExprNode* n) { return n ? n->Depth : 0; }
+int DepthOf(const TExprNode* n)
+{
+    return n ? n->Depth : 0;
+}
 
-} // namespace
+}   // namespace
 
 TExprParser::TExprParser(const TDataSetList* DataSets, const QString& Text, TFilterOptions Options,
                          TGetVariableEvent GetVariable)
     : TExprParser(DataSets, Text, Options, std::move(GetVariable), nullptr)
-{
-}
+{}
 
 TExprParser::TExprParser(const TDataSetList* DataSets, const QString& Text, TFilterOptions Options,
                          TGetVariableEvent GetVariable, const QList<TNameBinding>* Replay)
@@ -27,8 +32,7 @@ TExprParser::TExprParser(const TDataSetList* DataSets, const QString& Text, TFil
       m_strTrue(QStringLiteral("True")), m_strFalse(QStringLiteral("False")), m_dataSets(DataSets)
 {
     m_filter->SetReplay(Replay);
-    if (!Text.isEmpty())
-        Parse(Text);
+    if (!Text.isEmpty()) Parse(Text);
     m_filter->SetReplay(nullptr);
 }
 
@@ -46,8 +50,7 @@ void TExprParser::Parse(const QString& Text)
     m_pos = 0;
     NextToken();
     m_root = ParseExpr();
-    if (m_tokenKind != etEnd)
-        Error(QStringLiteral("Expression incorrectly terminated"));
+    if (m_tokenKind != etEnd) Error(QStringLiteral("Expression incorrectly terminated"));
     m_filter->GetFilterData(m_root);
 }
 
@@ -55,8 +58,7 @@ TExprNode* TExprParser::NewOperator(BxCANOp op, TExprNode* left, TExprNode* righ
 {
     TExprNode* node = m_filter->NewNode(enOperator, op, Variant(), left, right);
     node->Depth = 1 + std::max(DepthOf(left), DepthOf(right));
-    if (node->Depth > MaxDepth)
-        Error(QStringLiteral("Expression is too complex"));
+    if (node->Depth > MaxDepth) Error(QStringLiteral("Expression is too complex"));
     return node;
 }
 
@@ -86,8 +88,7 @@ TExprNode* TExprParser::ParseExpr2()
 
 TExprNode* TExprParser::ParseExpr3()
 {
-    if (!TokenSymbolIs("NOT"))
-        return ParseExpr4();
+    if (!TokenSymbolIs("NOT")) return ParseExpr4();
     NextToken();
     TExprNode* node = NewOperator(canNOT, ParseExpr4(), nullptr);
     node->DataType = dtBoolean;
@@ -112,8 +113,7 @@ TExprNode* TExprParser::ParseExpr4()
     default: return left;
     }
     NextToken();
-    if (op == canIN)
-        return ParseInList(left);
+    if (op == canIN) return ParseInList(left);
     TExprNode* right = (op == canISBLANK || op == canNOTBLANK) ? nullptr : ParseExpr5();
     ApplyPredicateTags(op, left, right);
     TExprNode* node = NewOperator(op, left, right);
@@ -125,14 +125,12 @@ TExprNode* TExprParser::ParseInList(TExprNode* left)
 {
     ExpectToken(etLParen, "'(' expected but %1 found");
     NextToken();
-    if (m_tokenKind == etRParen)
-        Error(QStringLiteral("IN predicate list may not be empty"));
+    if (m_tokenKind == etRParen) Error(QStringLiteral("IN predicate list may not be empty"));
     QList<TExprNode*> items;
     int depth = DepthOf(left);
     for (;;) {
         TExprNode* item = ParseExpr();
-        if (IsTemporalTag(left->DataType))
-            item->DataType = left->DataType;
+        if (IsTemporalTag(left->DataType)) item->DataType = left->DataType;
         items.append(item);
         depth = std::max(depth, DepthOf(item));
         if (m_tokenKind == etComma)
@@ -161,15 +159,13 @@ void TExprParser::ApplyPredicateTags(BxCANOp op, TExprNode* left, TExprNode* rig
         left->DataType = right->DataType;
 
     if (left->DataType == dtBlob && op == canLIKE) {
-        if (right && right->Kind == enConst)
-            right->DataType = dtString;
+        if (right && right->Kind == enConst) right->DataType = dtString;
     } else if (op != canISBLANK && op != canNOTBLANK) {
         if (IsBlobOrBytes(left->DataType) || (right && IsBlobOrBytes(right->DataType)))
             Error(QStringLiteral("Type mismatch in expression"));
     }
 
-    if (!right)
-        return;
+    if (!right) return;
     if (IsTemporalTag(left->DataType) && right->DataType == dtString)
         right->DataType = left->DataType;
     else if (IsTemporalTag(right->DataType) && left->DataType == dtString)
@@ -207,8 +203,7 @@ TExprNode* TExprParser::ParseExpr7()
     TExprNode* node = nullptr;
     switch (m_tokenKind) {
     case etSymbol:
-        if (NextIsLParen() && FunctionByName(m_token) != efNone)
-            return ParseFunction();
+        if (NextIsLParen() && FunctionByName(m_token) != efNone) return ParseFunction();
         if (TokenSymbolIs("NULL")) {
             node = m_filter->NewNode(enConst, canNOTDEFINED, Variant::null(), nullptr, nullptr);
         } else if (TokenSymbolIs("True") || TokenSymbolIs("False")) {
@@ -220,24 +215,20 @@ TExprNode* TExprParser::ParseExpr7()
             node = m_filter->NewNode(enField, canNOTDEFINED, Variant(m_token), nullptr, nullptr);
         }
         break;
-    case etName:
-        node = m_filter->NewNode(enField, canNOTDEFINED, Variant(m_token), nullptr, nullptr);
-        break;
+    case etName: node = m_filter->NewNode(enField, canNOTDEFINED, Variant(m_token), nullptr, nullptr); break;
     case etLiteral:
         node = m_filter->NewNode(enConst, canNOTDEFINED, Variant(m_token), nullptr, nullptr);
         node->DataType = m_numericLit ? dtFloat : dtString;
         node->IsNumLiteral = m_numericLit;
         break;
     case etLParen:
-        if (++m_nesting > MaxDepth)
-            Error(QStringLiteral("Expression is too complex"));
+        if (++m_nesting > MaxDepth) Error(QStringLiteral("Expression is too complex"));
         NextToken();
         node = ParseExpr();
         ExpectToken(etRParen, "')' expected but %1 found");
         --m_nesting;
         break;
-    default:
-        Error(QStringLiteral("Expression expected but %1 found").arg(TokenName()));
+    default: Error(QStringLiteral("Expression expected but %1 found").arg(TokenName()));
     }
     NextToken();
     return node;
@@ -245,8 +236,7 @@ TExprNode* TExprParser::ParseExpr7()
 
 TExprNode* TExprParser::ParseFunction()
 {
-    if (++m_nesting > MaxDepth)
-        Error(QStringLiteral("Expression is too complex"));
+    if (++m_nesting > MaxDepth) Error(QStringLiteral("Expression is too complex"));
     QString name = m_token;
     NextToken();
     ExpectToken(etLParen, "'(' expected but %1 found");
@@ -279,8 +269,7 @@ TExprNode* TExprParser::ParseFunction()
 
 void TExprParser::ExpectToken(TExprToken token, const char* message)
 {
-    if (m_tokenKind != token)
-        Error(QString::fromLatin1(message).arg(TokenName()));
+    if (m_tokenKind != token) Error(QString::fromLatin1(message).arg(TokenName()));
 }
 
 void TExprParser::GetFuncResultInfo(TExprNode* node)
@@ -288,32 +277,36 @@ void TExprParser::GetFuncResultInfo(TExprNode* node)
     const QString& name = node->Data.rawString();
     const TExprFunction f = name == QLatin1String("COUNT(*)") ? efCountAll : FunctionByName(name);
     node->Function = f;
-    if (node->Args.isEmpty() && f != efGETDATE && f != efCountAll)
-        Error(QStringLiteral("Type mismatch in expression"));
+    if (node->Args.isEmpty() && f != efGETDATE && f != efCountAll) Error(QStringLiteral("Type mismatch in expression"));
     switch (f) {
-    case efSUM: case efAVG:
-        node->DataType = dtFloat;
-        break;
-    case efMIN: case efMAX:
-        node->DataType = node->Args.first()->DataType;
-        break;
-    case efCOUNT: case efCountAll: case efYEAR: case efMONTH: case efDAY: case efHOUR:
-    case efMINUTE: case efSECOND: case efINT: case efROUND:
-        node->DataType = dtInteger;
-        break;
+    case efSUM:
+    case efAVG: node->DataType = dtFloat; break;
+    case efMIN:
+    case efMAX: node->DataType = node->Args.first()->DataType; break;
+    case efCOUNT:
+    case efCountAll:
+    case efYEAR:
+    case efMONTH:
+    case efDAY:
+    case efHOUR:
+    case efMINUTE:
+    case efSECOND:
+    case efINT:
+    case efROUND: node->DataType = dtInteger; break;
     case efGETDATE: node->DataType = dtDateTime; break;
     case efDATE: node->DataType = dtDate; break;
     case efTIME: node->DataType = dtTime; break;
-    case efUPPER: case efLOWER: case efSUBSTRING: case efTRIM: case efTRIMLEFT: case efTRIMRIGHT:
-        node->DataType = dtString;
-        break;
+    case efUPPER:
+    case efLOWER:
+    case efSUBSTRING:
+    case efTRIM:
+    case efTRIMLEFT:
+    case efTRIMRIGHT: node->DataType = dtString; break;
     case efIIF:
-        if (node->Args.size() < 2)
-            Error(QStringLiteral("Type mismatch in expression"));
+        if (node->Args.size() < 2) Error(QStringLiteral("Type mismatch in expression"));
         node->DataType = node->Args.at(1)->DataType;
         break;
-    default:
-        node->DataType = dtFloat;
+    default: node->DataType = dtFloat;
     }
 }
 

@@ -6,12 +6,24 @@ namespace {
 
 constexpr int MaxLiteralLength = 256;
 
-bool IsBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
-bool IsAsciiLetter(QChar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(QChar c) { return c >= '0' && c <= '9'; }
+bool IsBlank(QChar c)
+{
+    return c.unicode() >= 1 && c.unicode() <= 32;
+}
+bool IsAsciiLetter(QChar c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsDigit(QChar c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Beyond ASCII every letter or digit belongs to a name, so names in any script read whole.
-bool IsWideNameChar(QChar c) { return c.unicode() >= 0x80 && c.isLetterOrNumber(); }
+bool IsWideNameChar(QChar c)
+{
+    return c.unicode() >= 0x80 && c.isLetterOrNumber();
+}
 
 bool IsNameStart(QChar c)
 {
@@ -21,8 +33,7 @@ bool IsNameStart(QChar c)
 
 bool IsNameChar(QChar c)
 {
-    return IsAsciiLetter(c) || IsDigit(c) || c == '_' || c == '.' || c == '[' || c == ']'
-        || IsWideNameChar(c);
+    return IsAsciiLetter(c) || IsDigit(c) || c == '_' || c == '.' || c == '[' || c == ']' || IsWideNameChar(c);
 }
 
 bool IsNumberChar(QChar c)
@@ -30,7 +41,7 @@ bool IsNumberChar(QChar c)
     return IsDigit(c) || c == '.' || c == '+' || c == '-' || c == 'E' || c == 'e';
 }
 
-} // namespace
+}   // namespace
 
 void TExprParser::Error(const QString& message) const
 {
@@ -39,18 +50,15 @@ void TExprParser::Error(const QString& message) const
 
 void TExprParser::SkipBlanks()
 {
-    while (m_pos < m_text.size() && IsBlank(m_text[m_pos]))
-        ++m_pos;
+    while (m_pos < m_text.size() && IsBlank(m_text[m_pos])) ++m_pos;
 }
 
 // Skips one comment; a comment ends at its first "*", which must be followed by "/".
 bool TExprParser::SkipComment()
 {
-    if (m_text.mid(m_pos, 2) != QLatin1String("/*"))
-        return false;
+    if (m_text.mid(m_pos, 2) != QLatin1String("/*")) return false;
     m_pos += 2;
-    while (m_pos < m_text.size() && m_text[m_pos] != '*')
-        ++m_pos;
+    while (m_pos < m_text.size() && m_text[m_pos] != '*') ++m_pos;
     if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '/') {
         m_pos += 2;
         return true;
@@ -64,8 +72,7 @@ void TExprParser::NextToken()
     m_prevTokenKind = m_tokenKind;
     m_token.clear();
     SkipBlanks();
-    if (SkipComment())
-        SkipBlanks();
+    if (SkipComment()) SkipBlanks();
     m_tokenStart = m_pos;
     if (m_pos >= m_text.size()) {
         m_tokenKind = etEnd;
@@ -85,8 +92,8 @@ void TExprParser::NextToken()
         return;
     }
     if (c == '-' || IsDigit(c)) {
-        const bool afterOperand = m_prevTokenKind == etLiteral || m_prevTokenKind == etName
-            || m_prevTokenKind == etSymbol || m_prevTokenKind == etRParen;
+        const bool afterOperand = m_prevTokenKind == etLiteral || m_prevTokenKind == etName ||
+            m_prevTokenKind == etSymbol || m_prevTokenKind == etRParen;
         // Only a minus can be the operator; a digit after an operand starts a number, which
         // then fails as a stray token instead of being read as a subtraction.
         if (afterOperand && c == '-') {
@@ -108,24 +115,30 @@ void TExprParser::NextToken()
     case '/': m_tokenKind = etDIV; return;
     case '=': m_tokenKind = etEQ; return;
     case '<':
-        if (next == '=') { ++m_pos; m_tokenKind = etLE; }
-        else if (next == '>') { ++m_pos; m_tokenKind = etNE; }
-        else m_tokenKind = etLT;
+        if (next == '=') {
+            ++m_pos;
+            m_tokenKind = etLE;
+        } else if (next == '>') {
+            ++m_pos;
+            m_tokenKind = etNE;
+        } else
+            m_tokenKind = etLT;
         return;
     case '>':
-        if (next == '=') { ++m_pos; m_tokenKind = etGE; }
-        else m_tokenKind = etGT;
+        if (next == '=') {
+            ++m_pos;
+            m_tokenKind = etGE;
+        } else
+            m_tokenKind = etGT;
         return;
-    default:
-        Error(QStringLiteral("Invalid expression character: '%1'").arg(c));
+    default: Error(QStringLiteral("Invalid expression character: '%1'").arg(c));
     }
 }
 
 void TExprParser::ReadName()
 {
     const int start = m_pos++;
-    while (m_pos < m_text.size() && IsNameChar(m_text[m_pos]))
-        ++m_pos;
+    while (m_pos < m_text.size() && IsNameChar(m_text[m_pos])) ++m_pos;
     m_token = m_text.mid(start, m_pos - start);
     m_tokenKind = etSymbol;
     if (m_token.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0)
@@ -140,8 +153,7 @@ QString TExprParser::ReadWord()
 {
     SkipBlanks();
     const int start = m_pos;
-    while (m_pos < m_text.size() && IsAsciiLetter(m_text[m_pos]))
-        ++m_pos;
+    while (m_pos < m_text.size() && IsAsciiLetter(m_text[m_pos])) ++m_pos;
     return m_text.mid(start, m_pos - start);
 }
 
@@ -154,16 +166,14 @@ void TExprParser::ReadIsRule()
         negated = true;
         word = ReadWord();
     }
-    if (word.compare(QLatin1String("NULL"), Qt::CaseInsensitive) != 0)
-        Error(QStringLiteral("Invalid use of keyword"));
+    if (word.compare(QLatin1String("NULL"), Qt::CaseInsensitive) != 0) Error(QStringLiteral("Invalid use of keyword"));
     m_tokenKind = negated ? etISNOTNULL : etISNULL;
 }
 
 void TExprParser::ReadBracketName()
 {
     const int close = m_text.indexOf(']', m_pos + 1);
-    if (close < 0)
-        Error(QStringLiteral("Unterminated field name"));
+    if (close < 0) Error(QStringLiteral("Unterminated field name"));
     m_token = m_text.mid(m_pos + 1, close - m_pos - 1);
     m_pos = close + 1;
     m_tokenKind = etName;
@@ -174,8 +184,7 @@ void TExprParser::ReadString()
     ++m_pos;
     QString text;
     for (;;) {
-        if (m_pos >= m_text.size())
-            Error(QStringLiteral("Unterminated string constant"));
+        if (m_pos >= m_text.size()) Error(QStringLiteral("Unterminated string constant"));
         const QChar c = m_text[m_pos++];
         if (c == '\'') {
             if (m_pos < m_text.size() && m_text[m_pos] == '\'')
@@ -183,12 +192,10 @@ void TExprParser::ReadString()
             else
                 break;
         }
-        if (text.size() < MaxLiteralLength)
-            text.append(c);
+        if (text.size() < MaxLiteralLength) text.append(c);
     }
     // The cut falls between characters, never inside a surrogate pair.
-    if (text.size() == MaxLiteralLength && text.back().isHighSurrogate())
-        text.chop(1);
+    if (text.size() == MaxLiteralLength && text.back().isHighSurrogate()) text.chop(1);
     m_token = text;
     m_tokenKind = etLiteral;
     m_numericLit = false;
@@ -197,8 +204,7 @@ void TExprParser::ReadString()
 void TExprParser::ReadNumber()
 {
     const int start = m_pos++;
-    while (m_pos < m_text.size() && IsNumberChar(m_text[m_pos]))
-        ++m_pos;
+    while (m_pos < m_text.size() && IsNumberChar(m_text[m_pos])) ++m_pos;
     m_token = m_text.mid(start, m_pos - start);
     m_tokenKind = etLiteral;
     m_numericLit = true;
@@ -211,15 +217,13 @@ bool TExprParser::TokenSymbolIs(const char* keyword) const
 
 QString TExprParser::TokenName() const
 {
-    if (m_tokenKind == etEnd)
-        return QStringLiteral("nothing");
+    if (m_tokenKind == etEnd) return QStringLiteral("nothing");
     return QLatin1Char('\'') + m_text.mid(m_tokenStart, m_pos - m_tokenStart) + QLatin1Char('\'');
 }
 
 bool TExprParser::NextIsLParen() const
 {
     int p = m_pos;
-    while (p < m_text.size() && IsBlank(m_text[p]))
-        ++p;
+    while (p < m_text.size() && IsBlank(m_text[p])) ++p;
     return p < m_text.size() && m_text[p] == '(';
 }

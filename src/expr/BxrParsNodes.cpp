@@ -25,8 +25,7 @@ void ReadDate(TExprNode* Node, double Value)
 
 bool IsComparison(BxCANOp op)
 {
-    return op == canEQ || op == canNE || op == canGT || op == canLT || op == canGE || op == canLE
-        || op == canLIKE;
+    return op == canEQ || op == canNE || op == canGT || op == canLT || op == canGE || op == canLE || op == canLIKE;
 }
 
 QString TagName(TExprDataType t)
@@ -44,7 +43,7 @@ QString TagName(TExprDataType t)
     }
 }
 
-} // namespace
+}   // namespace
 
 bool IsNumericTag(TExprDataType t)
 {
@@ -59,23 +58,35 @@ bool IsTemporalTag(TExprDataType t)
 TExprDataType FieldTypeToExprType(TFieldType t)
 {
     switch (t) {
-    case ftString: case ftFixedChar: case ftWideString: case ftVariant: case ftInterface:
-    case ftIDispatch: case ftGuid:
-        return dtString;
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+    case ftVariant:
+    case ftInterface:
+    case ftIDispatch:
+    case ftGuid: return dtString;
     case ftSmallint: return dtSmallInt;
-    case ftInteger: case ftAutoInc: return dtInteger;
+    case ftInteger:
+    case ftAutoInc: return dtInteger;
     case ftWord: return dtWord;
     case ftBoolean: return dtBoolean;
-    case ftFloat: case ftCurrency: return dtFloat;
+    case ftFloat:
+    case ftCurrency: return dtFloat;
     case ftBCD: return dtBCD;
     case ftDate: return dtDate;
     case ftTime: return dtTime;
     case ftDateTime: return dtDateTime;
     case ftBytes: return dtBytes;
     case ftVarBytes: return dtVarBytes;
-    case ftBlob: case ftMemo: case ftGraphic: case ftFmtMemo: case ftParadoxOle:
-    case ftDBaseOle: case ftTypedBinary: case ftOraBlob: case ftOraClob:
-        return dtBlob;
+    case ftBlob:
+    case ftMemo:
+    case ftGraphic:
+    case ftFmtMemo:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
+    case ftOraBlob:
+    case ftOraClob: return dtBlob;
     case ftCursor: return dtCursor;
     case ftLargeint: return dtLargeInt;
     case ftADT: return dtADT;
@@ -109,15 +120,13 @@ TNameRef TNameRef::FromName(const QString& name)
 
 TField* FindQualifiedField(const TDataSetList* DataSets, const TNameRef& Name)
 {
-    if (!DataSets || DataSets->isEmpty())
-        return nullptr;
+    if (!DataSets || DataSets->isEmpty()) return nullptr;
     if (!Name.Qualified) {
         TDataSet* first = DataSets->first();
         return first ? first->FindField(Name.FieldName) : nullptr;
     }
     for (TDataSet* ds : *DataSets)
-        if (ds && ds->Name().compare(Name.DataSetName, Qt::CaseInsensitive) == 0)
-            return ds->FindField(Name.FieldName);
+        if (ds && ds->Name().compare(Name.DataSetName, Qt::CaseInsensitive) == 0) return ds->FindField(Name.FieldName);
     return nullptr;
 }
 
@@ -128,19 +137,15 @@ TField* FindQualifiedField(const TDataSetList* DataSets, const QString& Name)
 
 bool TNameBinding::SameShape(const TNameBinding& other) const
 {
-    if ((Field != nullptr) != (other.Field != nullptr))
-        return false;
-    if (Field)
-        return FieldType == other.FieldType && FieldKind == other.FieldKind;
-    return Accepted == other.Accepted
-        && (!Accepted || FieldTypeToExprType(VariableType) == FieldTypeToExprType(other.VariableType));
+    if ((Field != nullptr) != (other.Field != nullptr)) return false;
+    if (Field) return FieldType == other.FieldType && FieldKind == other.FieldKind;
+    return Accepted == other.Accepted &&
+        (!Accepted || FieldTypeToExprType(VariableType) == FieldTypeToExprType(other.VariableType));
 }
 
-TFilterExpr::TFilterExpr(const TDataSetList* DataSets, TFilterOptions Options,
-                         TGetVariableEvent GetVariable)
+TFilterExpr::TFilterExpr(const TDataSetList* DataSets, TFilterOptions Options, TGetVariableEvent GetVariable)
     : m_getVariable(std::move(GetVariable)), m_dataSets(DataSets), m_options(Options)
-{
-}
+{}
 
 TFilterExpr::~TFilterExpr()
 {
@@ -151,8 +156,8 @@ TFilterExpr::~TFilterExpr()
     }
 }
 
-TExprNode* TFilterExpr::NewNode(TExprNodeKind Kind, BxCANOp Operator, const Variant& Data,
-                                TExprNode* Left, TExprNode* Right)
+TExprNode* TFilterExpr::NewNode(TExprNodeKind Kind, BxCANOp Operator, const Variant& Data, TExprNode* Left,
+                                TExprNode* Right)
 {
     auto* node = new TExprNode;
     node->Next = m_nodes;
@@ -162,8 +167,7 @@ TExprNode* TFilterExpr::NewNode(TExprNodeKind Kind, BxCANOp Operator, const Vari
     node->Data = Data;
     node->Left = Left;
     node->Right = Right;
-    if (Kind != enField)
-        return node;
+    if (Kind != enField) return node;
 
     const TNameRef ref = TNameRef::FromName(Data.rawString());
     const int index = int(m_bindings.size());
@@ -202,8 +206,7 @@ TNameBinding TFilterExpr::ResolveName(const TDataSetList* DataSets, const TNameR
         b.FieldKind = b.Field->FieldKind();
         return b;
     }
-    if (GetVariable)
-        GetVariable(nullptr, Name.Name, b.Accepted, b.VariableType, b.Value);
+    if (GetVariable) GetVariable(nullptr, Name.Name, b.Accepted, b.VariableType, b.Value);
     return b;
 }
 
@@ -218,45 +221,34 @@ void TFilterExpr::ApplyBinding(TExprNode* Node, const TNameBinding& Binding)
 TField* TFilterExpr::FieldFromNode(TExprNode* Node)
 {
     TField* field = Node->Field;
-    if (!field)
-        throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(Node->Data.toString()));
+    if (!field) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(Node->Data.toString()));
     const TFieldKind kind = field->FieldKind();
     if (kind == fkCalculated || kind == fkLookup || kind == fkAggregate)
-        throw EDatabaseError(QStringLiteral("Field '%1' cannot be used in an expression")
-                                 .arg(field->FieldName()));
+        throw EDatabaseError(QStringLiteral("Field '%1' cannot be used in an expression").arg(field->FieldName()));
     return field;
 }
 
 void TFilterExpr::GetFilterData(TExprNode* Root)
 {
-    if (Root)
-        CheckNode(Root);
+    if (Root) CheckNode(Root);
 }
 
 void TFilterExpr::CheckNode(TExprNode* Node)
 {
     switch (Node->Kind) {
-    case enField:
-        FieldFromNode(Node);
-        break;
-    case enConst:
-        CheckConstant(Node);
-        break;
+    case enField: FieldFromNode(Node); break;
+    case enConst: CheckConstant(Node); break;
     case enOperator:
         if (IsComparison(Node->Operator) && Node->Right)
             CheckComparison(Node);
         else {
-            if (Node->Left)
-                CheckNode(Node->Left);
-            if (Node->Right)
-                CheckNode(Node->Right);
+            if (Node->Left) CheckNode(Node->Left);
+            if (Node->Right) CheckNode(Node->Right);
         }
         break;
-    case enFunc:
-        break;
+    case enFunc: break;
     }
-    for (TExprNode* arg : std::as_const(Node->Args))
-        CheckNode(arg);
+    for (TExprNode* arg : std::as_const(Node->Args)) CheckNode(arg);
 }
 
 // A field compared with NULL: "=" and "<>" take it as it is, LIKE refuses it, the ordering
@@ -282,19 +274,16 @@ void TFilterExpr::CheckComparison(TExprNode* Node)
 void TFilterExpr::CheckConstant(TExprNode* Node)
 {
     const Variant& v = Node->Data;
-    if (Node->IsNumLiteral)
-        Node->HasNumber = TryStrToFloat(v.rawString(), Node->NumValue, LiteralSettings());
-    if (Node->Unchecked || Node->DataType == dtString)
-        return;
-    if (v.isNull() && Node->DataType == dtUnknown && !Node->IsName)
-        return;
+    if (Node->IsNumLiteral) Node->HasNumber = TryStrToFloat(v.rawString(), Node->NumValue, LiteralSettings());
+    if (Node->Unchecked || Node->DataType == dtString) return;
+    if (v.isNull() && Node->DataType == dtUnknown && !Node->IsName) return;
     const bool isText = v.isString();
     const QString text = isText ? v.rawString() : QString();
     const TFormatSettings& fs = DefaultFormatSettings();
     try {
         if (v.isNullOrEmpty() && Node->DataType != dtUnknown)
-            throw EDatabaseError(QStringLiteral("Could not convert variant of type (Null) into type (%1)")
-                                     .arg(TagName(Node->DataType)));
+            throw EDatabaseError(
+                QStringLiteral("Could not convert variant of type (Null) into type (%1)").arg(TagName(Node->DataType)));
         switch (Node->DataType) {
         case dtDate: ReadDate(Node, isText ? StrToDate(text, fs) : v.toDateTime()); break;
         case dtTime: ReadDate(Node, isText ? StrToTime(text, fs) : v.toDateTime()); break;
@@ -302,15 +291,13 @@ void TFilterExpr::CheckConstant(TExprNode* Node)
         case dtBoolean: v.toBool(); break;
         case dtSmallInt: {
             const int i = isText ? StrToInt(text) : v.toInt();
-            if (i < -32768 || i > 32767)
-                throw EDatabaseError(QStringLiteral("Constant out of range"));
+            if (i < -32768 || i > 32767) throw EDatabaseError(QStringLiteral("Constant out of range"));
             break;
         }
         case dtInteger: isText ? StrToInt(text) : v.toInt(); break;
         case dtFloat: isText ? StrToFloat(text, LiteralSettings()) : v.toDouble(); break;
         case dtBCD: isText ? StrToCurr(text, fs) : v.toCurrency().scaled; break;
-        default:
-            throw EDatabaseError(QStringLiteral("Constant is not correct type %1").arg(v.toString()));
+        default: throw EDatabaseError(QStringLiteral("Constant is not correct type %1").arg(v.toString()));
         }
     } catch (const EConvertError& e) {
         throw EDatabaseError(e.message());

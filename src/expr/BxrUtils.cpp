@@ -15,10 +15,8 @@ void CollectPages(const QString& Text, QList<int>& Pages)
 {
     QSet<int> seen;
     const auto add = [&](qint64 page) {
-        if (seen.contains(int(page)))
-            return;
-        if (seen.size() >= MaxValidPages)
-            TooManyPages();
+        if (seen.contains(int(page))) return;
+        if (seen.size() >= MaxValidPages) TooManyPages();
         seen.insert(int(page));
         Pages.append(int(page));
     };
@@ -28,17 +26,14 @@ void CollectPages(const QString& Text, QList<int>& Pages)
     for (int i = 0; i < Text.size(); ++i) {
         const QChar c = Text[i];
         const bool digit = c >= '0' && c <= '9';
-        if (digit)
-            current.append(c);
+        if (digit) current.append(c);
         const bool ends = !digit || i == Text.size() - 1;
         if (ends && !current.isEmpty()) {
             const qint64 n = StrToInt(current);
             add(n);
             if (rangeOpen) {
-                if (n - start > MaxValidPages)
-                    TooManyPages();
-                for (qint64 p = start; p < n; ++p)
-                    add(p);
+                if (n - start > MaxValidPages) TooManyPages();
+                for (qint64 p = start; p < n; ++p) add(p);
                 start = 0;
                 rangeOpen = false;
             } else {
@@ -46,12 +41,11 @@ void CollectPages(const QString& Text, QList<int>& Pages)
             }
             current.clear();
         }
-        if (c == '-' && start != 0)
-            rangeOpen = true;
+        if (c == '-' && start != 0) rangeOpen = true;
     }
 }
 
-} // namespace
+}   // namespace
 
 QList<int> GetValidPageNumbers(const QString& Text)
 {
@@ -68,22 +62,18 @@ void GetValidPages(const QString& Text, TStrings& List)
     try {
         CollectPages(Text, pages);
     } catch (...) {
-        for (int p : pages)
-            List.Add(QString::number(p));
+        for (int p : pages) List.Add(QString::number(p));
         throw;
     }
     std::sort(pages.begin(), pages.end());
-    for (int p : pages)
-        List.Add(QString::number(p));
+    for (int p : pages) List.Add(QString::number(p));
 }
 
 TDataSet* GetDSByName(const TDataSetList* DataSets, const QString& Name)
 {
-    if (!DataSets)
-        return nullptr;
+    if (!DataSets) return nullptr;
     for (TDataSet* ds : *DataSets)
-        if (ds && ds->Name().compare(Name, Qt::CaseInsensitive) == 0)
-            return ds;
+        if (ds && ds->Name().compare(Name, Qt::CaseInsensitive) == 0) return ds;
     return nullptr;
 }
 
@@ -101,15 +91,13 @@ QString GetFieldName(const QString& Reference)
 
 QString SetExpression(const QString& DataSetName, const QString& FieldName)
 {
-    if (!DataSetName.isEmpty() && !FieldName.isEmpty())
-        return DataSetName + QLatin1Char('.') + FieldName;
+    if (!DataSetName.isEmpty() && !FieldName.isEmpty()) return DataSetName + QLatin1Char('.') + FieldName;
     return DataSetName + FieldName;
 }
 
 double StrToFloatDef(const QString& Text, double Default, const TFormatSettings& fs)
 {
-    if (Text.trimmed().isEmpty())
-        return Default;
+    if (Text.trimmed().isEmpty()) return Default;
     double v = 0;
     return TryStrToFloat(Text, v, fs) ? v : Default;
 }
@@ -134,19 +122,16 @@ QString ReplaceChr(const QString& Text, QChar From, QChar To)
 QString Proper(const QString& Text)
 {
     QString s = Text;
-    for (int i = 0; i < s.size(); ++i)
-        s[i] = (i == 0 || Text[i - 1] == ' ') ? Text[i].toUpper() : Text[i].toLower();
+    for (int i = 0; i < s.size(); ++i) s[i] = (i == 0 || Text[i - 1] == ' ') ? Text[i].toUpper() : Text[i].toLower();
     return s;
 }
 
 QString GetNextSpace(const QString& Text, int Position)
 {
     const int from = std::max(Position - 1, 0);
-    if (from >= Text.size())
-        return QStringLiteral(" ");
+    if (from >= Text.size()) return QStringLiteral(" ");
     int end = Text.indexOf(' ', from);
-    if (end < 0)
-        end = int(Text.size());
+    if (end < 0) end = int(Text.size());
     const QString s = Text.mid(from, end - from);
     return s.isEmpty() ? QStringLiteral(" ") : s;
 }

@@ -17,13 +17,12 @@ QList<int> GetValidPageNumbers(const QString& Text);
 
 // The first dataset whose name equals Name ignoring case; null when none.
 TDataSet* GetDSByName(const TDataSetList* DataSets, const QString& Name);
-QString GetDSName(const QString& Reference);      // "Orders.Qty" -> "Orders"; "Qty" -> "Qty"
+QString GetDSName(const QString& Reference);   // "Orders.Qty" -> "Orders"; "Qty" -> "Qty"
 QString GetFieldName(const QString& Reference);   // "Orders.Qty" -> "Qty"; "Qty" -> ""
 QString SetExpression(const QString& DataSetName, const QString& FieldName);
 
 // Text read as a number with the settings' separators; Default when empty, blank or no number.
-double StrToFloatDef(const QString& Text, double Default,
-                     const TFormatSettings& fs = DefaultFormatSettings());
+double StrToFloatDef(const QString& Text, double Default, const TFormatSettings& fs = DefaultFormatSettings());
 QString PadLSpace(const QString& Text, int Width);
 QString PadRSpace(const QString& Text, int Width);
 QString ReplaceChr(const QString& Text, QChar From, QChar To);

@@ -12,9 +12,9 @@ public:
 };
 
 using TCalcType = BxrCalcTypes::TCalcType;
-constexpr TCalcType ctNothing = BxrCalcTypes::ctNothing, ctCount = BxrCalcTypes::ctCount,
-                    ctSum = BxrCalcTypes::ctSum, ctAverage = BxrCalcTypes::ctAverage,
-                    ctLowest = BxrCalcTypes::ctLowest, ctHighest = BxrCalcTypes::ctHighest;
+constexpr TCalcType ctNothing = BxrCalcTypes::ctNothing, ctCount = BxrCalcTypes::ctCount, ctSum = BxrCalcTypes::ctSum,
+                    ctAverage = BxrCalcTypes::ctAverage, ctLowest = BxrCalcTypes::ctLowest,
+                    ctHighest = BxrCalcTypes::ctHighest;
 
 // What a running calculation keeps from record to record besides the caller's PrevValue and
 // CurValue: how many values took part in the period and their sum, so that ctAverage is the

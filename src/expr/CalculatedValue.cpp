@@ -54,8 +54,7 @@ bool Rebind(TExprParser& parser, const TDataSetList* DataSets, const TGetVariabl
         TNameBinding b = TFilterExpr::ResolveName(DataSets, refs.at(i), GetVariable);
         if (!b.SameShape(store.Bindings().at(i))) {
             // The answers so far go to the new parse, which must not ask again.
-            for (int j = 0; j < i; ++j)
-                Bindings.append(BindingOf(store, j));
+            for (int j = 0; j < i; ++j) Bindings.append(BindingOf(store, j));
             Bindings.append(std::move(b));
             return false;
         }
@@ -87,15 +86,12 @@ std::shared_ptr<TCachedParse> Parsed(const TDataSetList* DataSets, const QString
             throw;
         }
         entry->Busy = false;
-        if (same)
-            return entry;
+        if (same) return entry;
     }
     cache.remove(Expression);
     entry = std::make_shared<TCachedParse>();
-    entry->Parser = std::make_unique<TExprParser>(DataSets, Expression, TFilterOptions(), GetVariable,
-                                                  &answers);
-    if (cache.size() >= MaxCachedTexts)
-        cache.clear();
+    entry->Parser = std::make_unique<TExprParser>(DataSets, Expression, TFilterOptions(), GetVariable, &answers);
+    if (cache.size() >= MaxCachedTexts) cache.clear();
     cache.insert(Expression, entry);
     return entry;
 }
@@ -105,13 +101,10 @@ std::shared_ptr<TCachedParse> Parsed(const TDataSetList* DataSets, const QString
 // their running value.
 Variant Fold(TCalcType CalcType, const QString& S, const Variant& CurValue, TCalcRunning& State)
 {
-    if (CalcType == ctNothing)
-        return Variant(S);
+    if (CalcType == ctNothing) return Variant(S);
     const double x = StrToFloatDef(CurValue.toString(), 0);
-    if (CalcType == ctCount)
-        return Variant(GeneralNumberText(x + 1));
-    if (S.isEmpty())
-        return CalcType == ctSum ? Variant(GeneralNumberText(x)) : CurValue;
+    if (CalcType == ctCount) return Variant(GeneralNumberText(x + 1));
+    if (S.isEmpty()) return CalcType == ctSum ? Variant(GeneralNumberText(x)) : CurValue;
     const double c = StrToFloatDef(S, 0);
     const bool first = State.Values == 0;
     double r = 0;
@@ -128,19 +121,15 @@ Variant Fold(TCalcType CalcType, const QString& S, const Variant& CurValue, TCal
     return Variant(text);
 }
 
-} // namespace
+}   // namespace
 
-Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression,
-                           const QString& Format, TCalcType CalcType, const Variant& PrevValue,
-                           const Variant& CurValue, const TGetVariableEvent& GetVariable,
-                           TCalcRunning* Running, QString* Error, Variant* Value)
+Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression, const QString& Format,
+                           TCalcType CalcType, const Variant& PrevValue, const Variant& CurValue,
+                           const TGetVariableEvent& GetVariable, TCalcRunning* Running, QString* Error, Variant* Value)
 {
-    if (Value)
-        *Value = Variant::null();
-    if (Error)
-        Error->clear();
-    if (!DataSets)
-        return CurValue;
+    if (Value) *Value = Variant::null();
+    if (Error) Error->clear();
+    if (!DataSets) return CurValue;
     // Without the caller's state a running value that is already there counts as one value.
     TCalcRunning local;
     if (!Running) {
@@ -158,16 +147,15 @@ Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expressi
         const QString s = v.isNull() ? QString() : GetValueStr(v, Format);
         result = Fold(CalcType, s, CurValue, *Running);
         if (Value)
-            *Value = CalcType == ctNothing ? v
-                     : result.toString().isEmpty() ? Variant::null()
-                                                   : Variant(StrToFloatDef(result.toString(), 0));
+            *Value = CalcType == ctNothing    ? v
+                : result.toString().isEmpty() ? Variant::null()
+                                              : Variant(StrToFloatDef(result.toString(), 0));
     } catch (const std::exception& e) {
         // The record shows nothing; a running calculation skips it.
         result = CalcType == ctNothing ? Variant(QString()) : CurValue;
         if (Error) {
             *Error = QString::fromUtf8(e.what());
-            if (Error->isEmpty())
-                *Error = QStringLiteral("Evaluation failed");
+            if (Error->isEmpty()) *Error = QStringLiteral("Evaluation failed");
         }
     }
     entry->Busy = false;

@@ -21,4 +21,4 @@ TFilterPredicate CompileFilter(TDataSet& dataSet, const QString& filter)
 
 const bool Installed = (SetFilterCompiler(&CompileFilter), true);
 
-} // namespace
+}   // namespace

@@ -21,16 +21,14 @@ bool Has(const QString& format, const char* code)
 std::optional<QString> Param(const QString& format, const char* code)
 {
     const int at = format.indexOf(QLatin1String(code));
-    if (at < 0)
-        return std::nullopt;
+    if (at < 0) return std::nullopt;
     return GetNextSpace(format, at + int(qstrlen(code)) + 1);
 }
 
 int IntParam(const QString& format, const char* code, int absent, int unreadable)
 {
     const std::optional<QString> p = Param(format, code);
-    if (!p)
-        return absent;
+    if (!p) return absent;
     int v = 0;
     return TryStrToInt(*p, v) ? v : unreadable;
 }
@@ -38,18 +36,15 @@ int IntParam(const QString& format, const char* code, int absent, int unreadable
 std::optional<QChar> CharParam(const QString& format, const char* code)
 {
     const std::optional<QString> p = Param(format, code);
-    if (!p)
-        return std::nullopt;
+    if (!p) return std::nullopt;
     return p->at(0);
 }
 
 QString TrimControls(const QString& s)
 {
     int b = 0, e = int(s.size());
-    while (b < e && s[b].unicode() <= 32)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 32)
-        --e;
+    while (b < e && s[b].unicode() <= 32) ++b;
+    while (e > b && s[e - 1].unicode() <= 32) --e;
     return s.mid(b, e - b);
 }
 
@@ -62,8 +57,7 @@ QString CharacterFamily(const QString& value, const QString& format)
         s = s.toLower();
     else if (Has(format, "@P "))
         s = Proper(s);
-    if (Has(format, "@T "))
-        s = TrimControls(s);
+    if (Has(format, "@T ")) s = TrimControls(s);
     return s;
 }
 
@@ -86,31 +80,24 @@ QString NumberFamily(const QString& value, const QString& format)
     TFormatSettings fs = locale;
     const int decimals = qBound(0, IntParam(format, "@ND", GetIDigits(), GetIDigits()), MaxDecimals);
     QString picture = QStringLiteral("0.") + QString(decimals, '0');
-    if (const auto sep = CharParam(format, "@NS"))
-        fs.DecimalSeparator = *sep;
+    if (const auto sep = CharParam(format, "@NS")) fs.DecimalSeparator = *sep;
     if (const auto sep = CharParam(format, "@NT")) {
         fs.ThousandSeparator = *sep;
         picture.prepend(QLatin1Char(','));   // separators only: no extra leading zero
     }
-    if (Has(format, "NS "))
-        picture += QLatin1String("E+0");
+    if (Has(format, "NS ")) picture += QLatin1String("E+0");
 
     double v = 0;
-    if (!TryStrToFloat(value, v, locale))
-        return value;
-    if (v == 0.0 && Has(format, "@NB "))
-        return QString();
+    if (!TryStrToFloat(value, v, locale)) return value;
+    if (v == 0.0 && Has(format, "@NB ")) return QString();
     // Without a rounding unit the picture rounds to the decimals it shows.
     double rounded = v;
     if (const auto p = Param(format, "@NR")) {
         double unit = 1;
-        if (!TryStrToFloat(ReplaceChr(*p, '.', locale.DecimalSeparator), unit, locale))
-            unit = 1;
-        if (unit != 0.0)
-            rounded = std::nearbyint(v / unit) * unit;
+        if (!TryStrToFloat(ReplaceChr(*p, '.', locale.DecimalSeparator), unit, locale)) unit = 1;
+        if (unit != 0.0) rounded = std::nearbyint(v / unit) * unit;
     }
-    if (!std::isfinite(rounded))
-        return value;
+    if (!std::isfinite(rounded)) return value;
     const QString number = FormatFloat(picture, rounded, fs);
     return Has(format, "@CT ") ? CurrencyPlaced(number, format, locale) : number;
 }
@@ -125,15 +112,13 @@ QString Joined(const QStringList& parts, QChar separator)
 {
     QStringList present;
     for (const QString& p : parts)
-        if (!p.isEmpty())
-            present.append(p);
+        if (!p.isEmpty()) present.append(p);
     return present.join(separator);
 }
 
 QString CustomDatePicture(const QString& format, TFormatSettings& fs)
 {
-    if (const auto sep = CharParam(format, "@DR"))
-        fs.DateSeparator = *sep;
+    if (const auto sep = CharParam(format, "@DR")) fs.DateSeparator = *sep;
     const int dd = IntParam(format, "@DD", 1, 1);
     const int dm = IntParam(format, "@DM", 1, 1);
     const int dy = IntParam(format, "@DY", 1, 1);
@@ -164,19 +149,15 @@ QString CustomDatePicture(const QString& format, TFormatSettings& fs)
 
 QString CustomTimePicture(const QString& format, TFormatSettings& fs)
 {
-    if (const auto sep = CharParam(format, "@TD"))
-        fs.TimeSeparator = *sep;
-    if (const auto am = Param(format, "@TA"))
-        fs.TimeAMString = *am;
-    if (const auto pm = Param(format, "@TP"))
-        fs.TimePMString = *pm;
+    if (const auto sep = CharParam(format, "@TD")) fs.TimeSeparator = *sep;
+    if (const auto am = Param(format, "@TA")) fs.TimeAMString = *am;
+    if (const auto pm = Param(format, "@TP")) fs.TimePMString = *pm;
     const auto pick = [&](const char* code, const char* one, const char* two) {
         const int v = IntParam(format, code, 1, 1);
         return v == 0 ? QString::fromLatin1(one) : v == 1 ? QString::fromLatin1(two) : QString();
     };
     const QString time = Joined({pick("@TH", "h", "hh"), pick("@TM", "n", "nn"), pick("@TS", "s", "ss")}, ':');
-    if (!Has(format, "@T12"))
-        return time;
+    if (!Has(format, "@T12")) return time;
     switch (IntParam(format, "@TI", 1, 1)) {
     case 0: return QStringLiteral("ampm ") + time;
     case 1: return time + QStringLiteral(" ampm");
@@ -184,7 +165,7 @@ QString CustomTimePicture(const QString& format, TFormatSettings& fs)
     }
 }
 
-} // namespace
+}   // namespace
 
 QString DateTimePicture(const QString& format, TFormatSettings& fs)
 {
@@ -198,8 +179,7 @@ QString DateTimePicture(const QString& format, TFormatSettings& fs)
             picture = CustomDatePicture(format, fs);
     }
     if (Has(format, "@T ")) {
-        if (!picture.isEmpty())
-            picture += QLatin1Char(' ');
+        if (!picture.isEmpty()) picture += QLatin1Char(' ');
         if (Has(format, "@TL "))
             picture += QLatin1String("tt");
         else if (Has(format, "@TS "))
@@ -220,19 +200,15 @@ QString DateTimeFamily(const QString& value, const QString& format)
     return FormatDateTime(picture, v, fs);
 }
 
-} // namespace
+}   // namespace
 
 QString GetTextByFormat(const QString& Value, const QString& Format)
 {
     try {
-        if (Has(Format, "@C "))
-            return CharacterFamily(Value, Format);
-        if (Has(Format, "@N "))
-            return NumberFamily(Value, Format);
-        if (Has(Format, "@D ") || Has(Format, "@T "))
-            return DateTimeFamily(Value, Format);
-    } catch (const std::exception&) {
-    }
+        if (Has(Format, "@C ")) return CharacterFamily(Value, Format);
+        if (Has(Format, "@N ")) return NumberFamily(Value, Format);
+        if (Has(Format, "@D ") || Has(Format, "@T ")) return DateTimeFamily(Value, Format);
+    } catch (const std::exception&) {}
     return Value;
 }
 

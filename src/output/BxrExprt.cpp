@@ -50,15 +50,18 @@ static QList<TBxrExportEntry>& exportList()
     return list;
 }
 
-const QList<TBxrExportEntry>& lstBxrExports() { return exportList(); }
+const QList<TBxrExportEntry>& lstBxrExports()
+{
+    return exportList();
+}
 
 static QString ClassNameOf(const QMetaObject* FilterClass)
 {
     return FilterClass ? QString::fromLatin1(FilterClass->className()) : QString();
 }
 
-void RegisterBxrExport(const QMetaObject* FilterClass, const QString& Ext, int CaptionResId,
-                       const QString& Caption, int FilterResId, const QString& Filter, int Module)
+void RegisterBxrExport(const QMetaObject* FilterClass, const QString& Ext, int CaptionResId, const QString& Caption,
+                       int FilterResId, const QString& Filter, int Module)
 {
     const QString name = ClassNameOf(FilterClass);
     if (name.isEmpty()) {
@@ -134,17 +137,25 @@ namespace {
 struct BuiltInExports {
     BuiltInExports()
     {
-        RegisterBxrExport(&TBxrExportToText::staticMetaObject, QStringLiteral("TXT"), 16250, QString(), 16251, QString());
-        RegisterBxrExport(&TBxrExportToEMF::staticMetaObject, QStringLiteral("EMF"), 16252, QString(), 16253, QString());
-        RegisterBxrExport(&TBxrExportToWMF::staticMetaObject, QStringLiteral("WMF"), 16254, QString(), 16255, QString());
-        RegisterBxrExport(&TBxrExportToPDF::staticMetaObject, QStringLiteral("PDF"), 16256, QString(), 16257, QString());
-        RegisterBxrExport(&TBxrExportToPNG::staticMetaObject, QStringLiteral("PNG"), 16258, QString(), 16259, QString());
+        RegisterBxrExport(&TBxrExportToText::staticMetaObject, QStringLiteral("TXT"), 16250, QString(), 16251,
+                          QString());
+        RegisterBxrExport(&TBxrExportToEMF::staticMetaObject, QStringLiteral("EMF"), 16252, QString(), 16253,
+                          QString());
+        RegisterBxrExport(&TBxrExportToWMF::staticMetaObject, QStringLiteral("WMF"), 16254, QString(), 16255,
+                          QString());
+        RegisterBxrExport(&TBxrExportToPDF::staticMetaObject, QStringLiteral("PDF"), 16256, QString(), 16257,
+                          QString());
+        RegisterBxrExport(&TBxrExportToPNG::staticMetaObject, QStringLiteral("PNG"), 16258, QString(), 16259,
+                          QString());
         // The text ids of this module end at 16259: the SVG texts are given directly.
         RegisterBxrExport(&TBxrExportToSVG::staticMetaObject, QStringLiteral("SVG"), 0,
                           QStringLiteral("SVG export filter"), 0, QStringLiteral("SVG image (*.svg)"));
-        RegisterBxrExport(&TBxrExportToXLSX::staticMetaObject, QStringLiteral("XLSX"), 16260, QString(), 16261, QString());
-        RegisterBxrExport(&TBxrExportToHTML::staticMetaObject, QStringLiteral("HTML"), 16262, QString(), 16263, QString());
-        RegisterBxrExport(&TBxrExportToCSV::staticMetaObject, QStringLiteral("CSV"), 16264, QString(), 16265, QString());
+        RegisterBxrExport(&TBxrExportToXLSX::staticMetaObject, QStringLiteral("XLSX"), 16260, QString(), 16261,
+                          QString());
+        RegisterBxrExport(&TBxrExportToHTML::staticMetaObject, QStringLiteral("HTML"), 16262, QString(), 16263,
+                          QString());
+        RegisterBxrExport(&TBxrExportToCSV::staticMetaObject, QStringLiteral("CSV"), 16264, QString(), 16265,
+                          QString());
     }
     ~BuiltInExports()
     {
@@ -158,7 +169,7 @@ struct BuiltInExports {
     }
 };
 const BuiltInExports builtInExports;
-}  // namespace
+}   // namespace
 
 // ---- ExportTo ---------------------------------------------------------------------------------
 
@@ -191,8 +202,8 @@ void OpenExportProgress(TBxPrintBaseComponent* C, ProgressGuard& Guard)
     if (caption.isEmpty()) {
         caption = C->CaptionText();
     }
-    Guard.Opened = CreateProgressDlg(shift, caption, GetString(shift, sBxrExporting), GetString(shift, sBxrCancel),
-                                     0, int(C->Pages().size()), 0);
+    Guard.Opened = CreateProgressDlg(shift, caption, GetString(shift, sBxrExporting), GetString(shift, sBxrCancel), 0,
+                                     int(C->Pages().size()), 0);
 }
 
 void ExportOnePage(TBxrExport& Filter, TMetafile& M)
@@ -202,10 +213,10 @@ void ExportOnePage(TBxrExport& Filter, TMetafile& M)
         return true;
     });
 }
-}  // namespace
+}   // namespace
 
-void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
-              const QStringList& Pages, const QMetaObject* FilterClass, int Jobs, const QVariantMap& Properties)
+void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles, const QStringList& Pages,
+              const QMetaObject* FilterClass, int Jobs, const QVariantMap& Properties)
 {
     if (!Component) {
         throw std::invalid_argument("ExportTo needs a component");
@@ -220,7 +231,8 @@ void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool Se
     for (auto it = Properties.cbegin(); it != Properties.cend(); ++it) {
         const QByteArray name = it.key().toLatin1();
         if (filter->metaObject()->indexOfProperty(name.constData()) < 0) {
-            throw EBxPrintError(QStringLiteral("The %1 export has no setting %2").arg(QString::fromLatin1(FilterClass->className()), it.key()));
+            throw EBxPrintError(QStringLiteral("The %1 export has no setting %2")
+                                    .arg(QString::fromLatin1(FilterClass->className()), it.key()));
         }
         try {
             filter->setProperty(name.constData(), it.value());

@@ -60,8 +60,7 @@ public:
     // and SaveToFile but feeds no records.
     virtual bool WantsRecords() const { return true; }
     // One record of the page's metafile, as the enumeration delivers it.
-    virtual void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles,
-                                 int Objects);
+    virtual void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int Objects);
     // Writes what was collected; the base version resets the four fields to 0.
     virtual void SaveToFile(const QString& FileName);
 };
@@ -81,8 +80,7 @@ public:
     void StartExport() override;
     void EndExport() override;
     void NewPage(int Page, int Bar) override;
-    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles,
-                         int Objects) override;
+    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int Objects) override;
     // UTF-8 lines ending in CR LF; trailing empty lines dropped. Raises EInOutError.
     void SaveToFile(const QString& FileName) override;
 
@@ -110,8 +108,7 @@ public:
     void StartExport() override;
     void EndExport() override;
     void NewPage(int Page, int Bar) override;
-    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles,
-                         int Objects) override;
+    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int Objects) override;
     // Raises EInOutError.
     void SaveToFile(const QString& FileName) override;
 
@@ -142,9 +139,9 @@ public:
     struct TCollectedPage {
         int Page = 0;
         int Bar = 0;
-        QSize Size;                         // paper size, screen pixels
+        QSize Size;   // paper size, screen pixels
         std::unique_ptr<TMetafile> Metafile;   // the collected records, or
-        const TPageInfo* Source = nullptr;     // the stored page
+        const TPageInfo* Source = nullptr;   // the stored page
     };
 
     bool WantsRecords() const override { return !Component; }
@@ -154,8 +151,7 @@ public:
     void StartExport() override;
     void EndExport() override;
     void NewPage(int Page, int Bar) override;
-    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles,
-                         int Objects) override;
+    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int Objects) override;
     void SaveToFile(const QString& FileName) override;
 
 protected:
@@ -207,12 +203,12 @@ protected:
 
 // One registration of a filter class.
 struct TBxrRegisterExport {
-    QString Ext;            // without the dot, e.g. "TXT"
+    QString Ext;   // without the dot, e.g. "TXT"
     int CaptionResId = 0;   // text id of the name; Caption when < 1
     QString Caption;
-    int FilterResId = 0;    // text id of the file-dialog filter entry; Filter when < 1
+    int FilterResId = 0;   // text id of the file-dialog filter entry; Filter when < 1
     QString Filter;
-    int Module = 0;         // the registering module (0: this library)
+    int Module = 0;   // the registering module (0: this library)
 
     QString CaptionText(int LanguageShift) const;
     QString FilterText(int LanguageShift) const;
@@ -224,8 +220,8 @@ const QList<TBxrExportEntry>& lstBxrExports();
 
 // Replaces any registration of the class, registers it with the class registry and appends it.
 // A class without a name is ignored.
-void RegisterBxrExport(const QMetaObject* FilterClass, const QString& Ext, int CaptionResId,
-                       const QString& Caption, int FilterResId, const QString& Filter, int Module = 0);
+void RegisterBxrExport(const QMetaObject* FilterClass, const QString& Ext, int CaptionResId, const QString& Caption,
+                       int FilterResId, const QString& Filter, int Module = 0);
 void UnRegisterBxrExport(const QMetaObject* FilterClass);
 
 // The registered class of that name (case-insensitive), or null unless it derives from TBxrExport.
@@ -247,6 +243,5 @@ QString ExportPageFileName(const QString& FileName, int Page, int Bar);
 // that is not a filter, EBxPrintError for a component without pages.
 // Properties names the filter's published properties to set before it starts (a PNG
 // "Resolution", say); EBxPrintError for one the filter does not have or a value it refuses.
-void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
-              const QStringList& Pages, const QMetaObject* FilterClass, int Jobs = 0,
-              const QVariantMap& Properties = {});
+void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles, const QStringList& Pages,
+              const QMetaObject* FilterClass, int Jobs = 0, const QVariantMap& Properties = {});

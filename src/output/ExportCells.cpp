@@ -11,7 +11,7 @@ struct TBxrExportCells::State {
     bool HaveComment = false;
     TCellComment Comment;
     int CommentText = -1;   // the text made for the comment, once its first line came
-    quint32 TextColor = 0;  // RGB
+    quint32 TextColor = 0;   // RGB
     // The last decoded font, by its creating record.
     const char* FontRecord = nullptr;
     TMetafileFont Font;
@@ -26,7 +26,10 @@ void TBxrExportCells::StartExport()
     m_texts.Clear();
 }
 
-void TBxrExportCells::EndExport() { m_texts.Clear(); }
+void TBxrExportCells::EndExport()
+{
+    m_texts.Clear();
+}
 
 void TBxrExportCells::NewPage(int Page, int Bar)
 {
@@ -37,7 +40,10 @@ void TBxrExportCells::NewPage(int Page, int Bar)
 
 namespace {
 
-quint32 RgbOfColorRef(quint32 c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+quint32 RgbOfColorRef(quint32 c)
+{
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
 
 bool Blank(const QString& s)
 {
@@ -49,15 +55,13 @@ bool Blank(const QString& s)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int)
 {
     State& s = *m_state;
     switch (Record.Type()) {
-    case EMR_SETTEXTCOLOR:
-        s.TextColor = RgbOfColorRef(Record.U32(8));
-        return;
+    case EMR_SETTEXTCOLOR: s.TextColor = RgbOfColorRef(Record.U32(8)); return;
     case EMR_GDICOMMENT:
         if (TCellComment::Decode(Record, s.Comment)) {
             s.HaveComment = true;
@@ -65,10 +69,8 @@ void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMeta
         }
         return;
     case EMR_EXTTEXTOUTW:
-    case EMR_EXTTEXTOUTA:
-        break;
-    default:
-        return;
+    case EMR_EXTTEXTOUTA: break;
+    default: return;
     }
     TMetafileText text;
     try {
@@ -89,7 +91,7 @@ void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMeta
     const TRect& box = s.Comment.Box;
     const int tol = TExportGrid::Tolerance;
     const bool ofComment = s.HaveComment && own.Left >= box.Left - tol && own.Top >= box.Top - tol &&
-                           own.Left <= box.Right + tol && own.Top <= box.Bottom + tol;
+        own.Left <= box.Right + tol && own.Top <= box.Bottom + tol;
     if (ofComment && s.CommentText >= 0) {
         // the next line of the same element's value
         m_texts.Texts[s.CommentText].Text += QLatin1Char('\n') + text.Text;

@@ -19,7 +19,8 @@ void TBxrExportToCSV::SetSeparator(const QString& v)
     if (v.size() != 1 || v[0] == QLatin1Char('"') || v[0] == QLatin1Char('\r') || v[0] == QLatin1Char('\n')) {
         throw std::invalid_argument(
             QStringLiteral("The CSV separator must be one character other than a quote or a line break, not \"%1\"")
-                .arg(v).toStdString());
+                .arg(v)
+                .toStdString());
     }
     m_separator = v[0];
 }
@@ -38,7 +39,7 @@ QStringEncoder EncoderFor(const QString& name)
                           bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
 }
 
-}  // namespace
+}   // namespace
 
 void TBxrExportToCSV::SetEncoding(const QString& v)
 {
@@ -70,12 +71,9 @@ QString IsoDateTime(double days)
 QString RawText(const TGridText& t)
 {
     switch (t.Kind) {
-    case TCellComment::ckNumber:
-        return QString::number(t.Raw, 'g', QLocale::FloatingPointShortest);
-    case TCellComment::ckDateTime:
-        return IsoDateTime(t.Raw);
-    default:
-        return t.Text;
+    case TCellComment::ckNumber: return QString::number(t.Raw, 'g', QLocale::FloatingPointShortest);
+    case TCellComment::ckDateTime: return IsoDateTime(t.Raw);
+    default: return t.Text;
     }
 }
 
@@ -90,7 +88,7 @@ QString Field(const QString& s, QChar separator)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-}  // namespace
+}   // namespace
 
 QStringList TBxrExportToCSV::Lines(const TGridTexts& Texts) const
 {
@@ -120,8 +118,8 @@ void TBxrExportToCSV::WriteCells(const QString& FileName, const TGridTexts& Text
         file.Write(encoder.encode(line + QLatin1String("\r\n")));
     }
     if (encoder.hasError()) {
-        throw EInOutError(QStringLiteral("Cannot write file \"%1\": some texts have no characters in %2")
-                              .arg(FileName, m_encoding));
+        throw EInOutError(
+            QStringLiteral("Cannot write file \"%1\": some texts have no characters in %2").arg(FileName, m_encoding));
     }
     file.Commit();
 }

@@ -5,8 +5,8 @@
 
 bool TGridStyle::operator==(const TGridStyle& o) const
 {
-    return Face == o.Face && SizePt == o.SizePt && Bold == o.Bold && Italic == o.Italic &&
-           Underline == o.Underline && Color == o.Color && Align == o.Align && Fill == o.Fill;
+    return Face == o.Face && SizePt == o.SizePt && Bold == o.Bold && Italic == o.Italic && Underline == o.Underline &&
+        Color == o.Color && Align == o.Align && Fill == o.Fill;
 }
 
 size_t qHash(const TGridStyle& s, size_t seed)
@@ -85,9 +85,9 @@ int Anchor(const TGridText& t, const TCellComment::TAlign align)
 // and the left edge of the text beside it stay two columns; at one place a right edge comes
 // first, a left edge last.
 struct BarColumns {
-    QList<int> Values[3];    // by alignment: the texts' anchors, then the groups' edges
-    QList<int> Column[3];    // the column of each edge
-    QList<int> Positions;    // of the columns, in order
+    QList<int> Values[3];   // by alignment: the texts' anchors, then the groups' edges
+    QList<int> Column[3];   // the column of each edge
+    QList<int> Positions;   // of the columns, in order
 
     void Build()
     {
@@ -103,9 +103,8 @@ struct BarColumns {
             }
             Column[a] = QList<int>(Values[a].size(), 0);
         }
-        std::sort(all.begin(), all.end(), [](const Edge& x, const Edge& y) {
-            return x.At != y.At ? x.At < y.At : x.Order < y.Order;
-        });
+        std::sort(all.begin(), all.end(),
+                  [](const Edge& x, const Edge& y) { return x.At != y.At ? x.At < y.At : x.Order < y.Order; });
         for (int c = 0; c < all.size(); ++c) {
             Column[all[c].Align][all[c].Index] = c;
             Positions.append(all[c].At);
@@ -114,7 +113,7 @@ struct BarColumns {
     int ColumnOf(int anchor, int align) const { return Column[align].value(EdgeIndex(Values[align], anchor)); }
 };
 
-}  // namespace
+}   // namespace
 
 TExportGrid::TExportGrid(const TGridTexts& texts)
 {

@@ -31,12 +31,12 @@ size_t qHash(const TGridStyle& s, size_t seed = 0);
 struct TGridText {
     int Page = 0;
     int Bar = 0;
-    TRect Box;          // the element's rectangle, or the text's own bounds
-    QString Text;       // as shown
-    int Style = 0;      // index into the styles
+    TRect Box;   // the element's rectangle, or the text's own bounds
+    QString Text;   // as shown
+    int Style = 0;   // index into the styles
     TCellComment::TKind Kind = TCellComment::ckText;
     double Raw = 0;
-    int Format = -1;    // index into the format codes, -1 for none
+    int Format = -1;   // index into the format codes, -1 for none
 };
 
 // The texts of a document, in drawing order, with their styles and format codes.
@@ -54,10 +54,10 @@ private:
 };
 
 struct TGridCell {
-    int Row = 0;        // within its page, from 0
-    int Col = 0;        // within the document, bars side by side
-    int Text = 0;       // index of the first text in the cell
-    QString Shown;      // the cell's text: texts of one cell joined by blanks
+    int Row = 0;   // within its page, from 0
+    int Col = 0;   // within the document, bars side by side
+    int Text = 0;   // index of the first text in the cell
+    QString Shown;   // the cell's text: texts of one cell joined by blanks
     bool Joined = false;   // more than one text: the cell holds text, not a typed value
 };
 
@@ -65,7 +65,7 @@ struct TGridPage {
     int Page = 0;
     int Rows = 0;
     QList<TGridCell> Cells;   // by row, then column
-    QList<int> RowTops;       // page pixels, one per row
+    QList<int> RowTops;   // page pixels, one per row
 };
 
 class TExportGrid {

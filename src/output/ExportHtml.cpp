@@ -38,9 +38,15 @@ void TBxrExportToHTML::EndExport()
 namespace {
 
 // CSS pixels are 1/96 inch; page pixels are at the screen's resolution.
-double CssScale() { return 96.0 / TBxrPrinter::GetScreenPPI(); }
+double CssScale()
+{
+    return 96.0 / TBxrPrinter::GetScreenPPI();
+}
 
-QString Px(double v) { return QString::number(std::round(v * CssScale() * 100) / 100) + QLatin1String("px"); }
+QString Px(double v)
+{
+    return QString::number(std::round(v * CssScale() * 100) / 100) + QLatin1String("px");
+}
 
 // Text for HTML: escaped, and without the control characters XML and HTML refuse.
 QString HtmlText(const QString& s)
@@ -55,7 +61,10 @@ QString HtmlText(const QString& s)
     return out.toHtmlEscaped();
 }
 
-QString CssColor(quint32 rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
+QString CssColor(quint32 rgb)
+{
+    return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
 
 // The face, then the generic family its pitch and family byte names.
 QString FontFamily(const TMetafileFont& f)
@@ -69,7 +78,7 @@ QString FontFamily(const TMetafileFont& f)
                           : QStringLiteral("'%1',%2").arg(face, QString::fromLatin1(generic));
 }
 
-}  // namespace
+}   // namespace
 
 void TBxrExportToHTML::NewPage(int Page, int Bar)
 {
@@ -114,10 +123,11 @@ void TBxrExportToHTML::ExportEMFRecord(const TMetafileRecord& Record, const TMet
     const double size = f.Height < 0 ? h : h * 0.85;
     // The text's own style at (x, y) of its box.
     const auto textStyle = [&](int x, int y) {
-        QString style = QStringLiteral("left:%1;top:%2;font:%3%4%5 %6;color:%7")
-                            .arg(Px(x), Px(y), f.Italic ? QStringLiteral("italic ") : QString(),
-                                 f.Weight != 400 ? QString::number(std::clamp(f.Weight, 100, 900)) + QLatin1Char(' ') : QString(),
-                                 Px(std::max(1.0, size)), FontFamily(f), CssColor(p.TextColor));
+        QString style =
+            QStringLiteral("left:%1;top:%2;font:%3%4%5 %6;color:%7")
+                .arg(Px(x), Px(y), f.Italic ? QStringLiteral("italic ") : QString(),
+                     f.Weight != 400 ? QString::number(std::clamp(f.Weight, 100, 900)) + QLatin1Char(' ') : QString(),
+                     Px(std::max(1.0, size)), FontFamily(f), CssColor(p.TextColor));
         if (f.Underline || f.StrikeOut) {
             style += QStringLiteral(";text-decoration:%1%2")
                          .arg(f.Underline ? QStringLiteral("underline ") : QString(),
@@ -171,7 +181,8 @@ void TBxrExportToHTML::FinishPage()
     // Inline: the document's own markup from the root element on.
     const int root = int(svg.indexOf("<svg"));
     QByteArray page = QStringLiteral("<div class=\"p\" style=\"width:%1;height:%2\">\n")
-                          .arg(Px(p.Size.width()), Px(p.Size.height())).toUtf8();
+                          .arg(Px(p.Size.width()), Px(p.Size.height()))
+                          .toUtf8();
     if (root >= 0) {
         page += svg.mid(root);
     }
@@ -187,18 +198,19 @@ void TBxrExportToHTML::SaveToFile(const QString& FileName)
     TBxrExport::SaveToFile(FileName);
     const QString title = Component ? Component->BxProperty()->Title() : QString();
     const QSize paper = m_paper.isValid() ? m_paper : QSize(794, 1123);
-    QByteArray head = QStringLiteral(
-        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
-        "body{margin:0;background:#808080}\n"
-        ".p{position:relative;overflow:hidden;background:#fff;margin:16px auto;box-shadow:0 0 6px rgba(0,0,0,.5)}\n"
-        ".p>svg{position:absolute;left:0;top:0;width:100%;height:100%}\n"
-        ".t{position:absolute;white-space:pre;line-height:normal;transform-origin:0 0}\n"
-        ".c{position:absolute;overflow:hidden}\n"
-        "@page{size:%2 %3;margin:0}\n"
-        "@media print{body{background:none}.p{margin:0;box-shadow:none;break-after:page}}\n"
-        "</style>\n</head>\n<body>\n")
-                         .arg(HtmlText(title), Px(paper.width()), Px(paper.height()))
-                         .toUtf8();
+    QByteArray head =
+        QStringLiteral(
+            "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
+            "body{margin:0;background:#808080}\n"
+            ".p{position:relative;overflow:hidden;background:#fff;margin:16px auto;box-shadow:0 0 6px rgba(0,0,0,.5)}\n"
+            ".p>svg{position:absolute;left:0;top:0;width:100%;height:100%}\n"
+            ".t{position:absolute;white-space:pre;line-height:normal;transform-origin:0 0}\n"
+            ".c{position:absolute;overflow:hidden}\n"
+            "@page{size:%2 %3;margin:0}\n"
+            "@media print{body{background:none}.p{margin:0;box-shadow:none;break-after:page}}\n"
+            "</style>\n</head>\n<body>\n")
+            .arg(HtmlText(title), Px(paper.width()), Px(paper.height()))
+            .toUtf8();
     TOutputFile file(FileName);
     file.Write(head);
     for (const QByteArray& page : m_pages) {

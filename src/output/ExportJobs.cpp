@@ -7,7 +7,10 @@
 #include <thread>
 #include <vector>
 
-int ExportThreadCount(int Jobs) { return Jobs > 0 ? Jobs : qMax(1, QThread::idealThreadCount()); }
+int ExportThreadCount(int Jobs)
+{
+    return Jobs > 0 ? Jobs : qMax(1, QThread::idealThreadCount());
+}
 
 void RunParallel(int Count, int Threads, const std::function<void(int Index)>& Work)
 {

@@ -31,7 +31,10 @@ void TBxrExportPages::EndExport()
     m_pages.clear();
 }
 
-void TBxrExportPages::FinishPage() { m_canvas.reset(); }
+void TBxrExportPages::FinishPage()
+{
+    m_canvas.reset();
+}
 
 void TBxrExportPages::NewPage(int Page, int Bar)
 {
@@ -98,7 +101,8 @@ TBxrExportToPNG::TBxrExportToPNG(QObject* parent) : TBxrExportPages(parent) {}
 void TBxrExportToPNG::SetResolution(int v)
 {
     if (v < 1 || v > 2400) {
-        throw std::invalid_argument(QStringLiteral("PNG resolution %1 dpi is out of range (1..2400)").arg(v).toStdString());
+        throw std::invalid_argument(
+            QStringLiteral("PNG resolution %1 dpi is out of range (1..2400)").arg(v).toStdString());
     }
     m_resolution = v;
 }
@@ -115,8 +119,11 @@ void TBxrExportToPNG::WritePages(const QString& FileName, const QList<TCollected
         const bool tooLarge = qint64(size.width()) * size.height() * 4 > (qint64(1) << 31);
         QImage image = tooLarge ? QImage() : QImage(size, QImage::Format_RGB32);
         if (image.isNull()) {
-            throw EInOutError(QStringLiteral("Cannot write \"%1\": a page of %2 x %3 pixels is too large; choose a lower resolution")
-                                  .arg(PageFile(*this, FileName, *p)).arg(size.width()).arg(size.height()));
+            throw EInOutError(
+                QStringLiteral("Cannot write \"%1\": a page of %2 x %3 pixels is too large; choose a lower resolution")
+                    .arg(PageFile(*this, FileName, *p))
+                    .arg(size.width())
+                    .arg(size.height()));
         }
         image.fill(Qt::white);
         const int dpm = int(std::lround(m_resolution / 0.0254));
@@ -130,8 +137,8 @@ void TBxrExportToPNG::WritePages(const QString& FileName, const QList<TCollected
         }
         TOutputFile file(PageFile(*this, FileName, *p));
         if (!image.save(file.Device(), "PNG")) {
-            throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2")
-                                  .arg(file.FileName(), file.Device()->errorString()));
+            throw EInOutError(
+                QStringLiteral("Cannot write file \"%1\": %2").arg(file.FileName(), file.Device()->errorString()));
         }
         file.Commit();
     });
@@ -170,12 +177,14 @@ QByteArray TextLayer(const TBxrExportPages::TCollectedPage& P)
             const TMetafileText t = r.Text();
             const TMetafileFont f = handles.CurrentFont();
             const int size = std::max(1, std::abs(f.Height));
-            layer += QStringLiteral("<text x=\"%1\" y=\"%2\" font-family=\"%3\" font-size=\"%4\" xml:space=\"preserve\">%5</text>\n")
-                         .arg(t.Bounds.Left)
-                         .arg(t.Bounds.Top + int(std::lround(size * 0.8)))
-                         .arg(XmlText(f.FaceName))
-                         .arg(size)
-                         .arg(XmlText(t.Text));
+            layer +=
+                QStringLiteral(
+                    "<text x=\"%1\" y=\"%2\" font-family=\"%3\" font-size=\"%4\" xml:space=\"preserve\">%5</text>\n")
+                    .arg(t.Bounds.Left)
+                    .arg(t.Bounds.Top + int(std::lround(size * 0.8)))
+                    .arg(XmlText(f.FaceName))
+                    .arg(size)
+                    .arg(XmlText(t.Text));
         } catch (const std::exception&) {
             // a damaged text record adds nothing
         }
@@ -183,7 +192,7 @@ QByteArray TextLayer(const TBxrExportPages::TCollectedPage& P)
     });
     return (layer + QStringLiteral("</g>\n")).toUtf8();
 }
-}  // namespace
+}   // namespace
 
 void TBxrExportToSVG::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
 {

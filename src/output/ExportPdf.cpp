@@ -64,7 +64,7 @@ QList<QPair<QByteArray, QString>> InfoEntries(const TBxProperty* Props)
 {
     QList<QPair<QByteArray, QString>> entries;
     const QList<QPair<const char*, QString>> all = {
-        {"Title", Props->Title()}, {"Author", Props->Author()}, {"Subject", Props->Subject()},
+        {"Title", Props->Title()},       {"Author", Props->Author()},        {"Subject", Props->Subject()},
         {"Keywords", Props->Keywords()}, {"Creator", QStringLiteral("Bxr")}, {"Producer", QStringLiteral("Bxr")}};
     for (const auto& e : all) {
         if (!e.second.isEmpty()) {
@@ -99,10 +99,10 @@ QByteArray InfoUpdate(const QByteArray& Tail, qint64 Size, const TBxProperty* Pr
     }
     pdf += "/CreationDate (" + CreationDate() + ")\n>>\nendobj\n";
     const qint64 xrefAt = Size + pdf.size();
-    pdf += "xref\n" + QByteArray::number(obj) + " 1\n" + QByteArray::number(objAt).rightJustified(10, '0')
-           + " 00000 n \ntrailer\n<<\n/Size " + QByteArray::number(obj + 1) + "\n/Root " + t.Root + "\n/Info "
-           + QByteArray::number(obj) + " 0 R\n/Prev " + QByteArray::number(t.StartXref) + "\n>>\nstartxref\n"
-           + QByteArray::number(xrefAt) + "\n%%EOF\n";
+    pdf += "xref\n" + QByteArray::number(obj) + " 1\n" + QByteArray::number(objAt).rightJustified(10, '0') +
+        " 00000 n \ntrailer\n<<\n/Size " + QByteArray::number(obj + 1) + "\n/Root " + t.Root + "\n/Info " +
+        QByteArray::number(obj) + " 0 R\n/Prev " + QByteArray::number(t.StartXref) + "\n>>\nstartxref\n" +
+        QByteArray::number(xrefAt) + "\n%%EOF\n";
     return pdf;
 }
 
@@ -112,8 +112,8 @@ QByteArray Xmp(const TBxProperty* Props)
     auto esc = [](const QString& v) { return v.toHtmlEscaped().toUtf8(); };
     auto alt = [&esc](const char* tag, const QString& v) -> QByteArray {
         return v.isEmpty() ? QByteArray()
-                           : QByteArray("<") + tag + "><rdf:Alt><rdf:li xml:lang=\"x-default\">" + esc(v)
-                                 + "</rdf:li></rdf:Alt></" + tag + ">\n";
+                           : QByteArray("<") + tag + "><rdf:Alt><rdf:li xml:lang=\"x-default\">" + esc(v) +
+                "</rdf:li></rdf:Alt></" + tag + ">\n";
     };
     QByteArray x = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
                    "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
@@ -135,10 +135,10 @@ QByteArray Xmp(const TBxProperty* Props)
 
 QPageSize PageSizeOf(const QSize& pixels, int ppi)
 {
-    return QPageSize(QSizeF(pixels.width() * 72.0 / ppi, pixels.height() * 72.0 / ppi), QPageSize::Point,
-                     QString(), QPageSize::ExactMatch);
+    return QPageSize(QSizeF(pixels.width() * 72.0 / ppi, pixels.height() * 72.0 / ppi), QPageSize::Point, QString(),
+                     QPageSize::ExactMatch);
 }
-}  // namespace
+}   // namespace
 
 namespace {
 // Paints Pages[First .. First + Count) into one PDF written to Out as it goes.
@@ -174,7 +174,7 @@ void PaintPdf(QIODevice* Out, const QList<TBxrExportPages::TCollectedPage*>& Pag
 // it stands.
 constexpr int kMinPagesPerPart = 16;
 constexpr int kMaxJoinedPages = 20000;
-}  // namespace
+}   // namespace
 
 void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
 {
@@ -184,9 +184,9 @@ void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollected
     TBxProperty none;
     const TBxProperty* props = Component ? Component->BxProperty() : &none;
     const int count = int(Pages.size());
-    const int parts = Jobs > 0                    ? qMin(Jobs, count)
-                      : count > kMaxJoinedPages ? 1
-                                                : qMin(ExportThreadCount(Jobs), count / kMinPagesPerPart);
+    const int parts = Jobs > 0    ? qMin(Jobs, count)
+        : count > kMaxJoinedPages ? 1
+                                  : qMin(ExportThreadCount(Jobs), count / kMinPagesPerPart);
     TOutputFile file(FileName);
     if (parts <= 1) {
         PaintPdf(file.Device(), Pages, 0, count, props, FileName);
@@ -199,7 +199,8 @@ void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollected
     RunParallel(parts, parts, [&](int k) {
         const int first = int(qint64(count) * k / parts);
         const int last = int(qint64(count) * (k + 1) / parts);
-        auto part = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("bxr-part.XXXXXX.pdf")));
+        auto part =
+            std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("bxr-part.XXXXXX.pdf")));
         if (!part->open()) {
             throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, part->errorString()));
         }

@@ -21,8 +21,7 @@ public:
     void StartExport() override;
     void EndExport() override;
     void NewPage(int Page, int Bar) override;
-    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles,
-                         int Objects) override;
+    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int Objects) override;
     void SaveToFile(const QString& FileName) override;
 
     const TGridTexts& Texts() const { return m_texts; }
@@ -97,8 +96,7 @@ public:
     void StartExport() override;
     void EndExport() override;
     void NewPage(int Page, int Bar) override;
-    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles,
-                         int Objects) override;
+    void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int Objects) override;
     void SaveToFile(const QString& FileName) override;
 
 private:
@@ -106,5 +104,5 @@ private:
     void FinishPage();
     std::unique_ptr<PageState> m_page;
     QList<QByteArray> m_pages;   // the finished pages' markup
-    QSize m_paper;               // of the first page in the file
+    QSize m_paper;   // of the first page in the file
 };

@@ -6,8 +6,8 @@
 #include "print/PrintBx.h"
 
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <cmath>
 #include <memory>
@@ -97,9 +97,10 @@ public:
         if (s.Underline) {
             format_set_underline(f, LXW_UNDERLINE_SINGLE);
         }
-        format_set_align(f, s.Align == TCellComment::caRight    ? LXW_ALIGN_RIGHT
-                            : s.Align == TCellComment::caCenter ? LXW_ALIGN_CENTER
-                                                                : LXW_ALIGN_LEFT);
+        format_set_align(f,
+                         s.Align == TCellComment::caRight        ? LXW_ALIGN_RIGHT
+                             : s.Align == TCellComment::caCenter ? LXW_ALIGN_CENTER
+                                                                 : LXW_ALIGN_LEFT);
         format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
         if (s.Fill != 0xFFFFFFFF) {
             format_set_pattern(f, LXW_PATTERN_SOLID);
@@ -130,14 +131,15 @@ QByteArray SheetName(int n, bool perPage, int page)
     return (perPage ? QStringLiteral("Page %1").arg(page + 1) : QStringLiteral("Sheet%1").arg(n)).toUtf8();
 }
 
-}  // namespace
+}   // namespace
 
 void TBxrExportToXLSX::WriteCells(const QString& FileName, const TGridTexts& Texts)
 {
     const TExportGrid grid(Texts);
     // libxlsxwriter writes to a file of its own: a scratch folder beside the target (on the same
     // disk), else the system's.
-    auto scratch = std::make_unique<QTemporaryDir>(QFileInfo(FileName).absolutePath() + QStringLiteral("/.xlsx-XXXXXX"));
+    auto scratch =
+        std::make_unique<QTemporaryDir>(QFileInfo(FileName).absolutePath() + QStringLiteral("/.xlsx-XXXXXX"));
     if (!scratch->isValid()) {
         scratch = std::make_unique<QTemporaryDir>();
     }

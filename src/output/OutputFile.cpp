@@ -4,13 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <utility>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 // Writes straight to the descriptor through its own buffer, keeping the errno of a failed
 // write: Qt's file classes may report it as "Unknown error".
@@ -87,8 +87,8 @@ TOutputFile::TOutputFile(const QString& FileName) : m_fileName(FileName)
         throw EInOutError(QStringLiteral("Cannot create file \"%1\": it is a folder").arg(FileName));
     }
     // Beside the target, so that the rename stays on one file system.
-    QByteArray pattern = QFile::encodeName(QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName()))
-                         + ".XXXXXX";
+    QByteArray pattern =
+        QFile::encodeName(QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName())) + ".XXXXXX";
     m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_fd < 0) {
         throw EInOutError(QStringLiteral("Cannot create file \"%1\": %2").arg(FileName, qt_error_string(errno)));
@@ -120,9 +120,18 @@ TOutputFile::~TOutputFile()
     }
 }
 
-QIODevice* TOutputFile::Device() { return m_device.get(); }
-qint64 TOutputFile::Written() const { return m_device->Written(); }
-QByteArray TOutputFile::Tail() const { return m_device->Tail(); }
+QIODevice* TOutputFile::Device()
+{
+    return m_device.get();
+}
+qint64 TOutputFile::Written() const
+{
+    return m_device->Written();
+}
+QByteArray TOutputFile::Tail() const
+{
+    return m_device->Tail();
+}
 
 void TOutputFile::Fail(const QString& Cause)
 {

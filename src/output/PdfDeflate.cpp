@@ -6,8 +6,14 @@ namespace {
 thread_local int t_defaultLevel = Z_DEFAULT_COMPRESSION;
 }
 
-TPdfDeflateScope::TPdfDeflateScope() : m_previous(t_defaultLevel) { t_defaultLevel = PdfStreamLevel; }
-TPdfDeflateScope::~TPdfDeflateScope() { t_defaultLevel = m_previous; }
+TPdfDeflateScope::TPdfDeflateScope() : m_previous(t_defaultLevel)
+{
+    t_defaultLevel = PdfStreamLevel;
+}
+TPdfDeflateScope::~TPdfDeflateScope()
+{
+    t_defaultLevel = m_previous;
+}
 
 // Takes the place of zlib's own deflateInit_ for the whole process (Qt's PDF engine calls it):
 // the same initialisation, with the scope's level where the caller asks for the default. Outside

@@ -6,11 +6,11 @@
 #include <QFile>
 // Use qpdf's shared pointers as std::shared_ptr only; the older PointerHolder is not needed here.
 #define POINTERHOLDER_TRANSITION 4
+#include <memory>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -28,7 +28,7 @@ public:
 private:
     TOutputFile& m_out;
 };
-}  // namespace
+}   // namespace
 
 void JoinPdfParts(const QStringList& Parts, const TPdfDocumentInfo& Info, TOutputFile& Out)
 {
@@ -69,7 +69,7 @@ void JoinPdfParts(const QStringList& Parts, const TPdfDocumentInfo& Info, TOutpu
     } catch (const EInOutError&) {
         throw;
     } catch (const std::exception& e) {
-        throw EInOutError(QStringLiteral("Cannot join the PDF parts of \"%1\": %2")
-                              .arg(Out.FileName(), QString::fromUtf8(e.what())));
+        throw EInOutError(
+            QStringLiteral("Cannot join the PDF parts of \"%1\": %2").arg(Out.FileName(), QString::fromUtf8(e.what())));
     }
 }

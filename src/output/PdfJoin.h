@@ -10,8 +10,8 @@ class TOutputFile;
 
 struct TPdfDocumentInfo {
     QList<QPair<QByteArray, QString>> Entries;   // Info keys without the slash, and their texts
-    QByteArray CreationDate;                    // "D:YYYYMMDDHHmmSSZ"
-    QByteArray Xmp;                             // the metadata stream of the catalog
+    QByteArray CreationDate;   // "D:YYYYMMDDHHmmSSZ"
+    QByteArray Xmp;   // the metadata stream of the catalog
 };
 
 // Writes the pages of Parts, in order, to Out; raises EInOutError.

@@ -23,8 +23,8 @@ QList<int> SelectedPages(const TBxPrintOptions& Options, int NumPages, int CurPa
     QList<int> pages;
     for (int p = 1; p <= NumPages; ++p) {
         const bool even = p % 2 == 0;
-        if (Options.Range == prAllPages || (Options.Range == prEvenPages && even)
-            || (Options.Range == prOddPages && !even)) {
+        if (Options.Range == prAllPages || (Options.Range == prEvenPages && even) ||
+            (Options.Range == prOddPages && !even)) {
             pages.append(p);
         }
     }
@@ -53,21 +53,18 @@ void SelectPrinter(TPrinter& printer, const TBxPrintOptions& o)
 class TPrintRun {
 public:
     TPrintRun(TBxPrintBaseComponent* c, const TBxPrintOptions& o, const QList<int>& pages)
-        : m_c(c), m_o(o), m_selected(pages.cbegin(), pages.cend()), m_pages(c->GetNumPages()),
-          m_bars(c->GetNumBars()), m_shift(c->GetLanguageShift())
-    {
-    }
+        : m_c(c), m_o(o), m_selected(pages.cbegin(), pages.cend()), m_pages(c->GetNumPages()), m_bars(c->GetNumBars()),
+          m_shift(c->GetLanguageShift())
+    {}
 
     void Run()
     {
         if (m_o.Collate) {
             for (int k = 1; k <= m_o.Copies; ++k)
-                for (int n = 1; n <= m_pages; ++n)
-                    PrintBars(n, k);
+                for (int n = 1; n <= m_pages; ++n) PrintBars(n, k);
         } else {
             for (int n = 1; n <= m_pages; ++n)
-                for (int k = 1; k <= m_o.Copies; ++k)
-                    PrintBars(n, k);
+                for (int k = 1; k <= m_o.Copies; ++k) PrintBars(n, k);
         }
     }
 
@@ -144,7 +141,7 @@ void FinishRun(TPrinter& printer, TBxPrintBaseComponent* c, int savedCopies, TBx
     }
 }
 
-}  // namespace
+}   // namespace
 
 TBxPrintResult PrintDocument(TBxPrintBaseComponent* Component, const TBxPrintOptions& Options)
 {

@@ -7,7 +7,10 @@
 
 namespace {
 
-bool Has(const QString& codes, const char* code) { return codes.contains(QLatin1String(code)); }
+bool Has(const QString& codes, const char* code)
+{
+    return codes.contains(QLatin1String(code));
+}
 
 // The parameter right after code, up to the next blank; null when the code is absent.
 QString Param(const QString& codes, const char* code)
@@ -31,7 +34,10 @@ int IntParam(const QString& codes, const char* code, int absent)
 }
 
 // A literal text in a number format.
-QString Literal(const QString& s) { return s.isEmpty() ? s : QLatin1Char('"') + QString(s).remove(QLatin1Char('"')) + QLatin1Char('"'); }
+QString Literal(const QString& s)
+{
+    return s.isEmpty() ? s : QLatin1Char('"') + QString(s).remove(QLatin1Char('"')) + QLatin1Char('"');
+}
 
 QString NumberFormat(const QString& codes)
 {
@@ -129,7 +135,7 @@ QString SheetPicture(const QString& picture, const TFormatSettings& fs)
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 QString SheetNumberFormat(const QString& Codes, TCellComment::TKind Kind, double Raw)
 {

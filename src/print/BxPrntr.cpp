@@ -8,16 +8,14 @@
 #include <QFileInfo>
 
 const std::array<std::array<int, 2>, 30> constBxrPaperSizeMetrics = {{
-    {0, 0}, {2159, 2794}, {2159, 2794}, {2794, 4318}, {4318, 2794}, {2159, 3556},
-    {1397, 2159}, {1905, 2540}, {4200, 5940}, {2970, 4200}, {4200, 2970}, {2100, 2970},
-    {2100, 2970}, {2970, 2100}, {1480, 2100}, {2500, 3540}, {1820, 2570}, {2159, 3302},
-    {2150, 2750}, {2540, 3556}, {2794, 4318}, {2159, 2790}, {984, 2254}, {1048, 2413},
+    {0, 0},       {2159, 2794}, {2159, 2794}, {2794, 4318}, {4318, 2794}, {2159, 3556}, {1397, 2159}, {1905, 2540},
+    {4200, 5940}, {2970, 4200}, {4200, 2970}, {2100, 2970}, {2100, 2970}, {2970, 2100}, {1480, 2100}, {2500, 3540},
+    {1820, 2570}, {2159, 3302}, {2150, 2750}, {2540, 3556}, {2794, 4318}, {2159, 2790}, {984, 2254},  {1048, 2413},
     {1143, 2635}, {1016, 2794}, {1270, 2921}, {1000, 1000}, {1000, 1000}, {1000, 1000},
 }};
 
 const std::array<int, 31> constBxrPaperTranslate = {
-    0, 1, 2, 3, 4, 5, 6, 7, 66, 8, 67, 9, 10, 55, 11, 12,
-    13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 256,
+    0, 1, 2, 3, 4, 5, 6, 7, 66, 8, 67, 9, 10, 55, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 256,
 };
 
 const std::array<int, 14> constBxrBinTranslate = {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15};
@@ -27,7 +25,10 @@ QString GetPaperSizeName(int Shift, TBxrPaperSize Size)
     return GetString(Shift, sBxrPaperSizeNameBase + int(Size));
 }
 
-QString GetBinName(int Shift, TBxrBin Bin) { return GetString(Shift, sBxrBinNameBase + int(Bin)); }
+QString GetBinName(int Shift, TBxrBin Bin)
+{
+    return GetString(Shift, sBxrBinNameBase + int(Bin));
+}
 
 TBxrPrinter::TBxrPrinter(QObject* parent) : TPersistent(parent), m_margins(new TBxrPageMargins(this)) {}
 
@@ -62,7 +63,10 @@ void TBxrPrinter::SetPaperSize(TBxrPaperSize v)
 
 // ---- page measures ---------------------------------------------------------------------------
 
-int TBxrPrinter::GetScreenPPI() { return Screen()->PixelsPerInch(); }
+int TBxrPrinter::GetScreenPPI()
+{
+    return Screen()->PixelsPerInch();
+}
 
 // Screen PPI × value ÷ ppi, multiplication first, truncated toward zero.
 static int toScreen(int value, int ppi)
@@ -71,15 +75,33 @@ static int toScreen(int value, int ppi)
 }
 
 // A margin in tenths of a millimetre, in screen pixels.
-static int marginToScreen(int value) { return toScreen(value, 254); }
+static int marginToScreen(int value)
+{
+    return toScreen(value, 254);
+}
 
-static int deviceCaps(int index) { return Printer()->GetDeviceCaps(index); }
+static int deviceCaps(int index)
+{
+    return Printer()->GetDeviceCaps(index);
+}
 
-int TBxrPrinter::GetPixelsPerInchX() const { return deviceCaps(LOGPIXELSX); }
-int TBxrPrinter::GetPixelsPerInchY() const { return deviceCaps(LOGPIXELSY); }
+int TBxrPrinter::GetPixelsPerInchX() const
+{
+    return deviceCaps(LOGPIXELSX);
+}
+int TBxrPrinter::GetPixelsPerInchY() const
+{
+    return deviceCaps(LOGPIXELSY);
+}
 
-int TBxrPrinter::GetPageWidth() const { return toScreen(deviceCaps(PHYSICALWIDTH), GetPixelsPerInchX()); }
-int TBxrPrinter::GetPageHeight() const { return toScreen(deviceCaps(PHYSICALHEIGHT), GetPixelsPerInchY()); }
+int TBxrPrinter::GetPageWidth() const
+{
+    return toScreen(deviceCaps(PHYSICALWIDTH), GetPixelsPerInchX());
+}
+int TBxrPrinter::GetPageHeight() const
+{
+    return toScreen(deviceCaps(PHYSICALHEIGHT), GetPixelsPerInchY());
+}
 
 int TBxrPrinter::GetPageOffsetLeft() const
 {
@@ -140,7 +162,10 @@ static TBxrBin binOfCode(int code)
 }
 
 // Tenths of a millimetre of a device length at ppi.
-static int toTenthMM(int value, int ppi) { return ppi == 0 ? 0 : int(qint64(value) * 254 / ppi); }
+static int toTenthMM(int value, int ppi)
+{
+    return ppi == 0 ? 0 : int(qint64(value) * 254 / ppi);
+}
 
 void TBxrPrinter::GetPrinterSettings()
 {

@@ -47,15 +47,55 @@ class TBxrPrinter : public TPersistent {
     Q_OBJECT
 public:
     enum TBxrPaperSize {
-        psDefault, psLetter, psLetterSmall, psTabloid, psLedger, psLegal, psStatement,
-        psExecutive, psA2, psA3, psA3Transverse, psA4, psA4Small, psA4Transverse, psA5, psB4,
-        psB5, psFolio, psQuarto, psQr10X14, psQr11X17, psNote, psEnv9, psEnv10, psEnv11,
-        psEnv12, psEnv14, psCSheet, psDSheet, psESheet, psCustom
+        psDefault,
+        psLetter,
+        psLetterSmall,
+        psTabloid,
+        psLedger,
+        psLegal,
+        psStatement,
+        psExecutive,
+        psA2,
+        psA3,
+        psA3Transverse,
+        psA4,
+        psA4Small,
+        psA4Transverse,
+        psA5,
+        psB4,
+        psB5,
+        psFolio,
+        psQuarto,
+        psQr10X14,
+        psQr11X17,
+        psNote,
+        psEnv9,
+        psEnv10,
+        psEnv11,
+        psEnv12,
+        psEnv14,
+        psCSheet,
+        psDSheet,
+        psESheet,
+        psCustom
     };
     Q_ENUM(TBxrPaperSize)
     enum TBxrBin {
-        sbDefault, sbFirst, sbUpper, sbLower, sbMiddle, sbManual, sbEnvelope, sbEnvManual,
-        sbAuto, sbTractor, sbSmallFormat, sbLargeFormat, sbLargeCapacity, sbCassette, sbLast
+        sbDefault,
+        sbFirst,
+        sbUpper,
+        sbLower,
+        sbMiddle,
+        sbManual,
+        sbEnvelope,
+        sbEnvManual,
+        sbAuto,
+        sbTractor,
+        sbSmallFormat,
+        sbLargeFormat,
+        sbLargeCapacity,
+        sbCassette,
+        sbLast
     };
     Q_ENUM(TBxrBin)
     enum TBxrPrinterOrientation { spoDefault, spoPortrait, spoLandscape };
@@ -138,30 +178,30 @@ using TBxrBin = TBxrPrinter::TBxrBin;
 using TBxrPrinterOrientation = TBxrPrinter::TBxrPrinterOrientation;
 using TBxrDuplex = TBxrPrinter::TBxrDuplex;
 constexpr TBxrPaperSize psDefault = TBxrPrinter::psDefault, psLetter = TBxrPrinter::psLetter,
-    psLetterSmall = TBxrPrinter::psLetterSmall, psTabloid = TBxrPrinter::psTabloid,
-    psLedger = TBxrPrinter::psLedger, psLegal = TBxrPrinter::psLegal,
-    psStatement = TBxrPrinter::psStatement, psExecutive = TBxrPrinter::psExecutive,
-    psA2 = TBxrPrinter::psA2, psA3 = TBxrPrinter::psA3, psA3Transverse = TBxrPrinter::psA3Transverse,
-    psA4 = TBxrPrinter::psA4, psA4Small = TBxrPrinter::psA4Small,
-    psA4Transverse = TBxrPrinter::psA4Transverse, psA5 = TBxrPrinter::psA5,
-    psB4 = TBxrPrinter::psB4, psB5 = TBxrPrinter::psB5, psFolio = TBxrPrinter::psFolio,
-    psQuarto = TBxrPrinter::psQuarto, psQr10X14 = TBxrPrinter::psQr10X14,
-    psQr11X17 = TBxrPrinter::psQr11X17, psNote = TBxrPrinter::psNote, psEnv9 = TBxrPrinter::psEnv9,
-    psEnv10 = TBxrPrinter::psEnv10, psEnv11 = TBxrPrinter::psEnv11, psEnv12 = TBxrPrinter::psEnv12,
-    psEnv14 = TBxrPrinter::psEnv14, psCSheet = TBxrPrinter::psCSheet,
-    psDSheet = TBxrPrinter::psDSheet, psESheet = TBxrPrinter::psESheet,
-    psCustom = TBxrPrinter::psCustom;
-constexpr TBxrBin sbDefault = TBxrPrinter::sbDefault, sbFirst = TBxrPrinter::sbFirst,
-    sbUpper = TBxrPrinter::sbUpper, sbLower = TBxrPrinter::sbLower, sbMiddle = TBxrPrinter::sbMiddle,
-    sbManual = TBxrPrinter::sbManual, sbEnvelope = TBxrPrinter::sbEnvelope,
-    sbEnvManual = TBxrPrinter::sbEnvManual, sbAuto = TBxrPrinter::sbAuto,
-    sbTractor = TBxrPrinter::sbTractor, sbSmallFormat = TBxrPrinter::sbSmallFormat,
-    sbLargeFormat = TBxrPrinter::sbLargeFormat, sbLargeCapacity = TBxrPrinter::sbLargeCapacity,
-    sbCassette = TBxrPrinter::sbCassette, sbLast = TBxrPrinter::sbLast;
-constexpr TBxrPrinterOrientation spoDefault = TBxrPrinter::spoDefault,
-    spoPortrait = TBxrPrinter::spoPortrait, spoLandscape = TBxrPrinter::spoLandscape;
+                        psLetterSmall = TBxrPrinter::psLetterSmall, psTabloid = TBxrPrinter::psTabloid,
+                        psLedger = TBxrPrinter::psLedger, psLegal = TBxrPrinter::psLegal,
+                        psStatement = TBxrPrinter::psStatement, psExecutive = TBxrPrinter::psExecutive,
+                        psA2 = TBxrPrinter::psA2, psA3 = TBxrPrinter::psA3,
+                        psA3Transverse = TBxrPrinter::psA3Transverse, psA4 = TBxrPrinter::psA4,
+                        psA4Small = TBxrPrinter::psA4Small, psA4Transverse = TBxrPrinter::psA4Transverse,
+                        psA5 = TBxrPrinter::psA5, psB4 = TBxrPrinter::psB4, psB5 = TBxrPrinter::psB5,
+                        psFolio = TBxrPrinter::psFolio, psQuarto = TBxrPrinter::psQuarto,
+                        psQr10X14 = TBxrPrinter::psQr10X14, psQr11X17 = TBxrPrinter::psQr11X17,
+                        psNote = TBxrPrinter::psNote, psEnv9 = TBxrPrinter::psEnv9, psEnv10 = TBxrPrinter::psEnv10,
+                        psEnv11 = TBxrPrinter::psEnv11, psEnv12 = TBxrPrinter::psEnv12, psEnv14 = TBxrPrinter::psEnv14,
+                        psCSheet = TBxrPrinter::psCSheet, psDSheet = TBxrPrinter::psDSheet,
+                        psESheet = TBxrPrinter::psESheet, psCustom = TBxrPrinter::psCustom;
+constexpr TBxrBin sbDefault = TBxrPrinter::sbDefault, sbFirst = TBxrPrinter::sbFirst, sbUpper = TBxrPrinter::sbUpper,
+                  sbLower = TBxrPrinter::sbLower, sbMiddle = TBxrPrinter::sbMiddle, sbManual = TBxrPrinter::sbManual,
+                  sbEnvelope = TBxrPrinter::sbEnvelope, sbEnvManual = TBxrPrinter::sbEnvManual,
+                  sbAuto = TBxrPrinter::sbAuto, sbTractor = TBxrPrinter::sbTractor,
+                  sbSmallFormat = TBxrPrinter::sbSmallFormat, sbLargeFormat = TBxrPrinter::sbLargeFormat,
+                  sbLargeCapacity = TBxrPrinter::sbLargeCapacity, sbCassette = TBxrPrinter::sbCassette,
+                  sbLast = TBxrPrinter::sbLast;
+constexpr TBxrPrinterOrientation spoDefault = TBxrPrinter::spoDefault, spoPortrait = TBxrPrinter::spoPortrait,
+                                 spoLandscape = TBxrPrinter::spoLandscape;
 constexpr TBxrDuplex sdDefault = TBxrPrinter::sdDefault, sdNone = TBxrPrinter::sdNone,
-    sdHorizontal = TBxrPrinter::sdHorizontal, sdVertical = TBxrPrinter::sdVertical;
+                     sdHorizontal = TBxrPrinter::sdHorizontal, sdVertical = TBxrPrinter::sdVertical;
 
 // Width and height (tenths of a millimetre) of psDefault .. psESheet; psCustom has no row.
 extern const std::array<std::array<int, 2>, 30> constBxrPaperSizeMetrics;

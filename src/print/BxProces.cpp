@@ -43,8 +43,8 @@ static std::unique_ptr<TBxrProgressView> createView()
     return std::make_unique<TBxrConsoleProgress>();
 }
 
-bool CreateProgressDlg(int LanguageShift, const QString& Caption, const QString& Text,
-                       const QString& CancelCaption, int Min, int Max, int Position)
+bool CreateProgressDlg(int LanguageShift, const QString& Caption, const QString& Text, const QString& CancelCaption,
+                       int Min, int Max, int Position)
 {
     DestroyProgressDlg();
     std::unique_ptr<TBxrProgressView> view;
@@ -93,14 +93,16 @@ bool DestroyProgressDlg()
     return true;
 }
 
-TBxrProgressView* ProgressDlg() { return openDialog().get(); }
+TBxrProgressView* ProgressDlg()
+{
+    return openDialog().get();
+}
 
 // ---- console line ----------------------------------------------------------------------------
 
 TBxrConsoleProgress::TBxrConsoleProgress(TWriter Write, TWriter Error)
     : m_write(std::move(Write)), m_error(std::move(Error))
-{
-}
+{}
 
 TBxrConsoleProgress::TWriter TBxrConsoleProgress::StderrWriter()
 {
@@ -118,8 +120,8 @@ TBxrConsoleProgress::TWriter TBxrConsoleProgress::DefaultWriter()
     return [](const QString&) {};
 }
 
-void TBxrConsoleProgress::Open(int, const QString& Caption, const QString& Text, const QString&,
-                               int Min, int Max, int Position)
+void TBxrConsoleProgress::Open(int, const QString& Caption, const QString& Text, const QString&, int Min, int Max,
+                               int Position)
 {
     m_caption = Caption;
     m_max = Max;
@@ -127,7 +129,10 @@ void TBxrConsoleProgress::Open(int, const QString& Caption, const QString& Text,
     Line(Text, Position);
 }
 
-void TBxrConsoleProgress::Update(const QString& Text, int Position) { Line(Text, Position); }
+void TBxrConsoleProgress::Update(const QString& Text, int Position)
+{
+    Line(Text, Position);
+}
 
 void TBxrConsoleProgress::Line(const QString& Text, int Position)
 {
@@ -149,4 +154,7 @@ void TBxrConsoleProgress::Close()
     }
 }
 
-void TBxrConsoleProgress::ShowError(const QString& Message) { m_error(Message + QLatin1Char('\n')); }
+void TBxrConsoleProgress::ShowError(const QString& Message)
+{
+    m_error(Message + QLatin1Char('\n'));
+}

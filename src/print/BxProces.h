@@ -14,8 +14,8 @@ public:
     virtual ~TBxrProgressView() = default;
     // Shows the dialog; may raise when it cannot be shown. The bar is shown only when Min or
     // Max is non-zero.
-    virtual void Open(int LanguageShift, const QString& Caption, const QString& Text,
-                      const QString& CancelCaption, int Min, int Max, int Position) = 0;
+    virtual void Open(int LanguageShift, const QString& Caption, const QString& Text, const QString& CancelCaption,
+                      int Min, int Max, int Position) = 0;
     virtual void Update(const QString& Text, int Position) = 0;
     virtual void Close() = 0;
     // The failure message of CreateProgressDlg, in the language of the dialog.
@@ -41,8 +41,8 @@ class TBxrConsoleProgress : public TBxrProgressView {
 public:
     using TWriter = std::function<void(const QString&)>;
     explicit TBxrConsoleProgress(TWriter Write = DefaultWriter(), TWriter Error = StderrWriter());
-    void Open(int LanguageShift, const QString& Caption, const QString& Text,
-              const QString& CancelCaption, int Min, int Max, int Position) override;
+    void Open(int LanguageShift, const QString& Caption, const QString& Text, const QString& CancelCaption, int Min,
+              int Max, int Position) override;
     void Update(const QString& Text, int Position) override;
     void Close() override;
     void ShowError(const QString& Message) override;
@@ -59,8 +59,8 @@ private:
     int m_lastLength = 0;
 };
 
-bool CreateProgressDlg(int LanguageShift, const QString& Caption, const QString& Text,
-                       const QString& CancelCaption, int Min, int Max, int Position);
+bool CreateProgressDlg(int LanguageShift, const QString& Caption, const QString& Text, const QString& CancelCaption,
+                       int Min, int Max, int Position);
 // False when no dialog is open.
 bool UpdateProgressDlg(const QString& Text, int Position);
 // The cancelled flag of the open dialog; False when none is open.

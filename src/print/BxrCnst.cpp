@@ -1,8 +1,7 @@
 #include "print/BxrCnst.h"
 
 const std::array<const char*, BxrSysDataTypeCount> arrSysDataFormat = {
-    "@D @DS ", "@T @TS ", "@D @DS @T @TS ", "@C ", "@C ", "@C ", "@C ",
-    "@N ", "@N ", "@N ", "@N ", "@N ", "@N ",
+    "@D @DS ", "@T @TS ", "@D @DS @T @TS ", "@C ", "@C ", "@C ", "@C ", "@N ", "@N ", "@N ", "@N ", "@N ", "@N ",
 };
 
 QString GetSysDataName(int Shift, TBxrSysDataType Kind)

@@ -21,33 +21,43 @@ constexpr int sBxrCancel = 11113;
 constexpr int sBxrPaperSizeNameBase = 15000;
 constexpr int sBxrBinNameBase = 15400;
 // Progress texts.
-constexpr int sBxrPreparing = 15500;               // "Preparing..."
-constexpr int sBxrPrinting = 15501;                // "Printing..."
-constexpr int sBxrCantCreateProcessDlg = 15502;    // "Can't create a process dialog!"
-constexpr int sBxrPreparingPage = 15503;           // "Preparing %d page on the %dst bar..."
-constexpr int sBxrPrintingPage = 15504;            // "Printing %d page on the %dst bar (copy #%d)..."
-constexpr int sBxrFirstPass = 15514;               // "First pass: "
-constexpr int sBxrSecondPass = 15515;              // "Second pass: "
-constexpr int sBxrExporting = 15524;               // "Exporting..."
-constexpr int sBxrExportingPage = 15525;           // "Exporting %d page on the %dst bar..."
+constexpr int sBxrPreparing = 15500;   // "Preparing..."
+constexpr int sBxrPrinting = 15501;   // "Printing..."
+constexpr int sBxrCantCreateProcessDlg = 15502;   // "Can't create a process dialog!"
+constexpr int sBxrPreparingPage = 15503;   // "Preparing %d page on the %dst bar..."
+constexpr int sBxrPrintingPage = 15504;   // "Printing %d page on the %dst bar (copy #%d)..."
+constexpr int sBxrFirstPass = 15514;   // "First pass: "
+constexpr int sBxrSecondPass = 15515;   // "Second pass: "
+constexpr int sBxrExporting = 15524;   // "Exporting..."
+constexpr int sBxrExportingPage = 15525;   // "Exporting %d page on the %dst bar..."
 
 // Holder of the enumeration so that it streams by identifier.
 class BxrCnst {
     Q_GADGET
 public:
     enum TBxrSysDataType {
-        sdDate, sdTime, sdDateTime, sdAuthor, sdReportTitle, sdSubject, sdKeywords,
-        sdPageNo, sdPageCount, sdBarNo, sdBarCount, sdColumnNo, sdColumnCount
+        sdDate,
+        sdTime,
+        sdDateTime,
+        sdAuthor,
+        sdReportTitle,
+        sdSubject,
+        sdKeywords,
+        sdPageNo,
+        sdPageCount,
+        sdBarNo,
+        sdBarCount,
+        sdColumnNo,
+        sdColumnCount
     };
     Q_ENUM(TBxrSysDataType)
 };
 
 using TBxrSysDataType = BxrCnst::TBxrSysDataType;
-constexpr TBxrSysDataType sdDate = BxrCnst::sdDate, sdTime = BxrCnst::sdTime,
-                          sdDateTime = BxrCnst::sdDateTime, sdAuthor = BxrCnst::sdAuthor,
-                          sdReportTitle = BxrCnst::sdReportTitle, sdSubject = BxrCnst::sdSubject,
-                          sdKeywords = BxrCnst::sdKeywords, sdPageNo = BxrCnst::sdPageNo,
-                          sdPageCount = BxrCnst::sdPageCount, sdBarNo = BxrCnst::sdBarNo,
+constexpr TBxrSysDataType sdDate = BxrCnst::sdDate, sdTime = BxrCnst::sdTime, sdDateTime = BxrCnst::sdDateTime,
+                          sdAuthor = BxrCnst::sdAuthor, sdReportTitle = BxrCnst::sdReportTitle,
+                          sdSubject = BxrCnst::sdSubject, sdKeywords = BxrCnst::sdKeywords,
+                          sdPageNo = BxrCnst::sdPageNo, sdPageCount = BxrCnst::sdPageCount, sdBarNo = BxrCnst::sdBarNo,
                           sdBarCount = BxrCnst::sdBarCount, sdColumnNo = BxrCnst::sdColumnNo,
                           sdColumnCount = BxrCnst::sdColumnCount;
 constexpr int BxrSysDataTypeCount = 13;
@@ -59,7 +69,10 @@ extern const std::array<const char*, BxrSysDataTypeCount> arrSysDataFormat;
 // variable names that expressions use.
 QString GetSysDataName(int Shift, TBxrSysDataType Kind);
 // The page, bar and column numbers and counts: whole numbers that the layout sets.
-inline bool IsLayoutCounter(TBxrSysDataType Kind) { return Kind >= sdPageNo && Kind <= sdColumnCount; }
+inline bool IsLayoutCounter(TBxrSysDataType Kind)
+{
+    return Kind >= sdPageNo && Kind <= sdColumnCount;
+}
 
 // The text with each "%d" replaced by the next of Args ("%%" gives "%"), as the message texts
 // of the table use them.

@@ -128,8 +128,8 @@ void TBxrCompositeReport::CollectMembers()
         if (m_reports[i]->Pages() != joined[i]) {
             m_pages.clear();
             PagesChanged();
-            throw EBxPrintError(QStringLiteral("Report %1 was prepared twice in one composite report")
-                                    .arg(m_reports[i]->Name()));
+            throw EBxPrintError(
+                QStringLiteral("Report %1 was prepared twice in one composite report").arg(m_reports[i]->Name()));
         }
     }
 }

@@ -5,7 +5,10 @@
 
 TBxrFrame::TBxrFrame(QObject* parent) : TPersistent(parent), m_picture(new TPicture(this)) {}
 
-void TBxrFrame::Assign(const TPersistent* source) { AssignWithEnums(this, source); }
+void TBxrFrame::Assign(const TPersistent* source)
+{
+    AssignWithEnums(this, source);
+}
 
 void TBxrFrame::Changed()
 {
@@ -14,11 +17,31 @@ void TBxrFrame::Changed()
     }
 }
 
-void TBxrFrame::SetColor(TColor v) { m_color = v; Changed(); }
-void TBxrFrame::SetStyle(TPenStyle v) { m_style = v; Changed(); }
-void TBxrFrame::SetWidth(int v) { m_width = v; Changed(); }
-void TBxrFrame::SetBackColor(TColor v) { m_backColor = v; Changed(); }
-void TBxrFrame::SetPicType(TBxPicType v) { m_picType = v; Changed(); }
+void TBxrFrame::SetColor(TColor v)
+{
+    m_color = v;
+    Changed();
+}
+void TBxrFrame::SetStyle(TPenStyle v)
+{
+    m_style = v;
+    Changed();
+}
+void TBxrFrame::SetWidth(int v)
+{
+    m_width = v;
+    Changed();
+}
+void TBxrFrame::SetBackColor(TColor v)
+{
+    m_backColor = v;
+    Changed();
+}
+void TBxrFrame::SetPicType(TBxPicType v)
+{
+    m_picType = v;
+    Changed();
+}
 
 void TBxrFrame::SetPicture(TPicture* v)
 {

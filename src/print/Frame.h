@@ -90,7 +90,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TBxrFrame::TBxFrameTypes)
 using TBxFrameType = TBxrFrame::TBxFrameType;
 using TBxFrameTypes = TBxrFrame::TBxFrameTypes;
 using TBxPicType = TBxrFrame::TBxPicType;
-constexpr TBxFrameType ftTop = TBxrFrame::ftTop, ftBottom = TBxrFrame::ftBottom,
-                       ftLeft = TBxrFrame::ftLeft, ftRight = TBxrFrame::ftRight;
+constexpr TBxFrameType ftTop = TBxrFrame::ftTop, ftBottom = TBxrFrame::ftBottom, ftLeft = TBxrFrame::ftLeft,
+                       ftRight = TBxrFrame::ftRight;
 // The picture placements stay in TBxrFrame's scope (TBxrFrame::btStretch): their classic names
 // would clash with the band types.

@@ -10,11 +10,23 @@ static std::optional<QLocale>& threadLocaleOverride()
     return locale;
 }
 
-QLocale BxrThreadLocale() { return threadLocaleOverride().value_or(QLocale::system()); }
-void SetBxrThreadLocale(const QLocale& locale) { threadLocaleOverride() = locale; }
-void ResetBxrThreadLocale() { threadLocaleOverride().reset(); }
+QLocale BxrThreadLocale()
+{
+    return threadLocaleOverride().value_or(QLocale::system());
+}
+void SetBxrThreadLocale(const QLocale& locale)
+{
+    threadLocaleOverride() = locale;
+}
+void ResetBxrThreadLocale()
+{
+    threadLocaleOverride().reset();
+}
 
-void TBxrLanguage::Assign(const TPersistent* source) { AssignWithEnums(this, source); }
+void TBxrLanguage::Assign(const TPersistent* source)
+{
+    AssignWithEnums(this, source);
+}
 
 TBxrLangID TBxrLanguage::GetLangID()
 {

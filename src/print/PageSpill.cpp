@@ -8,7 +8,8 @@ qint64 TPageSpill::Append(const QByteArray& Data)
 {
     const qint64 offset = m_file.Size();
     if (const int error = m_file.Write(Data.constData(), Data.size(), offset)) {
-        throw EBxPrintError(QStringLiteral("Cannot keep the pages in \"%1\": %2").arg(QDir::tempPath(), qt_error_string(error)));
+        throw EBxPrintError(
+            QStringLiteral("Cannot keep the pages in \"%1\": %2").arg(QDir::tempPath(), qt_error_string(error)));
     }
     return offset;
 }

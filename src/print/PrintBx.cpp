@@ -34,14 +34,26 @@ static TBxPrintProc& savePageToFileProc()
     return proc;
 }
 
-void SetPreviewWindowProc(TBxPreviewWindowProc Proc) { previewWindowProc() = std::move(Proc); }
-void SetPrintProc(TBxPrintProc Proc) { printProc() = std::move(Proc); }
-void SetSavePageToFileProc(TBxPrintProc Proc) { savePageToFileProc() = std::move(Proc); }
+void SetPreviewWindowProc(TBxPreviewWindowProc Proc)
+{
+    previewWindowProc() = std::move(Proc);
+}
+void SetPrintProc(TBxPrintProc Proc)
+{
+    printProc() = std::move(Proc);
+}
+void SetSavePageToFileProc(TBxPrintProc Proc)
+{
+    savePageToFileProc() = std::move(Proc);
+}
 
 // ---- TPageInfo -------------------------------------------------------------------------------
 
 TPageInfo::TPageInfo() : Metafile(new TMetafile) {}
-TPageInfo::~TPageInfo() { delete Metafile; }
+TPageInfo::~TPageInfo()
+{
+    delete Metafile;
+}
 
 QByteArray TPageInfo::EmfBytes() const
 {
@@ -73,13 +85,9 @@ void TPageInfo::Load()
 // ---- TBxPrintBaseComponent -------------------------------------------------------------------
 
 TBxPrintBaseComponent::TBxPrintBaseComponent(TComponent* owner)
-    : TComponent(owner),
-      m_bxProperty(new TBxProperty(this)),
-      m_frame(new TBxrFrame(this)),
-      m_language(new TBxrLanguage(this)),
-      m_printerSetting(new TBxrPrinter(this)),
-      m_savedPrinter(new TBxrPrinter(this)),
-      m_captionText(kCaptionText)
+    : TComponent(owner), m_bxProperty(new TBxProperty(this)), m_frame(new TBxrFrame(this)),
+      m_language(new TBxrLanguage(this)), m_printerSetting(new TBxrPrinter(this)),
+      m_savedPrinter(new TBxrPrinter(this)), m_captionText(kCaptionText)
 {
     m_language->SetLanguageID(lnEnglish);
 }
@@ -92,10 +100,22 @@ TBxPrintBaseComponent::~TBxPrintBaseComponent()
     TBxPrintBaseComponent::FreePages();
 }
 
-void TBxPrintBaseComponent::SetBxProperty(TBxProperty* v) { if (v) m_bxProperty->Assign(v); }
-void TBxPrintBaseComponent::SetFrame(TBxrFrame* v) { if (v) m_frame->Assign(v); }
-void TBxPrintBaseComponent::SetLanguage(TBxrLanguage* v) { if (v) m_language->Assign(v); }
-void TBxPrintBaseComponent::SetPrinterSettings(TBxrPrinter* v) { if (v) m_printerSetting->Assign(v); }
+void TBxPrintBaseComponent::SetBxProperty(TBxProperty* v)
+{
+    if (v) m_bxProperty->Assign(v);
+}
+void TBxPrintBaseComponent::SetFrame(TBxrFrame* v)
+{
+    if (v) m_frame->Assign(v);
+}
+void TBxPrintBaseComponent::SetLanguage(TBxrLanguage* v)
+{
+    if (v) m_language->Assign(v);
+}
+void TBxPrintBaseComponent::SetPrinterSettings(TBxrPrinter* v)
+{
+    if (v) m_printerSetting->Assign(v);
+}
 
 int TBxPrintBaseComponent::GetLanguageShift() const
 {
@@ -141,8 +161,8 @@ QString TBxPrintBaseComponent::ProgressCaption() const
 void TBxPrintBaseComponent::OpenProgress(int textId, int max, int position)
 {
     const int shift = GetLanguageShift();
-    CreateProgressDlg(shift, ProgressCaption(), GetString(shift, textId), GetString(shift, sBxrCancel),
-                      0, max, position);
+    CreateProgressDlg(shift, ProgressCaption(), GetString(shift, textId), GetString(shift, sBxrCancel), 0, max,
+                      position);
 }
 
 void TBxPrintBaseComponent::PrepareStart()
@@ -183,10 +203,19 @@ void TBxPrintBaseComponent::PrintStart()
     m_printerSetting->SetPrinterSettings(Printer());
 }
 
-void TBxPrintBaseComponent::PrintEnd() { PrepareEnd(); }
+void TBxPrintBaseComponent::PrintEnd()
+{
+    PrepareEnd();
+}
 
-void TBxPrintBaseComponent::SavePrinter() { m_savedPrinter->GetPrinterSettings(); }
-void TBxPrintBaseComponent::RestorePrinter() { m_savedPrinter->SetPrinterSettings(Printer()); }
+void TBxPrintBaseComponent::SavePrinter()
+{
+    m_savedPrinter->GetPrinterSettings();
+}
+void TBxPrintBaseComponent::RestorePrinter()
+{
+    m_savedPrinter->SetPrinterSettings(Printer());
+}
 
 // -- document --
 
@@ -278,10 +307,11 @@ void TBxPrintBaseComponent::NewPage(bool NewBar)
     TPageInfo* page = m_pages.last();
     CurY = page->OffsetTop;
     BottomY = page->Height - page->OffsetBottom;
-    m_pageCanvas = std::make_unique<TMetafileCanvas>(page->Metafile, TReferenceDevice::ScreenDevice(),
-                                                     kCreator, m_captionText);
-    m_frame->PaintIt(*m_pageCanvas, TRect(page->OffsetLeft, page->OffsetTop, page->Width - page->OffsetRight,
-                                          page->Height - page->OffsetBottom));
+    m_pageCanvas =
+        std::make_unique<TMetafileCanvas>(page->Metafile, TReferenceDevice::ScreenDevice(), kCreator, m_captionText);
+    m_frame->PaintIt(
+        *m_pageCanvas,
+        TRect(page->OffsetLeft, page->OffsetTop, page->Width - page->OffsetRight, page->Height - page->OffsetBottom));
     if (OnBeginPage) {
         OnBeginPage(this, m_curPage);
     }
@@ -289,7 +319,10 @@ void TBxPrintBaseComponent::NewPage(bool NewBar)
 
 // -- page store --
 
-static quint64 PageKey(int Page, int Bar) { return (quint64(quint32(Bar)) << 32) | quint32(Page); }
+static quint64 PageKey(int Page, int Bar)
+{
+    return (quint64(quint32(Bar)) << 32) | quint32(Page);
+}
 
 void TBxPrintBaseComponent::PagesChanged()
 {
@@ -462,4 +495,7 @@ TBxPrintComponent::TBxPrintComponent(TComponent* owner) : TBxPrintBaseComponent(
     m_font->SetName(QStringLiteral("Arial"));
 }
 
-void TBxPrintComponent::SetFont(TFont* v) { if (v) m_font->Assign(v); }
+void TBxPrintComponent::SetFont(TFont* v)
+{
+    if (v) m_font->Assign(v);
+}

@@ -95,7 +95,7 @@ public:
     TNotifyEvent OnBeginDoc;
     TNotifyEvent OnEndDoc;
     TPageEvent OnBeginPage;   // at the end of NewPage, with the new CurPage
-    TPageEvent OnEndPage;     // at the start of NewPage, for the page being left
+    TPageEvent OnEndPage;   // at the start of NewPage, for the page being left
     TNotifyEvent OnPreview;   // replaces the preview window when assigned
 
     // Runs the prepare cycle: one pass, or two when TwoPass is set.

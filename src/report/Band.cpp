@@ -20,9 +20,27 @@ TBxrBand::~TBxrBand()
     }
 }
 
-void TBxrBand::SetBandType(TBandType v) { if (v != m_bandType) { m_bandType = v; Repaint(); } }
-void TBxrBand::SetStretch(bool v) { if (v != m_stretch) { m_stretch = v; Repaint(); } }
-void TBxrBand::SetExpression(const QString& v) { if (v != m_expression) { m_expression = v; Repaint(); } }
+void TBxrBand::SetBandType(TBandType v)
+{
+    if (v != m_bandType) {
+        m_bandType = v;
+        Repaint();
+    }
+}
+void TBxrBand::SetStretch(bool v)
+{
+    if (v != m_stretch) {
+        m_stretch = v;
+        Repaint();
+    }
+}
+void TBxrBand::SetExpression(const QString& v)
+{
+    if (v != m_expression) {
+        m_expression = v;
+        Repaint();
+    }
+}
 
 int TBxrBand::AddElement(const QMetaObject* ControlClass)
 {
@@ -30,7 +48,8 @@ int TBxrBand::AddElement(const QMetaObject* ControlClass)
     auto* element = qobject_cast<TBxrControl*>(obj);
     if (!element) {
         delete obj;
-        throw EComponentError(QStringLiteral("%1 is not a report element class").arg(QLatin1String(ControlClass->className())));
+        throw EComponentError(
+            QStringLiteral("%1 is not a report element class").arg(QLatin1String(ControlClass->className())));
     }
     if (Report()) {
         element->SetDisplayName(Report()->GetUniqueName(element->DisplayName()));

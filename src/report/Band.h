@@ -40,8 +40,15 @@ public:
     // Creates an element of the class (by its meta-object) owned by the band, with a unique
     // display name, appended to the drawing order; returns its index.
     int AddElement(const QMetaObject* ControlClass);
-    template <typename T> T* AddElement() { return static_cast<T*>(m_elements.at(AddElement(&T::staticMetaObject))); }
-    int GetElement(const TBxrControl* Element) const { return int(m_elements.indexOf(const_cast<TBxrControl*>(Element))); }
+    template <typename T>
+    T* AddElement()
+    {
+        return static_cast<T*>(m_elements.at(AddElement(&T::staticMetaObject)));
+    }
+    int GetElement(const TBxrControl* Element) const
+    {
+        return int(m_elements.indexOf(const_cast<TBxrControl*>(Element)));
+    }
     void DeleteAllElements();
     // Moves the selected elements to the end of the drawing order (front) or to its start.
     void ChangeOrder(bool ToFront);

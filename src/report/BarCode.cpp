@@ -19,18 +19,77 @@ void TBxBarCode::SetDisplayName(const QString& v)
     TBxrControl::SetDisplayName(v);
 }
 
-void TBxBarCode::SetBarCodeType(TBarCodeType v) { if (v != m_type) { m_type = v; Repaint(); } }
-void TBxBarCode::SetValue(const QString& v) { if (v != m_value) { m_value = v; Repaint(); } }
-void TBxBarCode::SetExpression(const QString& v) { if (v != m_expression) { m_expression = v; Repaint(); } }
-void TBxBarCode::SetVertical(bool v) { if (v != m_vertical) { m_vertical = v; Repaint(); } }
+void TBxBarCode::SetBarCodeType(TBarCodeType v)
+{
+    if (v != m_type) {
+        m_type = v;
+        Repaint();
+    }
+}
+void TBxBarCode::SetValue(const QString& v)
+{
+    if (v != m_value) {
+        m_value = v;
+        Repaint();
+    }
+}
+void TBxBarCode::SetExpression(const QString& v)
+{
+    if (v != m_expression) {
+        m_expression = v;
+        Repaint();
+    }
+}
+void TBxBarCode::SetVertical(bool v)
+{
+    if (v != m_vertical) {
+        m_vertical = v;
+        Repaint();
+    }
+}
 // A bar wider than any page is no bar: the widths are kept to what a page can hold, so that
 // laying out a symbol of them never overflows.
-static int barWidth(int v) { return qBound(0, v, 10000); }
-void TBxBarCode::SetNarrowWidth(int v) { v = barWidth(v); if (v != m_narrow) { m_narrow = v; Repaint(); } }
-void TBxBarCode::SetWideWidth(int v) { v = barWidth(v); if (v != m_wide) { m_wide = v; Repaint(); } }
-void TBxBarCode::SetErrorLevel(TBarCodeErrorLevel v) { if (v != m_errorLevel) { m_errorLevel = v; Repaint(); } }
-void TBxBarCode::SetQuietZone(bool v) { if (v != m_quietZone) { m_quietZone = v; Repaint(); } }
-void TBxBarCode::SetShowText(bool v) { if (v != m_showText) { m_showText = v; Repaint(); } }
+static int barWidth(int v)
+{
+    return qBound(0, v, 10000);
+}
+void TBxBarCode::SetNarrowWidth(int v)
+{
+    v = barWidth(v);
+    if (v != m_narrow) {
+        m_narrow = v;
+        Repaint();
+    }
+}
+void TBxBarCode::SetWideWidth(int v)
+{
+    v = barWidth(v);
+    if (v != m_wide) {
+        m_wide = v;
+        Repaint();
+    }
+}
+void TBxBarCode::SetErrorLevel(TBarCodeErrorLevel v)
+{
+    if (v != m_errorLevel) {
+        m_errorLevel = v;
+        Repaint();
+    }
+}
+void TBxBarCode::SetQuietZone(bool v)
+{
+    if (v != m_quietZone) {
+        m_quietZone = v;
+        Repaint();
+    }
+}
+void TBxBarCode::SetShowText(bool v)
+{
+    if (v != m_showText) {
+        m_showText = v;
+        Repaint();
+    }
+}
 
 QString TBxBarCode::GetBarCode() const
 {

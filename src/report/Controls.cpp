@@ -18,15 +18,17 @@ std::function<bool(TBxrControl*, bool)> TBxrControl::EditPropertiesHook;
 
 namespace {
 
-int languageShift(const TBxReport* report) { return report ? report->GetLanguageShift() : 0; }
+int languageShift(const TBxReport* report)
+{
+    return report ? report->GetLanguageShift() : 0;
+}
 
-}  // namespace
+}   // namespace
 
 // ---- TBxrControl ----------------------------------------------------------------------------
 
 TBxrControl::TBxrControl(TComponent* owner)
-    : TComponent(owner), m_frame(new TBxrFrame(this)), m_comments(new TStringList(this)),
-      m_font(new TFont(this))
+    : TComponent(owner), m_frame(new TBxrFrame(this)), m_comments(new TStringList(this)), m_font(new TFont(this))
 {
     m_frame->SetParent(this);
     m_comments->OnChange = [this] { Repaint(); };
@@ -47,15 +49,49 @@ TBxrControl::~TBxrControl()
     }
 }
 
-TBxrBand* TBxrControl::Band() const { return qobject_cast<TBxrBand*>(Owner()); }
+TBxrBand* TBxrControl::Band() const
+{
+    return qobject_cast<TBxrBand*>(Owner());
+}
 
 // Far beyond any paper, and small enough that sums of a few positions never overflow.
-static int coordinate(int v) { return std::clamp(v, -TBxrControl::MaxCoordinate, TBxrControl::MaxCoordinate); }
+static int coordinate(int v)
+{
+    return std::clamp(v, -TBxrControl::MaxCoordinate, TBxrControl::MaxCoordinate);
+}
 
-void TBxrControl::SetLeft(int v) { v = coordinate(v); if (v != m_left) { m_left = v; Repaint(); } }
-void TBxrControl::SetTop(int v) { v = coordinate(v); if (v != m_top) { m_top = v; Repaint(); } }
-void TBxrControl::SetWidth(int v) { v = coordinate(v); if (v != m_width) { m_width = v; Repaint(); } }
-void TBxrControl::SetHeight(int v) { v = coordinate(v); if (v != m_height) { m_height = v; Repaint(); } }
+void TBxrControl::SetLeft(int v)
+{
+    v = coordinate(v);
+    if (v != m_left) {
+        m_left = v;
+        Repaint();
+    }
+}
+void TBxrControl::SetTop(int v)
+{
+    v = coordinate(v);
+    if (v != m_top) {
+        m_top = v;
+        Repaint();
+    }
+}
+void TBxrControl::SetWidth(int v)
+{
+    v = coordinate(v);
+    if (v != m_width) {
+        m_width = v;
+        Repaint();
+    }
+}
+void TBxrControl::SetHeight(int v)
+{
+    v = coordinate(v);
+    if (v != m_height) {
+        m_height = v;
+        Repaint();
+    }
+}
 
 void TBxrControl::SetBounds(int left, int top, int width, int height)
 {
@@ -74,14 +110,60 @@ void TBxrControl::SetDisplayName(const QString& v)
     }
 }
 
-void TBxrControl::SetFrame(TBxrFrame* v) { if (v && v != m_frame) { m_frame->Assign(v); } }
-void TBxrControl::SetAlignment(TAlignment v) { if (v != m_alignment) { m_alignment = v; Repaint(); } }
-void TBxrControl::SetTransparent(bool v) { if (v != m_transparent) { m_transparent = v; Repaint(); } }
-void TBxrControl::SetBrushStyle(TBrushStyle v) { if (v != m_brushStyle) { m_brushStyle = v; Repaint(); } }
-void TBxrControl::SetComments(TStrings* v) { if (v && v != m_comments) { m_comments->Assign(v); } }
-void TBxrControl::SetObjectPosition(TBxrObjectPosition v) { if (v != m_objectPosition) { m_objectPosition = v; Repaint(); } }
-void TBxrControl::SetBackColor(TColor v) { if (v != m_backColor) { m_backColor = v; Repaint(); } }
-void TBxrControl::SetFont(TFont* v) { if (v && v != m_font) { m_font->Assign(v); Repaint(); } }
+void TBxrControl::SetFrame(TBxrFrame* v)
+{
+    if (v && v != m_frame) {
+        m_frame->Assign(v);
+    }
+}
+void TBxrControl::SetAlignment(TAlignment v)
+{
+    if (v != m_alignment) {
+        m_alignment = v;
+        Repaint();
+    }
+}
+void TBxrControl::SetTransparent(bool v)
+{
+    if (v != m_transparent) {
+        m_transparent = v;
+        Repaint();
+    }
+}
+void TBxrControl::SetBrushStyle(TBrushStyle v)
+{
+    if (v != m_brushStyle) {
+        m_brushStyle = v;
+        Repaint();
+    }
+}
+void TBxrControl::SetComments(TStrings* v)
+{
+    if (v && v != m_comments) {
+        m_comments->Assign(v);
+    }
+}
+void TBxrControl::SetObjectPosition(TBxrObjectPosition v)
+{
+    if (v != m_objectPosition) {
+        m_objectPosition = v;
+        Repaint();
+    }
+}
+void TBxrControl::SetBackColor(TColor v)
+{
+    if (v != m_backColor) {
+        m_backColor = v;
+        Repaint();
+    }
+}
+void TBxrControl::SetFont(TFont* v)
+{
+    if (v && v != m_font) {
+        m_font->Assign(v);
+        Repaint();
+    }
+}
 
 void TBxrControl::SetSelected(bool v)
 {
@@ -169,15 +251,18 @@ void TBxrControl::Paint(TCanvas& Canvas)
     const TRect b = BoundsRect();
     const int cx = (b.Left + b.Right) / 2;
     const int cy = (b.Top + b.Bottom) / 2;
-    const QPoint marks[] = {{b.Left, b.Top},     {cx, b.Top},     {b.Right, b.Top},    {b.Left, cy},
-                            {b.Right, cy},       {b.Left, b.Bottom}, {cx, b.Bottom}, {b.Right, b.Bottom}};
+    const QPoint marks[] = {{b.Left, b.Top}, {cx, b.Top},        {b.Right, b.Top}, {b.Left, cy},
+                            {b.Right, cy},   {b.Left, b.Bottom}, {cx, b.Bottom},   {b.Right, b.Bottom}};
     for (const QPoint& p : marks) {
         Canvas.MoveTo(p.x(), p.y());
         Canvas.LineTo(p.x() + 1, p.y());
     }
 }
 
-bool TBxrControl::EditProperties(bool Show) { return EditPropertiesHook ? EditPropertiesHook(this, Show) : false; }
+bool TBxrControl::EditProperties(bool Show)
+{
+    return EditPropertiesHook ? EditPropertiesHook(this, Show) : false;
+}
 
 int TBxrControl::DrawWrapText(TCanvas& Canvas, QString Text, TRect& Rect, unsigned Flags, int Angle)
 {
@@ -193,7 +278,10 @@ int TBxrControl::DrawWrapText(TCanvas& Canvas, QString Text, TRect& Rect, unsign
     return Canvas.TextHeight(Text);
 }
 
-TComponent* TBxrControl::GetParentComponent() const { return Owner(); }
+TComponent* TBxrControl::GetParentComponent() const
+{
+    return Owner();
+}
 
 void TBxrControl::SetParentComponent(TComponent* parent)
 {
@@ -224,12 +312,30 @@ void TBxrLabel::SetAngle(int v)
     }
 }
 
-void TBxrLabel::SetWordWrap(bool v) { if (v != m_wordWrap) { m_wordWrap = v; Repaint(); } }
-void TBxrLabel::SetStretch(bool v) { if (v != m_stretch) { m_stretch = v; Repaint(); } }
+void TBxrLabel::SetWordWrap(bool v)
+{
+    if (v != m_wordWrap) {
+        m_wordWrap = v;
+        Repaint();
+    }
+}
+void TBxrLabel::SetStretch(bool v)
+{
+    if (v != m_stretch) {
+        m_stretch = v;
+        Repaint();
+    }
+}
 
-void TBxrLabel::UpdateCurValue() { m_curValue = Variant(DisplayName()); }
+void TBxrLabel::UpdateCurValue()
+{
+    m_curValue = Variant(DisplayName());
+}
 
-QString TBxrLabel::GetValueForShow(const Variant& Value) const { return GetValueStr(Value, QString()); }
+QString TBxrLabel::GetValueForShow(const Variant& Value) const
+{
+    return GetValueStr(Value, QString());
+}
 
 void TBxrLabel::DescribeValue(TCellComment&) const {}
 
@@ -241,7 +347,7 @@ void TBxrLabel::WriteCellComment(TCanvas& Canvas, const TRect& Box) const
     TCellComment c;
     c.Box = Box;
     c.Align = Alignment() == taRightJustify ? TCellComment::caRight
-              : Alignment() == taCenter     ? TCellComment::caCenter
+        : Alignment() == taCenter           ? TCellComment::caCenter
                                             : TCellComment::caLeft;
     if (!Transparent()) {
         const quint32 ref = quint32(ColorToRGB(BackColor()));
@@ -309,28 +415,38 @@ int TBxrLabel::DoDrawText(TCanvas& Canvas, TRect& Rect, unsigned Flags, const QS
     int x = 0;
     switch (Alignment()) {
     case taLeftJustify:
-        if (a <= 90) x = 0;
-        else if (a <= 180) x = -tr(tw * c);
-        else if (a <= 270) x = -tr(tw * c) - tr(th * s);
-        else x = -tr(th * s);
+        if (a <= 90)
+            x = 0;
+        else if (a <= 180)
+            x = -tr(tw * c);
+        else if (a <= 270)
+            x = -tr(tw * c) - tr(th * s);
+        else
+            x = -tr(th * s);
         x = qMin(x, iw);
         break;
     case taRightJustify:
-        if (a <= 90) x = iw - tr(tw * c) - tr(th * s);
-        else if (a <= 180) x = iw - tr(th * s);
-        else if (a <= 270) x = iw;
-        else x = iw - tr(tw * c);
+        if (a <= 90)
+            x = iw - tr(tw * c) - tr(th * s);
+        else if (a <= 180)
+            x = iw - tr(th * s);
+        else if (a <= 270)
+            x = iw;
+        else
+            x = iw - tr(tw * c);
         x = qMax(x, 0);
         break;
-    case taCenter:
-        x = iw / 2 - tr(tw / 2.0 * c) - tr(th / 2.0 * s);
-        break;
+    case taCenter: x = iw / 2 - tr(tw / 2.0 * c) - tr(th / 2.0 * s); break;
     }
     int y;
-    if (a <= 90) y = tr(tw * s);
-    else if (a <= 180) y = tr(tw * s) - tr(th * c);
-    else if (a <= 270) y = -tr(th * c);
-    else y = 0;
+    if (a <= 90)
+        y = tr(tw * s);
+    else if (a <= 180)
+        y = tr(tw * s) - tr(th * c);
+    else if (a <= 270)
+        y = -tr(th * c);
+    else
+        y = 0;
     y = qMin(y, ih);
 
     if (a > 0) {
@@ -355,8 +471,7 @@ QString TShownTextCache::Get(const QString& raw, const QString& format)
     return Text;
 }
 
-TBxrExpression::TBxrExpression(TComponent* owner)
-    : TBxrLabel(owner), m_calculation(new TBxrCalculation(this))
+TBxrExpression::TBxrExpression(TComponent* owner) : TBxrLabel(owner), m_calculation(new TBxrCalculation(this))
 {
     if (Band()) {
         SetDisplayName(GetString(languageShift(Report()), sBxrExpressionName));
@@ -365,9 +480,27 @@ TBxrExpression::TBxrExpression(TComponent* owner)
     SetWordWrap(true);
 }
 
-void TBxrExpression::SetExpression(const QString& v) { if (v != m_expression) { m_expression = v; Repaint(); } }
-void TBxrExpression::SetFormat(const QString& v) { if (v != m_format) { m_format = v; m_shown.Valid = false; Repaint(); } }
-void TBxrExpression::SetCalculation(TBxrCalculation* v) { if (v && v != m_calculation) { m_calculation->Assign(v); } }
+void TBxrExpression::SetExpression(const QString& v)
+{
+    if (v != m_expression) {
+        m_expression = v;
+        Repaint();
+    }
+}
+void TBxrExpression::SetFormat(const QString& v)
+{
+    if (v != m_format) {
+        m_format = v;
+        m_shown.Valid = false;
+        Repaint();
+    }
+}
+void TBxrExpression::SetCalculation(TBxrCalculation* v)
+{
+    if (v && v != m_calculation) {
+        m_calculation->Assign(v);
+    }
+}
 
 void TBxrExpression::UpdateCurValue()
 {
@@ -378,9 +511,8 @@ void TBxrExpression::UpdateCurValue()
     m_shown.Valid = false;
     QString error;
     report->SetLayoutCounterAsked(false);
-    m_curValue = GetCalculatedValue(&report->DataSources(), DisplayName(), m_format,
-                                    m_calculation->CalcType(), m_prevValue, m_curValue,
-                                    report->VariableResolver(), &m_running, &error, &m_value);
+    m_curValue = GetCalculatedValue(&report->DataSources(), DisplayName(), m_format, m_calculation->CalcType(),
+                                    m_prevValue, m_curValue, report->VariableResolver(), &m_running, &error, &m_value);
     m_usesLayoutCounters = report->LayoutCounterAsked();
     if (!error.isEmpty()) {
         const TBxrBand* band = Band();
@@ -443,7 +575,14 @@ void TBxrSysData::SetSysData(TBxrSysDataType v)
     SetDisplayName(Report() ? Report()->GetUniqueName(name) : name);
 }
 
-void TBxrSysData::SetFormat(const QString& v) { if (v != m_format) { m_format = v; m_shown.Valid = false; Repaint(); } }
+void TBxrSysData::SetFormat(const QString& v)
+{
+    if (v != m_format) {
+        m_format = v;
+        m_shown.Valid = false;
+        Repaint();
+    }
+}
 
 // Page, bar and column numbers are whole: a number format that names no decimals shows none.
 QString TBxrSysData::ShownFormat() const
@@ -472,20 +611,14 @@ void TBxrSysData::UpdateCurValue()
     switch (m_sysData) {
     case sdDate:
     case sdTime:
-    case sdDateTime:
-        m_curValue = Variant(FloatToStr(v.toDouble()));
-        break;
+    case sdDateTime: m_curValue = Variant(FloatToStr(v.toDouble())); break;
     case sdPageNo:
     case sdPageCount:
     case sdBarNo:
     case sdBarCount:
     case sdColumnNo:
-    case sdColumnCount:
-        m_curValue = Variant(QString::number(v.toInt64()));
-        break;
-    default:
-        m_curValue = v;
-        break;
+    case sdColumnCount: m_curValue = Variant(QString::number(v.toInt64())); break;
+    default: m_curValue = v; break;
     }
 }
 
@@ -513,10 +646,34 @@ QString TBxrSysData::GetValueForShow(const Variant& Value) const
 
 TBxrShape::TBxrShape(TComponent* owner) : TBxrControl(owner) {}
 
-void TBxrShape::SetStretch(TShapeStretch v) { if (v != m_stretch) { m_stretch = v; Repaint(); } }
-void TBxrShape::SetLineType(TLineType v) { if (v != m_lineType) { m_lineType = v; Repaint(); } }
-void TBxrShape::SetRectangleType(TRectangleType v) { if (v != m_rectangleType) { m_rectangleType = v; Repaint(); } }
-void TBxrShape::SetEllipseType(TEllipseType v) { if (v != m_ellipseType) { m_ellipseType = v; Repaint(); } }
+void TBxrShape::SetStretch(TShapeStretch v)
+{
+    if (v != m_stretch) {
+        m_stretch = v;
+        Repaint();
+    }
+}
+void TBxrShape::SetLineType(TLineType v)
+{
+    if (v != m_lineType) {
+        m_lineType = v;
+        Repaint();
+    }
+}
+void TBxrShape::SetRectangleType(TRectangleType v)
+{
+    if (v != m_rectangleType) {
+        m_rectangleType = v;
+        Repaint();
+    }
+}
+void TBxrShape::SetEllipseType(TEllipseType v)
+{
+    if (v != m_ellipseType) {
+        m_ellipseType = v;
+        Repaint();
+    }
+}
 
 int TBxrShape::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
 {
@@ -545,22 +702,47 @@ int TBxrShape::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
         const int cy = (Rect.Top + Rect.Bottom) / 2;
         QPoint from, to;
         switch (m_lineType) {
-        case ltTop: from = {Rect.Left, Rect.Top}; to = {Rect.Right, Rect.Top}; break;
-        case ltBottom: from = {Rect.Left, Rect.Bottom}; to = {Rect.Right, Rect.Bottom}; break;
-        case ltLeft: from = {Rect.Left, Rect.Top}; to = {Rect.Left, Rect.Bottom}; break;
-        case ltRight: from = {Rect.Right, Rect.Top}; to = {Rect.Right, Rect.Bottom}; break;
-        case ltLeftDiagonal: from = {Rect.Left, Rect.Top}; to = {Rect.Right, Rect.Bottom}; break;
-        case ltRightDiagonal: from = {Rect.Left, Rect.Bottom}; to = {Rect.Right, Rect.Top}; break;
-        case ltHCenter: from = {cx, Rect.Top}; to = {cx, Rect.Bottom}; break;
-        case ltVCenter: from = {Rect.Left, cy}; to = {Rect.Right, cy}; break;
+        case ltTop:
+            from = {Rect.Left, Rect.Top};
+            to = {Rect.Right, Rect.Top};
+            break;
+        case ltBottom:
+            from = {Rect.Left, Rect.Bottom};
+            to = {Rect.Right, Rect.Bottom};
+            break;
+        case ltLeft:
+            from = {Rect.Left, Rect.Top};
+            to = {Rect.Left, Rect.Bottom};
+            break;
+        case ltRight:
+            from = {Rect.Right, Rect.Top};
+            to = {Rect.Right, Rect.Bottom};
+            break;
+        case ltLeftDiagonal:
+            from = {Rect.Left, Rect.Top};
+            to = {Rect.Right, Rect.Bottom};
+            break;
+        case ltRightDiagonal:
+            from = {Rect.Left, Rect.Bottom};
+            to = {Rect.Right, Rect.Top};
+            break;
+        case ltHCenter:
+            from = {cx, Rect.Top};
+            to = {cx, Rect.Bottom};
+            break;
+        case ltVCenter:
+            from = {Rect.Left, cy};
+            to = {Rect.Right, cy};
+            break;
         }
         Canvas.MoveTo(from.x(), from.y());
         Canvas.LineTo(to.x(), to.y());
         return r0;
     }
 
-    const bool square = (m_shapeType == stRectangle && (m_rectangleType == rtSquare || m_rectangleType == rtRoundSquare))
-                        || (m_shapeType == stEllipse && m_ellipseType == etCircle);
+    const bool square =
+        (m_shapeType == stRectangle && (m_rectangleType == rtSquare || m_rectangleType == rtRoundSquare)) ||
+        (m_shapeType == stEllipse && m_ellipseType == etCircle);
     int w = dw, ht = dh, ox = 0, oy = 0;
     if (square) {
         ox = (dw - s) / 2;
@@ -613,10 +795,34 @@ TBxrImage::TBxrImage(TComponent* owner) : TBxrControl(owner), m_picture(new TPic
     }
 }
 
-void TBxrImage::SetFileName(const QString& v) { if (v != m_fileName) { m_fileName = v; Repaint(); } }
-void TBxrImage::SetStretch(bool v) { if (v != m_stretch) { m_stretch = v; Repaint(); } }
-void TBxrImage::SetCenter(bool v) { if (v != m_center) { m_center = v; Repaint(); } }
-void TBxrImage::SetExpression(const QString& v) { if (v != m_expression) { m_expression = v; Repaint(); } }
+void TBxrImage::SetFileName(const QString& v)
+{
+    if (v != m_fileName) {
+        m_fileName = v;
+        Repaint();
+    }
+}
+void TBxrImage::SetStretch(bool v)
+{
+    if (v != m_stretch) {
+        m_stretch = v;
+        Repaint();
+    }
+}
+void TBxrImage::SetCenter(bool v)
+{
+    if (v != m_center) {
+        m_center = v;
+        Repaint();
+    }
+}
+void TBxrImage::SetExpression(const QString& v)
+{
+    if (v != m_expression) {
+        m_expression = v;
+        Repaint();
+    }
+}
 
 QByteArray ReadBlobReference(const TBxReport* report, const QString& reference)
 {

@@ -29,9 +29,12 @@ struct DataSetRun {
     }
 };
 
-bool isTextElement(const TBxrControl* e) { return qobject_cast<const TBxrLabel*>(e) != nullptr; }
+bool isTextElement(const TBxrControl* e)
+{
+    return qobject_cast<const TBxrLabel*>(e) != nullptr;
+}
 
-}  // namespace
+}   // namespace
 
 void TBxReport::PrepareReport()
 {
@@ -162,8 +165,8 @@ void TBxReport::ReportEvaluationError(const TBxrEvaluationError& Error)
 Variant TBxReport::GroupValue(TBxrBand* band, const Variant& PrevValue, const Variant& CurValue)
 {
     QString error;
-    const Variant v = GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing, PrevValue,
-                                         CurValue, m_resolver, nullptr, &error);
+    const Variant v = GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing, PrevValue, CurValue,
+                                         m_resolver, nullptr, &error);
     if (error.isEmpty()) {
         return v;
     }
@@ -183,9 +186,8 @@ void TBxReport::PrintRecordBand(TBxrBand* band)
             }
         }
     }
-    const bool prints = (band->IsGroup() && band->ValueChanged())
-                        || (type == btGroupFooter && (m_dataSet->Eof() || OuterGroupEnds(band)))
-                        || type == btDetail;
+    const bool prints = (band->IsGroup() && band->ValueChanged()) ||
+        (type == btGroupFooter && (m_dataSet->Eof() || OuterGroupEnds(band))) || type == btDetail;
     if (!prints) {
         return;
     }
@@ -407,9 +409,9 @@ void TBxReport::ResetPrintedValues(TResetType ResetType, const QString& GroupNam
     for (TBxrBand* b : m_bands) {
         // A page start clears the header only: clearing the footer too (it carries the same
         // ReprintHeader flag) would print it, and end the group's totals, in mid-group.
-        const bool resetBand = ResetType == rtEndReport
-                               || (ResetType == rtEndPage && b->BandType() == btGroupHeader && b->ReprintHeader())
-                               || (ResetType == rtEndGroup && b->Expression().compare(GroupName, Qt::CaseInsensitive) == 0);
+        const bool resetBand = ResetType == rtEndReport ||
+            (ResetType == rtEndPage && b->BandType() == btGroupHeader && b->ReprintHeader()) ||
+            (ResetType == rtEndGroup && b->Expression().compare(GroupName, Qt::CaseInsensitive) == 0);
         if (resetBand) {
             b->SetPrevValue(Variant::null());
             b->SetCurValue(Variant::null());
@@ -419,8 +421,8 @@ void TBxReport::ResetPrintedValues(TResetType ResetType, const QString& GroupNam
             if (!ex) {
                 continue;
             }
-            if (ResetType == rtEndReport
-                || (ex->Calculation()->ResetType() == ResetType && ex->Calculation()->ResetGroup() == GroupName)) {
+            if (ResetType == rtEndReport ||
+                (ex->Calculation()->ResetType() == ResetType && ex->Calculation()->ResetGroup() == GroupName)) {
                 ex->SetPrevValue(Variant::null());
                 ex->SetCurValue(Variant::null());
             }
@@ -432,7 +434,10 @@ Variant TBxReport::GetSysDataValue(TBxrSysDataType Kind) const
 {
     switch (Kind) {
     case sdDate: return Variant::fromDateTime(std::trunc(Now()));
-    case sdTime: { const double now = Now(); return Variant(now - std::trunc(now)); }
+    case sdTime: {
+        const double now = Now();
+        return Variant(now - std::trunc(now));
+    }
     case sdDateTime: return Variant::fromDateTime(Now());
     case sdAuthor: return Variant(BxProperty()->Author());
     case sdReportTitle: return Variant(BxProperty()->Title());
@@ -465,7 +470,10 @@ void TBxReport::BxrGetVariable(QObject*, const QString& VariableName, bool& Acce
         case sdDate: VariableType = ftDate; break;
         case sdTime: VariableType = ftTime; break;
         case sdDateTime: VariableType = ftDateTime; break;
-        case sdAuthor: case sdReportTitle: case sdSubject: case sdKeywords: VariableType = ftString; break;
+        case sdAuthor:
+        case sdReportTitle:
+        case sdSubject:
+        case sdKeywords: VariableType = ftString; break;
         default: VariableType = ftInteger; break;
         }
         Value = GetSysDataValue(kind);

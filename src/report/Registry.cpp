@@ -1,13 +1,13 @@
 #include "report/Registry.h"
 
 #include "platform/component/ClassRegistry.h"
-#include "report/BarCode.h"
-#include "report/Band.h"
-#include "report/Report.h"
-#include "report/RichText.h"
-#include "report/ReportTexts.h"
 #include "platform/data/CsvDataSet.h"
 #include "platform/data/SqlDataSet.h"
+#include "report/Band.h"
+#include "report/BarCode.h"
+#include "report/Report.h"
+#include "report/ReportTexts.h"
+#include "report/RichText.h"
 
 namespace {
 
@@ -43,9 +43,12 @@ TComponentFactory factoryOf(const QMetaObject* meta)
     };
 }
 
-}  // namespace
+}   // namespace
 
-const QList<TBxrControlEntry>& lstBxrControls() { return entries(); }
+const QList<TBxrControlEntry>& lstBxrControls()
+{
+    return entries();
+}
 
 void RegisterBxrControl(const QMetaObject* ControlClass, int HintId, const QString& Hint, int ResourceModule)
 {
@@ -102,4 +105,4 @@ struct BuiltInRegistrations {
 };
 const BuiltInRegistrations builtIns;
 
-}  // namespace
+}   // namespace

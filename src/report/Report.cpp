@@ -161,8 +161,8 @@ void TBxReport::DeleteGroup(const QString& Expression)
         }
         const int header = i;
         const int footer = b->LinkedBand();
-        const bool footerOk = footer >= 0 && footer < m_bands.size() && footer != header
-                              && m_bands[footer]->BandType() == btGroupFooter;
+        const bool footerOk =
+            footer >= 0 && footer < m_bands.size() && footer != header && m_bands[footer]->BandType() == btGroupFooter;
         if (footerOk) {
             DeleteBand(qMax(header, footer));
             DeleteBand(qMin(header, footer));
@@ -187,7 +187,10 @@ TBxrBand* TBxReport::GetBand(int Index) const
     return Index >= 0 && Index < m_bands.size() ? m_bands[Index] : nullptr;
 }
 
-TBxrBand* TBxReport::FirstBand(TBandType type) const { return GetBand(GetIndexBand(type)); }
+TBxrBand* TBxReport::FirstBand(TBandType type) const
+{
+    return GetBand(GetIndexBand(type));
+}
 
 TBxrControl* TBxReport::GetFirstSelected() const
 {
@@ -219,8 +222,7 @@ void TBxReport::SelectElements(int Mode)
                 b->TBxrControl::SetSelected(false);
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -382,13 +384,20 @@ void TBxReport::LoadReport(const QString& FileName)
 static int checkedCount(const char* property, int v, int most)
 {
     if (v > most) {
-        throw EComponentError(QStringLiteral("%1 %2 is out of range: at most %3").arg(QLatin1String(property)).arg(v).arg(most));
+        throw EComponentError(
+            QStringLiteral("%1 %2 is out of range: at most %3").arg(QLatin1String(property)).arg(v).arg(most));
     }
     return qMax(1, v);
 }
 
-void TBxReport::SetBarNumber(int v) { m_barNumber = checkedCount("BarNumber", v, MaxBarNumber); }
-void TBxReport::SetColumnNumber(int v) { m_columnNumber = checkedCount("ColumnNumber", v, MaxColumnNumber); }
+void TBxReport::SetBarNumber(int v)
+{
+    m_barNumber = checkedCount("BarNumber", v, MaxBarNumber);
+}
+void TBxReport::SetColumnNumber(int v)
+{
+    m_columnNumber = checkedCount("ColumnNumber", v, MaxColumnNumber);
+}
 
 QString TBxReport::UnresolvedName(const QString& property) const
 {
@@ -430,4 +439,7 @@ void TBxReport::AttachBand(TBxrBand* Band)
     }
 }
 
-void TBxReport::RemoveBand(TBxrBand* Band) { m_bands.removeOne(Band); }
+void TBxReport::RemoveBand(TBxrBand* Band)
+{
+    m_bands.removeOne(Band);
+}

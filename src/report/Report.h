@@ -9,9 +9,9 @@
 #include "print/PrintBx.h"
 #include "report/Band.h"
 
-#include <algorithm>
 #include <QList>
 #include <QStringList>
+#include <algorithm>
 
 using TColumnEvent = std::function<void(TComponent* Sender, int Column)>;
 
@@ -135,7 +135,6 @@ Q_SIGNALS:
     void EvaluationFailed(const TBxrEvaluationError& Error);
 
 public:
-
     // ---- designer and files -----------------------------------------------------------------
     void DesignReport();
     // Set by the designer module: shows the designer window on a report, modally.

@@ -32,8 +32,7 @@ QString FieldList(const TDataSetList& dataSets, const QString& name)
     for (const TDataSet* ds : dataSets) {
         if (ref.Qualified && ds->Name().compare(ref.DataSetName, Qt::CaseInsensitive) == 0) {
             QStringList names;
-            for (const TField* f : ds->Fields())
-                names << f->FieldName();
+            for (const TField* f : ds->Fields()) names << f->FieldName();
             return names.join(QStringLiteral(", "));
         }
     }
@@ -55,15 +54,15 @@ public:
         for (int i = 0; i < bands.size(); ++i) {
             TBxrBand* band = bands[i];
             CheckLink(i, band);
-            if (band->BandType() == btGroupHeader)
-                CheckExpression(band, nullptr, band->Expression());
+            if (band->BandType() == btGroupHeader) CheckExpression(band, nullptr, band->Expression());
             for (TBxrControl* element : band->Elements()) {
                 if (auto* e = qobject_cast<TBxrExpression*>(element)) {
                     CheckExpression(band, e, e->Expression());
                     if (!e->Expression().isEmpty() && e->Expression() != e->DisplayName())
-                        Add(false, band, e, QStringLiteral("its display text '%1' differs from its expression '%2'; "
-                                                           "preparing uses the display text")
-                                                .arg(e->DisplayName(), e->Expression()));
+                        Add(false, band, e,
+                            QStringLiteral("its display text '%1' differs from its expression '%2'; "
+                                           "preparing uses the display text")
+                                .arg(e->DisplayName(), e->Expression()));
                 }
                 CheckPlacement(band, element);
             }
@@ -76,14 +75,14 @@ public:
 private:
     void Add(bool error, const TBxrBand* band, const TBxrControl* element, const QString& message)
     {
-        m_problems.append({error, band ? BandLabel(band) : QString(), element ? element->DisplayName() : QString(), message});
+        m_problems.append(
+            {error, band ? BandLabel(band) : QString(), element ? element->DisplayName() : QString(), message});
     }
 
     void CheckLink(int index, TBxrBand* band)
     {
         const TBandType kind = band->BandType();
-        if (kind != btGroupHeader && kind != btGroupFooter)
-            return;
+        if (kind != btGroupHeader && kind != btGroupFooter) return;
         const TBandType partnerKind = kind == btGroupHeader ? btGroupFooter : btGroupHeader;
         const TBxrBand* partner = m_report->GetBand(band->LinkedBand());
         if (!partner || partner == band || partner->BandType() != partnerKind || partner->LinkedBand() != index) {
@@ -100,32 +99,30 @@ private:
     // date before the expression counts as wrong.
     void CheckExpression(const TBxrBand* band, const TBxrControl* element, const QString& text)
     {
-        if (text.trimmed().isEmpty())
-            return;
+        if (text.trimmed().isEmpty()) return;
         QStringList unknown;
         QString failure;
         for (const TFieldType guess : {ftFloat, ftString, ftDateTime}) {
-            TGetVariableEvent ask = [&](QObject* sender, const QString& name, bool& accept, TFieldType& type, Variant& value) {
+            TGetVariableEvent ask = [&](QObject* sender, const QString& name, bool& accept, TFieldType& type,
+                                        Variant& value) {
                 m_report->BxrGetVariable(sender, name, accept, type, value);
-                if (accept)
-                    return;
-                if (m_dataSets && !m_dataSets->isEmpty() && !unknown.contains(name))
-                    unknown << name;
+                if (accept) return;
+                if (m_dataSets && !m_dataSets->isEmpty() && !unknown.contains(name)) unknown << name;
                 accept = true;   // keep parsing: every unknown name is reported, not just the first
                 type = guess;
-                value = guess == ftFloat ? Variant(0.0) : guess == ftString ? Variant(QString()) : Variant::fromDateTime(0);
+                value = guess == ftFloat ? Variant(0.0)
+                    : guess == ftString  ? Variant(QString())
+                                         : Variant::fromDateTime(0);
             };
             try {
                 TExprParser parser(m_dataSets, text, TFilterOptions(), ask);
                 for (const TNameBinding& b : parser.FilterExpr().Bindings()) {
-                    if (b.Field)
-                        m_used.insert(b.Field->DataSet());
+                    if (b.Field) m_used.insert(b.Field->DataSet());
                 }
                 failure.clear();
                 break;
             } catch (const std::exception& e) {
-                if (failure.isEmpty())
-                    failure = QString::fromStdString(e.what());
+                if (failure.isEmpty()) failure = QString::fromStdString(e.what());
             }
         }
         for (const QString& name : unknown) {
@@ -139,13 +136,16 @@ private:
     void CheckPlacement(const TBxrBand* band, const TBxrControl* element)
     {
         // A band spans the page's width when printed, so only its height and left edge bound it.
-        const bool outside = element->Left() < 0 || element->Top() < 0
-                             || qint64(element->Top()) + element->Height() > band->Height();
+        const bool outside =
+            element->Left() < 0 || element->Top() < 0 || qint64(element->Top()) + element->Height() > band->Height();
         if (outside) {
             Add(false, band, element,
                 QStringLiteral("lies outside its band (top %1, height %2, left %3 in a band %4 high); "
                                "what lies outside is cut off")
-                    .arg(element->Top()).arg(element->Height()).arg(element->Left()).arg(band->Height()));
+                    .arg(element->Top())
+                    .arg(element->Height())
+                    .arg(element->Left())
+                    .arg(band->Height()));
         }
     }
 
@@ -153,24 +153,22 @@ private:
     // engine prints the first and the second never shows (its content overlaps the first's place).
     void CheckOverlaps(const QList<TBxrBand*>& bands)
     {
-        static const QSet<int> single = {btReportTitle, btReportSummary, btPageHeader, btPageFooter,
-                                         btColumnHeader, btColumnFooter};
+        static const QSet<int> single = {btReportTitle, btReportSummary, btPageHeader,
+                                         btPageFooter,  btColumnHeader,  btColumnFooter};
         QSet<int> seen;
         for (const TBxrBand* band : bands) {
             const int kind = int(band->BandType());
-            if (!single.contains(kind))
-                continue;
+            if (!single.contains(kind)) continue;
             if (seen.contains(kind))
-                Add(false, band, nullptr, QStringLiteral("a second band of kind '%1': only the first one prints")
-                                              .arg(band->GetBandName()));
+                Add(false, band, nullptr,
+                    QStringLiteral("a second band of kind '%1': only the first one prints").arg(band->GetBandName()));
             seen.insert(kind);
         }
     }
 
     void CheckDataSetsUsed()
     {
-        if (!m_dataSets)
-            return;
+        if (!m_dataSets) return;
         for (TDataSet* ds : *m_dataSets) {
             if (ds != m_report->DataSet() && !m_used.contains(ds))
                 Add(false, nullptr, nullptr, QStringLiteral("data set '%1' is not used by the report").arg(ds->Name()));
@@ -183,7 +181,7 @@ private:
     QSet<const TDataSet*> m_used;
 };
 
-}  // namespace
+}   // namespace
 
 QList<TReportProblem> CheckReport(TBxReport* Report, const TDataSetList* DataSets)
 {

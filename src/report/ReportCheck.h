@@ -13,7 +13,7 @@ class TBxReport;
 
 struct TReportProblem {
     bool Error = false;
-    QString Band;      // the band's display name (or its kind), empty for the report itself
+    QString Band;   // the band's display name (or its kind), empty for the report itself
     QString Element;   // the element's display name, empty for a band
     QString Message;
     // "error: element 'E3' in band 'Detail': ..." as the command line prints it.

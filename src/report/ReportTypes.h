@@ -10,8 +10,16 @@ class BxrReportTypes {
 public:
     // The band list is kept sorted by this order.
     enum TBandType {
-        btNone, btReportTitle, btPageHeader, btColumnHeader, btGroupHeader, btDetail,
-        btGroupFooter, btColumnFooter, btPageFooter, btReportSummary
+        btNone,
+        btReportTitle,
+        btPageHeader,
+        btColumnHeader,
+        btGroupHeader,
+        btDetail,
+        btGroupFooter,
+        btColumnFooter,
+        btPageFooter,
+        btReportSummary
     };
     Q_ENUM(TBandType)
     enum TBxrObjectPosition { opDesigned, opTopBand, opBottomBand, opCenterBand };
@@ -59,7 +67,15 @@ enum TBxReportState { rsNone, rsDesign, rsPrepare, rsPrint };
 enum TUpdateValue { uvAllBand, uvWithoutGroupFooter, uvOnlyGroupFooter };
 enum TShapeType { stLine, stRectangle, stEllipse };
 enum TBxrControlResize {
-    scrLeftTop, scrTop, scrRightTop, scrLeft, scrRight, scrLeftBottom, scrBottom, scrRightBottom, scrNone
+    scrLeftTop,
+    scrTop,
+    scrRightTop,
+    scrLeft,
+    scrRight,
+    scrLeftBottom,
+    scrBottom,
+    scrRightBottom,
+    scrNone
 };
 enum TBxrControlState { scsNothing, scsResize, scsMove };
 

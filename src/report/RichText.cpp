@@ -15,7 +15,7 @@ Qt::Alignment qtAlignment(TAlignment a)
     }
 }
 
-}  // namespace
+}   // namespace
 
 TBxRichText::TBxRichText(TComponent* owner) : TBxrControl(owner), m_document(new TRichTextDocument)
 {
@@ -26,9 +26,27 @@ TBxRichText::TBxRichText(TComponent* owner) : TBxrControl(owner), m_document(new
 
 TBxRichText::~TBxRichText() = default;
 
-void TBxRichText::SetFileName(const QString& v) { if (v != m_fileName) { m_fileName = v; Repaint(); } }
-void TBxRichText::SetStretch(bool v) { if (v != m_stretch) { m_stretch = v; Repaint(); } }
-void TBxRichText::SetExpression(const QString& v) { if (v != m_expression) { m_expression = v; Repaint(); } }
+void TBxRichText::SetFileName(const QString& v)
+{
+    if (v != m_fileName) {
+        m_fileName = v;
+        Repaint();
+    }
+}
+void TBxRichText::SetStretch(bool v)
+{
+    if (v != m_stretch) {
+        m_stretch = v;
+        Repaint();
+    }
+}
+void TBxRichText::SetExpression(const QString& v)
+{
+    if (v != m_expression) {
+        m_expression = v;
+        Repaint();
+    }
+}
 
 void TBxRichText::LoadContent()
 {

@@ -29,14 +29,13 @@ QString unescape(const QString& s)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 void TTextTable::AddFile(const QString& fileName, const QByteArray& utf8, int shift)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder(utf8);
-    if (decoder.hasError())
-        m_problems << QStringLiteral("%1: not valid UTF-8").arg(fileName);
+    if (decoder.hasError()) m_problems << QStringLiteral("%1: not valid UTF-8").arg(fileName);
     const QStringList lines = text.split('\n');
     for (int i = 0; i < lines.size(); ++i)
         addLine(QStringLiteral("%1:%2").arg(fileName).arg(i + 1), lines.at(i), shift);
@@ -45,8 +44,7 @@ void TTextTable::AddFile(const QString& fileName, const QByteArray& utf8, int sh
 void TTextTable::addLine(const QString& where, const QString& rawLine, int shift)
 {
     QString line = rawLine.endsWith('\r') ? rawLine.chopped(1) : rawLine;
-    if (line.trimmed().isEmpty() || line.startsWith('#'))
-        return;
+    if (line.trimmed().isEmpty() || line.startsWith('#')) return;
     int tab = int(line.indexOf('\t'));
     bool ok = false;
     int base = tab > 0 ? line.left(tab).toInt(&ok) : 0;
@@ -68,8 +66,7 @@ QList<int> TTextTable::BaseIds(int shift) const
 {
     QList<int> ids;
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
-        if (it.key() / 10000 == shift + 1)
-            ids << it.key() - 10000 * shift;
+        if (it.key() / 10000 == shift + 1) ids << it.key() - 10000 * shift;
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -91,18 +88,15 @@ TTextTable TTextTable::loadCompiled()
     QDirIterator it(QStringLiteral(":/bxr/strings"), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QString path = it.next();
-        if (QFileInfo(path).path() != QLatin1String(":/bxr/strings"))
-            areaFiles << path;
+        if (QFileInfo(path).path() != QLatin1String(":/bxr/strings")) areaFiles << path;
     }
     areaFiles.sort();
     for (const QString& path : areaFiles) {
         QString base = QFileInfo(path).completeBaseName();
         for (int shift = 0; shift < LanguageCount; ++shift) {
-            if (base != QLatin1String(kLanguageFiles[shift]))
-                continue;
+            if (base != QLatin1String(kLanguageFiles[shift])) continue;
             QFile f(path);
-            if (f.open(QIODevice::ReadOnly))
-                table.AddFile(path, f.readAll(), shift);
+            if (f.open(QIODevice::ReadOnly)) table.AddFile(path, f.readAll(), shift);
         }
     }
     return table;
@@ -118,11 +112,16 @@ QString GetString(int Shift, int Id)
 {
     const TTextTable& t = TTextTable::Instance();
     QString s = t.Text(Shift * 10000 + Id);
-    if (s.isEmpty() && Shift >= 1)
-        s = t.Text(Id);
+    if (s.isEmpty() && Shift >= 1) s = t.Text(Id);
     return s;
 }
 
-bool HasString(int id) { return TTextTable::Instance().Has(id); }
+bool HasString(int id)
+{
+    return TTextTable::Instance().Has(id);
+}
 
-QList<int> TextTableIds(int shift) { return TTextTable::Instance().BaseIds(shift); }
+QList<int> TextTableIds(int shift)
+{
+    return TTextTable::Instance().BaseIds(shift);
+}

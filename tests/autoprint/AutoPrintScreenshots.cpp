@@ -35,7 +35,7 @@ void Save(QWidget* w, const QString& file)
         std::printf("%s\n", qPrintable(file));
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -51,11 +51,13 @@ int main(int argc, char** argv)
     try {
         TComponent owner;
         TDataSet* customers = CreateDataSource(
-            QStringLiteral("sqlite:%1?sql=SELECT name, city, country, credit_limit FROM customers ORDER BY name").arg(db),
+            QStringLiteral("sqlite:%1?sql=SELECT name, city, country, credit_limit FROM customers ORDER BY name")
+                .arg(db),
             QStringLiteral("Customers"), &owner);
-        TDataSet* orders = CreateDataSource(
-            QStringLiteral("sqlite:%1?sql=SELECT c.country, o.ship_via, o.freight FROM orders o JOIN customers c ON c.id = o.customer_id").arg(db),
-            QStringLiteral("Orders"), &owner);
+        TDataSet* orders = CreateDataSource(QStringLiteral("sqlite:%1?sql=SELECT c.country, o.ship_via, o.freight FROM "
+                                                           "orders o JOIN customers c ON c.id = o.customer_id")
+                                                .arg(db),
+                                            QStringLiteral("Orders"), &owner);
 
         QWidget form;
         form.setObjectName(QStringLiteral("frmGrids"));

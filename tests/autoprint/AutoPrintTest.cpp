@@ -86,8 +86,14 @@ TEST(AutoPrintMacros, DateTimeAndPicture)
     EXPECT_TRUE(parts[1] == before || parts[1] == after) << s.toStdString();
     EXPECT_FALSE(parts[2].isEmpty());
 
-    const struct { const char* line; TImageAlign align; } pictures[] = {
-        {"%A%IT  logo.png ", iaTopPage}, {"%IBlogo.png", iaBottomPage}, {"%IPlogo.png", iaWholePage}, {"%I?logo.png", iaWholePage},
+    const struct {
+        const char* line;
+        TImageAlign align;
+    } pictures[] = {
+        {"%A%IT  logo.png ", iaTopPage},
+        {"%IBlogo.png", iaBottomPage},
+        {"%IPlogo.png", iaWholePage},
+        {"%I?logo.png", iaWholePage},
     };
     for (const auto& p : pictures) {
         QString line = QString::fromUtf8(p.line);
@@ -112,7 +118,10 @@ TEST(AutoPrintMacros, DefaultLinesInTheComponentsLanguage)
 // Changing the macro character keeps what every line means.
 TEST(AutoPrintMacros, SetMacroCharRewritesLinesToMeanTheSame)
 {
-    const struct { const char* before; const char* after; } cases[] = {
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
         {"%A%Rpage #%PN/bar #%BN", "#A#Rpage ###PN/bar ###BN"},
         {"100%% done", "100% done"},
         {"%%PN", "%PN"},
@@ -166,7 +175,8 @@ struct RowsTable {
 TEST(AutoPrintPages, OnceOnlyLinesPrintOnceAndEveryPageLinesOnEveryPage)
 {
     RowsTable t(150);
-    t.table->Header()->SetList({QStringLiteral("%ASales every"), QStringLiteral("Once only"), QStringLiteral("%OOnce too")});
+    t.table->Header()->SetList(
+        {QStringLiteral("%ASales every"), QStringLiteral("Once only"), QStringLiteral("%OOnce too")});
     t.table->Footer()->SetList({QStringLiteral("%AFoot %PN of %PC"), QStringLiteral("End once")});
     t.table->Prepare();
     const int pages = int(t.table->Pages().size());
@@ -184,7 +194,8 @@ TEST(AutoPrintPages, OnceOnlyLinesPrintOnceAndEveryPageLinesOnEveryPage)
 TEST(AutoPrintPages, TableNeverOverlapsTheFooter)
 {
     RowsTable t(200);
-    t.table->Footer()->SetList({QStringLiteral("%AFirst footer"), QStringLiteral("%ASecond footer"), QStringLiteral("%AThird footer")});
+    t.table->Footer()->SetList(
+        {QStringLiteral("%AFirst footer"), QStringLiteral("%ASecond footer"), QStringLiteral("%AThird footer")});
     t.table->Prepare();
     ASSERT_GE(t.table->Pages().size(), 3);
     int rows = 0;
@@ -278,4 +289,4 @@ TEST(AutoPrintPages, HeaderPictureTopBottomAndWholePage)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -91,7 +91,8 @@ TEST(PrintDataColumns, FromTheGridsColumnsTitlesAndOptions)
     EXPECT_EQ(cols[1].Left, 40 + 3 * 2);
     EXPECT_EQ(DocumentStrings(s.table), (QStringList{"Quantity", "Customer", "3", "Anna", "5", "Boris"}));
     const QList<QLine> lines = PageLines(s.table->Pages()[0]);
-    const int verticals = int(std::count_if(lines.begin(), lines.end(), [](const QLine& l) { return l.x1() == l.x2(); }));
+    const int verticals =
+        int(std::count_if(lines.begin(), lines.end(), [](const QLine& l) { return l.x1() == l.x2(); }));
     EXPECT_GT(verticals, 0);
 
     grid.SetOptions(grid.Options() & ~TDBGridOptions(dgTitles | dgColLines));
@@ -245,11 +246,8 @@ struct TotalCase {
 TEST(PrintDataTotals, GroupTotalsOfEveryCalculationType)
 {
     const TotalCase cases[] = {
-        {ctSum, {"T:15", "T:15", "T:15"}},
-        {ctCount, {"T:3", "T:2", "T:1"}},
-        {ctAverage, {"T:5", "T:7.5", "T:15"}},
-        {ctLowest, {"T:3", "T:5", "T:15"}},
-        {ctHighest, {"T:7", "T:10", "T:15"}},
+        {ctSum, {"T:15", "T:15", "T:15"}},  {ctCount, {"T:3", "T:2", "T:1"}},     {ctAverage, {"T:5", "T:7.5", "T:15"}},
+        {ctLowest, {"T:3", "T:5", "T:15"}}, {ctHighest, {"T:7", "T:10", "T:15"}},
     };
     for (const TotalCase& k : cases) {
         Sales s({{"A", 5}, {"A", 3}, {"A", 7}, {"B", 10}, {"B", 5}, {"C", 15}});
@@ -351,4 +349,4 @@ TEST(PrintDataCalculations, FileRoundTripAndStoredWithTheComponent)
     EXPECT_EQ(e.Calculations()->Calculations(0)->Caption(), c->Caption());
 }
 
-}  // namespace
+}   // namespace

@@ -2,11 +2,11 @@
 
 #include "AutoPrintTestUtil.h"
 
+#include "autoprint/PrintData.h"
 #include "autoprint/PrintStringGrid.h"
 #include "autoprint/PrintText.h"
 #include "autoprint/ext/BxrADeci.h"
 #include "autoprint/gui/TextFileDialog.h"
-#include "autoprint/PrintData.h"
 #include "output/gui/Preview.h"
 #include "platform/data/MemDataSet.h"
 
@@ -138,7 +138,11 @@ TEST(PrintText, LinesMoveWholeAboveTheFooter)
     text.SetWordWrap(true);
     text.Footer()->SetList({QStringLiteral("%AFOOTER")});
     QByteArray body;
-    for (int i = 0; i < 200; ++i) body += "word" + QByteArray::number(i) + (i % 7 == 6 ? " tail of a long paragraph that wraps over several lines of the page because it goes on and on and on and on and on and on and on\n" : "\n");
+    for (int i = 0; i < 200; ++i)
+        body += "word" + QByteArray::number(i) +
+            (i % 7 == 6 ? " tail of a long paragraph that wraps over several lines of the page because it goes on and "
+                          "on and on and on and on and on and on\n"
+                        : "\n");
     text.SetFileName(WriteFile(dir, QStringLiteral("body.txt"), body));
     text.Prepare();
     ASSERT_GE(text.Pages().size(), 2);
@@ -166,12 +170,12 @@ TEST(PrintText, CodePages)
         TBxrLangID language;
         QString text;
     } cases[] = {
-        {"Gr\xc3\xbc\xc3\x9f\x65 \xd0\x96", cpANSI, lnEnglish, QStringLiteral("Grüße Ж")},         // valid UTF-8
-        {"Gr\xfc\xdf\x65", cpANSI, lnGerman, QStringLiteral("Grüße")},                              // Windows-1252
-        {"\xcf\xf0\xe8\xe2\xe5\xf2", cpANSI, lnRussian, QStringLiteral("Привет")},                  // Windows-1251
-        {"\x8f\xe0\xa8\xa2\xa5\xe2 \xda\xc4\xbf", cpASCII, lnRussian, QStringLiteral("Привет ┌─┐")}, // CP866
-        {"\x81\x84\x94 \xc9\xcd\xbb", cpASCII, lnEnglish, QStringLiteral("üäö ╔═╗")},               // CP437
-        {"\x82\x8a \xc9\xcd\xbb", cpASCII, lnFrench, QStringLiteral("éè ╔═╗")},                      // CP850
+        {"Gr\xc3\xbc\xc3\x9f\x65 \xd0\x96", cpANSI, lnEnglish, QStringLiteral("Grüße Ж")},   // valid UTF-8
+        {"Gr\xfc\xdf\x65", cpANSI, lnGerman, QStringLiteral("Grüße")},   // Windows-1252
+        {"\xcf\xf0\xe8\xe2\xe5\xf2", cpANSI, lnRussian, QStringLiteral("Привет")},   // Windows-1251
+        {"\x8f\xe0\xa8\xa2\xa5\xe2 \xda\xc4\xbf", cpASCII, lnRussian, QStringLiteral("Привет ┌─┐")},   // CP866
+        {"\x81\x84\x94 \xc9\xcd\xbb", cpASCII, lnEnglish, QStringLiteral("üäö ╔═╗")},   // CP437
+        {"\x82\x8a \xc9\xcd\xbb", cpASCII, lnFrench, QStringLiteral("éè ╔═╗")},   // CP850
     };
     for (const Case& k : cases) {
         TBxPrintText text;
@@ -225,7 +229,8 @@ struct Cube {
         data->AddFieldDef(QStringLiteral("Region"), ftString, 10);
         data->AddFieldDef(QStringLiteral("Year"), ftInteger);
         data->AddFieldDef(QStringLiteral("Amount"), ftFloat);
-        for (int i = 0; i < 60; ++i) data->AppendRecord({QStringLiteral("R%1").arg(i % 30, 2, 10, QChar('0')), 2020 + i % 12, 1.5 * (i + 1)});
+        for (int i = 0; i < 60; ++i)
+            data->AppendRecord({QStringLiteral("R%1").arg(i % 30, 2, 10, QChar('0')), 2020 + i % 12, 1.5 * (i + 1)});
         data->Open();
         cube->SetDataSet(data);
         cube->SetRowDimensions({QStringLiteral("Region")});
@@ -264,7 +269,7 @@ TEST(PrintDecisionGrid, CaptionRowOnEveryPageCaptionColumnOnEveryBar)
     for (const TPageInfo* p : print.Pages()) EXPECT_TRUE(PageLines(p).isEmpty());
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -302,4 +307,4 @@ TEST(TablePreview, EveryComponentOpensThePreviewWindow)
     EXPECT_EQ(shown, 4);
 }
 
-}  // namespace
+}   // namespace

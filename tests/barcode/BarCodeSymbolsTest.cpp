@@ -62,7 +62,7 @@ QString asText(const TBarPattern& p)
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(BarCodeSymbols, ScannedSymbolsDecodeToTheirText)
 {
@@ -90,15 +90,18 @@ TEST(BarCodeSymbols, ScannedSymbolsDecodeToTheirText)
     for (const Case& c : cases) {
         const QImage img = renderSymbol(BarCodePattern(c.type, c.text), 2, 5);
         const QString got = decode(img);
-        EXPECT_TRUE(c.accepted.contains(got)) << "type " << c.type << " text " << c.text.toStdString()
-                                              << " decoded as '" << got.toStdString() << "'";
+        EXPECT_TRUE(c.accepted.contains(got))
+            << "type " << c.type << " text " << c.text.toStdString() << " decoded as '" << got.toStdString() << "'";
     }
 }
 
 TEST(BarCodeSymbols, Code39FramesTheTextAndSkipsUnknownCharacters)
 {
     // Start "*", A, stop "*", each of nine elements followed by a narrow gap.
-    EXPECT_EQ(asText(Code39Pattern("A")), QStringLiteral("nSnswswsns" "wsnsnSnsws" "nSnswswsns"));
+    EXPECT_EQ(asText(Code39Pattern("A")),
+              QStringLiteral("nSnswswsns"
+                             "wsnsnSnsws"
+                             "nSnswswsns"));
     EXPECT_EQ(Code39Pattern("ABC").size(), 50);
     EXPECT_EQ(Code39Pattern("A#B"), Code39Pattern("AB"));
     EXPECT_TRUE(Code39Pattern("").isEmpty());
@@ -110,7 +113,11 @@ TEST(BarCodeSymbols, Interleaved2of5PadsOddLengthAndRejectsNonDigits)
     EXPECT_TRUE(Interleaved2of5Pattern("12A").isEmpty());
     EXPECT_TRUE(Interleaved2of5Pattern("").isEmpty());
     // Start n s n s, pair "01": bars of 0 (n n w w n) with spaces of 1 (w n n n w), stop w s n.
-    EXPECT_EQ(asText(Interleaved2of5Pattern("01")), QStringLiteral("nsns" "nSnsws" "wsnS" "wsn"));
+    EXPECT_EQ(asText(Interleaved2of5Pattern("01")),
+              QStringLiteral("nsns"
+                             "nSnsws"
+                             "wsnS"
+                             "wsn"));
 }
 
 TEST(BarCodeSymbols, PostnetMatchesTheStandardBarTable)
@@ -152,19 +159,27 @@ TEST(BarCodeSymbols, LayOutBarsPlacesShortBarsOnTheBaselineAndStacksVerticalCode
 {
     TBarPattern p;
     AppendPostnetString(p, QStringLiteral("102"));
-    struct R { int x, y, w, h; };
+    struct R {
+        int x, y, w, h;
+    };
     QList<R> rects;
     TBarGeometry g;
     g.NarrowWidth = 2;
     g.Length = 50;
     LayOutBars(p, g, 10, 5, [&rects](int x, int y, int w, int h) { rects.append({x, y, w, h}); });
     ASSERT_EQ(rects.size(), 2);
-    EXPECT_EQ(rects[0].x, 10); EXPECT_EQ(rects[0].h, 50);
-    EXPECT_EQ(rects[1].x, 12); EXPECT_EQ(rects[1].y, 5 + 30); EXPECT_EQ(rects[1].h, 20);
+    EXPECT_EQ(rects[0].x, 10);
+    EXPECT_EQ(rects[0].h, 50);
+    EXPECT_EQ(rects[1].x, 12);
+    EXPECT_EQ(rects[1].y, 5 + 30);
+    EXPECT_EQ(rects[1].h, 20);
     rects.clear();
     g.Vertical = true;
     LayOutBars(p, g, 10, 5, [&rects](int x, int y, int w, int h) { rects.append({x, y, w, h}); });
     ASSERT_EQ(rects.size(), 2);
-    EXPECT_EQ(rects[0].w, 50); EXPECT_EQ(rects[0].h, 2);
-    EXPECT_EQ(rects[1].x, 10); EXPECT_EQ(rects[1].y, 7); EXPECT_EQ(rects[1].w, 20);
+    EXPECT_EQ(rects[0].w, 50);
+    EXPECT_EQ(rects[0].h, 2);
+    EXPECT_EQ(rects[1].x, 10);
+    EXPECT_EQ(rects[1].y, 7);
+    EXPECT_EQ(rects[1].w, 20);
 }

@@ -1,10 +1,10 @@
 // The libzint kinds of the barcode element: every kind drawn on a prepared page reads back to its
 // text with an independent decoder, drawn as rectangles only, with its options.
 #include "../report/ReportTestUtil.h"
-#include "report/BarCode.h"
 #include "barcode/ZintSymbols.h"
 #include "platform/component/Filer.h"
 #include "platform/component/ObjectText.h"
+#include "report/BarCode.h"
 
 #include <QImage>
 #include <QPainter>
@@ -85,13 +85,14 @@ class ZintKinds : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable("ZXingReader").isEmpty() || QStandardPaths::findExecutable("zbarimg").isEmpty()) {
+        if (QStandardPaths::findExecutable("ZXingReader").isEmpty() ||
+            QStandardPaths::findExecutable("zbarimg").isEmpty()) {
             GTEST_SKIP() << "ZXingReader or zbarimg is not installed";
         }
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(ZintKinds, EveryKindDecodesToItsText)
 {
@@ -165,9 +166,13 @@ TEST(ZintSymbols, OptionsChangeTheSymbolAndBadTextsDrawNothing)
     // EAN-13 digits in three groups under the bars
     EXPECT_EQ(EncodeZintSymbol(bcEAN13, "590123412345", {}).Texts.size(), 3);
 
-    for (const auto& [type, text] : QList<QPair<TBarCodeType, QString>>{
-             {bcEAN13, "59012341234X"}, {bcEAN13, "5901234123458"},   // a wrong check digit
-             {bcEAN8, "123"}, {bcUPCE, "12"}, {bcGS1_128, "no AI"}, {bcQRCode, ""}}) {
+    for (const auto& [type, text] :
+         QList<QPair<TBarCodeType, QString>>{{bcEAN13, "59012341234X"},
+                                             {bcEAN13, "5901234123458"},   // a wrong check digit
+                                             {bcEAN8, "123"},
+                                             {bcUPCE, "12"},
+                                             {bcGS1_128, "no AI"},
+                                             {bcQRCode, ""}}) {
         const TZintSymbol s = EncodeZintSymbol(type, text, {});
         EXPECT_FALSE(s.Valid()) << text.toStdString();
         EXPECT_TRUE(s.Bars.isEmpty()) << text.toStdString();
@@ -187,7 +192,8 @@ TEST(ZintSymbols, ModulesAreWholePixelsThatFitTheElement)
     EXPECT_EQ(ZintModuleSize(qr, place), 5);   // runs past the element rather than below the smallest module
     QSet<int> sizes;
     place.MinModule = 1;
-    LayOutZint(qr, place, [&](int, int, int w, int h) { sizes << w % 3 << h % 3; }, [](int, int, int, const QString&) {});
+    LayOutZint(
+        qr, place, [&](int, int, int w, int h) { sizes << w % 3 << h % 3; }, [](int, int, int, const QString&) {});
     EXPECT_EQ(sizes, QSet<int>{0});
 }
 

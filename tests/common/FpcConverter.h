@@ -46,8 +46,9 @@ public:
         in.write(input);
         in.close();
         QProcess p;
-        p.start(m_dir.filePath(QStringLiteral("conv")),
-                {QString::fromLatin1(mode), m_dir.filePath(QStringLiteral("in")), m_dir.filePath(QStringLiteral("out"))});
+        p.start(
+            m_dir.filePath(QStringLiteral("conv")),
+            {QString::fromLatin1(mode), m_dir.filePath(QStringLiteral("in")), m_dir.filePath(QStringLiteral("out"))});
         EXPECT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
         QFile out(m_dir.filePath(QStringLiteral("out")));
@@ -59,8 +60,7 @@ public:
     // 1.5000000000000000E+0000), so that only content differs.
     static QString Normalized(const QString& text)
     {
-        static const QRegularExpression floats(
-            R"((?<![\w#'$])-?\d+\.\d+(E[+-]?\d+)?|(?<![\w#'$])-?\d+E[+-]?\d+)");
+        static const QRegularExpression floats(R"((?<![\w#'$])-?\d+\.\d+(E[+-]?\d+)?|(?<![\w#'$])-?\d+E[+-]?\d+)");
         QString out;
         qsizetype last = 0;
         for (auto it = floats.globalMatch(text); it.hasNext();) {

@@ -64,7 +64,9 @@ public:
             return "initdb failed: " + out;
         }
         const QString options = QString("-p %1 -k %2 -c listen_addresses=127.0.0.1").arg(m_port).arg(m_dir.path());
-        if (!Run(pgBin + "pg_ctl", {"-D", DataDir(), "-o", options, "-l", m_dir.filePath("server.log"), "-w", "-t", "60", "start"}, out)) {
+        if (!Run(pgBin + "pg_ctl",
+                 {"-D", DataDir(), "-o", options, "-l", m_dir.filePath("server.log"), "-w", "-t", "60", "start"},
+                 out)) {
             return "pg_ctl start failed: " + out;
         }
         m_running = true;
@@ -109,4 +111,4 @@ private:
     int m_port = 0;
 };
 
-}  // namespace bxr_test
+}   // namespace bxr_test

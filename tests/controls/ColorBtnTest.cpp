@@ -32,7 +32,7 @@ TEST(ColorButton, PaletteDropsDownAndPicksTheClickedColour)
     EXPECT_EQ(btn->toolTip(), QStringLiteral("Red"));
     EXPECT_EQ(btn->DownButton(), dbNone);
 
-    QTest::mouseClick(btn, Qt::LeftButton, {}, QPoint(8, 12));    // the colour part applies
+    QTest::mouseClick(btn, Qt::LeftButton, {}, QPoint(8, 12));   // the colour part applies
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_FALSE(btn->ColorWin()->isVisible());
 }

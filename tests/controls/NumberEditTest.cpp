@@ -37,8 +37,7 @@ protected:
     }
     void Type(const QString& keys)
     {
-        for (QChar c : keys)
-            QTest::keyClick(edit, c.toLatin1());
+        for (QChar c : keys) QTest::keyClick(edit, c.toLatin1());
     }
 
     TFormatSettings saved;
@@ -129,4 +128,4 @@ TEST_F(NumberEditTest, FocusSelectsTheWholeText)
     EXPECT_EQ(edit->selectedText(), "123");
 }
 
-}  // namespace
+}   // namespace

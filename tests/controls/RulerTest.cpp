@@ -25,7 +25,7 @@ struct ScaleCase {
     QList<QPair<int, int>> firstLong;   // position, number
 };
 
-}  // namespace
+}   // namespace
 
 TEST(Ruler, TicksAndNumbersOfEachUnitAt96Ppi)
 {
@@ -78,13 +78,13 @@ TEST(Ruler, EndMarginAloneShadesOnlyTheEnd)
     r.SetMarginEnd(40);
     const QImage img = r.grab().toImage();
     const QRgb red = qRgb(255, 0, 0);
-    EXPECT_NE(img.pixel(10, 24), red);     // the start stays unshaded
-    EXPECT_EQ(img.pixel(270, 24), red);    // inside [260, 300)
+    EXPECT_NE(img.pixel(10, 24), red);   // the start stays unshaded
+    EXPECT_EQ(img.pixel(270, 24), red);   // inside [260, 300)
     EXPECT_NE(img.pixel(255, 24), red);
     r.SetMarginStart(30);
     r.SetOffsetStart(10);
     const QImage both = r.grab().toImage();
-    EXPECT_EQ(both.pixel(20, 24), red);    // inside [10, 40)
+    EXPECT_EQ(both.pixel(20, 24), red);   // inside [10, 40)
     EXPECT_NE(both.pixel(5, 24), red);
 }
 

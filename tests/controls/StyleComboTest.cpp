@@ -15,9 +15,9 @@ TEST(ColorsCombo, ListsTheChosenPartsAndSelectsByColour)
     EXPECT_EQ(c.ColorValue(), clRed);
     EXPECT_EQ(c.currentText(), QStringLiteral("Red"));
     EXPECT_EQ(changes, 1);
-    c.SetColorValue(clRed);           // unchanged: nothing runs
+    c.SetColorValue(clRed);   // unchanged: nothing runs
     EXPECT_EQ(changes, 1);
-    c.SetColorValue(0x123456);        // not listed: nothing changes
+    c.SetColorValue(0x123456);   // not listed: nothing changes
     EXPECT_EQ(c.ColorValue(), clRed);
     EXPECT_EQ(changes, 1);
 

@@ -19,7 +19,8 @@ protected:
     void SetUp() override
     {
         IsolatedSettingsDir();
-        QSettings(QSettings::UserScope, QLatin1String(kBxSettingsOrganization), QLatin1String(kBxSettingsApplication)).clear();
+        QSettings(QSettings::UserScope, QLatin1String(kBxSettingsOrganization), QLatin1String(kBxSettingsApplication))
+            .clear();
         lstClipboard().clear();
         report = new TBxReport(&owner);
         w = std::make_unique<TfrmReportDesigner>();
@@ -59,7 +60,10 @@ protected:
     {
         QTest::mouseClick(target, Qt::LeftButton, mods, p);
     }
-    void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2)); }
+    void click(QAbstractButton* b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
+    }
     void drag(QWidget* target, const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods = {})
     {
         QTest::mousePress(target, Qt::LeftButton, mods, from);

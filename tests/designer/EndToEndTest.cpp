@@ -49,7 +49,7 @@ int paletteIndex(const QMetaObject* mo)
     return -1;
 }
 
-}  // namespace
+}   // namespace
 
 class DesignerEndToEnd : public DesignerWindow {
 protected:
@@ -129,7 +129,7 @@ TEST_F(DesignerEndToEnd, APageBuiltWithMouseAndKeysRendersAsDesigned)
     typeSize(16);
     click(w->btnBold);
     keys(title, Qt::Key_Right, 250);   // wider
-    keys(title, Qt::Key_Down, 10);     // taller
+    keys(title, Qt::Key_Down, 10);   // taller
     setText(title, QStringLiteral("Sales report"));
     EXPECT_EQ(title->Font()->Size(), 16);
     EXPECT_TRUE(title->Font()->Style().testFlag(TFont::fsBold));
@@ -172,8 +172,7 @@ TEST_F(DesignerEndToEnd, APageBuiltWithMouseAndKeysRendersAsDesigned)
         // On a loaded machine the name completer's popup can take that Return for itself;
         // the dialog then still waits for its OK, with the typed name.
         QCoreApplication::processEvents();
-        if (fd->isVisible())
-            QMetaObject::invokeMethod(fd, "accept");
+        if (fd->isVisible()) QMetaObject::invokeMethod(fd, "accept");
     });
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -199,8 +198,9 @@ TEST_F(DesignerEndToEnd, APageBuiltWithMouseAndKeysRendersAsDesigned)
     data.write("product,qty\nTea,2\nCoffee,3\n");
     data.close();
     const QString out = dir.filePath(QStringLiteral("page.txt"));
-    const ToolRun bxr = RunBxr({QStringLiteral("render"), file, QStringLiteral("-o"), out, QStringLiteral("--data"),
-                                QStringLiteral("Rows=csv:") + csv, QStringLiteral("--locale"), QStringLiteral("en_US")});
+    const ToolRun bxr =
+        RunBxr({QStringLiteral("render"), file, QStringLiteral("-o"), out, QStringLiteral("--data"),
+                QStringLiteral("Rows=csv:") + csv, QStringLiteral("--locale"), QStringLiteral("en_US")});
     ASSERT_EQ(bxr.status, 0) << bxr.err.toStdString();
     QFile text(out);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));

@@ -10,10 +10,10 @@
 
 #include <QBuffer>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -27,12 +27,16 @@ protected:
     void SetUp() override
     {
         IsolatedSettingsDir();
-        QSettings s(QSettings::UserScope, QLatin1String(kBxSettingsOrganization), QLatin1String(kBxSettingsApplication));
+        QSettings s(QSettings::UserScope, QLatin1String(kBxSettingsOrganization),
+                    QLatin1String(kBxSettingsApplication));
         s.clear();
     }
 };
 
-void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+void click(QAbstractButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
 
 void typeInto(QLineEdit* e, const QString& text)
 {
@@ -41,7 +45,7 @@ void typeInto(QLineEdit* e, const QString& text)
     QTest::keyClicks(e, text);
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(DesignerSettings, WithNothingStoredTheDefaultsHold)
 {
@@ -66,7 +70,8 @@ TEST_F(DesignerSettings, OptionsSurviveARestartAndBadValuesKeepTheirDefaults)
     saved.Flat = false;
     SaveLayout(saved, QStringLiteral("BxReport 1.0"));
     {
-        QSettings s(QSettings::UserScope, QLatin1String(kBxSettingsOrganization), QLatin1String(kBxSettingsApplication));
+        QSettings s(QSettings::UserScope, QLatin1String(kBxSettingsOrganization),
+                    QLatin1String(kBxSettingsApplication));
         EXPECT_EQ(s.value(QStringLiteral("Designer/Version")).toString(), QStringLiteral("BxReport 1.0"));
         EXPECT_EQ(s.value(QStringLiteral("Designer/SnapToGrid")).toInt(), 1);
     }
@@ -80,7 +85,8 @@ TEST_F(DesignerSettings, OptionsSurviveARestartAndBadValuesKeepTheirDefaults)
     EXPECT_FALSE(loaded.Flat);
 
     {
-        QSettings s(QSettings::UserScope, QLatin1String(kBxSettingsOrganization), QLatin1String(kBxSettingsApplication));
+        QSettings s(QSettings::UserScope, QLatin1String(kBxSettingsOrganization),
+                    QLatin1String(kBxSettingsApplication));
         s.setValue(QStringLiteral("Designer/GridSizeX"), QStringLiteral("abc"));
         s.setValue(QStringLiteral("Designer/GridSizeY"), 0);
         s.setValue(QStringLiteral("Designer/Flat"), QStringLiteral("maybe"));
@@ -130,7 +136,7 @@ protected:
     TBxReport* report = new TBxReport(&owner);
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(ReportSettings, EveryControlWritesItsPropertyBack)
 {

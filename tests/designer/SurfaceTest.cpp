@@ -16,10 +16,10 @@ TEST_F(DesignerWindow, EveryHandleResizesItsOwnEdges)
     // an element at (100, 40), 60 x 30, grabbed on its edges; every drag moves the mouse by
     // (+10, +6)
     const QList<Case> cases = {
-        {"left top", {0, 0}, {110, 46, 50, 24}},      {"top", {30, 0}, {100, 46, 60, 24}},
-        {"right top", {60, 0}, {100, 46, 70, 24}},    {"left", {0, 15}, {110, 40, 50, 30}},
-        {"right", {60, 15}, {100, 40, 70, 30}},       {"left bottom", {0, 30}, {110, 40, 50, 36}},
-        {"bottom", {30, 30}, {100, 40, 60, 36}},      {"right bottom", {60, 30}, {100, 40, 70, 36}},
+        {"left top", {0, 0}, {110, 46, 50, 24}},   {"top", {30, 0}, {100, 46, 60, 24}},
+        {"right top", {60, 0}, {100, 46, 70, 24}}, {"left", {0, 15}, {110, 40, 50, 30}},
+        {"right", {60, 15}, {100, 40, 70, 30}},    {"left bottom", {0, 30}, {110, 40, 50, 36}},
+        {"bottom", {30, 30}, {100, 40, 60, 36}},   {"right bottom", {60, 30}, {100, 40, 70, 36}},
     };
     for (const Case& c : cases) {
         TBxrControl* e = add(btDetail, 100, 40, 60, 30);
@@ -111,7 +111,7 @@ TEST_F(DesignerWindow, ArrowKeysResizeAndWithShiftMove)
 
 TEST_F(DesignerWindow, RubberBandSelectsWhatItTouchesInItsBand)
 {
-    TBxrControl* in = add(btDetail, 40, 20, 20, 10);     // touches (10,10)-(50,30)
+    TBxrControl* in = add(btDetail, 40, 20, 20, 10);   // touches (10,10)-(50,30)
     TBxrControl* out = add(btDetail, 60, 40, 20, 10);
     TBxrControl* other = add(btPageHeader, 5, 5);
     select(other);
@@ -123,7 +123,7 @@ TEST_F(DesignerWindow, RubberBandSelectsWhatItTouchesInItsBand)
     drag(view(btDetail), QPoint(55, 35), QPoint(10, 10));   // drawn backwards: empty
     EXPECT_FALSE(in->Selected());
     select(out);
-    drag(view(btDetail), QPoint(0, 10), QPoint(90, 60));    // from X = 0: never a rubber band
+    drag(view(btDetail), QPoint(0, 10), QPoint(90, 60));   // from X = 0: never a rubber band
     EXPECT_FALSE(in->Selected());
     EXPECT_FALSE(out->Selected());
 }
@@ -196,7 +196,7 @@ bool dropOn(QWidget* target, QMimeData* mime, const QPoint& p)
     return drop.isAccepted();
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(DesignerWindow, DropsOfFieldsSystemDataAndElements)
 {

@@ -1,19 +1,19 @@
 #include "DesignerFixture.h"
 
 #include "controls/BxCombo.h"
-#include "controls/ColorBtn.h"
 #include "controls/BxNumEd.h"
+#include "controls/ColorBtn.h"
 #include "designer/BxLayout.h"
 #include "designer/BxrSets.h"
 #include "designer/Glyphs.h"
 #include "platform/data/MemDataSet.h"
 #include "print/BxPrntr.h"
 
-#include <QMessageBox>
-#include <QRadioButton>
-#include <QCheckBox>
-#include <QPushButton>
 #include "platform/printer/Printer.h"
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -27,13 +27,13 @@ int printableWidth(TBxReport* r)
     TBxrPrinter saved;
     saved.GetPrinterSettings();
     r->PrinterSetting()->SetPrinterSettings(Printer());
-    const int w = r->PrinterSetting()->GetPageWidth() - r->PrinterSetting()->GetPageOffsetLeft()
-                  - r->PrinterSetting()->GetPageOffsetRight();
+    const int w = r->PrinterSetting()->GetPageWidth() - r->PrinterSetting()->GetPageOffsetLeft() -
+        r->PrinterSetting()->GetPageOffsetRight();
     saved.SetPrinterSettings(Printer());
     return w;
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(DesignerWindow, NewShowsTheThreeDefaultBandsInOrder)
 {
@@ -191,15 +191,50 @@ TEST_F(DesignerWindow, UndoAndRedoEveryKindOfEdit)
         std::function<void()> run;
     };
     const QList<Edit> edits = {
-        {"move", [&] { TBxrControl* c = band(btDetail)->Elements()[0]; select(c); drag(view(btDetail), QPoint(20, 15), QPoint(60, 35)); }},
-        {"resize key", [&] { select(band(btDetail)->Elements()[0]); QTest::keyClick(view(btDetail), Qt::Key_Right); }},
-        {"property", [&] { select(band(btDetail)->Elements()[0]); click(w->btnItalic); }},
-        {"alignment", [&] { select(band(btDetail)->Elements()[0]); click(w->AlignButtons[2]); }},
-        {"paste", [&] { select(band(btDetail)->Elements()[0]); w->CopyToClipboard(); w->PasteFromClipboard(band(btPageHeader)); }},
-        {"delete", [&] { select(band(btDetail)->Elements()[0]); QTest::keyClick(view(btDetail), Qt::Key_Delete); }},
+        {"move",
+         [&] {
+             TBxrControl* c = band(btDetail)->Elements()[0];
+             select(c);
+             drag(view(btDetail), QPoint(20, 15), QPoint(60, 35));
+         }},
+        {"resize key",
+         [&] {
+             select(band(btDetail)->Elements()[0]);
+             QTest::keyClick(view(btDetail), Qt::Key_Right);
+         }},
+        {"property",
+         [&] {
+             select(band(btDetail)->Elements()[0]);
+             click(w->btnItalic);
+         }},
+        {"alignment",
+         [&] {
+             select(band(btDetail)->Elements()[0]);
+             click(w->AlignButtons[2]);
+         }},
+        {"paste",
+         [&] {
+             select(band(btDetail)->Elements()[0]);
+             w->CopyToClipboard();
+             w->PasteFromClipboard(band(btPageHeader));
+         }},
+        {"delete",
+         [&] {
+             select(band(btDetail)->Elements()[0]);
+             QTest::keyClick(view(btDetail), Qt::Key_Delete);
+         }},
         {"band height", [&] { drag(w->SectionOf(band(btDetail))->Splitter(), QPoint(5, 1), QPoint(5, 41)); }},
-        {"report settings", [&] { report->AddBand(btReportTitle, true); w->ReCreateBands(); w->ReportChanged(); }},
-        {"placing", [&] { click(w->PaletteButtons[4]); click(view(btDetail), QPoint(100, 30)); }},
+        {"report settings",
+         [&] {
+             report->AddBand(btReportTitle, true);
+             w->ReCreateBands();
+             w->ReportChanged();
+         }},
+        {"placing",
+         [&] {
+             click(w->PaletteButtons[4]);
+             click(view(btDetail), QPoint(100, 30));
+         }},
     };
     for (const Edit& e : edits) {
         const QByteArray before = ReportBytes(report);

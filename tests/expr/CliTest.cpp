@@ -31,7 +31,8 @@ TEST_F(CliTest, EvalPrintsOneLinePerRecord)
     EXPECT_EQ(Bxr({"eval", "[Orders.Qty] * [Orders.Price]", "--data", Orders()}).out, "7.5\n40\n\n");
     EXPECT_EQ(Bxr({"eval", "Qty", "--data", Orders(), "--calc", "ctSum"}).out, "3\n7\n7\n");
     EXPECT_EQ(Bxr({"eval", "Price", "--data", Orders(), "--calc", "ctAverage", "--format", "@N @ND2 @NR0.01 ",
-                   "--locale", "de_DE"}).out,
+                   "--locale", "de_DE"})
+                  .out,
               "2,50\n6,25\n4,50\n");   // the mean of all values
     EXPECT_EQ(Bxr({"eval", "1 + 2 * 3"}).out, "7\n");
 }
@@ -66,4 +67,4 @@ TEST_F(CliTest, FormatAndPages)
     EXPECT_EQ(Bxr({"pages", "-5"}).out, "5\n");
 }
 
-} // namespace
+}   // namespace

@@ -22,7 +22,7 @@ TEST_F(EvaluationTest, OperatorsAndFunctions)
         {"Qty * Price", "7.5"},
         {"Qty + Price", "5.5"},
         {"Qty - 5", "-2"},
-        {"7 / 2", "3.5"},                 // real division
+        {"7 / 2", "3.5"},   // real division
         {"-7 / 2", "-3.5"},
         {"6 / 3", "2"},
         {"Qty / 4", "0.75"},
@@ -34,16 +34,16 @@ TEST_F(EvaluationTest, OperatorsAndFunctions)
         {"'1/5/2024' + 1", "1/6/2024"},   // a date text in arithmetic counts as its date
         {"'1/6/2024' - 1", "1/5/2024"},
         {"'1/5/2024' - Born", "0"},
-        {"Qty > 10", "False"},            // numbers compare as numbers
+        {"Qty > 10", "False"},   // numbers compare as numbers
         {"10 > 9", "True"},
         {"Price = 2.50", "True"},
         {"Price = 2.5", "True"},
         {"Price * 2 = 5.00", "True"},
         {"Qty * Price >= 7.5", "True"},
         {"Small < W", "True"},
-        {"'10' > '9'", "False"},          // texts compare byte by byte
-        {"Name > 10", "True"},            // a text and a number: by the texts
-        {"Born > '12/31/2023'", "True"},  // date-times compare as date-times
+        {"'10' > '9'", "False"},   // texts compare byte by byte
+        {"Name > 10", "True"},   // a text and a number: by the texts
+        {"Born > '12/31/2023'", "True"},   // date-times compare as date-times
         {"Born = '1/5/2024'", "True"},
         {"Born < Born + 1", "True"},
         {"Born <> Born", "False"},
@@ -62,7 +62,7 @@ TEST_F(EvaluationTest, OperatorsAndFunctions)
         {"SUM(1, 2, 3)", "6"},
         {"AVG(1, 2)", "1.5"},
         {"COUNT(Qty, Price, Name)", "3"},
-        {"COUNT(Qty / 0, 1)", "2"},       // the arguments are not evaluated
+        {"COUNT(Qty / 0, 1)", "2"},   // the arguments are not evaluated
         {"COUNT(*)", "1"},
         {"MIN(3, 1, 2)", "1"},
         {"MAX(1, 3, 2)", "3"},
@@ -118,7 +118,7 @@ TEST_F(EvaluationTest, OperatorsAndFunctions)
         {"Name LIKE 'S_'", "False"},
         {"Memo LIKE '%text'", "True"},
         {"Qty IN (1, 3)", "True"},
-        {"Qty IN (3, 5)", "True"},        // IN compares as = does
+        {"Qty IN (3, 5)", "True"},   // IN compares as = does
         {"Price * 4 IN (10.0, 5)", "True"},
         {"Price IN (2.50)", "True"},
         {"10 IN ('10.0')", "False"},
@@ -198,8 +198,7 @@ TEST_F(EvaluationTest, ParseErrorsPropagateAndNoListSkipsParsing)
 {
     EXPECT_THROW(Calc(QStringLiteral("Qty +")), EDatabaseError);
     const Variant cur(QStringLiteral("kept"));
-    EXPECT_EQ(GetCalculatedValue(nullptr, QStringLiteral("((("), QString(), ctSum, Variant::null(), cur, {})
-                  .toString(),
+    EXPECT_EQ(GetCalculatedValue(nullptr, QStringLiteral("((("), QString(), ctSum, Variant::null(), cur, {}).toString(),
               QStringLiteral("kept"));
 }
 
@@ -207,7 +206,8 @@ TEST_F(EvaluationTest, FormatTurnsNumbersIntoPlainNumberText)
 {
     const auto calc = [&](const char* text, const char* format) {
         return GetCalculatedValue(&lists, QString::fromUtf8(text), QString::fromUtf8(format), ctNothing,
-                                  Variant::null(), Variant::null(), {}).toString();
+                                  Variant::null(), Variant::null(), {})
+            .toString();
     };
     EXPECT_EQ(calc("Born", ""), QStringLiteral("1/5/2024"));
     EXPECT_EQ(calc("Born", "@D @DS "), QStringLiteral("45296"));
@@ -230,10 +230,10 @@ TEST_F(EvaluationTest, RunningCalculations)
     const Variant null = Variant::null();
     const RunCase cases[] = {
         {ctSum, "Val", {10, 20.5, null}, {"10", "30.5", "30.5"}},
-        {ctSum, "Val", {null, 10}, {"0", "10"}},                       // a Null adds nothing
-        {ctCount, "Val", {10, 20.5, null}, {"1", "2", "3"}},           // ... but counts
-        {ctAverage, "Val", {2, 4, 6}, {"2", "3", "4"}},                // the mean of all values
-        {ctAverage, "Val", {2, null, 4, 9}, {"2", "2", "3", "5"}},     // Null left out
+        {ctSum, "Val", {null, 10}, {"0", "10"}},   // a Null adds nothing
+        {ctCount, "Val", {10, 20.5, null}, {"1", "2", "3"}},   // ... but counts
+        {ctAverage, "Val", {2, 4, 6}, {"2", "3", "4"}},   // the mean of all values
+        {ctAverage, "Val", {2, null, 4, 9}, {"2", "2", "3", "5"}},   // Null left out
         {ctAverage, "Val", {null, 3}, {"", "3"}},
         {ctHighest, "Val", {-5, -3}, {"-5", "-3"}},
         {ctHighest, "Val", {-5, null, -7}, {"-5", "-5", "-5"}},
@@ -241,7 +241,7 @@ TEST_F(EvaluationTest, RunningCalculations)
         {ctLowest, "Val", {null, 5, null, 7}, {"", "5", "5", "5"}},   // a Null is not a 0
         {ctHighest, "Val", {3, 5, 4}, {"3", "5", "5"}},
         {ctNothing, "Val", {1, 2}, {"1", "2"}},
-        {ctSum, "100 / Val", {1, 0, 4}, {"100", "100", "125"}},        // a failed record is skipped
+        {ctSum, "100 / Val", {1, 0, 4}, {"100", "100", "125"}},   // a failed record is skipped
         {ctAverage, "100 / Val", {0, 50, 0, 25}, {"", "2", "2", "3"}},
         {ctNothing, "100 / Val", {4, 0}, {"25", ""}},
     };
@@ -251,8 +251,7 @@ TEST_F(EvaluationTest, RunningCalculations)
             values.SetName(QStringLiteral("V"));
             values.AddFieldDef(QStringLiteral("Val"), ftFloat);
             values.Open();
-            for (const Variant& v : c.values)
-                values.AppendRecord({v});
+            for (const Variant& v : c.values) values.AppendRecord({v});
             TDataSetList list = {&values};
             Variant prev = Variant::null(), cur = Variant::null();
             TCalcRunning running;
@@ -262,8 +261,7 @@ TEST_F(EvaluationTest, RunningCalculations)
                                                      cur, {}, &running);
                 seen.append(r.toString());
                 cur = r;
-                if (!footer)
-                    prev = r;
+                if (!footer) prev = r;
             }
             EXPECT_EQ(seen, c.running) << int(c.calc) << " " << c.expression << (footer ? " footer" : "");
         }
@@ -293,7 +291,8 @@ TEST_F(EvaluationTest, UnderGermanSettingsLiteralsStillUseThePoint)
     EXPECT_EQ(Calc(QStringLiteral("Price")), QStringLiteral("2,5"));
     EXPECT_EQ(Calc(QStringLiteral("Born")), QStringLiteral("05.01.2024"));
     EXPECT_EQ(GetCalculatedValue(&lists, QStringLiteral("Price"), QString(), ctSum, Variant::null(),
-                                 Variant(QStringLiteral("1,25")), {}).toString(),
+                                 Variant(QStringLiteral("1,25")), {})
+                  .toString(),
               QStringLiteral("3,75"));
 }
 
@@ -334,12 +333,13 @@ TEST_F(EvaluationTest, EachCallResolvesNamesAfresh)
         value = 40;
     };
     asked = 0;
-    EXPECT_EQ(GetCalculatedValue(&otherList, QStringLiteral("Qty + 1"), QString(), ctNothing,
-                                 Variant::null(), Variant::null(), qty).toString(),
+    EXPECT_EQ(GetCalculatedValue(&otherList, QStringLiteral("Qty + 1"), QString(), ctNothing, Variant::null(),
+                                 Variant::null(), qty)
+                  .toString(),
               QStringLiteral("41"));
     EXPECT_EQ(asked, 1);
-    EXPECT_THROW(GetCalculatedValue(&otherList, QStringLiteral("Qty + 1"), QString(), ctNothing,
-                                    Variant::null(), Variant::null(), {}),
+    EXPECT_THROW(GetCalculatedValue(&otherList, QStringLiteral("Qty + 1"), QString(), ctNothing, Variant::null(),
+                                    Variant::null(), {}),
                  EDatabaseError);
 }
 
@@ -407,7 +407,7 @@ TEST_F(EvaluationTest, AHandlerMayEvaluateTheSameTextItself)
     EXPECT_EQ(Calc(QStringLiteral("V + 1"), Variant::null(), handler), QStringLiteral("3"));
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -430,4 +430,4 @@ TEST(DataSetFilter, FilterTextsAreExpressions)
     EXPECT_THROW(ds.SetFilter(QStringLiteral("Age +")), EDatabaseError);
 }
 
-} // namespace
+}   // namespace

@@ -9,7 +9,10 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 class ExprFixture : public ::testing::Test {
 protected:
@@ -36,8 +39,8 @@ protected:
         orders->Open();
         // 45296 is 2024-01-05.
         orders->AppendRecord({3, 2.5, QStringLiteral("Smith"), Variant::fromDateTime(45296),
-                              Variant::fromDateTime(45296), QStringLiteral("long text"), 7, 8,
-                              qint64(9), true, Variant::null(), 1, Variant::null(), QString()});
+                              Variant::fromDateTime(45296), QStringLiteral("long text"), 7, 8, qint64(9), true,
+                              Variant::null(), 1, Variant::null(), QString()});
         orders->First();
         orders->FindField(QStringLiteral("Calc"))->SetFieldKind(fkCalculated);
         lists = {orders.get()};
@@ -56,11 +59,9 @@ protected:
         return QString();
     }
 
-    QString Calc(const QString& text, const Variant& cur = Variant::null(),
-                 const TGetVariableEvent& handler = {})
+    QString Calc(const QString& text, const Variant& cur = Variant::null(), const TGetVariableEvent& handler = {})
     {
-        return GetCalculatedValue(&lists, text, QString(), ctNothing, Variant::null(), cur, handler)
-            .toString();
+        return GetCalculatedValue(&lists, text, QString(), ctNothing, Variant::null(), cur, handler).toString();
     }
 
     std::unique_ptr<TMemDataSet> orders;

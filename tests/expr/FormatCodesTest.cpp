@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -42,26 +45,26 @@ const FormatCase EnglishCases[] = {
     {"1234.567", "@N @ND2 @NS, @NT. @NR0.01 ", "1.234,57"},
     {"1234.567", "@N @ND2 @NR0.01 ", "1234.57"},
     {"1234567.891", "@N @ND1 @NT, @NR0.1 ", "1,234,567.9"},
-    {"3.14159", "@N @ND2 ", "3.14"},              // rounded to the decimals shown
+    {"3.14159", "@N @ND2 ", "3.14"},   // rounded to the decimals shown
     {"2.5", "@N @ND1 ", "2.5"},
     {"2.675", "@N @ND0 ", "3"},
     {"3.14159", "@N @ND2 @NR0.01 ", "3.14"},
-    {"5", "@N @ND2 @NT, ", "5.00"},               // separators, no leading zero
+    {"5", "@N @ND2 @NT, ", "5.00"},   // separators, no leading zero
     {"1234.5678", "@N @ND2 @NT, ", "1,234.57"},
     {"-1234567", "@N @ND0 @NT, ", "-1,234,567"},
-    {"0", "@N @ND2 ", "0.00"},                   // zero is a number like any other
-    {"0", "@N @ND2 @NB ", ""},                   // ... shown blank under @NB
+    {"0", "@N @ND2 ", "0.00"},   // zero is a number like any other
+    {"0", "@N @ND2 @NB ", ""},   // ... shown blank under @NB
     {"12.5", "@N @ND2 @NB ", "12.50"},
     {"abc", "@N @ND2 @NB ", "abc"},
     {"abc", "@N @ND2 ", "abc"},
     {"", "@N @ND2 ", ""},
     {"3.14159", "@N @NB @ND2 ", "3.14"},
-    {"2.5", "@N @ND3", "2.500"},             // the last parameter reads whole
+    {"2.5", "@N @ND3", "2.500"},   // the last parameter reads whole
     {"3.5", "@N @ND0 ", "4"},
-    {"2.5", "@N @ND0 @NR1 ", "2"},          // a rounding unit rounds halves to even
+    {"2.5", "@N @ND0 @NR1 ", "2"},   // a rounding unit rounds halves to even
     {"-7.25", "@N @ND2 @NR0.5 ", "-7.00"},
     {"127", "@N @ND2 @NR10 ", "130.00"},
-    {"2", "@N @NDx ", "2.00"},              // unreadable decimals: the locale's
+    {"2", "@N @NDx ", "2.00"},   // unreadable decimals: the locale's
     {"12.5", "@N @ND2 @NR0.01 @CT @CS$ @CP2 ", "$ 12.50"},
     {"12.5", "@N @ND2 @NR0.01 @CT @CS€ @CP3 ", "12.50 €"},
     {"12.5", "@N @ND2 @NR0.01 @CT @CSkr @CP1 ", "12.50kr"},
@@ -100,7 +103,7 @@ TEST_F(FormatCodesTest, GermanSettings)
     const FormatCase cases[] = {
         {"1234,567", "@N @ND2 @NT. @NR0.01 ", "1.234,57"},
         {"3,14159", "@N @ND2 @NR0.01 ", "3,14"},
-        {"1234.567", "@N @ND2 ", "1234.567"},     // no number under these settings
+        {"1234.567", "@N @ND2 ", "1234.567"},   // no number under these settings
         {"12,5", "@N @ND2 @NR0.01 @CT ", "12,50 €"},
         {"45296", "@D @DS ", "05.01.2024"},
         {"45296", "@D @DO0 @DD1 @DM3 @DY1 @DW1 @DV, ", "Freitag,05.Januar.2024"},
@@ -121,7 +124,8 @@ TEST_F(FormatCodesTest, CodesNeverChangeTheProcessSettings)
     EXPECT_EQ(fs.TimeSeparator, QChar(':'));
     EXPECT_EQ(fs.TimeAMString, QStringLiteral("AM"));
     EXPECT_EQ(fs.CurrencyString, QStringLiteral("$"));
-    EXPECT_EQ(GetTextByFormat(QStringLiteral("1234.567"), QStringLiteral("@N @ND2 @NR0.01 ")), QStringLiteral("1234.57"));
+    EXPECT_EQ(GetTextByFormat(QStringLiteral("1234.567"), QStringLiteral("@N @ND2 @NR0.01 ")),
+              QStringLiteral("1234.57"));
 }
 
 TEST_F(FormatCodesTest, HugeOrOddParametersStayHarmless)
@@ -148,4 +152,4 @@ TEST_F(FormatCodesTest, ValueStrUsesPlainNumbersOnlyWithAFormat)
     EXPECT_EQ(GetIDigits(), DefaultFormatSettings().FractionalDigits);
 }
 
-} // namespace
+}   // namespace

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -42,8 +45,7 @@ TEST(PageRanges, ListsAndRanges)
         {"2-4,3-6", {"2", "3", "4", "5", "6"}},
         {"123456789", {"123456789"}},
     };
-    for (const PageCase& c : cases)
-        EXPECT_EQ(Pages(c.text), c.pages) << c.text;
+    for (const PageCase& c : cases) EXPECT_EQ(Pages(c.text), c.pages) << c.text;
     EXPECT_EQ(GetValidPageNumbers(QStringLiteral("4,2-3")), (QList<int>{2, 3, 4}));
 }
 
@@ -135,4 +137,4 @@ TEST(TextHelpers, PanelStateReachesEveryNestedControl)
     SetPanelEnabled(nullptr);
 }
 
-} // namespace
+}   // namespace

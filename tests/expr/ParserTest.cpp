@@ -52,37 +52,52 @@ TEST_F(ParserTest, EveryErrorHasItsExactText)
 
 TEST_F(ParserTest, ValidTextsParse)
 {
-    const char* const texts[] = {
-        "Qty*2", "Qty * 2", "5 - 3", "-5", "SUM   (1, 2)", "Qty is null", "Qty Is Not Null",
-        "/* note */ Qty", "Memo LIKE 'x%'", "Memo IS NULL", "Raw IS NOT NULL", "Qty = True",
-        "[Order Date] = '1/5/2024'", "Born IN ('1/5/2024', '2/1/2024')", "Name + 'x'",
-        "'1/5/2024' + 1", "Name = NULL", "Born <> NULL", "COUNT(*)", "GETDATE()", "Qty IN (1, 2)",
-        "Orders.Qty", "App.Orders.Qty", "NOT Flag AND Qty > 1 OR Name LIKE 'S%'", ""};
-    for (const char* t : texts)
-        EXPECT_EQ(ParseError(QString::fromUtf8(t)), QString()) << t;
+    const char* const texts[] = {"Qty*2",
+                                 "Qty * 2",
+                                 "5 - 3",
+                                 "-5",
+                                 "SUM   (1, 2)",
+                                 "Qty is null",
+                                 "Qty Is Not Null",
+                                 "/* note */ Qty",
+                                 "Memo LIKE 'x%'",
+                                 "Memo IS NULL",
+                                 "Raw IS NOT NULL",
+                                 "Qty = True",
+                                 "[Order Date] = '1/5/2024'",
+                                 "Born IN ('1/5/2024', '2/1/2024')",
+                                 "Name + 'x'",
+                                 "'1/5/2024' + 1",
+                                 "Name = NULL",
+                                 "Born <> NULL",
+                                 "COUNT(*)",
+                                 "GETDATE()",
+                                 "Qty IN (1, 2)",
+                                 "Orders.Qty",
+                                 "App.Orders.Qty",
+                                 "NOT Flag AND Qty > 1 OR Name LIKE 'S%'",
+                                 ""};
+    for (const char* t : texts) EXPECT_EQ(ParseError(QString::fromUtf8(t)), QString()) << t;
 }
 
 // Conversion failures of constants end the parse as database errors too.
 TEST_F(ParserTest, ConstantsThatDoNotReadEndTheParse)
 {
     const char* const texts[] = {
-        "5-3",                        // one number literal
+        "5-3",   // one number literal
         "[Order Date] = 'no date'",   // a text compared with a date is read as a date
-        "'abc' + 1",                  // a text plus a number is read as a date and time
-        "Qty = 2.5",                  // the literal takes the integer type of the field
-        "Born < NULL",                // ordering comparisons check NULL like any constant
+        "'abc' + 1",   // a text plus a number is read as a date and time
+        "Qty = 2.5",   // the literal takes the integer type of the field
+        "Born < NULL",   // ordering comparisons check NULL like any constant
     };
-    for (const char* t : texts)
-        EXPECT_NE(ParseError(QString::fromUtf8(t)), QString()) << t;
+    for (const char* t : texts) EXPECT_NE(ParseError(QString::fromUtf8(t)), QString()) << t;
 }
 
 TEST_F(ParserTest, DeepNestingIsRefusedNotOverflowed)
 {
-    EXPECT_EQ(ParseError(QString(5000, '(') + "1" + QString(5000, ')')),
-              QStringLiteral("Expression is too complex"));
+    EXPECT_EQ(ParseError(QString(5000, '(') + "1" + QString(5000, ')')), QStringLiteral("Expression is too complex"));
     QString chain = QStringLiteral("1");
-    for (int i = 0; i < 5000; ++i)
-        chain += QStringLiteral(" + 1");
+    for (int i = 0; i < 5000; ++i) chain += QStringLiteral(" + 1");
     EXPECT_EQ(ParseError(chain), QStringLiteral("Expression is too complex"));
 }
 
@@ -94,20 +109,34 @@ struct TagCase {
 TEST_F(ParserTest, ResultTagsFollowTheTypeRules)
 {
     const TagCase cases[] = {
-        {"Qty + Price", dtFloat},        {"Small * Qty", dtFloat},
-        {"Name + 'x'", dtString},        {"Born + 1", dtDateTime},
-        {"Born - 1", dtDate},            {"Born - Born", dtFloat},
-        {"'1/5/2024' - Born", dtFloat},  {"'1/5/2024' + 1", dtDateTime},
-        {"Qty > 1", dtBoolean},          {"Qty IN (1)", dtBoolean},
-        {"NOT Flag", dtBoolean},         {"Flag OR Flag", dtBoolean},
-        {"MIN(Name, 'a')", dtString},    {"MAX(Born)", dtDate},
-        {"IIF(Flag, Born, 1)", dtDate},  {"ROUND(1.5)", dtInteger},
-        {"COUNT(Qty)", dtInteger},       {"COUNT(*)", dtInteger},
-        {"YEAR(Born)", dtInteger},       {"SUM(Qty)", dtFloat},
-        {"UPPER(Name)", dtString},       {"GETDATE()", dtDateTime},
-        {"DATE(Born)", dtDate},          {"TIME(Born)", dtTime},
-        {"POWER(2, 3)", dtFloat},        {"Qty", dtInteger},
-        {"Memo", dtBlob},                {"Price", dtFloat},
+        {"Qty + Price", dtFloat},
+        {"Small * Qty", dtFloat},
+        {"Name + 'x'", dtString},
+        {"Born + 1", dtDateTime},
+        {"Born - 1", dtDate},
+        {"Born - Born", dtFloat},
+        {"'1/5/2024' - Born", dtFloat},
+        {"'1/5/2024' + 1", dtDateTime},
+        {"Qty > 1", dtBoolean},
+        {"Qty IN (1)", dtBoolean},
+        {"NOT Flag", dtBoolean},
+        {"Flag OR Flag", dtBoolean},
+        {"MIN(Name, 'a')", dtString},
+        {"MAX(Born)", dtDate},
+        {"IIF(Flag, Born, 1)", dtDate},
+        {"ROUND(1.5)", dtInteger},
+        {"COUNT(Qty)", dtInteger},
+        {"COUNT(*)", dtInteger},
+        {"YEAR(Born)", dtInteger},
+        {"SUM(Qty)", dtFloat},
+        {"UPPER(Name)", dtString},
+        {"GETDATE()", dtDateTime},
+        {"DATE(Born)", dtDate},
+        {"TIME(Born)", dtTime},
+        {"POWER(2, 3)", dtFloat},
+        {"Qty", dtInteger},
+        {"Memo", dtBlob},
+        {"Price", dtFloat},
     };
     for (const TagCase& c : cases) {
         TExprParser parser(&lists, QString::fromUtf8(c.text), TFilterOptions(), {});
@@ -187,8 +216,8 @@ TEST_F(ParserTest, QualifiedNamesFindTheirDataSet)
 TEST_F(ParserTest, VariablesAreAskedOnceWithTheirDefaults)
 {
     QStringList asked;
-    const TGetVariableEvent handler = [&](QObject* sender, const QString& name, bool& accept,
-                                          TFieldType& type, Variant& value) {
+    const TGetVariableEvent handler = [&](QObject* sender, const QString& name, bool& accept, TFieldType& type,
+                                          Variant& value) {
         EXPECT_EQ(sender, nullptr);
         EXPECT_FALSE(accept);
         EXPECT_EQ(type, ftString);
@@ -215,4 +244,4 @@ TEST_F(ParserTest, VariablesAreAskedOnceWithTheirDefaults)
     EXPECT_NE(ParseError(QStringLiteral("V"), badDate), QString());
 }
 
-} // namespace
+}   // namespace

@@ -40,7 +40,7 @@ QString InfoField(const QString& info, const QString& key)
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
-}  // namespace
+}   // namespace
 
 TEST(MetafileExport, EveryFileOpensInOtherPrograms)
 {
@@ -53,9 +53,17 @@ TEST(MetafileExport, EveryFileOpensInOtherPrograms)
     };
     const QList<TCase> cases = {
         {"emf one file", &TBxrExportToEMF::staticMetaObject, "emf2svg-conv", false, {"all.emf"}},
-        {"emf per page", &TBxrExportToEMF::staticMetaObject, "emf2svg-conv", true, {"all0_0.emf", "all1_0.emf", "all2_0.emf"}},
+        {"emf per page",
+         &TBxrExportToEMF::staticMetaObject,
+         "emf2svg-conv",
+         true,
+         {"all0_0.emf", "all1_0.emf", "all2_0.emf"}},
         {"wmf one file", &TBxrExportToWMF::staticMetaObject, "wmf2svg", false, {"all.wmf"}},
-        {"wmf per page", &TBxrExportToWMF::staticMetaObject, "wmf2svg", true, {"all0_0.wmf", "all1_0.wmf", "all2_0.wmf"}},
+        {"wmf per page",
+         &TBxrExportToWMF::staticMetaObject,
+         "wmf2svg",
+         true,
+         {"all0_0.wmf", "all1_0.wmf", "all2_0.wmf"}},
     };
     TThreePages doc;
     for (const TCase& c : cases) {
@@ -70,7 +78,8 @@ TEST(MetafileExport, EveryFileOpensInOtherPrograms)
             const QStringList args = c.Tool == "wmf2svg" ? QStringList{"-o", svg, dir.filePath(file)}
                                                          : QStringList{"-i", dir.filePath(file), "-o", svg};
             const ToolRun run = RunTool(c.Tool, args);
-            EXPECT_EQ(run.status, 0) << c.Name << " " << file.toStdString() << ": " << (run.out + run.err).toStdString();
+            EXPECT_EQ(run.status, 0) << c.Name << " " << file.toStdString() << ": "
+                                     << (run.out + run.err).toStdString();
             const QString out = QString::fromUtf8(ReadAll(svg));
             EXPECT_TRUE(out.contains("<svg")) << c.Name << " " << file.toStdString();
             // the tools may split a text into one element a character: compare the bare content
@@ -162,7 +171,8 @@ TEST(PdfExport, PagesSizesMetadataAndText)
     EXPECT_EQ(t.count('\f'), 3);   // one page break per page
 
     const ToolRun fonts = RunTool("pdffonts", {file});
-    EXPECT_TRUE((fonts.out + fonts.err).contains(" yes ")) << "fonts not embedded: " << (fonts.out + fonts.err).toStdString();
+    EXPECT_TRUE((fonts.out + fonts.err).contains(" yes "))
+        << "fonts not embedded: " << (fonts.out + fonts.err).toStdString();
 }
 
 TEST(PdfExport, EachPageKeepsItsOwnPaperSize)
@@ -279,9 +289,9 @@ TEST(SvgExport, OnePagePerFileThatParsesAndHoldsTheTexts)
 TEST(PageExport, UnwritableFolderRaisesInOutError)
 {
     TThreePages doc;
-    for (const QMetaObject* filter : {&TBxrExportToEMF::staticMetaObject, &TBxrExportToWMF::staticMetaObject,
-                                      &TBxrExportToPDF::staticMetaObject, &TBxrExportToPNG::staticMetaObject,
-                                      &TBxrExportToSVG::staticMetaObject}) {
+    for (const QMetaObject* filter :
+         {&TBxrExportToEMF::staticMetaObject, &TBxrExportToWMF::staticMetaObject, &TBxrExportToPDF::staticMetaObject,
+          &TBxrExportToPNG::staticMetaObject, &TBxrExportToSVG::staticMetaObject}) {
         EXPECT_THROW(ExportTo(&doc, "/nonexistent-dir/out.x", false, {"1"}, filter), EInOutError)
             << filter->className();
     }
@@ -305,9 +315,8 @@ TEST(MetafileExport, SeparateFilesHoldOnlyTheirOwnPage)
     QTemporaryDir dir;
     ExportTo(&doc, dir.filePath("p.emf"), true, {"1", "2", "3"}, &TBxrExportToEMF::staticMetaObject);
     const TPageInfo* page = doc.GetPage(0, 0);
-    const QList<QPair<const char*, QStringList>> expected = {{"p0_0.emf", {"First page", "Amount 12.50"}},
-                                                             {"p1_0.emf", {"Second page"}},
-                                                             {"p2_0.emf", {"Third page"}}};
+    const QList<QPair<const char*, QStringList>> expected = {
+        {"p0_0.emf", {"First page", "Amount 12.50"}}, {"p1_0.emf", {"Second page"}}, {"p2_0.emf", {"Third page"}}};
     for (const auto& e : expected) {
         TMetafile m;
         QFile f(dir.filePath(e.first));

@@ -38,24 +38,27 @@ QStringList Names()
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(ExportRegistry, BuiltInFiltersInOrderWithTheirTexts)
 {
-    const QStringList builtIn = {"TBxrExportToText", "TBxrExportToEMF", "TBxrExportToWMF",
-                                 "TBxrExportToPDF", "TBxrExportToPNG", "TBxrExportToSVG",
+    const QStringList builtIn = {"TBxrExportToText", "TBxrExportToEMF",  "TBxrExportToWMF",
+                                 "TBxrExportToPDF",  "TBxrExportToPNG",  "TBxrExportToSVG",
                                  "TBxrExportToXLSX", "TBxrExportToHTML", "TBxrExportToCSV"};
     ASSERT_GE(lstBxrExports().size(), builtIn.size());
     EXPECT_EQ(Names().mid(0, builtIn.size()), builtIn);
     struct TTexts {
         QString Ext, Caption, Filter;
     };
-    const QList<TTexts> english = {
-        {"TXT", "Text export filter", "Text file (*.txt)"}, {"EMF", "EMF export filter", "Enhanced Metafile (*.emf)"},
-        {"WMF", "WMF export filter", "Metafile (*.wmf)"},    {"PDF", "PDF export filter", "PDF document (*.pdf)"},
-        {"PNG", "PNG export filter", "PNG image (*.png)"},   {"SVG", "SVG export filter", "SVG image (*.svg)"},
-        {"XLSX", "XLSX export filter", "Excel workbook (*.xlsx)"}, {"HTML", "HTML export filter", "Web page (*.html)"},
-        {"CSV", "CSV export filter", "CSV file (*.csv)"}};
+    const QList<TTexts> english = {{"TXT", "Text export filter", "Text file (*.txt)"},
+                                   {"EMF", "EMF export filter", "Enhanced Metafile (*.emf)"},
+                                   {"WMF", "WMF export filter", "Metafile (*.wmf)"},
+                                   {"PDF", "PDF export filter", "PDF document (*.pdf)"},
+                                   {"PNG", "PNG export filter", "PNG image (*.png)"},
+                                   {"SVG", "SVG export filter", "SVG image (*.svg)"},
+                                   {"XLSX", "XLSX export filter", "Excel workbook (*.xlsx)"},
+                                   {"HTML", "HTML export filter", "Web page (*.html)"},
+                                   {"CSV", "CSV export filter", "CSV file (*.csv)"}};
     for (int i = 0; i < english.size(); ++i) {
         const TBxrRegisterExport& r = *lstBxrExports()[i].second;
         EXPECT_EQ(r.Ext, english[i].Ext);
@@ -106,10 +109,10 @@ TEST(ExportRegistry, ReRegisteringMovesTheClassToTheEndOnce)
     UnRegisterBxrExport(&TCountingExport::staticMetaObject);   // not registered: nothing happens
     EXPECT_EQ(lstBxrExports().size(), before);
     // put the built-in order back for the other tests
-    for (const QMetaObject* m : {&TBxrExportToEMF::staticMetaObject, &TBxrExportToWMF::staticMetaObject,
-                                 &TBxrExportToPDF::staticMetaObject, &TBxrExportToPNG::staticMetaObject,
-                                 &TBxrExportToSVG::staticMetaObject, &TBxrExportToXLSX::staticMetaObject,
-                                 &TBxrExportToHTML::staticMetaObject, &TBxrExportToCSV::staticMetaObject}) {
+    for (const QMetaObject* m :
+         {&TBxrExportToEMF::staticMetaObject, &TBxrExportToWMF::staticMetaObject, &TBxrExportToPDF::staticMetaObject,
+          &TBxrExportToPNG::staticMetaObject, &TBxrExportToSVG::staticMetaObject, &TBxrExportToXLSX::staticMetaObject,
+          &TBxrExportToHTML::staticMetaObject, &TBxrExportToCSV::staticMetaObject}) {
         const TBxrRegisterExport r = *lstBxrExports()[Names().indexOf(m->className())].second;
         RegisterBxrExport(m, r.Ext, r.CaptionResId, r.Caption, r.FilterResId, r.Filter, r.Module);
     }
@@ -129,9 +132,9 @@ TEST(ExportRegistry, ExportToDrivesAnApplicationFilter)
                            QStringLiteral("at %1,%2").arg(page->Width).arg(page->Height), "save unused.cnt", "end"}));
     TCountingExport::Calls.clear();
     ExportTo(&doc, "/tmp/dir.v1/unused.cnt", true, {"2"}, &TCountingExport::staticMetaObject);
-    EXPECT_EQ(TCountingExport::Calls, (QStringList{QStringLiteral("start %1x%2").arg(page->Width).arg(page->Height),
-                                                   "page 1 0", "at 0,0", "save unused1_0.cnt", "page 1 1",
-                                                   "at 0,0", "save unused1_1.cnt", "end"}));
+    EXPECT_EQ(TCountingExport::Calls,
+              (QStringList{QStringLiteral("start %1x%2").arg(page->Width).arg(page->Height), "page 1 0", "at 0,0",
+                           "save unused1_0.cnt", "page 1 1", "at 0,0", "save unused1_1.cnt", "end"}));
 }
 
 TEST(ExportRegistry, BadArgumentsRaiseClearErrors)

@@ -1,8 +1,8 @@
 // The table exports: the value notes a report records beside its texts, the grid inferred from
 // the pages, CSV lines shown and raw, spreadsheet number formats, and what the files hold.
+#include "output/ExportTables.h"
 #include "ReportTestUtil.h"
 #include "output/ExportGrid.h"
-#include "output/ExportTables.h"
 #include "output/SheetFormats.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/graphics/Canvas.h"
@@ -16,7 +16,10 @@
 #include <gtest/gtest.h>
 
 // Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -45,10 +48,7 @@ struct OrdersReport {
         date->SetFormat("@D @DO4 @DD1 @DM1 @DY1 @DR- ");
         f.report->Prepare();
     }
-    TBxrLabel* label(int left, const QString& text)
-    {
-        return f.add<TBxrLabel>(btPageHeader, text, left, 0, 100, 18);
-    }
+    TBxrLabel* label(int left, const QString& text) { return f.add<TBxrLabel>(btPageHeader, text, left, 0, 100, 18); }
     static QList<QPair<QString, int>> Rows(int n)
     {
         QList<QPair<QString, int>> rows;
@@ -83,7 +83,7 @@ QImage Played(const TMetafile& m)
     return img;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(CellComments, RoundTripAndOtherReadersPassOverThem)
 {
@@ -181,10 +181,10 @@ TEST(TableExports, GridJoinsCloseEdgesAndPutsBarsSideBySide)
     };
     add(0, 0, 10, 10, "a");
     add(0, 0, 112, 12, "b");   // 2 px lower and right: the same row, its own column
-    add(0, 0, 12, 30, "c");    // the first column, 2 px in
+    add(0, 0, 12, 30, "c");   // the first column, 2 px in
     add(0, 0, 13, 30, "c2");   // the same cell: joined
-    add(1, 0, 110, 5, "d");    // page 2 shares the columns of the bar
-    add(0, 1, 40, 10, "e");    // the second bar's first column comes after the first bar's
+    add(1, 0, 110, 5, "d");   // page 2 shares the columns of the bar
+    add(0, 1, 40, 10, "e");   // the second bar's first column comes after the first bar's
     // right-aligned texts of different widths share the column of their right edge
     const int r = texts.StyleIndex(right);
     add(1, 0, 160, 30, "1.00", 100, r);
@@ -242,7 +242,8 @@ TEST(TableExports, SheetNumberFormatsFollowTheFormatCodes)
         {"", TCellComment::ckDateTime, 45296.5, "yyyy\\-mm\\-dd hh:mm:ss"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SheetNumberFormat(QString::fromUtf8(c.codes), c.kind, c.raw), QString::fromUtf8(c.expected)) << c.codes;
+        EXPECT_EQ(SheetNumberFormat(QString::fromUtf8(c.codes), c.kind, c.raw), QString::fromUtf8(c.expected))
+            << c.codes;
     }
 }
 
@@ -258,7 +259,8 @@ TEST(TableExports, FilesAreWrittenWholeAndBadOptionsRefused)
     QFile csv(csvName);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QByteArray bytes = csv.readAll();
-    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2).section("\r\n", 0, 0),
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)
+                  .section("\r\n", 0, 0),
               "Customer;Qty;Price;Date");
 
     // XLSX and HTML files are complete documents
@@ -279,7 +281,8 @@ TEST(TableExports, FilesAreWrittenWholeAndBadOptionsRefused)
 
     // a refused option leaves the previous file as it was
     for (const QVariantMap& bad : {QVariantMap{{"Separator", "\""}}, QVariantMap{{"Encoding", "no-such-code"}}}) {
-        EXPECT_THROW(ExportTo(r.f.report, csvName, false, all, &TBxrExportToCSV::staticMetaObject, 0, bad), std::exception);
+        EXPECT_THROW(ExportTo(r.f.report, csvName, false, all, &TBxrExportToCSV::staticMetaObject, 0, bad),
+                     std::exception);
     }
     QFile again(csvName);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
@@ -288,9 +291,9 @@ TEST(TableExports, FilesAreWrittenWholeAndBadOptionsRefused)
     SalesFixture kyiv({{QStringLiteral("Київ"), 1}});
     kyiv.add<TBxrExpression>(btDetail, "Orders.Customer");
     kyiv.report->Prepare();
-    EXPECT_THROW(ExportTo(kyiv.report, csvName, false, all, &TBxrExportToCSV::staticMetaObject, 0,
-                          {{"Encoding", "ISO-8859-1"}}),
-                 EInOutError);
+    EXPECT_THROW(
+        ExportTo(kyiv.report, csvName, false, all, &TBxrExportToCSV::staticMetaObject, 0, {{"Encoding", "ISO-8859-1"}}),
+        EInOutError);
     QFile still(csvName);
     ASSERT_TRUE(still.open(QIODevice::ReadOnly));
     EXPECT_EQ(still.readAll(), bytes);

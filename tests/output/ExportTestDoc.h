@@ -17,7 +17,10 @@
 #include <ostream>
 
 // Readable failure messages for texts and text lists.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // No spooler in tests: the page size is the built-in file printer's.
 inline const bool exportNoSpooler = [] {
@@ -65,7 +68,10 @@ private:
 };
 
 // A one-bar document.
-inline QList<QList<QList<TPlacedText>>> OneBar(QList<QList<TPlacedText>> Pages) { return {std::move(Pages)}; }
+inline QList<QList<QList<TPlacedText>>> OneBar(QList<QList<TPlacedText>> Pages)
+{
+    return {std::move(Pages)};
+}
 
 // An EMR_EXTTEXTOUTW record with the given bounds (left, top) and text.
 inline QByteArray TextRecord(int Left, int Top, const QString& Text)
@@ -93,4 +99,3 @@ inline QByteArray ReadAll(const QString& FileName)
     QFile f(FileName);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-

@@ -40,7 +40,7 @@ QByteArray ExportRecords(const TTextCase& c, const QString& file)
     return ReadAll(file);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(TextExport, PlacesTextRecordsOnTheCharacterGrid)
 {
@@ -48,7 +48,10 @@ TEST(TextExport, PlacesTextRecordsOnTheCharacterGrid)
         // (32 - 1) / 16 = 1.94 -> row 2; (64 - 1) / 6.5 = 9.7 -> column 10 (1-based)
         {"row2col10", 0, 0, {{64, 32, "X"}}, "\r\n\r\n         X\r\n"},
         // "XY" at column 4 replaces "lo"; "Z" at column 14 pads the line with spaces first
-        {"later text overwrites and pads", 0, 0, {{1, 1, "Hello world"}, {27, 1, "XY"}, {92, 1, "Z"}},
+        {"later text overwrites and pads",
+         0,
+         0,
+         {{1, 1, "Hello world"}, {27, 1, "XY"}, {92, 1, "Z"}},
          "HelXY world  Z\r\n"},
         // (9 - 1) / 16 = 0.5 -> row 0; (25 - 1) / 16 = 1.5 -> row 2: halves go to the even row
         {"halves to even", 0, 0, {{1, 9, "a"}, {1, 25, "b"}}, "a\r\n\r\nb\r\n"},
@@ -81,8 +84,8 @@ TEST(TextExport, IgnoresOtherAndDamagedRecords)
     qToLittleEndian<quint32>(24, rect.data() + 4);
     const QByteArray good = TextRecord(1, 1, "kept");
     for (const QByteArray* r : std::initializer_list<const QByteArray*>{&damaged, &rect, &good}) {
-        f.ExportEMFRecord(TMetafileRecord(reinterpret_cast<const uchar*>(r->constData()), quint32(r->size())),
-                          handles, 0);
+        f.ExportEMFRecord(TMetafileRecord(reinterpret_cast<const uchar*>(r->constData()), quint32(r->size())), handles,
+                          0);
     }
     f.SaveToFile(dir.filePath("t.txt"));
     EXPECT_EQ(ReadAll(dir.filePath("t.txt")), "kept\r\n");
@@ -91,10 +94,7 @@ TEST(TextExport, IgnoresOtherAndDamagedRecords)
 TEST(TextExport, SingleFileSeparatesPagesWithFormFeeds)
 {
     // Texts at x = 10 land in column 1, at y = 10 in row 1 (row 0 stays empty).
-    TExportDoc doc(OneBar({{{{10, 10}, "p1 a"}, {{10, 40}, "p1 b"}},
-                           {{{10, 10}, "p2"}},
-                           {},
-                           {{{10, 10}, "p4"}}}));
+    TExportDoc doc(OneBar({{{{10, 10}, "p1 a"}, {{10, 40}, "p1 b"}}, {{{10, 10}, "p2"}}, {}, {{{10, 10}, "p4"}}}));
     ASSERT_EQ(doc.GetNumPages(), 4);
     QTemporaryDir dir;
     const QString file = dir.filePath("out.txt");
@@ -181,7 +181,10 @@ TEST(TextExport, UnwritableFileRaisesAndClosesTheProgressDialog)
         {
             *m_log << QStringLiteral("open %1|%2|%3").arg(Caption, Text).arg(Max);
         }
-        void Update(const QString& Text, int Position) override { *m_log << QStringLiteral("%1|%2").arg(Text).arg(Position); }
+        void Update(const QString& Text, int Position) override
+        {
+            *m_log << QStringLiteral("%1|%2").arg(Text).arg(Position);
+        }
         void Close() override { *m_log << "close"; }
         void ShowError(const QString&) override {}
 
@@ -237,8 +240,9 @@ TEST(TextExport, PreparedInvoiceReadsInOrderWithItsAmounts)
             lines << s;
         }
     }
-    EXPECT_EQ(lines, (QStringList{"INVOICE", "Customer: Acme", "Item 3", "Item 4", "Total 7", "Customer: Globex",
-                                  "Item 10", "Item 20", "Total 30", "Customer: Initech", "Item 7", "Total 7"}));
+    EXPECT_EQ(lines,
+              (QStringList{"INVOICE", "Customer: Acme", "Item 3", "Item 4", "Total 7", "Customer: Globex", "Item 10",
+                           "Item 20", "Total 30", "Customer: Initech", "Item 7", "Total 7"}));
 }
 
 namespace {
@@ -291,7 +295,7 @@ QByteArray ExportRaw(const QList<QByteArray>& records, const QString& file)
     return ReadAll(file);
 }
 
-}  // namespace
+}   // namespace
 
 // Only what the clip lets through reaches the file, placed by the reference point.
 TEST(TextExport, LeavesOutWhatTheClipHides)
@@ -305,10 +309,12 @@ TEST(TextExport, LeavesOutWhatTheClipHides)
         {"inside", {ClippedRecord(1, 1, "Hello", clip)}, "Hello\r\n"},
         {"a word cut at the right", {ClippedRecord(1, 1, "Hello world", clip)}, "Hello \r\n"},
         {"a character more than half shown stays", {ClippedRecord(1, 1, "abcdefg", TRect(1, 1, 57, 19))}, "abcdef\r\n"},
-        {"a second line below the element", {ClippedRecord(1, 1, "one", clip), ClippedRecord(1, 16, "two", clip)},
+        {"a second line below the element",
+         {ClippedRecord(1, 1, "one", clip), ClippedRecord(1, 16, "two", clip)},
          "one\r\n"},
         {"a line wholly outside, its bounds empty, is not put at the corner",
-         {ClippedRecord(33, 97, "gone", clip), ClippedRecord(66, 33, "X", TRect(0, 0, 200, 200))}, "\r\n\r\n         X\r\n"},
+         {ClippedRecord(33, 97, "gone", clip), ClippedRecord(66, 33, "X", TRect(0, 0, 200, 200))},
+         "\r\n\r\n         X\r\n"},
         {"cut at the left", {ClippedRecord(-19, 1, "abcdef", clip)}, "cdef\r\n"},
     };
     QTemporaryDir dir;

@@ -1,9 +1,9 @@
 // Output files replace their target only when complete: a failed or abandoned write, or a full
 // disk, leaves the previous file as it was, and the message names the system's cause.
+#include "output/OutputFile.h"
 #include "ReportTestUtil.h"
 #include "TestPaths.h"
 #include "output/BxrExprt.h"
-#include "output/OutputFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,8 +69,7 @@ TEST(OutputFile, AFullDiskLeavesEveryOldOutputFileIntact)
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("orders.csv"));
     QByteArray rows = "Customer,Qty\n";
-    for (int i = 1; i <= 150; ++i)
-        rows += QStringLiteral("Customer number %1,%1\n").arg(i).toUtf8();
+    for (int i = 1; i <= 150; ++i) rows += QStringLiteral("Customer number %1,%1\n").arg(i).toUtf8();
     WriteAll(csv, rows);
     SalesFixture f({});
     f.band(btDetail)->SetHeight(20);
@@ -85,7 +84,8 @@ TEST(OutputFile, AFullDiskLeavesEveryOldOutputFileIntact)
         "mount -t tmpfs -o size=64k tmpfs \"$M\" || exit 77\n"
         "for f in $FORMATS; do printf 'old %s' $f > \"$M/out.$f\"; printf 'old %s' $f > \"$M/out0_0.$f\"; done\n"
         "cat /dev/zero > \"$M/filler\" 2>/dev/null\n"
-        "for f in $FORMATS; do \"$BXR\" render \"$REPORT\" -o \"$M/out.$f\" --data \"Orders=csv:$CSV\" >/dev/null 2>\"$ERR.$f\";"
+        "for f in $FORMATS; do \"$BXR\" render \"$REPORT\" -o \"$M/out.$f\" --data \"Orders=csv:$CSV\" >/dev/null "
+        "2>\"$ERR.$f\";"
         " echo \"$f $?\"; done\n"
         "for f in $FORMATS; do echo \"$f=$(cat \"$M/out.$f\")/$(cat \"$M/out0_0.$f\")\"; done\n"
         "ls -A \"$M\" | tr '\\n' ' '\n");
@@ -100,19 +100,18 @@ TEST(OutputFile, AFullDiskLeavesEveryOldOutputFileIntact)
     p.setProcessEnvironment(env);
     p.start(unshare, {"-rm", "sh", "-c", script});
     ASSERT_TRUE(p.waitForFinished(120000));
-    if (p.exitCode() == 77)
-        GTEST_SKIP() << "tmpfs cannot be mounted here";
+    if (p.exitCode() == 77) GTEST_SKIP() << "tmpfs cannot be mounted here";
     const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n');
     for (const QString& fmt : formats) {
         EXPECT_TRUE(lines.contains(fmt + QStringLiteral(" 1"))) << fmt.toStdString() << " exit status";
         EXPECT_TRUE(lines.contains(QStringLiteral("%1=old %1/old %1").arg(fmt))) << fmt.toStdString() << " old files";
         const QString err = QString::fromLocal8Bit(ReadAll(dir.filePath(QStringLiteral("err.") + fmt)));
-        EXPECT_TRUE(err.contains(QLatin1String("No space left on device"))) << fmt.toStdString() << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String("No space left on device")))
+            << fmt.toStdString() << ": " << err.toStdString();
         EXPECT_EQ(err.trimmed().count('\n'), 0) << err.toStdString();
     }
     QStringList expected{"filler"};
-    for (const QString& fmt : formats)
-        expected << "out." + fmt << "out0_0." + fmt;
+    for (const QString& fmt : formats) expected << "out." + fmt << "out0_0." + fmt;
     expected.sort();
     QStringList left = lines.value(int(formats.size()) * 2).split(' ', Qt::SkipEmptyParts);
     left.sort();
@@ -120,4 +119,4 @@ TEST(OutputFile, AFullDiskLeavesEveryOldOutputFileIntact)
 }
 #endif
 
-}  // namespace
+}   // namespace

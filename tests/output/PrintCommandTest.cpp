@@ -13,16 +13,14 @@ class PrintCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!HavePoppler())
-            GTEST_SKIP() << "poppler-utils not installed";
+        if (!HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
         ASSERT_TRUE(dir.isValid());
         pdf = dir.filePath(QStringLiteral("printed.pdf"));
         csv = dir.filePath(QStringLiteral("orders.csv"));
         QFile f(csv);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Customer,Qty\n");
-        for (int i = 1; i <= 120; ++i)
-            f.write(QStringLiteral("C%1,%1\n").arg(i).toUtf8());
+        for (int i = 1; i <= 120; ++i) f.write(QStringLiteral("C%1,%1\n").arg(i).toUtf8());
     }
 
     // A report listing Orders.Customer, 20 pixels a record (three pages of A4 or Letter);
@@ -32,8 +30,7 @@ protected:
         SalesFixture f({});
         f.band(btDetail)->SetHeight(20);
         f.add<TBxrExpression>(btDetail, QStringLiteral("Orders.Customer"), 10, 0, 200, 18);
-        if (!namedDataSet)
-            f.report->SetDataSet(nullptr);
+        if (!namedDataSet) f.report->SetDataSet(nullptr);
         const QString file = dir.filePath(namedDataSet ? QStringLiteral("named.bxr") : QStringLiteral("plain.bxr"));
         f.report->SaveReport(file);
         return file;
@@ -51,8 +48,7 @@ protected:
     QStringList PageTexts() const
     {
         QStringList texts;
-        for (int page = 1; page <= PdfPageCount(pdf); ++page)
-            texts.append(PdfPageText(pdf, page));
+        for (int page = 1; page <= PdfPageCount(pdf); ++page) texts.append(PdfPageText(pdf, page));
         return texts;
     }
 
@@ -88,8 +84,8 @@ TEST_F(PrintCommandTest, AReportNamingItsDataSetBindsItByName)
 {
     const QString report = SaveReport(true);
     const QString other = QStringLiteral("Other=csv:") + csv;
-    ToolRun r = Bxr({report, "--printer", printer, "--pages", "1", "--data", other, "--data",
-                 QStringLiteral("Orders=csv:") + csv});
+    ToolRun r = Bxr(
+        {report, "--printer", printer, "--pages", "1", "--data", other, "--data", QStringLiteral("Orders=csv:") + csv});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList pages = PageTexts();
     ASSERT_EQ(pages.size(), 1);
@@ -140,4 +136,4 @@ TEST_F(PrintCommandTest, ExitStatusTellsUsageErrorsFromReportDataAndPrinterError
     EXPECT_TRUE(r.err.contains(QStringLiteral("Cannot create the file"))) << r.err.toStdString();
 }
 
-}  // namespace
+}   // namespace

@@ -30,7 +30,8 @@ protected:
     // the sheets that came out.
     static QList<int> PrintOnQueue(TBxPrintBaseComponent& doc, TBxPrintOptions o, const char* what)
     {
-        const QString token = QStringLiteral("bxrprint%1%2").arg(QLatin1String(what)).arg(QCoreApplication::applicationPid());
+        const QString token =
+            QStringLiteral("bxrprint%1%2").arg(QLatin1String(what)).arg(QCoreApplication::applicationPid());
         doc.BxProperty()->SetTitle(token);
         o.PrinterName = kQueue;
         const int lastJob = Printer()->LastJobId();
@@ -60,7 +61,6 @@ protected:
         o.Collate = collate;
         return o;
     }
-
 };
 
 TEST_F(PrintCupsTest, CopiesAndCollationGiveTheSheetOrder)
@@ -117,8 +117,7 @@ TEST_F(PrintCupsTest, TheCommandLineToolSpoolsToTheNamedQueue)
     QFile data(csv);
     ASSERT_TRUE(data.open(QIODevice::WriteOnly));
     data.write("Customer,Qty\n");
-    for (int i = 1; i <= 120; ++i)
-        data.write(QStringLiteral("C%1,%1\n").arg(i).toUtf8());
+    for (int i = 1; i <= 120; ++i) data.write(QStringLiteral("C%1,%1\n").arg(i).toUtf8());
     data.close();
     SalesFixture f({});
     f.band(btDetail)->SetHeight(20);
@@ -128,8 +127,8 @@ TEST_F(PrintCupsTest, TheCommandLineToolSpoolsToTheNamedQueue)
     const QString report = dir.filePath(QStringLiteral("r.bxr"));
     f.report->SaveReport(report);
 
-    const ToolRun r = RunBxr({"print", report, "--printer", kQueue, "--copies", "2", "--pages", "2", "--data",
-                              "Orders=csv:" + csv});
+    const ToolRun r =
+        RunBxr({"print", report, "--printer", kQueue, "--copies", "2", "--pages", "2", "--data", "Orders=csv:" + csv});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const auto job = QRegularExpression(QStringLiteral("on %1, job (\\d+)").arg(kQueue)).match(r.out);
     ASSERT_TRUE(job.hasMatch());
@@ -139,7 +138,7 @@ TEST_F(PrintCupsTest, TheCommandLineToolSpoolsToTheNamedQueue)
     QFile::remove(pdf);
 }
 
-}  // namespace
+}   // namespace
 
 // bxr printers lists the spooler's queues, then the "PDF file" printer, the default marked.
 TEST_F(PrintCupsTest, PrintersCommandListsTheQueuesAndThePdfPrinterWithTheDefaultMarked)
@@ -148,7 +147,8 @@ TEST_F(PrintCupsTest, PrintersCommandListsTheQueuesAndThePdfPrinterWithTheDefaul
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^[* ] %1$").arg(kQueue))).size() == 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^[* ] %1$").arg(kQueue))).size() == 1)
+        << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.last().mid(2).startsWith(TPrinter::PdfPrinterName())) << lines.join('\n').toStdString();
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\* "))).size(), 1) << lines.join('\n').toStdString();
 }

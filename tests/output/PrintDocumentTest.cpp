@@ -120,16 +120,17 @@ TEST_F(PrintDocumentTest, ProgressReportsEveryPageBarAndCopySelectedOrNot)
     TProgressProbeScope probe(
         [&](const QString& text, int position) { updates.append(QStringLiteral("%1 @%2").arg(text).arg(position)); });
     ASSERT_TRUE(PrintDocument(&doc, Pages(QStringLiteral("2"), 2, true)).Ok());
-    EXPECT_EQ(updates, (QStringList{
-                           "Printing 1 page on the 1st bar (copy #1)... @2",
-                           "Printing 1 page on the 2st bar (copy #1)... @3",
-                           "Printing 2 page on the 1st bar (copy #1)... @4",
-                           "Printing 2 page on the 2st bar (copy #1)... @5",
-                           "Printing 1 page on the 1st bar (copy #2)... @2",
-                           "Printing 1 page on the 2st bar (copy #2)... @3",
-                           "Printing 2 page on the 1st bar (copy #2)... @4",
-                           "Printing 2 page on the 2st bar (copy #2)... @5",
-                       }));
+    EXPECT_EQ(updates,
+              (QStringList{
+                  "Printing 1 page on the 1st bar (copy #1)... @2",
+                  "Printing 1 page on the 2st bar (copy #1)... @3",
+                  "Printing 2 page on the 1st bar (copy #1)... @4",
+                  "Printing 2 page on the 2st bar (copy #1)... @5",
+                  "Printing 1 page on the 1st bar (copy #2)... @2",
+                  "Printing 1 page on the 2st bar (copy #2)... @3",
+                  "Printing 2 page on the 1st bar (copy #2)... @4",
+                  "Printing 2 page on the 2st bar (copy #2)... @5",
+              }));
     EXPECT_EQ(ProgressDlg(), nullptr);
     EXPECT_EQ(PrintedCodes(output), (QList<int>{2, 7, 2, 7}));
 }
@@ -169,8 +170,7 @@ TEST_F(PrintDocumentTest, APrinterErrorEndsTheDocumentWithoutRaising)
     int updates = 0;
     // The second page's progress update makes the printer object fail mid-document.
     TProgressProbeScope probe([&](const QString&, int) {
-        if (++updates == 2)
-            Printer()->SetTitle(QStringLiteral("changed while printing"));
+        if (++updates == 2) Printer()->SetTitle(QStringLiteral("changed while printing"));
     });
     TBxPrintResult r;
     ASSERT_NO_THROW(r = PrintDocument(&doc, TBxPrintOptions()));
@@ -203,8 +203,7 @@ TEST_F(PrintDocumentTest, OtherErrorsDiscardTheJobAndPropagate)
     doc.SetAnimatedStatus(true);
     int updates = 0;
     TProgressProbeScope probe([&](const QString&, int) {
-        if (++updates == 2)
-            throw std::runtime_error("out of paper tape");
+        if (++updates == 2) throw std::runtime_error("out of paper tape");
     });
     EXPECT_THROW(PrintDocument(&doc, TBxPrintOptions()), std::runtime_error);
     EXPECT_FALSE(Printer()->Printing());
@@ -239,4 +238,4 @@ TEST_F(PrintDocumentTest, ADocumentAlreadyOpenOnThePrinterIsLeftAlone)
     Printer()->Abort();
 }
 
-}  // namespace
+}   // namespace

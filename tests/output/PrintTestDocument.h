@@ -15,7 +15,10 @@
 
 constexpr int kBandLevels = 12;
 
-inline int Code(int page, int bar) { return page + 5 * bar; }
+inline int Code(int page, int bar)
+{
+    return page + 5 * bar;
+}
 
 class TMarkedDocument : public TBxPrintBaseComponent {
 public:

@@ -72,10 +72,8 @@ TEST_F(PreviewControlTest, OutOfRangeOrUnchangedNumbersAreIgnoredWithoutEvents)
     v.SetPageNumber(2);   // no report yet
     EXPECT_EQ(v.PageNumber(), 1);
     v.SetReport(&doc);
-    for (int n : {0, 1, 6, -3})
-        v.SetPageNumber(n);
-    for (int n : {0, 1, 3})
-        v.SetBarNumber(n);
+    for (int n : {0, 1, 6, -3}) v.SetPageNumber(n);
+    for (int n : {0, 1, 3}) v.SetBarNumber(n);
     EXPECT_EQ(pageEvents, 0);
     EXPECT_EQ(barEvents, 0);
     EXPECT_EQ(v.PageNumber(), 1);
@@ -204,15 +202,12 @@ TEST_F(PreviewControlTest, GridDrawsOneLinePerWholeInchAndMarginsDrawGreenDots)
     v.SetShowMargins(true);
     const QImage margins = render();
     int green = 0;
-    for (int y = 0; y < 1123; ++y)
-        green += margins.pixelColor(40, y) == QColor(0, 128, 0);
+    for (int y = 0; y < 1123; ++y) green += margins.pixelColor(40, y) == QColor(0, 128, 0);
     EXPECT_GT(green, 1123 / 4);
     EXPECT_LT(green, 1123);   // dotted
     int greenRight = 0, greenTop = 0;
-    for (int y = 0; y < 1123; ++y)
-        greenRight += margins.pixelColor(794 - 30, y) == QColor(0, 128, 0);
-    for (int x = 0; x < 794; ++x)
-        greenTop += margins.pixelColor(x, 40) == QColor(0, 128, 0);
+    for (int y = 0; y < 1123; ++y) greenRight += margins.pixelColor(794 - 30, y) == QColor(0, 128, 0);
+    for (int x = 0; x < 794; ++x) greenTop += margins.pixelColor(x, 40) == QColor(0, 128, 0);
     EXPECT_GT(greenRight, 1123 / 4);
     EXPECT_GT(greenTop, 794 / 4);
 }
@@ -264,7 +259,7 @@ TEST_F(PreviewControlTest, PageIsDrawnCrispAtDevicePixelRatioTwo)
     EXPECT_EQ(img.pixelColor(2 * 120, 2 * 200 + 1), Qt::black);
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -277,7 +272,7 @@ QImage Shown(TBxrPreview& v)
     return img;
 }
 
-}  // namespace
+}   // namespace
 
 // A long document keeps only its latest pages in memory: turning pages back and forth brings
 // each one back from the spill file as it was drawn.
@@ -289,8 +284,7 @@ TEST(PreviewSpilledDocument, PagesThroughAsAKeptDocumentDoes)
     kept.Prepare();
     spilled.Prepare();
     int resident = 0;
-    for (const TPageInfo* p : spilled.Pages())
-        resident += p->Resident() ? 1 : 0;
+    for (const TPageInfo* p : spilled.Pages()) resident += p->Resident() ? 1 : 0;
     ASSERT_LE(resident, 2);
     TBxrPreview a;
     TBxrPreview b;

@@ -7,9 +7,9 @@
 
 #include "controls/BxNumEd.h"
 #include "output/BxrExprt.h"
+#include "output/PrintDocument.h"
 #include "output/gui/BxrPESet.h"
 #include "output/gui/BxrView.h"
-#include "output/PrintDocument.h"
 #include "output/gui/OutputHooks.h"
 #include "output/gui/Preview.h"
 #include "platform/data/DataSource.h"
@@ -41,10 +41,9 @@ struct Invoice {
     Invoice()
     {
         QFile sql(QStringLiteral(BXR_SOURCE_DIR "/examples/reports/invoice.sql"));
-        if (!sql.open(QIODevice::ReadOnly))
-            throw std::runtime_error("invoice.sql missing");
-        CreateDataSource(QStringLiteral("sqlite:" BXR_BINARY_DIR "/examples/data/sales.db?sql=")
-                             + QString::fromUtf8(sql.readAll()),
+        if (!sql.open(QIODevice::ReadOnly)) throw std::runtime_error("invoice.sql missing");
+        CreateDataSource(QStringLiteral("sqlite:" BXR_BINARY_DIR "/examples/data/sales.db?sql=") +
+                             QString::fromUtf8(sql.readAll()),
                          QStringLiteral("Lines"), &owner);
         report = new TBxReport(&owner);
         report->LoadReport(QStringLiteral(BXR_BINARY_DIR "/examples/reports/invoice.bxr"));
@@ -57,8 +56,7 @@ struct Invoice {
 QStringList SheetTexts(const QString& pdf)
 {
     QStringList texts;
-    for (int sheet = 1; sheet <= PdfPageCount(pdf); ++sheet)
-        texts.append(PdfPageText(pdf, sheet));
+    for (int sheet = 1; sheet <= PdfPageCount(pdf); ++sheet) texts.append(PdfPageText(pdf, sheet));
     return texts;
 }
 
@@ -92,8 +90,7 @@ QString PreviewCupsTest::skip;
 
 TEST_F(PreviewCupsTest, FromThePreviewTheInvoicePrintsPagesTwoAndThreeTwiceCollated)
 {
-    if (!skip.isEmpty())
-        GTEST_SKIP() << "no private CUPS spooler: " << skip.toStdString();
+    if (!skip.isEmpty()) GTEST_SKIP() << "no private CUPS spooler: " << skip.toStdString();
     Printer()->Refresh();
     ASSERT_GE(Printer()->Printers().indexOf(kQueue), 0);
     Invoice inv;
@@ -137,15 +134,13 @@ TEST_F(PreviewCupsTest, FromThePreviewTheInvoicePrintsPagesTwoAndThreeTwiceColla
     ASSERT_EQ(ref.size(), 2);
     ASSERT_NE(ref[0], ref[1]);
     QList<int> order;
-    for (const QString& t : sheets)
-        order.append(t == ref[0] ? 2 : t == ref[1] ? 3 : 0);
+    for (const QString& t : sheets) order.append(t == ref[0] ? 2 : t == ref[1] ? 3 : 0);
     EXPECT_EQ(order, (QList<int>{2, 3, 2, 3}));
 }
 
 TEST_F(PreviewCupsTest, ACancelledDialogPutsThePreviousPrinterBack)
 {
-    if (!skip.isEmpty())
-        GTEST_SKIP() << "no private CUPS spooler: " << skip.toStdString();
+    if (!skip.isEmpty()) GTEST_SKIP() << "no private CUPS spooler: " << skip.toStdString();
     Printer()->Refresh();
     const int pdfFile = Printer()->Printers().indexOf(TPrinter::PdfPrinterName());
     Printer()->SetPrinterIndex(pdfFile);
@@ -194,9 +189,10 @@ TEST_F(PreviewCupsTest, FromThePreviewTheInvoiceSavesPagesOneAndTwoAsPngFiles)
     for (const QString& f : files) {
         const QImage img(dir.filePath(f));
         ASSERT_FALSE(img.isNull()) << f.toStdString();
-        EXPECT_NEAR(double(img.height()) / img.width(), double(inv.report->GetPage(0, 0)->Height) / inv.report->GetPage(0, 0)->Width, 0.01);
+        EXPECT_NEAR(double(img.height()) / img.width(),
+                    double(inv.report->GetPage(0, 0)->Height) / inv.report->GetPage(0, 0)->Width, 0.01);
         EXPECT_GT(DarkShare(img.convertToFormat(QImage::Format_Grayscale8)), 0.005);
     }
 }
 
-}  // namespace
+}   // namespace

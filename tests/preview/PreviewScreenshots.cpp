@@ -32,7 +32,7 @@ void Save(QWidget* w, const QString& file)
         std::printf("%s\n", qPrintable(file));
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -51,15 +51,15 @@ int main(int argc, char** argv)
         TDataSet* ds = CreateDataSource(data.mid(eq + 1), data.left(eq), &owner);
         auto* report = new TBxReport(&owner);
         report->LoadReport(QString::fromLocal8Bit(argv[3]));
-        if (!report->DataSet())
-            report->SetDataSet(ds);
+        if (!report->DataSet()) report->SetDataSet(ds);
         report->Language()->SetAutoDetect(false);
         report->Language()->SetLanguageID(TBxrLanguage::TBxrLangID(qMax(0, int(langs.indexOf(lang)))));
         report->SetAnimatedStatus(false);
 
         TfrmPrintSetup::SetShownHook([&](TfrmPrintSetup* d) {
             Settle();
-            Save(d, QStringLiteral("%1/setup-%2-%3.png").arg(out, d->pnlPrinter->isHidden() ? "export" : "print", lang));
+            Save(d,
+                 QStringLiteral("%1/setup-%2-%3.png").arg(out, d->pnlPrinter->isHidden() ? "export" : "print", lang));
             d->reject();
         });
         TfrmBxPreview::SetShownHook([&](TfrmBxPreview* f) {

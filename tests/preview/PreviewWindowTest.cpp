@@ -190,7 +190,8 @@ TEST_F(PreviewWindowTest, LensCopiesTheFactorsShareOfItsPaintBox)
     EXPECT_EQ(f->LensSourceRect(100, 100), QRect(100, 100, 25, 12));
     EXPECT_EQ(f->LensSourceRect(-5, -7).topLeft(), QPoint(0, 0));
     const QSize area = f->BxrPreview->GetPaintCanvas()->size();
-    EXPECT_EQ(f->LensSourceRect(area.width(), area.height()).bottomRight(), QPoint(area.width() - 1, area.height() - 1));
+    EXPECT_EQ(f->LensSourceRect(area.width(), area.height()).bottomRight(),
+              QPoint(area.width() - 1, area.height() - 1));
     f->UpdateLens(100, 100);
     EXPECT_EQ(f->LensBitmap().deviceIndependentSize().toSize(), QSize(250, 129));
     QTest::mouseClick(f->btnLens, Qt::LeftButton);
@@ -254,4 +255,4 @@ TEST_F(PreviewWindowTest, PreviewOpensTheWindowModalAndMaximised)
     EXPECT_TRUE(seen);
 }
 
-}  // namespace
+}   // namespace

@@ -32,8 +32,7 @@ int IndexOfExport(const char* className)
 {
     const auto& list = lstBxrExports();
     for (int i = 0; i < list.size(); ++i)
-        if (list[i].first == QLatin1String(className))
-            return i;
+        if (list[i].first == QLatin1String(className)) return i;
     return -1;
 }
 
@@ -113,19 +112,19 @@ TEST_F(PrintSetupTest, SaveDialogOffersTheTypesEntryAndAllFiles)
     using Entry = QPair<QString, QString>;
     EXPECT_EQ(d.SaveDialogFilter(), (QList<Entry>{{"Text file (*.txt)", "*.TXT"}, {"All files (*.*)", "*.*"}}));
     QString title, filter, suffix, initial;
-    TfrmPrintSetup::SetSaveDialogProc([&](TfrmPrintSetup*, const QString& t, const QString& f, const QString& s,
-                                          const QString& i) {
-        title = t, filter = f, suffix = s, initial = i;
-        return QStringLiteral("/tmp/chosen.txt");
-    });
+    TfrmPrintSetup::SetSaveDialogProc(
+        [&](TfrmPrintSetup*, const QString& t, const QString& f, const QString& s, const QString& i) {
+            title = t, filter = f, suffix = s, initial = i;
+            return QStringLiteral("/tmp/chosen.txt");
+        });
     QTest::mouseClick(d.pnlFileName, Qt::LeftButton);
     EXPECT_EQ(title, "Input a file name for save of then page");
     EXPECT_EQ(filter, "Text file (*.txt *.TXT);;All files (*)");
     EXPECT_EQ(suffix, "TXT");
     EXPECT_EQ(initial, "REPORT.TXT");
     EXPECT_EQ(d.edFileName->text(), "/tmp/chosen.txt");
-    TfrmPrintSetup::SetSaveDialogProc([&](TfrmPrintSetup*, const QString&, const QString&, const QString&,
-                                          const QString&) { return QString(); });
+    TfrmPrintSetup::SetSaveDialogProc(
+        [&](TfrmPrintSetup*, const QString&, const QString&, const QString&, const QString&) { return QString(); });
     QTest::mouseClick(d.pnlFileName, Qt::LeftButton);
     EXPECT_EQ(d.edFileName->text(), "/tmp/chosen.txt");   // cancelled: kept
 }
@@ -141,10 +140,8 @@ TEST_F(PrintSetupTest, CopiesStartAtOneAndRangeChoicesSelectPages)
         QString list;
         QStringList pages;
     } cases[] = {
-        {d.rbAll, "", {"1", "2", "3", "4", "5"}},
-        {d.rbEven, "", {"2", "4"}},
-        {d.rbOdd, "", {"1", "3", "5"}},
-        {d.rbCurrent, "", {"3"}},
+        {d.rbAll, "", {"1", "2", "3", "4", "5"}}, {d.rbEven, "", {"2", "4"}},
+        {d.rbOdd, "", {"1", "3", "5"}},           {d.rbCurrent, "", {"3"}},
         {d.rbRange, "4,2-3", {"2", "3", "4"}},
     };
     for (const Case& c : cases) {
@@ -204,8 +201,7 @@ TEST_F(PrintSetupTest, APageListThatCannotBeReadKeepsTheDialogOpen)
     d.rbRange->setChecked(true);
     d.edPages->setText("1-200000");   // more pages than a list may name
     QTimer::singleShot(0, [] {
-        if (QWidget* box = QApplication::activeModalWidget())
-            box->close();
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
     });
     d.show();
     d.done(QDialog::Accepted);
@@ -214,4 +210,4 @@ TEST_F(PrintSetupTest, APageListThatCannotBeReadKeepsTheDialogOpen)
     EXPECT_TRUE(d.isVisible());
 }
 
-}  // namespace
+}   // namespace

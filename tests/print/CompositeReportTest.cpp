@@ -146,7 +146,7 @@ TEST_F(CompositeReportTest, StreamsNameItsClass)
     EXPECT_FALSE(made->AnimatedStatus());
 }
 
-} // namespace
+}   // namespace
 
 TEST(CompositeMembership, AMemberThatHeldTheCompositeLeavesItWhenFreed)
 {

@@ -156,4 +156,4 @@ TEST(FrameTest, EverySetterRepaintsTheParentAndAssignCopiesIntoTheOwnedPicture)
     EXPECT_EQ(copy.PicType(), TBxrFrame::btStretch);
 }
 
-} // namespace
+}   // namespace

@@ -14,7 +14,7 @@ TEST_F(LanguageTest, AutoDetectMapsTheLocaleLanguage)
 {
     const QList<std::pair<const char*, TBxrLangID>> cases = {
         {"uk_UA", lnUkrainian}, {"ru_RU", lnRussian}, {"de_AT", lnGerman}, {"fr_CA", lnFrench},
-        {"it_IT", lnEnglish}, {"en_GB", lnEnglish}, {"pl_PL", lnEnglish}};
+        {"it_IT", lnEnglish},   {"en_GB", lnEnglish}, {"pl_PL", lnEnglish}};
     TBxrLanguage language;
     language.SetAutoDetect(true);
     language.SetLanguageID(lnGerman);
@@ -44,4 +44,4 @@ TEST_F(LanguageTest, FixedLanguageIgnoresTheLocaleAndTheShiftFollowsTheEffective
     EXPECT_EQ(component.GetLanguageShift(), 1);
 }
 
-} // namespace
+}   // namespace

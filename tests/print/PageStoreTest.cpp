@@ -58,11 +58,9 @@ protected:
 TEST_F(PageStoreTest, SpilledPagesComeBackAsTheyWereRecorded)
 {
     int resident = 0;
-    for (const TPageInfo* p : spilled.Pages())
-        resident += p->Resident() ? 1 : 0;
+    for (const TPageInfo* p : spilled.Pages()) resident += p->Resident() ? 1 : 0;
     EXPECT_LE(resident, 2);
-    for (const TPageInfo* p : kept.Pages())
-        EXPECT_TRUE(p->Resident());
+    for (const TPageInfo* p : kept.Pages()) EXPECT_TRUE(p->Resident());
 
     for (int bar = 0; bar < 2; ++bar) {
         for (int page = 0; page < 12; ++page) {
@@ -89,8 +87,7 @@ TEST_F(PageStoreTest, APageHandedOutStaysReadableWhileItIsCurrent)
     spilled.GetPage(9, 1);
     EXPECT_EQ(shown->Metafile->Data(), bytes);
     // Far behind, it may go; it comes back the same.
-    for (int p = 0; p < 12; ++p)
-        spilled.GetPage(p, 1);
+    for (int p = 0; p < 12; ++p) spilled.GetPage(p, 1);
     EXPECT_FALSE(shown->Resident());
     EXPECT_EQ(spilled.GetPage(3, 0)->Metafile->Data(), bytes);
 }
@@ -115,8 +112,7 @@ TEST_F(PageStoreTest, ACompositeReadsSpilledMemberPagesAndForgetsFreedOnes)
     spilled.Prepare();
     ASSERT_EQ(composite.Pages().size(), 24);
     for (int bar = 0; bar < 2; ++bar)
-        for (int page = 12; page < 24; ++page)
-            EXPECT_FALSE(composite.GetPage(page, bar)->Metafile->Data().isEmpty());
+        for (int page = 12; page < 24; ++page) EXPECT_FALSE(composite.GetPage(page, bar)->Metafile->Data().isEmpty());
 }
 
 TEST(PageStore, AFirstPassOfTwoKeepsNoDrawings)
@@ -136,8 +132,7 @@ TEST(PageStore, AFirstPassOfTwoKeepsNoDrawings)
     };
     report.Prepare();
     EXPECT_EQ(seen, QStringList({"1:empty", "1:empty", "1:empty", "2:drawn", "2:drawn", "2:drawn"}));
-    for (const TPageInfo* p : report.Pages())
-        EXPECT_FALSE(p->EmfBytes().isEmpty());
+    for (const TPageInfo* p : report.Pages()) EXPECT_FALSE(p->EmfBytes().isEmpty());
 }
 
 long PeakKb()
@@ -166,4 +161,4 @@ TEST(PageStore, TwentyThousandPagesStayWithinTheMemoryBound)
 #endif
 }
 
-}  // namespace
+}   // namespace

@@ -59,14 +59,18 @@ TEST_F(PrintComponentTest, SecondPassKnowsTheFinalCountsAndKeepsThemAfterwards)
 TEST_F(PrintComponentTest, EventsComeInOrderAndTheLastPageGetsNoEndPage)
 {
     QStringList log;
-    report.OnBeginDoc = [&](TComponent* s) { log << QStringLiteral("BeginDoc") ; EXPECT_EQ(s, &report); };
+    report.OnBeginDoc = [&](TComponent* s) {
+        log << QStringLiteral("BeginDoc");
+        EXPECT_EQ(s, &report);
+    };
     report.OnEndDoc = [&](TComponent*) { log << QStringLiteral("EndDoc"); };
     report.OnBeginPage = [&](TComponent*, int p) { log << QStringLiteral("BeginPage %1").arg(p); };
     report.OnEndPage = [&](TComponent*, int p) { log << QStringLiteral("EndPage %1").arg(p); };
     report.PagesPerBar = {2, 1};
     report.Prepare();
-    EXPECT_EQ(log, QStringList({"BeginDoc", "BeginPage 0", "EndPage 0", "BeginPage 1", "EndPage 1",
-                                "BeginPage 0", "EndDoc"}));
+    EXPECT_EQ(
+        log,
+        QStringList({"BeginDoc", "BeginPage 0", "EndPage 0", "BeginPage 1", "EndPage 1", "BeginPage 0", "EndDoc"}));
 }
 
 TEST_F(PrintComponentTest, StatusAndDocumentReadyFollowTheDocument)
@@ -273,7 +277,10 @@ TEST_F(PrintComponentTest, PreviewRaisesOnPreviewOrTheWindowOrSaysThereIsNone)
     } catch (const EBxPrintError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("No preview window is available"));
     }
-    SetPreviewWindowProc([&](TBxPrintBaseComponent* r) { ++windows; EXPECT_EQ(r, &report); });
+    SetPreviewWindowProc([&](TBxPrintBaseComponent* r) {
+        ++windows;
+        EXPECT_EQ(r, &report);
+    });
     report.Preview();
     SetPreviewWindowProc(nullptr);
     EXPECT_EQ(events, 1);
@@ -295,4 +302,4 @@ TEST_F(PrintComponentTest, PrintAndExportSayTheyAreNotAvailableWithoutTheirHooks
     EXPECT_THROW(report.SavePageToFile(), EBxPrintError);
 }
 
-} // namespace
+}   // namespace

@@ -37,7 +37,11 @@ void TRecordingProgress::Open(int LanguageShift, const QString& Caption, const Q
         throw std::runtime_error("no window");
     }
     *m_log << QStringLiteral("open %1|%2|%3|%4|%5|%6|%7")
-                  .arg(LanguageShift).arg(Caption, Text, CancelCaption).arg(Min).arg(Max).arg(Position);
+                  .arg(LanguageShift)
+                  .arg(Caption, Text, CancelCaption)
+                  .arg(Min)
+                  .arg(Max)
+                  .arg(Position);
 }
 
 void TRecordingProgress::Update(const QString& Text, int Position)
@@ -45,14 +49,19 @@ void TRecordingProgress::Update(const QString& Text, int Position)
     *m_log << QStringLiteral("update %1|%2").arg(Text).arg(Position);
 }
 
-void TRecordingProgress::Close() { *m_log << QStringLiteral("close"); }
-void TRecordingProgress::ShowError(const QString& Message) { *m_log << QStringLiteral("error ") + Message; }
+void TRecordingProgress::Close()
+{
+    *m_log << QStringLiteral("close");
+}
+void TRecordingProgress::ShowError(const QString& Message)
+{
+    *m_log << QStringLiteral("error ") + Message;
+}
 
 TProgressRecorder::TProgressRecorder(bool failOpen)
 {
-    m_previous = SetProgressViewFactory([this, failOpen] {
-        return std::make_unique<TRecordingProgress>(&Log, failOpen);
-    });
+    m_previous =
+        SetProgressViewFactory([this, failOpen] { return std::make_unique<TRecordingProgress>(&Log, failOpen); });
 }
 
 TProgressRecorder::~TProgressRecorder()

@@ -34,8 +34,8 @@ public:
 class TRecordingProgress : public TBxrProgressView {
 public:
     explicit TRecordingProgress(QStringList* log, bool failOpen = false) : m_log(log), m_failOpen(failOpen) {}
-    void Open(int LanguageShift, const QString& Caption, const QString& Text, const QString& CancelCaption,
-              int Min, int Max, int Position) override;
+    void Open(int LanguageShift, const QString& Caption, const QString& Text, const QString& CancelCaption, int Min,
+              int Max, int Position) override;
     void Update(const QString& Text, int Position) override;
     void Close() override;
     void ShowError(const QString& Message) override;
@@ -59,9 +59,9 @@ private:
 // One drawing record of a metafile: its type and its points / box.
 struct TRec {
     quint32 Type;
-    QPoint Point;    // EMR_MOVETOEX, EMR_LINETO
-    TRect Box;       // EMR_RECTANGLE
-    int BrushColor;  // EMR_CREATEBRUSHINDIRECT
+    QPoint Point;   // EMR_MOVETOEX, EMR_LINETO
+    TRect Box;   // EMR_RECTANGLE
+    int BrushColor;   // EMR_CREATEBRUSHINDIRECT
 };
 QList<TRec> Records(const TMetafile& metafile);
 int CountRecords(const TMetafile& metafile, quint32 type);

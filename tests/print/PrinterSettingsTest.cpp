@@ -8,7 +8,10 @@
 namespace {
 
 // Screen pixels (96 per inch in tests) of a length in tenths of a millimetre.
-double ScreenPx(int tenthMM) { return tenthMM / 254.0 * TBxrPrinter::GetScreenPPI(); }
+double ScreenPx(int tenthMM)
+{
+    return tenthMM / 254.0 * TBxrPrinter::GetScreenPPI();
+}
 
 class PrinterSettingsTest : public ::testing::Test {
 protected:
@@ -130,7 +133,7 @@ TEST_F(PrinterSettingsTest, UserMarginsAreTenthsOfAMillimetreAndNeverNarrowerTha
     Apply(psA4, spoPortrait);
     TBxrPrinter s;
     s.Margins()->SetByDefault(false);
-    s.Margins()->SetLeft(254);     // one inch
+    s.Margins()->SetLeft(254);   // one inch
     s.Margins()->SetTop(127);
     s.Margins()->SetRight(100);
     s.Margins()->SetBottom(-40);   // narrower than the (empty) strip
@@ -151,9 +154,9 @@ TEST_F(PrinterSettingsTest, CaptureReadsThePrinterAndApplyingItPutsThePrinterBac
     saved.GetPrinterSettings();
     EXPECT_EQ(saved.PaperSize(), psA5);
     EXPECT_EQ(saved.Orientation(), spoLandscape);
-    EXPECT_EQ(saved.PaperSizeWidth(), 1480);    // the sheet as fed, tenths of a millimetre
+    EXPECT_EQ(saved.PaperSizeWidth(), 1480);   // the sheet as fed, tenths of a millimetre
     EXPECT_EQ(saved.PaperSizeHeight(), 2100);
-    EXPECT_EQ(saved.OutputBin(), sbFirst);       // no trays listed
+    EXPECT_EQ(saved.OutputBin(), sbFirst);   // no trays listed
     EXPECT_EQ(saved.Duplex(), before.Has(DM_DUPLEX) ? TBxrDuplex(before.dmDuplex) : sdHorizontal);
 
     Apply(psCustom, spoPortrait, 1000, 1500);
@@ -165,4 +168,4 @@ TEST_F(PrinterSettingsTest, CaptureReadsThePrinterAndApplyingItPutsThePrinterBac
     EXPECT_EQ(after.dmPaperLength, before.dmPaperLength);
 }
 
-} // namespace
+}   // namespace

@@ -26,8 +26,8 @@ protected:
 
 TEST_F(ProgressFormTest, TheFormIsThePresentationOfAWidgetsApplication)
 {
-    ASSERT_TRUE(CreateProgressDlg(1, QStringLiteral("Sales"), QStringLiteral("Печать..."),
-                                  QStringLiteral("&Отмена"), 0, 0, 100));
+    ASSERT_TRUE(CreateProgressDlg(1, QStringLiteral("Sales"), QStringLiteral("Печать..."), QStringLiteral("&Отмена"), 0,
+                                  0, 100));
     TfrmBxrProcess* form = OpenForm();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
@@ -41,9 +41,10 @@ TEST_F(ProgressFormTest, TheFormIsThePresentationOfAWidgetsApplication)
     EXPECT_FALSE(form->pbProcess->isVisible());   // no range: the bar stays hidden
     EXPECT_TRUE(form->Animating());
 
-    const QList<std::pair<QWidget*, QRect>> geometry = {
-        {form->aniProcess, {8, 4, 427, 45}}, {form->lblStatus, {8, 56, 339, 13}},
-        {form->pbProcess, {10, 70, 337, 10}}, {form->btnCancel, {355, 55, 75, 25}}};
+    const QList<std::pair<QWidget*, QRect>> geometry = {{form->aniProcess, {8, 4, 427, 45}},
+                                                        {form->lblStatus, {8, 56, 339, 13}},
+                                                        {form->pbProcess, {10, 70, 337, 10}},
+                                                        {form->btnCancel, {355, 55, 75, 25}}};
     for (const auto& [widget, rect] : geometry) {
         EXPECT_EQ(widget->geometry(), rect) << qPrintable(widget->objectName());
         EXPECT_EQ(form->findChild<QWidget*>(widget->objectName()), widget);
@@ -102,4 +103,4 @@ TEST_F(ProgressFormTest, PreparingAComponentShowsItsProgressInTheForm)
     }
 }
 
-} // namespace
+}   // namespace

@@ -28,8 +28,9 @@ TEST_F(ProgressTest, OneDialogAtATimeWithACooperativeCancelFlag)
     EXPECT_FALSE(ProgressCanceled());   // a new dialog starts uncancelled
     EXPECT_TRUE(UpdateProgressDlg(QStringLiteral("step"), 3));
     EXPECT_TRUE(DestroyProgressDlg());
-    EXPECT_EQ(progress.Log, QStringList({"open 0|A|first|&Cancel|0|0|100", "close",
-                                         "open 0|B|second|&Cancel|0|5|0", "update step|3", "close"}));
+    EXPECT_EQ(progress.Log,
+              QStringList({"open 0|A|first|&Cancel|0|0|100", "close", "open 0|B|second|&Cancel|0|5|0", "update step|3",
+                           "close"}));
 }
 
 TEST_F(ProgressTest, ADialogThatCannotOpenReportsItInItsLanguageAndWorkGoesOn)
@@ -47,8 +48,8 @@ TEST_F(ProgressTest, ADialogThatCannotOpenReportsItInItsLanguageAndWorkGoesOn)
 
 TEST_F(ProgressTest, AFormThatCannotBeCreatedIsReportedAndWorkGoesOn)
 {
-    const TBxrProgressViewFactory previous = SetProgressViewFactory(
-        []() -> std::unique_ptr<TBxrProgressView> { throw std::bad_alloc(); });
+    const TBxrProgressViewFactory previous =
+        SetProgressViewFactory([]() -> std::unique_ptr<TBxrProgressView> { throw std::bad_alloc(); });
     EXPECT_FALSE(CreateProgressDlg(0, "A", "x", "y", 0, 0, 0));
     EXPECT_EQ(ProgressDlg(), nullptr);
     TTestReport report;
@@ -66,17 +67,13 @@ TEST_F(ProgressTest, PreparingShowsPassesPagesAndTheBarOnlyInTheSecondPass)
     report.PagesPerBar = {2, 1};
     report.Prepare();
     const QString c = QStringLiteral("Bxr Report|Preparing...|&Cancel|0|");
-    EXPECT_EQ(progress.Log, QStringList({
-        "open 0|" + c + "0|100",
-        "update First pass: Preparing 1 page on the 1st bar...|0",
-        "update First pass: Preparing 2 page on the 1st bar...|0",
-        "update First pass: Preparing 1 page on the 2st bar...|0",
-        "close",
-        "open 0|" + c + "3|100",
-        "update Second pass: Preparing 1 page on the 1st bar...|0",
-        "update Second pass: Preparing 2 page on the 1st bar...|1",
-        "update Second pass: Preparing 1 page on the 2st bar...|2",
-        "close"}));
+    EXPECT_EQ(progress.Log,
+              QStringList({"open 0|" + c + "0|100", "update First pass: Preparing 1 page on the 1st bar...|0",
+                           "update First pass: Preparing 2 page on the 1st bar...|0",
+                           "update First pass: Preparing 1 page on the 2st bar...|0", "close", "open 0|" + c + "3|100",
+                           "update Second pass: Preparing 1 page on the 1st bar...|0",
+                           "update Second pass: Preparing 2 page on the 1st bar...|1",
+                           "update Second pass: Preparing 1 page on the 2st bar...|2", "close"}));
 }
 
 TEST_F(ProgressTest, OnePassUsesTheTitleAndTheComponentLanguage)
@@ -88,12 +85,10 @@ TEST_F(ProgressTest, OnePassUsesTheTitleAndTheComponentLanguage)
     report.Prepare();
     report.PrintStart();
     report.PrintEnd();
-    EXPECT_EQ(progress.Log, QStringList({
-        "open 3|Umsatz|Vorbereitung...|&Abbrechen|0|0|100",
-        "update Seite 1 auf Streifen 1 wird vorbereitet...|0",
-        "close",
-        "open 3|Umsatz|Drucken...|&Abbrechen|0|1|0",
-        "close"}));
+    EXPECT_EQ(progress.Log,
+              QStringList({"open 3|Umsatz|Vorbereitung...|&Abbrechen|0|0|100",
+                           "update Seite 1 auf Streifen 1 wird vorbereitet...|0", "close",
+                           "open 3|Umsatz|Drucken...|&Abbrechen|0|1|0", "close"}));
 
     progress.Log.clear();
     report.SetAnimatedStatus(false);
@@ -150,4 +145,4 @@ TEST_F(ProgressTest, ConsoleLineIsSilentOffATerminalUnlessAskedFor)
     qunsetenv("BXR_PROGRESS");
 }
 
-} // namespace
+}   // namespace

@@ -8,9 +8,9 @@ namespace {
 
 QList<int> PrintTextIds()
 {
-    QList<int> ids = {sBxrCancel, sBxrPreparing, sBxrPrinting, sBxrCantCreateProcessDlg,
+    QList<int> ids = {sBxrCancel,        sBxrPreparing,    sBxrPrinting,  sBxrCantCreateProcessDlg,
                       sBxrPreparingPage, sBxrPrintingPage, sBxrFirstPass, sBxrSecondPass,
-                      sBxrExporting, sBxrExportingPage};
+                      sBxrExporting,     sBxrExportingPage};
     for (int i = 0; i < BxrSysDataTypeCount; ++i) ids << sBxrSysDataNameBase + i;
     for (int i = 0; i < 10; ++i) ids << sBxrBandTypeNameBase + i;
     for (int i = psDefault; i <= psCustom; ++i) ids << sBxrPaperSizeNameBase + i;
@@ -67,4 +67,4 @@ TEST(TextsTest, SystemDataFormatsFollowTheKinds)
     EXPECT_STREQ(arrSysDataFormat[sdColumnCount], "@N ");
 }
 
-} // namespace
+}   // namespace

@@ -2,14 +2,14 @@
 // files are refused with one line that names the file and the cause, nothing is lost silently,
 // and texts from files never reach the terminal raw.
 #include "TestPaths.h"
-#include "report/BarCode.h"
 #include "output/BxrExprt.h"
+#include "platform/component/ObjectText.h"
+#include "platform/component/Resource.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/graphics/Metafile.h"
 #include "print/BxPrntr.h"
-#include "platform/component/ObjectText.h"
-#include "platform/component/Resource.h"
 #include "report/Band.h"
+#include "report/BarCode.h"
 #include "report/Controls.h"
 #include "report/Report.h"
 
@@ -89,7 +89,7 @@ int ComponentCount(TComponent* c)
     return n;
 }
 
-}  // namespace
+}   // namespace
 
 // Changing any one byte to a list end may give other values, never fewer components: a list or
 // component that ends early leaves bytes after the root, and those are refused.
@@ -173,7 +173,8 @@ TEST_F(BadInput, ControlCharactersNeverReachTheTerminalRaw)
     EXPECT_EQ(dump.status, 0) << dump.err.toStdString();
     EXPECT_FALSE(dump.out.contains('\x1b'));
     EXPECT_TRUE(dump.out.contains("object Cls#27[2J#10X")) << dump.out.toStdString();
-    const ToolResult render = Bxr({"render", file, "-o", m_dir.filePath("x.txt"), "--data", "Customers=csv:" + Write("c.csv", "Name,City\nA,B\n")});
+    const ToolResult render = Bxr({"render", file, "-o", m_dir.filePath("x.txt"), "--data",
+                                   "Customers=csv:" + Write("c.csv", "Name,City\nA,B\n")});
     ExpectOneLine(render, {file, "Cls#27[2J#10X"});
     EXPECT_FALSE(render.err.contains('\x1b'));
 }
@@ -187,8 +188,9 @@ TEST_F(BadInput, HeadlessCommandsIgnoreAStaleDisplayAndQtStaysQuiet)
     // A runtime folder others may read makes Qt complain.
     const QString runtime = m_dir.filePath("runtime");
     ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                       QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                              QFileDevice::ReadOther | QFileDevice::ExeOther);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     const QStringList args = {"render", m_sample, "-o", m_dir.filePath("d.pdf"), "--data", "Customers=csv:" + csv};
     const ToolResult quiet = Bxr(args, env);
@@ -214,7 +216,8 @@ TEST_F(BadInput, OutputToStandardOutputAndFormatMismatch)
     EXPECT_TRUE(pdf.out.startsWith("%PDF-")) << pdf.err.toStdString();
     EXPECT_EQ(Bxr({"render", m_sample, "-o", "-", "--format", "png", "--data", csv}).status, 2);
     EXPECT_EQ(Bxr({"render", m_sample, "-o", "-", "--data", csv}).status, 2);   // no format to tell
-    const ToolResult mismatch = Bxr({"render", m_sample, "-o", m_dir.filePath("x.pdf"), "--format", "png", "--data", csv});
+    const ToolResult mismatch =
+        Bxr({"render", m_sample, "-o", m_dir.filePath("x.pdf"), "--format", "png", "--data", csv});
     EXPECT_EQ(mismatch.status, 2);
     EXPECT_TRUE(mismatch.err.contains("names a pdf file but --format is png")) << mismatch.err.toStdString();
     EXPECT_TRUE(QDir(m_dir.path()).entryList({"x*"}).isEmpty());
@@ -230,12 +233,29 @@ TEST(BadValues, ExtremeIntegersPrepareAndExportWithoutOverflow)
         const char* property;
     };
     const Case cases[] = {
-        {"report", "ColumnSpace"}, {"report", "ColumnNumber"}, {"report", "PageNoStartAt"},
-        {"report", "PageNoCountBy"}, {"report", "BarNumber"}, {"band", "Height"}, {"band", "Top"},
-        {"band", "Width"}, {"label", "Left"}, {"label", "Top"}, {"label", "Width"}, {"label", "Height"},
-        {"sysdata", "Left"}, {"shape", "Width"}, {"shape", "Height"}, {"barcode", "NarrowWidth"},
-        {"barcode", "WideWidth"}, {"barcode", "Width"}, {"font", "Height"}, {"margins", "Left"},
-        {"margins", "Top"}, {"paper", "PaperSizeWidth"}, {"paper", "PaperSizeHeight"},
+        {"report", "ColumnSpace"},
+        {"report", "ColumnNumber"},
+        {"report", "PageNoStartAt"},
+        {"report", "PageNoCountBy"},
+        {"report", "BarNumber"},
+        {"band", "Height"},
+        {"band", "Top"},
+        {"band", "Width"},
+        {"label", "Left"},
+        {"label", "Top"},
+        {"label", "Width"},
+        {"label", "Height"},
+        {"sysdata", "Left"},
+        {"shape", "Width"},
+        {"shape", "Height"},
+        {"barcode", "NarrowWidth"},
+        {"barcode", "WideWidth"},
+        {"barcode", "Width"},
+        {"font", "Height"},
+        {"margins", "Left"},
+        {"margins", "Top"},
+        {"paper", "PaperSizeWidth"},
+        {"paper", "PaperSizeHeight"},
     };
     QTemporaryDir dir;
     int prepared = 0;
@@ -270,12 +290,15 @@ TEST(BadValues, ExtremeIntegersPrepareAndExportWithoutOverflow)
             barcode->SetBounds(400, 0, 200, 20);
             QObject* target = nullptr;
             const QString t = QLatin1String(c.target);
-            target = t == "report" ? static_cast<QObject*>(report) : t == "band" ? static_cast<QObject*>(detail)
-                     : t == "label" ? static_cast<QObject*>(label) : t == "sysdata" ? static_cast<QObject*>(sysdata)
-                     : t == "shape" ? static_cast<QObject*>(shape) : t == "barcode" ? static_cast<QObject*>(barcode)
-                     : t == "font" ? static_cast<QObject*>(label->Font())
-                     : t == "margins" ? static_cast<QObject*>(report->PrinterSetting()->Margins())
-                                      : static_cast<QObject*>(report->PrinterSetting());
+            target = t == "report" ? static_cast<QObject*>(report)
+                : t == "band"      ? static_cast<QObject*>(detail)
+                : t == "label"     ? static_cast<QObject*>(label)
+                : t == "sysdata"   ? static_cast<QObject*>(sysdata)
+                : t == "shape"     ? static_cast<QObject*>(shape)
+                : t == "barcode"   ? static_cast<QObject*>(barcode)
+                : t == "font"      ? static_cast<QObject*>(label->Font())
+                : t == "margins"   ? static_cast<QObject*>(report->PrinterSetting()->Margins())
+                                   : static_cast<QObject*>(report->PrinterSetting());
             if (t == "margins") {
                 report->PrinterSetting()->Margins()->SetByDefault(false);
             }
@@ -288,7 +311,8 @@ TEST(BadValues, ExtremeIntegersPrepareAndExportWithoutOverflow)
                 ++prepared;
                 for (const char* format : {"txt", "emf", "wmf", "pdf", "svg"}) {
                     ExportTo(report, dir.filePath(QStringLiteral("out.") + QLatin1String(format)), false,
-                             {QStringLiteral("1"), QStringLiteral("2")}, ExportClassForExtension(QLatin1String(format)));
+                             {QStringLiteral("1"), QStringLiteral("2")},
+                             ExportClassForExtension(QLatin1String(format)));
                 }
             } catch (const std::exception& e) {
                 EXPECT_STRNE(e.what(), "");
@@ -331,7 +355,7 @@ void RenderHostile(const QByteArray& bytes, const QString& dir)
         EXPECT_STRNE(e.what(), "");
     }
 }
-}  // namespace
+}   // namespace
 
 // Inputs the report fuzz target once found slow (a report asking for 100,000 bars and more),
 // replayed on every run: each is refused or done at once.
@@ -391,11 +415,12 @@ TEST(BadValues, OneTextElementLaysOutAtMostWhatItCanShow)
     label->SetDisplayName(QString(3 * TBxrLabel::MaxLaidOutText, QLatin1Char('x')));
     report->Prepare();
     int longest = 0;
-    report->Pages().first()->Metafile->EnumerateRecords([&longest](const TMetafileRecord& r, const TMetafileHandleTable&) {
-        if (r.IsText()) {
-            longest = std::max(longest, int(r.Text().Text.size()));
-        }
-        return true;
-    });
+    report->Pages().first()->Metafile->EnumerateRecords(
+        [&longest](const TMetafileRecord& r, const TMetafileHandleTable&) {
+            if (r.IsText()) {
+                longest = std::max(longest, int(r.Text().Text.size()));
+            }
+            return true;
+        });
     EXPECT_EQ(longest, TBxrLabel::MaxLaidOutText);
 }

@@ -1,10 +1,10 @@
 // Barcode elements inside prepared reports: what a scanner reads from the rendered page, field
 // binding, and the bars a default element records.
 #include "ReportTestUtil.h"
-#include "report/BarCode.h"
 #include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
 #include "platform/graphics/Canvas.h"
+#include "report/BarCode.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
@@ -52,7 +52,7 @@ TBxBarCode* addCode(SalesFixture& f, TBandType band, TBarCodeType type, const QS
     return b;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(BarCodeReport, PreparedPageScansToTheElementTexts)
 {
@@ -162,9 +162,9 @@ end
     EXPECT_EQ(bc->PopupMenu(), menu);
 
     const QString written = ObjectBinaryToText(ComponentToStream(report));
-    for (const char* line : {"Caption = 'Shown'", "Align = alTop", "Color = clRed", "DragMode = dmAutomatic",
-                             "ParentColor = False", "ParentFont = False", "PopupMenu = Menu1", "ShowHint = True",
-                             "Visible = False"}) {
+    for (const char* line :
+         {"Caption = 'Shown'", "Align = alTop", "Color = clRed", "DragMode = dmAutomatic", "ParentColor = False",
+          "ParentFont = False", "PopupMenu = Menu1", "ShowHint = True", "Visible = False"}) {
         EXPECT_TRUE(written.contains(QLatin1String(line))) << line;
     }
     delete menu;   // the reference is not owned and must not outlive its component

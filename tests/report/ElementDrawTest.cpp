@@ -52,15 +52,21 @@ int textHeight(TBxrControl* e, const QString& text)
     return c.TextHeight(text);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(ElementDraw, LabelHeightFollowsStretchAndBlankLines)
 {
-    struct Case { bool stretch; bool removeBlank; int frame; const char* text; int lines; };
+    struct Case {
+        bool stretch;
+        bool removeBlank;
+        int frame;
+        const char* text;
+        int lines;
+    };
     // lines < 0: the designed height; otherwise that many text lines
-    const Case cases[] = {{false, false, 1, "one two three four five six", -1}, {false, false, 3, "", -1},
-                          {true, false, 1, "short", 1}, {true, false, 2, "one two three four five six", 3},
-                          {true, false, 1, "", 1}, {true, true, 1, "", 0}};
+    const Case cases[] = {
+        {false, false, 1, "one two three four five six", -1}, {false, false, 3, "", -1}, {true, false, 1, "short", 1},
+        {true, false, 2, "one two three four five six", 3},   {true, false, 1, "", 1},   {true, true, 1, "", 0}};
     SalesFixture f({});
     for (const Case& c : cases) {
         auto* e = f.add<TBxrLabel>(btDetail, c.text, 0, 0, 60, 30);
@@ -157,7 +163,13 @@ TEST(ElementDraw, ImagePlacement)
         out.write(png(w, h));
         return path;
     };
-    struct Case { const char* name; int w, h; bool stretch, center; TRect dest; QSize src; };
+    struct Case {
+        const char* name;
+        int w, h;
+        bool stretch, center;
+        TRect dest;
+        QSize src;
+    };
     // element 62 x 62 at (0, 0) with a frame of 1: inner rectangle (1, 1)-(61, 61)
     const Case cases[] = {
         {"stretched", 10, 20, true, false, TRect(1, 1, 61, 61), QSize(10, 20)},

@@ -29,7 +29,10 @@ void bare(SalesFixture& f)
     f.report->DeleteBand(f.report->GetIndexBand(btPageHeader));
 }
 
-int bottomY(const TPageInfo* p) { return p->Height - p->OffsetBottom; }
+int bottomY(const TPageInfo* p)
+{
+    return p->Height - p->OffsetBottom;
+}
 
 int yOf(const TPageInfo* p, const QString& text)
 {
@@ -41,7 +44,7 @@ int yOf(const TPageInfo* p, const QString& text)
     return -1;
 }
 
-}  // namespace
+}   // namespace
 
 // ---- page, column and bar breaks --------------------------------------------------------------
 
@@ -218,7 +221,7 @@ public:
     int pages = 0;
 };
 
-}  // namespace
+}   // namespace
 
 TEST(EngineRun, CancellingStopsTheRecordsButCompletesTheDocumentAndRestoresTheDataSet)
 {
@@ -274,7 +277,11 @@ TEST(EngineRun, FormattedValuesFollowEveryRecordAndFormatChange)
 
 TEST(EnginePlacement, ObjectPositionPlacesTheElementInTheBand)
 {
-    struct Case { TBxrObjectPosition pos; int top; int expected; };
+    struct Case {
+        TBxrObjectPosition pos;
+        int top;
+        int expected;
+    };
     // band 100 high, element 20 high with a frame of 1: it takes 22
     const Case cases[] = {{opDesigned, 30, 30}, {opTopBand, 30, 0}, {opBottomBand, 30, 78}, {opCenterBand, 30, 39}};
     SalesFixture f(rows(1));
@@ -312,7 +319,7 @@ TEST(EnginePlacement, StretchBandFollowsItsElementsAndSsHeightShapesReachItsBott
     ASSERT_EQ(tops.size(), 3);
     const int shortBand = tops[1] - tops[0];
     const int longBand = tops[2] - tops[1];
-    EXPECT_LT(shortBand, 100);          // not the designed height
+    EXPECT_LT(shortBand, 100);   // not the designed height
     EXPECT_GT(longBand, 2 * shortBand);   // grows with the wrapped lines
     const QList<QByteArray> rects = RecordsOfType(p->Metafile, EMR_RECTANGLE);
     ASSERT_GE(rects.size(), 3);
@@ -325,7 +332,10 @@ TEST(EnginePlacement, StretchBandFollowsItsElementsAndSsHeightShapesReachItsBott
 
 TEST(EngineTotals, GroupSumResetsOnlyWhenResetGroupMatchesExactly)
 {
-    struct Case { const char* resetGroup; QStringList sums; };
+    struct Case {
+        const char* resetGroup;
+        QStringList sums;
+    };
     const Case cases[] = {{"Orders.Customer", {"3", "60", "5"}}, {"orders.customer", {"3", "63", "68"}}};
     for (const Case& c : cases) {
         SalesFixture f({{"A", 1}, {"A", 2}, {"B", 10}, {"B", 20}, {"B", 30}, {"C", 5}});
@@ -470,7 +480,10 @@ TEST(EngineBreaks, ColumnBandsFrameEveryColumnAndColumnEventsPairUp)
 
 TEST(EngineTotals, ReprintedHeaderThatStartsItsOwnPagePrintsOnce)
 {
-    struct Case { bool newPage; double lessThan; };
+    struct Case {
+        bool newPage;
+        double lessThan;
+    };
     const Case cases[] = {{true, 0}, {false, 100000}};
     for (const Case& c : cases) {
         SalesFixture f(rows(9, 3));

@@ -40,9 +40,12 @@ QStringList TextsOf(const QList<QPair<QString, QPoint>>& placed)
     return out;
 }
 
-int Room(const TPageInfo* p) { return p->Height - p->OffsetBottom - p->OffsetTop; }
+int Room(const TPageInfo* p)
+{
+    return p->Height - p->OffsetBottom - p->OffsetTop;
+}
 
-}  // namespace
+}   // namespace
 
 TEST(EngineLayout, AReportWithoutADetailBandWalksTheDataOnceAndFinishes)
 {
@@ -83,16 +86,17 @@ TEST(EngineLayout, WrappedTextKeepsEveryLineInsideItsFrame)
             e->Frame()->SetFrameType(TBxrFrame::ftLeft | TBxrFrame::ftRight | TBxrFrame::ftTop | TBxrFrame::ftBottom);
             f.report->Prepare();
             int lines = 0;
-            f.report->Pages().first()->Metafile->EnumerateRecords([&](const TMetafileRecord& r, const TMetafileHandleTable&) {
-                if (r.IsText()) {
-                    const TMetafileText t = r.Text();
-                    ++lines;
-                    EXPECT_GE(t.Rect.Bottom, t.Bounds.Bottom) << "frame " << frame << " width " << width;
-                    EXPECT_GE(t.Bounds.Bottom - t.Bounds.Top, 10) << "frame " << frame << " width " << width
-                                                                   << " line " << t.Text.toStdString();
-                }
-                return true;
-            });
+            f.report->Pages().first()->Metafile->EnumerateRecords(
+                [&](const TMetafileRecord& r, const TMetafileHandleTable&) {
+                    if (r.IsText()) {
+                        const TMetafileText t = r.Text();
+                        ++lines;
+                        EXPECT_GE(t.Rect.Bottom, t.Bounds.Bottom) << "frame " << frame << " width " << width;
+                        EXPECT_GE(t.Bounds.Bottom - t.Bounds.Top, 10)
+                            << "frame " << frame << " width " << width << " line " << t.Text.toStdString();
+                    }
+                    return true;
+                });
             EXPECT_GE(lines, 2);
         }
     }

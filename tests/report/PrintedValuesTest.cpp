@@ -23,7 +23,7 @@ struct EnglishNumbers {
     ~EnglishNumbers() { SetDefaultFormatSettings(saved); }
 };
 
-}  // namespace
+}   // namespace
 
 // A record whose value fails prints nothing, a total skips it, and each element tells its
 // failure once (both passes included), to the list and through the signal.
@@ -78,14 +78,9 @@ TEST(PrintedValues, PageNumbersAreWholeUnderTheDefaultNumberFormat)
         const char* format;   // nullptr: the kind's default
         const char* text;
     } cases[] = {
-        {sdPageNo, nullptr, "1"},
-        {sdPageCount, nullptr, "1"},
-        {sdBarNo, nullptr, "1"},
-        {sdBarCount, "@N ", "1"},
-        {sdColumnNo, "@N @NT, ", "1"},
-        {sdColumnCount, nullptr, "1"},
-        {sdPageNo, "@N @ND2 ", "1.00"},
-        {sdPageNo, "@C ", "1"},
+        {sdPageNo, nullptr, "1"},       {sdPageCount, nullptr, "1"},   {sdBarNo, nullptr, "1"},
+        {sdBarCount, "@N ", "1"},       {sdColumnNo, "@N @NT, ", "1"}, {sdColumnCount, nullptr, "1"},
+        {sdPageNo, "@N @ND2 ", "1.00"}, {sdPageNo, "@C ", "1"},
     };
     for (const auto& c : cases) {
         SalesFixture f({{"A", 1}});

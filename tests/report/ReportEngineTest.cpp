@@ -22,7 +22,7 @@ QStringList flat(const QList<QStringList>& pages)
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(ReportEngine, EveryRecordPrintsOnceAcrossPageBreaks)
 {

@@ -1,8 +1,8 @@
-#include "report/BarCode.h"
 #include "ReportTestUtil.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
+#include "report/BarCode.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,9 +11,12 @@
 
 namespace {
 
-QString textForm(TComponent* c) { return ObjectBinaryToText(ComponentToStream(c)); }
+QString textForm(TComponent* c)
+{
+    return ObjectBinaryToText(ComponentToStream(c));
+}
 
-}  // namespace
+}   // namespace
 
 TEST(ReportFile, SaveAndLoadReproduceBandsLinksAndElements)
 {
@@ -139,17 +142,16 @@ TEST(ReportFile, SavingOverAnExistingReportReplacesItWhole)
 
 TEST(ReportFile, FontCharsetsStreamByTheirClassicNames)
 {
-    const QString text = QStringLiteral(
-        "object Report1: TBxReport\n"
-        "  Font.Charset = RUSSIAN_CHARSET\n"
-        "  object TBxrBand\n"
-        "    BandType = btDetail\n"
-        "    object TBxrLabel\n"
-        "      DisplayName = 'x'\n"
-        "      Font.Charset = DEFAULT_CHARSET\n"
-        "    end\n"
-        "  end\n"
-        "end\n");
+    const QString text = QStringLiteral("object Report1: TBxReport\n"
+                                        "  Font.Charset = RUSSIAN_CHARSET\n"
+                                        "  object TBxrBand\n"
+                                        "    BandType = btDetail\n"
+                                        "    object TBxrLabel\n"
+                                        "      DisplayName = 'x'\n"
+                                        "      Font.Charset = DEFAULT_CHARSET\n"
+                                        "    end\n"
+                                        "  end\n"
+                                        "end\n");
     TBxReport report;
     StreamToComponent(ObjectTextToBinary(text), &report);
     EXPECT_EQ(report.Font()->Charset(), 204);
@@ -163,15 +165,14 @@ TEST(ReportFile, FontCharsetsStreamByTheirClassicNames)
 TEST(ReportFile, CursorsStreamByTheirClassicNames)
 {
     TBxReport report;
-    const QString text = QStringLiteral(
-        "object Report1: TBxReport\n"
-        "  object TBxrBand\n"
-        "    BandType = btDetail\n"
-        "    object TBxBarCode\n"
-        "      DragCursor = crHandPoint\n"
-        "    end\n"
-        "  end\n"
-        "end\n");
+    const QString text = QStringLiteral("object Report1: TBxReport\n"
+                                        "  object TBxrBand\n"
+                                        "    BandType = btDetail\n"
+                                        "    object TBxBarCode\n"
+                                        "      DragCursor = crHandPoint\n"
+                                        "    end\n"
+                                        "  end\n"
+                                        "end\n");
     StreamToComponent(ObjectTextToBinary(text), &report);
     const QString written = ObjectBinaryToText(ComponentToStream(&report));
     EXPECT_TRUE(written.contains("DragCursor = crHandPoint")) << written.toStdString();

@@ -2,9 +2,9 @@
 // Pascal class library's converters), both ways.
 #include "FpcConverter.h"
 #include "ReportTestUtil.h"
-#include "report/BarCode.h"
 #include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
+#include "report/BarCode.h"
 #include "report/RichText.h"
 
 #include <QFile>
@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
 
 // A report written by hand in the text form: two groups, every element kind, a custom paper.
 const char* const textReport = R"(object Sales: TBxReport
@@ -106,7 +105,10 @@ const char* const textReport = R"(object Sales: TBxReport
 end
 )";
 
-QString normalized(const QString& text) { return FpcConverter::Normalized(text); }
+QString normalized(const QString& text)
+{
+    return FpcConverter::Normalized(text);
+}
 
 class ReportInterop : public ::testing::Test {
 protected:
@@ -124,7 +126,7 @@ protected:
     QTemporaryDir dir;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(ReportInterop, OurReportFileReadsAsTheSameText)
 {
@@ -145,7 +147,8 @@ TEST_F(ReportInterop, OurReportFileReadsAsTheSameText)
     const qint32 banner = qFromLittleEndian<qint32>(bytes.constData());
     const QByteArray resource = bytes.mid(4 + banner);
     const QString theirs = QString::fromUtf8(run("r2t", resource));
-    EXPECT_EQ(normalized(theirs).toStdString(), normalized(ObjectBinaryToText(ComponentToStream(f.report))).toStdString());
+    EXPECT_EQ(normalized(theirs).toStdString(),
+              normalized(ObjectBinaryToText(ComponentToStream(f.report))).toStdString());
 }
 
 TEST_F(ReportInterop, TheirResourceLoadsAsAReport)
@@ -188,8 +191,9 @@ TEST_F(ReportInterop, TheirResourceLoadsAsAReport)
         classes.append(QString::fromLatin1(e->metaObject()->className()));
         EXPECT_EQ(e->Report(), report);
     }
-    EXPECT_EQ(classes, (QStringList{"TBxrExpression", "TBxrLine", "TBxrRectangle", "TBxrEllipse", "TBxrImage",
-                                    "TBxRichText", "TBxBarCode"}));
+    EXPECT_EQ(classes,
+              (QStringList{"TBxrExpression", "TBxrLine", "TBxrRectangle", "TBxrEllipse", "TBxrImage", "TBxRichText",
+                           "TBxBarCode"}));
     const QList<TBxrControl*>& detail = report->GetBand(3)->Elements();
     EXPECT_EQ(qobject_cast<TBxrExpression*>(detail[0])->Format(), "@N2 ");
     EXPECT_EQ(detail[0]->Width(), 80);

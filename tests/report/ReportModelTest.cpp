@@ -1,5 +1,5 @@
-#include "report/Registry.h"
 #include "ReportTestUtil.h"
+#include "report/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ QList<TBandType> types(const TBxReport& r)
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(ReportBands, NewReportHoldsPageHeaderDetailAndPageFooter)
 {
@@ -47,8 +47,9 @@ TEST(ReportBands, GroupsNestAndStayLinkedThroughInsertionsAndDeletions)
     int h1, f1, h2, f2;
     report.AddGroup(h1, f1, false, false, 0, QStringLiteral("G1"));
     report.AddGroup(h2, f2, true, true, 50, QStringLiteral("G2"));
-    EXPECT_EQ(types(report), (QList<TBandType>{btPageHeader, btGroupHeader, btGroupHeader, btDetail, btGroupFooter,
-                                               btGroupFooter, btPageFooter}));
+    EXPECT_EQ(types(report),
+              (QList<TBandType>{btPageHeader, btGroupHeader, btGroupHeader, btDetail, btGroupFooter, btGroupFooter,
+                                btPageFooter}));
     auto check = [&report](const QString& expr) {
         for (int i = 0; i < report.BandCount(); ++i) {
             TBxrBand* b = report.GetBand(i);
@@ -69,7 +70,7 @@ TEST(ReportBands, GroupsNestAndStayLinkedThroughInsertionsAndDeletions)
     EXPECT_EQ(report.GetBand(4)->Expression(), "G2");   // inner footer before the outer one
     EXPECT_DOUBLE_EQ(report.GetBand(4)->LessThan(), 50);
 
-    report.AddBand(btReportTitle, true);     // shifts every index by one
+    report.AddBand(btReportTitle, true);   // shifts every index by one
     check("G1");
     check("G2");
     report.DeleteBand(report.GetIndexBand(btReportTitle));
@@ -94,7 +95,7 @@ TEST(ReportBands, GetUniqueNameWalksTheElementsOnce)
         {{}, "Text"},
         {{"Text", "Text1"}, "Text2"},
         {{"Text1", "Text"}, "Text1"},   // a single walk: Text1 is already taken but not seen again
-        {{"text"}, "Text"},             // case-sensitive
+        {{"text"}, "Text"},   // case-sensitive
     };
     for (const Case& c : cases) {
         TBxReport report;
@@ -175,8 +176,9 @@ TEST(ReportElements, RegistryListsTheBuiltInClassesInPaletteOrder)
     for (const TBxrControlEntry& e : lstBxrControls()) {
         names.append(e.ClassName);
     }
-    EXPECT_EQ(names.mid(0, 9), (QStringList{"TBxrLabel", "TBxrExpression", "TBxrSysData", "TBxrImage", "TBxrLine",
-                                            "TBxrRectangle", "TBxrEllipse", "TBxBarCode", "TBxRichText"}));
+    EXPECT_EQ(names.mid(0, 9),
+              (QStringList{"TBxrLabel", "TBxrExpression", "TBxrSysData", "TBxrImage", "TBxrLine", "TBxrRectangle",
+                           "TBxrEllipse", "TBxBarCode", "TBxRichText"}));
     const int count = int(lstBxrControls().size());
     RegisterBxrControl(&TBxrLabel::staticMetaObject, 1, QString());   // again: still one entry
     EXPECT_EQ(lstBxrControls().size(), count);

@@ -1,7 +1,7 @@
+#include "report/RichText.h"
 #include "ReportTestUtil.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/richtext/RichTextError.h"
-#include "report/RichText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,7 +35,7 @@ struct NotesFixture : SalesFixture {
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST(RichText, NewElementDefaults)
 {
@@ -50,8 +50,8 @@ TEST(RichText, FileContentIsDrawnAndStretchesTheBand)
 {
     QTemporaryDir dir;
     const QString shortFile = writeFile(dir, "short.rtf", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 One line}\n)");
-    const QString longFile = writeFile(dir, "long.rtf",
-                                       R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 First\par Second\par Third\par Fourth})");
+    const QString longFile =
+        writeFile(dir, "long.rtf", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 First\par Second\par Third\par Fourth})");
     SalesFixture f({{"A", 1}});
     f.band(btDetail)->SetStretch(true);
     auto* r = f.add<TBxRichText>(btDetail, "", 10, 0, 300, 20);

@@ -70,4 +70,4 @@ TEST(StoredDataSets, SavedRelativeToTheReportAndReadBackClosedAndOwned)
     EXPECT_EQ(report->DataSet(), nullptr);
 }
 
-}  // namespace
+}   // namespace

@@ -30,8 +30,7 @@ QDesignerCustomWidgetCollectionInterface* Collection()
 QDesignerCustomWidgetInterface* Widget(const QString& name)
 {
     for (QDesignerCustomWidgetInterface* w : Collection()->customWidgets())
-        if (w->name() == name)
-            return w;
+        if (w->name() == name) return w;
     return nullptr;
 }
 
@@ -61,7 +60,7 @@ public:
     TFormEditor() { setExtensionManager(new QExtensionManager(this)); }
 };
 
-}  // namespace
+}   // namespace
 
 TEST(DesignerPlugin, OffersEveryComponentAndControlInItsPaletteGroup)
 {
@@ -91,7 +90,7 @@ TEST(DesignerPlugin, ComponentPropertiesAreMirroredForThePropertyEditor)
     ASSERT_TRUE(host);
     EXPECT_TRUE(host->MirroredProperties().contains("TwoPass"));
     EXPECT_TRUE(host->MirroredProperties().contains("Frame.Color"));
-    host->setProperty("TwoPass", true);          // as the property editor or uic sets it
+    host->setProperty("TwoPass", true);   // as the property editor or uic sets it
     host->setProperty("BarNumber", 2);
     EXPECT_TRUE(host->Report()->TwoPass());
     EXPECT_EQ(host->Report()->BarNumber(), 2);

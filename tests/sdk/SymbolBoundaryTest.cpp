@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 // The host's own text lookup, with the very signature of the library's.
-QString GetString(int, int) { return QStringLiteral("host text"); }
+QString GetString(int, int)
+{
+    return QStringLiteral("host text");
+}
 
 TEST(SymbolBoundary, AHostFunctionOfTheSameNameDoesNotReplaceTheLibrarys)
 {
     EXPECT_EQ(GetString(0, 11030), QStringLiteral("host text"));   // the host sees its own
-    EXPECT_EQ(GetSysDataName(0, sdDate), QStringLiteral("Date"));  // the library uses its own
+    EXPECT_EQ(GetSysDataName(0, sdDate), QStringLiteral("Date"));   // the library uses its own
 }

@@ -23,15 +23,15 @@ int main(int argc, char** argv)
         TComponent owner;   // owns the data set and the report; frees both at the end
 
         // The order lines the invoice report walks, as the data set named "Lines".
-        const QString sql = QStringLiteral(
-            "SELECT o.id AS order_id, 'Order ' || o.id AS order_title, o.order_date, c.name AS customer,"
-            " c.city, c.country, p.name AS product, l.quantity, l.unit_price, l.discount,"
-            " round(l.quantity * l.unit_price * (1 - l.discount), 2) AS amount"
-            " FROM order_lines l JOIN orders o ON o.id = l.order_id"
-            " JOIN customers c ON c.id = o.customer_id JOIN products p ON p.id = l.product_id"
-            " ORDER BY o.id, l.line_no");
-        TDataSet* lines = CreateDataSource(QStringLiteral("sqlite:%1?sql=%2").arg(args[2], sql),
-                                           QStringLiteral("Lines"), &owner);
+        const QString sql =
+            QStringLiteral("SELECT o.id AS order_id, 'Order ' || o.id AS order_title, o.order_date, c.name AS customer,"
+                           " c.city, c.country, p.name AS product, l.quantity, l.unit_price, l.discount,"
+                           " round(l.quantity * l.unit_price * (1 - l.discount), 2) AS amount"
+                           " FROM order_lines l JOIN orders o ON o.id = l.order_id"
+                           " JOIN customers c ON c.id = o.customer_id JOIN products p ON p.id = l.product_id"
+                           " ORDER BY o.id, l.line_no");
+        TDataSet* lines =
+            CreateDataSource(QStringLiteral("sqlite:%1?sql=%2").arg(args[2], sql), QStringLiteral("Lines"), &owner);
 
         auto* report = new TBxReport(&owner);
         report->LoadReport(args[1]);
@@ -39,12 +39,9 @@ int main(int argc, char** argv)
         report->Prepare();
 
         QStringList pages;
-        for (int p = 1; p <= report->GetNumPages(); ++p)
-            pages << QString::number(p);
-        ExportTo(report, args[3] + QStringLiteral("/report.pdf"), false, pages,
-                 &TBxrExportToPDF::staticMetaObject);
-        ExportTo(report, args[3] + QStringLiteral("/report.png"), true, pages,
-                 &TBxrExportToPNG::staticMetaObject);
+        for (int p = 1; p <= report->GetNumPages(); ++p) pages << QString::number(p);
+        ExportTo(report, args[3] + QStringLiteral("/report.pdf"), false, pages, &TBxrExportToPDF::staticMetaObject);
+        ExportTo(report, args[3] + QStringLiteral("/report.png"), true, pages, &TBxrExportToPNG::staticMetaObject);
         std::printf("%d pages\n", report->GetNumPages());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "host: %s\n", e.what());

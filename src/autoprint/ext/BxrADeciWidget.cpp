@@ -4,8 +4,7 @@
 
 TBxPrintDecisionGridWidget::TBxPrintDecisionGridWidget(QWidget* parent)
     : TBxComponentWidget([] { return new TBxPrintDecisionGrid(nullptr); }, parent)
-{
-}
+{}
 
 TBxPrintDecisionGrid* TBxPrintDecisionGridWidget::PrintDecisionGrid() const
 {

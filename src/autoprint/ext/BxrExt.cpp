@@ -1,3 +1,6 @@
 #include "autoprint/ext/BxrExt.h"
 
-QString BxrExtVersion() { return QStringLiteral(BXR_VERSION); }
+QString BxrExtVersion()
+{
+    return QStringLiteral(BXR_VERSION);
+}

@@ -26,12 +26,13 @@ QString QtFilter(const QString& classic)
     return filters.join(QLatin1String(";;"));
 }
 
-}  // namespace
+}   // namespace
 
 QString ChooseTextFile(TBxPrintText* Sender)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        throw EBxPrintError(QStringLiteral("No text file to print: FileName is empty and there is no desktop to ask in"));
+        throw EBxPrintError(
+            QStringLiteral("No text file to print: FileName is empty and there is no desktop to ask in"));
     }
     const int shift = Sender->GetLanguageShift();
     QFileDialog dialog(nullptr, GetString(shift, sBxrSelectTextFile));

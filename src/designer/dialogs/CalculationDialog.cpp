@@ -15,9 +15,12 @@
 namespace {
 const char* const methodNames[] = {"rbNothing", "rbCount", "rbSum", "rbAverage", "rbLowest", "rbHighest"};
 constexpr int firstGroupEntry = 4;
-}  // namespace
+}   // namespace
 
-QString TfrmCalculation::Separator() { return QString(34, QChar(0x2014)); }
+QString TfrmCalculation::Separator()
+{
+    return QString(34, QChar(0x2014));
+}
 
 TfrmCalculation::TfrmCalculation(int shift, QWidget* parent) : QDialog(parent), m_shift(shift)
 {
@@ -55,8 +58,7 @@ void TfrmCalculation::FillStringsFromRes()
 {
     setWindowTitle(GetString(m_shift, 12100));
     rgMethod->setTitle(GetString(m_shift, 12101));
-    for (int i = 0; i < rbMethods.size(); ++i)
-        rbMethods[i]->setText(GetString(m_shift, 12111 + i));
+    for (int i = 0; i < rbMethods.size(); ++i) rbMethods[i]->setText(GetString(m_shift, 12111 + i));
     lblReset->setText(GetString(m_shift, 12105));
 }
 
@@ -75,22 +77,16 @@ void TfrmCalculation::SetGroups(const QStringList& groups)
 
 void TfrmCalculation::resetChosen(int index)
 {
-    if ((index == 2 || index == 3) && cbReset->count() > firstGroupEntry)
-        cbReset->setCurrentIndex(firstGroupEntry);
+    if ((index == 2 || index == 3) && cbReset->count() > firstGroupEntry) cbReset->setCurrentIndex(firstGroupEntry);
 }
 
 void TfrmCalculation::SetCalculation(const TBxrCalculation* calc)
 {
     const int method = int(calc->CalcType());
-    if (method >= 0 && method < rbMethods.size())
-        rbMethods[method]->setChecked(true);
+    if (method >= 0 && method < rbMethods.size()) rbMethods[method]->setChecked(true);
     switch (calc->ResetType()) {
-    case rtEndReport:
-        cbReset->setCurrentIndex(0);
-        break;
-    case rtEndPage:
-        cbReset->setCurrentIndex(1);
-        break;
+    case rtEndReport: cbReset->setCurrentIndex(0); break;
+    case rtEndPage: cbReset->setCurrentIndex(1); break;
     case rtEndGroup: {
         const int i = cbReset->findText(calc->ResetGroup());
         cbReset->setCurrentIndex(i >= firstGroupEntry ? i : (cbReset->count() > firstGroupEntry ? firstGroupEntry : 0));
@@ -102,8 +98,7 @@ void TfrmCalculation::SetCalculation(const TBxrCalculation* calc)
 void TfrmCalculation::GetCalculation(TBxrCalculation* calc) const
 {
     for (int i = 0; i < rbMethods.size(); ++i)
-        if (rbMethods[i]->isChecked())
-            calc->SetCalcType(TCalcType(i));
+        if (rbMethods[i]->isChecked()) calc->SetCalcType(TCalcType(i));
     const int reset = cbReset->currentIndex();
     if (reset <= 0) {
         calc->SetResetType(rtEndReport);

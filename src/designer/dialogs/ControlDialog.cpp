@@ -35,7 +35,7 @@ int captionId(TfrmTypeControl kind)
     }
 }
 
-}  // namespace
+}   // namespace
 
 // ---- TfrmControl -----------------------------------------------------------------------------
 
@@ -135,8 +135,7 @@ void TfrmControl::FillStringsFromRes()
     pcElement->setTabText(1, GetString(m_shift, 11102));
     lblDisplayName->setText(GetString(m_shift, 11103));
     rgPosition->setTitle(GetString(m_shift, 11104));
-    for (int i = 0; i < rbPositions.size(); ++i)
-        rbPositions[i]->setText(GetString(m_shift, 11105 + i));
+    for (int i = 0; i < rbPositions.size(); ++i) rbPositions[i]->setText(GetString(m_shift, 11105 + i));
     cbTransparent->setText(GetString(m_shift, 11110));
     btnPrintWhen->setText(GetString(m_shift, 11109));
 }
@@ -146,12 +145,10 @@ void TfrmControl::FillFrom(TBxrControl* control)
     m_report = control->Report();
     PrintWhen = control->PrintWhen();
     QStringList groups;
-    if (m_report)
-        m_report->AssignGroups(true, groups);
+    if (m_report) m_report->AssignGroups(true, groups);
     frmPrintWhen->SetGroups(groups);
     const int pos = int(control->ObjectPosition());
-    if (pos >= 0 && pos < rbPositions.size())
-        rbPositions[pos]->setChecked(true);
+    if (pos >= 0 && pos < rbPositions.size()) rbPositions[pos]->setChecked(true);
     cbTransparent->setChecked(control->Transparent());
     memoDescription->setPlainText(control->Comments()->List().join(QLatin1Char('\n')));
     edDisplayName->setText(control->DisplayName());
@@ -161,8 +158,7 @@ void TfrmControl::WriteTo(TBxrControl* control)
 {
     control->PrintWhen() = PrintWhen;
     for (int i = 0; i < rbPositions.size(); ++i)
-        if (rbPositions[i]->isChecked())
-            control->SetObjectPosition(TBxrObjectPosition(i));
+        if (rbPositions[i]->isChecked()) control->SetObjectPosition(TBxrObjectPosition(i));
     control->SetTransparent(cbTransparent->isChecked());
     const QString text = memoDescription->toPlainText();
     control->Comments()->SetList(text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
@@ -181,8 +177,7 @@ void TfrmControl::accept()
 void TfrmControl::editPrintWhen()
 {
     frmPrintWhen->SetPrintWhen(PrintWhen);
-    if (frmPrintWhen->exec() == QDialog::Accepted)
-        PrintWhen = frmPrintWhen->GetPrintWhen();
+    if (frmPrintWhen->exec() == QDialog::Accepted) PrintWhen = frmPrintWhen->GetPrintWhen();
 }
 
 // ---- TfrmLabel --------------------------------------------------------------------------------
@@ -219,8 +214,7 @@ TfrmLabel::TfrmLabel(TfrmTypeControl kind, int shift, QWidget* parent) : TfrmCon
 void TfrmLabel::FillStringsFromRes()
 {
     TfrmControl::FillStringsFromRes();
-    if (!gbSize)
-        return;
+    if (!gbSize) return;
     gbSize->setTitle(GetString(LanguageShift(), 11201));
     cbStretch->setText(GetString(LanguageShift(), 11202));
     cbWordWrap->setText(GetString(LanguageShift(), 11203));
@@ -231,8 +225,7 @@ void TfrmLabel::FillFrom(TBxrControl* control)
 {
     TfrmControl::FillFrom(control);
     auto* label = qobject_cast<TBxrLabel*>(control);
-    if (!label)
-        return;
+    if (!label) return;
     cbStretch->setChecked(label->Stretch());
     cbWordWrap->setChecked(label->WordWrap());
     edAngle->setValue(label->Angle());
@@ -242,8 +235,7 @@ QString TfrmLabel::Problem() const
 {
     bool ok = false;
     const int angle = edAngle->text().trimmed().toInt(&ok);
-    if (!ok || angle < 0 || angle > 359)
-        return GetString(LanguageShift(), 11312);
+    if (!ok || angle < 0 || angle > 359) return GetString(LanguageShift(), 11312);
     return QString();
 }
 
@@ -251,10 +243,8 @@ void TfrmLabel::WriteTo(TBxrControl* control)
 {
     TfrmControl::WriteTo(control);
     auto* label = qobject_cast<TBxrLabel*>(control);
-    if (!label)
-        return;
-    if (Kind() == tcLabel)
-        label->SetDisplayName(edDisplayName->text());
+    if (!label) return;
+    if (Kind() == tcLabel) label->SetDisplayName(edDisplayName->text());
     label->SetStretch(cbStretch->isChecked());
     label->SetWordWrap(cbWordWrap->isChecked());
     label->SetAngle(edAngle->text().trimmed().toInt());
@@ -269,6 +259,5 @@ void TfrmLabel::editText()
     text.pcElement->tabBar()->hide();
     text.memoDescription->setPlainText(edDisplayName->text());
     text.resize(420, 260);
-    if (text.exec() == QDialog::Accepted)
-        edDisplayName->setText(text.memoDescription->toPlainText());
+    if (text.exec() == QDialog::Accepted) edDisplayName->setText(text.memoDescription->toPlainText());
 }

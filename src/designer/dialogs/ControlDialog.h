@@ -111,9 +111,9 @@ public:
     void WriteTo(TBxrControl* control) override;
 
     QLabel* lblExpression;
-    QComboBox* cbExpression;      // expressions: slot 0 and the field expressions
+    QComboBox* cbExpression;   // expressions: slot 0 and the field expressions
     QPushButton* btnExpression;   // the expression builder
-    QComboBox* cbSysData;         // system data: the 13 kinds
+    QComboBox* cbSysData;   // system data: the 13 kinds
     QLabel* lblFormat;
     QLineEdit* edFormat;
     QPushButton* btnFormat;
@@ -147,7 +147,7 @@ public:
     QGroupBox* rgStretch;
     QList<QRadioButton*> rbStretch;
     QGroupBox* rgLineStyle;
-    QList<QRadioButton*> rbLineStyles;        // in list order (see the .cpp for their values)
+    QList<QRadioButton*> rbLineStyles;   // in list order (see the .cpp for their values)
     QGroupBox* rgRectangleStyle;
     QList<QRadioButton*> rbRectangleStyles;
     QGroupBox* rgEllipseStyle;

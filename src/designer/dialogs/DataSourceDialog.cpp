@@ -133,8 +133,7 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
         ListTables();
         cbTableName->setCurrentIndex(cbTableName->findText(t->TableName(), Qt::MatchFixedString));
         ListIndexes();
-        if (!t->IndexName().isEmpty())
-            cbIndexName->setCurrentIndex(cbIndexName->findText(t->IndexName()));
+        if (!t->IndexName().isEmpty()) cbIndexName->setCurrentIndex(cbIndexName->findText(t->IndexName()));
     } else if (auto* c = qobject_cast<TCsvDataSet*>(m_dataSet)) {
         rbCsv->setChecked(true);
         cbDatabaseName->setEditText(shown(c, c->FileName()));
@@ -150,8 +149,7 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
     connect(rbQuery, &QRadioButton::toggled, this, &TfrmEditDS::typeChanged);
     connect(cbDatabaseName, qOverload<int>(&QComboBox::activated), this, [this] { ListTables(); });
     connect(cbDatabaseName->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        if (rbTable->isChecked())
-            ListTables();
+        if (rbTable->isChecked()) ListTables();
     });
     connect(cbTableName, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ListIndexes(); });
     connect(btnDatabase, &QPushButton::clicked, this, &TfrmEditDS::browse);
@@ -186,8 +184,7 @@ void TfrmEditDS::typeChanged()
 void TfrmEditDS::ListTables()
 {
     cbTableName->clear();
-    if (!rbTable->isChecked() || cbDatabaseName->currentText().trimmed().isEmpty())
-        return;
+    if (!rbTable->isChecked() || cbDatabaseName->currentText().trimmed().isEmpty()) return;
     QStringList tables;
     try {
         tables = Session().GetTableNames(cbDatabaseName->currentText().trimmed());
@@ -212,8 +209,7 @@ void TfrmEditDS::ListIndexes()
             QStringList indexes = probe.IndexNames();
             indexes.sort(Qt::CaseInsensitive);
             cbIndexName->addItems(indexes);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     cbIndexName->setCurrentIndex(0);
 }
@@ -222,31 +218,25 @@ void TfrmEditDS::browse()
 {
     const int s = m_shift;
     const QString filter = rbCsv->isChecked()
-                               ? QStringLiteral("%1 (*.csv *.txt);;%2 (*)").arg(GetString(s, 13025), GetString(s, 11298))
-                               : QStringLiteral("%1 (*.db *.sqlite *.sqlite3);;%2 (*)")
-                                     .arg(GetString(s, 13024), GetString(s, 11298));
+        ? QStringLiteral("%1 (*.csv *.txt);;%2 (*)").arg(GetString(s, 13025), GetString(s, 11298))
+        : QStringLiteral("%1 (*.db *.sqlite *.sqlite3);;%2 (*)").arg(GetString(s, 13024), GetString(s, 11298));
     const QString chosen =
         QFileDialog::getOpenFileName(this, GetString(s, 13022), cbDatabaseName->currentText(), filter);
-    if (chosen.isEmpty())
-        return;
+    if (chosen.isEmpty()) return;
     cbDatabaseName->setEditText(chosen);
-    if (!rbCsv->isChecked())
-        TDatabase::AddKnownFile(chosen);
+    if (!rbCsv->isChecked()) TDatabase::AddKnownFile(chosen);
     ListTables();
 }
 
 QString TfrmEditDS::problem() const
 {
     const QString name = edName->text().trimmed();
-    if (name.isEmpty())
-        return GetString(m_shift, 13028);
+    if (name.isEmpty()) return GetString(m_shift, 13028);
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!identifier.match(name).hasMatch())
-        return GetString(m_shift, 13031);
+    if (!identifier.match(name).hasMatch()) return GetString(m_shift, 13031);
     if (m_report) {
         TComponent* same = m_report->FindComponent(name);
-        if (same && same != m_dataSet)
-            return GetString(m_shift, 13029).arg(name);
+        if (same && same != m_dataSet) return GetString(m_shift, 13029).arg(name);
         for (TDataSet* ds : m_report->DataSources())
             if (ds != m_dataSet && ds->Name().compare(name, Qt::CaseInsensitive) == 0)
                 return GetString(m_shift, 13029).arg(name);
@@ -265,28 +255,24 @@ void TfrmEditDS::accept()
     TDataSet* ds = m_dataSet;
     const QString database = cbDatabaseName->currentText().trimmed();
     // A file name typed relative to the working folder is kept absolute until the report is saved.
-    const QString file = database.isEmpty() || TDatabase::IsDefined(database) ? database
-                                                                            : QFileInfo(database).absoluteFilePath();
+    const QString file =
+        database.isEmpty() || TDatabase::IsDefined(database) ? database : QFileInfo(database).absoluteFilePath();
     try {
-        if (ds)
-            ds->Close();
+        if (ds) ds->Close();
         if (rbQuery->isChecked()) {
             auto* q = qobject_cast<TSqlQuery*>(ds);
-            if (!q)
-                ds = q = new TSqlQuery(m_report);
+            if (!q) ds = q = new TSqlQuery(m_report);
             q->SetDatabaseName(file);
             q->SetSQL(memoSQL->toPlainText());
         } else if (rbTable->isChecked()) {
             auto* t = qobject_cast<TSqlTable*>(ds);
-            if (!t)
-                ds = t = new TSqlTable(m_report);
+            if (!t) ds = t = new TSqlTable(m_report);
             t->SetDatabaseName(file);
             t->SetTableName(cbTableName->currentText());
             t->SetIndexName(cbIndexName->currentIndex() > 0 ? cbIndexName->currentText() : QString());
         } else {
             auto* c = qobject_cast<TCsvDataSet*>(ds);
-            if (!c)
-                ds = c = new TCsvDataSet(m_report);
+            if (!c) ds = c = new TCsvDataSet(m_report);
             c->SetFileName(file);
             c->SetDelimiter(edDelimiter->text().isEmpty() ? QChar(',') : edDelimiter->text().at(0));
         }
@@ -296,8 +282,7 @@ void TfrmEditDS::accept()
         ds->SetStoreActive(false);
         ds->Open();
     } catch (const std::exception& e) {
-        if (isNew)
-            delete ds;
+        if (isNew) delete ds;
         ShowDialogError(this, GetString(m_shift, 13030).arg(QString::fromStdString(e.what())));
         return;
     }
@@ -307,11 +292,9 @@ void TfrmEditDS::accept()
 
 bool EditReportDataSet(TBxReport* report, TDataSet* dataSet, QWidget* parent)
 {
-    if (!report)
-        return false;
+    if (!report) return false;
     TfrmEditDS dlg(report, dataSet, parent);
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
+    if (dlg.exec() != QDialog::Accepted) return false;
     report->FillDSList();
     return true;
 }

@@ -14,9 +14,15 @@
 #include <QPushButton>
 #include <QScreen>
 
-int LanguageShiftOf(const TBxReport* report) { return report ? report->GetLanguageShift() : 0; }
+int LanguageShiftOf(const TBxReport* report)
+{
+    return report ? report->GetLanguageShift() : 0;
+}
 
-int LanguageShiftOf(const TBxrControl* control) { return control ? LanguageShiftOf(control->Report()) : 0; }
+int LanguageShiftOf(const TBxrControl* control)
+{
+    return control ? LanguageShiftOf(control->Report()) : 0;
+}
 
 TOkCancel AddOkCancel(QDialog* dialog, int shift)
 {
@@ -37,12 +43,12 @@ TOkCancel AddOkCancel(QDialog* dialog, int shift)
 
 QPixmap KindPicture(TfrmTypeControl kind, int size)
 {
-    const qreal dpr = qGuiApp && qGuiApp->primaryScreen() ? qMax<qreal>(2.0, qGuiApp->primaryScreen()->devicePixelRatio()) : 2.0;
+    const qreal dpr =
+        qGuiApp && qGuiApp->primaryScreen() ? qMax<qreal>(2.0, qGuiApp->primaryScreen()->devicePixelRatio()) : 2.0;
     QPixmap pm(int(size * dpr), int(size * dpr));
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
-    if (kind == tcNone)
-        return pm;
+    if (kind == tcNone) return pm;
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(1.5, 1.5, size - 3, size - 3);
@@ -57,9 +63,7 @@ QPixmap KindPicture(TfrmTypeControl kind, int size)
     f.setBold(true);
     p.setFont(f);
     switch (kind) {
-    case tcLabel:
-        p.drawText(box, Qt::AlignCenter, QStringLiteral("A"));
-        break;
+    case tcLabel: p.drawText(box, Qt::AlignCenter, QStringLiteral("A")); break;
     case tcExpression:
         f.setItalic(true);
         f.setPixelSize(int(size * 0.36));
@@ -98,8 +102,7 @@ QPixmap KindPicture(TfrmTypeControl kind, int size)
         const double widths[] = {1, 3, 1, 2, 1, 1, 3, 2, 1, 2};
         double x = in.left();
         for (int i = 0; i < 10 && x < in.right(); ++i) {
-            if (i % 2 == 0)
-                p.drawRect(QRectF(x, in.top(), widths[i] * 1.5, in.height()));
+            if (i % 2 == 0) p.drawRect(QRectF(x, in.top(), widths[i] * 1.5, in.height()));
             x += widths[i] * 1.5 + 1.2;
         }
         break;
@@ -115,8 +118,7 @@ QPixmap KindPicture(TfrmTypeControl kind, int size)
         p.setPen(QPen(QColor(170, 40, 40), 2.0));
         p.drawText(QRectF(in.left() + 6, in.top() + 6, in.width(), in.height()), Qt::AlignCenter, QStringLiteral("t"));
         break;
-    default:
-        break;
+    default: break;
     }
     return pm;
 }
@@ -140,8 +142,7 @@ void ShowDialogError(QWidget* parent, const QString& text)
 
 bool AskDialogYesNo(QWidget* parent, const QString& text)
 {
-    if (DialogMessageHook())
-        return DialogMessageHook()(parent, text, true);
+    if (DialogMessageHook()) return DialogMessageHook()(parent, text, true);
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setObjectName(QStringLiteral("msgConfirm"));
@@ -151,8 +152,7 @@ bool AskDialogYesNo(QWidget* parent, const QString& text)
 
 QString ExpressionError(const TBxReport* report, const QString& expression)
 {
-    if (expression.trimmed().isEmpty())
-        return QString();
+    if (expression.trimmed().isEmpty()) return QString();
     const TDataSetList none;
     try {
         TExprParser parser(report ? &report->DataSources() : &none, expression, TFilterOptions(),
@@ -165,11 +165,9 @@ QString ExpressionError(const TBxReport* report, const QString& expression)
 
 void OpenDataSources(TBxReport* report)
 {
-    if (!report)
-        return;
+    if (!report) return;
     for (TDataSet* ds : report->DataSources()) {
-        if (ds->Active())
-            continue;
+        if (ds->Active()) continue;
         try {
             ds->Open();
         } catch (const std::exception&) {

@@ -30,7 +30,7 @@ QFont boldFont(const QWidget* w)
     return f;
 }
 
-}  // namespace
+}   // namespace
 
 // ---- TBxrExplorerTree -----------------------------------------------------------------------
 
@@ -51,8 +51,7 @@ QStringList TBxrExplorerTree::mimeTypes() const
 
 QMimeData* TBxrExplorerTree::MimeFor(QTreeWidgetItem* item) const
 {
-    if (!item || !item->parent())
-        return nullptr;
+    if (!item || !item->parent()) return nullptr;
     auto* mime = new QMimeData;
     if (m_kind == 0) {
         mime->setData(QLatin1String(kBxMimeElement), QByteArray::number(item->data(0, CodeRole).toInt()));
@@ -76,8 +75,7 @@ QMimeData* TBxrExplorerTree::mimeData(const QList<QTreeWidgetItem*>& items) cons
 
 bool TBxrExplorerTree::canDrop(const QMimeData* mime, QTreeWidgetItem* target) const
 {
-    if (m_kind != 0 || !target || !mime || !mime->hasFormat(QLatin1String(kBxMimeElement)))
-        return false;
+    if (m_kind != 0 || !target || !mime || !mime->hasFormat(QLatin1String(kBxMimeElement))) return false;
     const int code = mime->data(QLatin1String(kBxMimeElement)).toInt();
     return !(target->parent() && target->data(0, CodeRole).toInt() == code);
 }
@@ -107,8 +105,7 @@ void TBxrExplorerTree::dropEvent(QDropEvent* event)
     }
     event->setDropAction(Qt::CopyAction);   // the tree is rebuilt from the report, not moved by Qt
     event->accept();
-    if (OnMoveElement)
-        OnMoveElement(event->mimeData()->data(QLatin1String(kBxMimeElement)).toInt(), target);
+    if (OnMoveElement) OnMoveElement(event->mimeData()->data(QLatin1String(kBxMimeElement)).toInt(), target);
 }
 
 // ---- TfrmBxrExplorer ------------------------------------------------------------------------
@@ -141,16 +138,14 @@ TfrmBxrExplorer::TfrmBxrExplorer(TBxReport* report, TBxDesignerWindowLink* windo
         add->setObjectName(QStringLiteral("btn%1Add").arg(QLatin1String(prefix)));
         edit->setObjectName(QStringLiteral("btn%1Edit").arg(QLatin1String(prefix)));
         del->setObjectName(QStringLiteral("btn%1Delete").arg(QLatin1String(prefix)));
-        for (QPushButton* b : {add, edit, del})
-            row->addWidget(b);
+        for (QPushButton* b : {add, edit, del}) row->addWidget(b);
         row->addStretch(1);
         l->addLayout(row);
         pcExplorer->addTab(page, QString());
     };
     makePage(tvDataSources, 1, "tvDataSources", btnAdd, btnEdit, btnDelete, "");
     makePage(tvVariables, 2, "tvVariables", btnVarAdd, btnVarEdit, btnVarDelete, "Var");
-    for (QPushButton* b : {btnVarAdd, btnVarEdit, btnVarDelete})
-        b->setEnabled(false);
+    for (QPushButton* b : {btnVarAdd, btnVarEdit, btnVarDelete}) b->setEnabled(false);
     FillStringsFromRes();
     setMinimumSize(520, 460);
 
@@ -172,12 +167,9 @@ void TfrmBxrExplorer::FillStringsFromRes()
     pcExplorer->setTabText(0, GetString(s, 13001));
     pcExplorer->setTabText(1, GetString(s, 13002));
     pcExplorer->setTabText(2, GetString(s, 13003));
-    for (QPushButton* b : {btnAdd, btnVarAdd})
-        b->setText(GetString(s, 11902));
-    for (QPushButton* b : {btnEdit, btnVarEdit})
-        b->setText(GetString(s, 13006));
-    for (QPushButton* b : {btnDelete, btnVarDelete})
-        b->setText(GetString(s, 11903));
+    for (QPushButton* b : {btnAdd, btnVarAdd}) b->setText(GetString(s, 11902));
+    for (QPushButton* b : {btnEdit, btnVarEdit}) b->setText(GetString(s, 13006));
+    for (QPushButton* b : {btnDelete, btnVarDelete}) b->setText(GetString(s, 11903));
 }
 
 void TfrmBxrExplorer::Refill()
@@ -190,12 +182,10 @@ void TfrmBxrExplorer::Refill()
 QString TfrmBxrExplorer::structureSignature() const
 {
     QString s;
-    if (!m_report)
-        return s;
+    if (!m_report) return s;
     for (TBxrBand* b : m_report->Bands()) {
         s += QString::number(int(b->BandType())) + b->Expression() + QLatin1Char('{');
-        for (TBxrControl* e : b->Elements())
-            s += e->DisplayName() + QLatin1Char('\x1f');
+        for (TBxrControl* e : b->Elements()) s += e->DisplayName() + QLatin1Char('\x1f');
         s += QLatin1Char('}');
     }
     return s;
@@ -203,22 +193,19 @@ QString TfrmBxrExplorer::structureSignature() const
 
 void TfrmBxrExplorer::CheckForChanges()
 {
-    if (structureSignature() != m_signature)
-        FillReportTree();
+    if (structureSignature() != m_signature) FillReportTree();
 }
 
 void TfrmBxrExplorer::FillReportTree()
 {
     tvReport->clear();
     m_signature = structureSignature();
-    if (!m_report)
-        return;
+    if (!m_report) return;
     const QList<TBxrBand*>& bands = m_report->Bands();
     for (int b = 0; b < bands.size(); ++b) {
         TBxrBand* band = bands[b];
         QString text = band->GetBandName();
-        if (band->IsGroup())
-            text += QStringLiteral(": ") + band->Expression();
+        if (band->IsGroup()) text += QStringLiteral(": ") + band->Expression();
         auto* node = new QTreeWidgetItem(tvReport, {text});
         node->setFont(0, boldFont(tvReport));
         node->setData(0, CodeRole, b * 1000);
@@ -237,16 +224,14 @@ void TfrmBxrExplorer::FillReportTree()
 QString TfrmBxrExplorer::fieldDescription(const TField* f) const
 {
     QString text = f->DisplayName() + QStringLiteral("  ") + FieldTypeName(f->DataType()).mid(2);
-    if (f->Size() > 0)
-        text += QStringLiteral(" (%1)").arg(f->Size());
+    if (f->Size() > 0) text += QStringLiteral(" (%1)").arg(f->Size());
     return text;
 }
 
 void TfrmBxrExplorer::FillDataTree()
 {
     tvDataSources->clear();
-    if (!m_report)
-        return;
+    if (!m_report) return;
     OpenDataSources(m_report);
     const TDataSetList& list = m_report->DataSources();
     for (int d = 0; d < list.size(); ++d) {
@@ -286,16 +271,13 @@ void TfrmBxrExplorer::FillVariablesTree()
 
 void TfrmBxrExplorer::MoveElement(int sourceCode, QTreeWidgetItem* target)
 {
-    if (!m_report || !target || !m_window)
-        return;
-    int targetCode = target->parent() ? target->data(0, CodeRole).toInt()
-                                      : target->data(0, CodeRole).toInt() + target->childCount();
-    if (target->parent() && targetCode == sourceCode)
-        return;
+    if (!m_report || !target || !m_window) return;
+    int targetCode =
+        target->parent() ? target->data(0, CodeRole).toInt() : target->data(0, CodeRole).toInt() + target->childCount();
+    if (target->parent() && targetCode == sourceCode) return;
     // The window takes the element out of its band before it inserts it: within one band a
     // place after the element's own moves up by one.
-    if (targetCode / 1000 == sourceCode / 1000 && targetCode > sourceCode)
-        --targetCode;
+    if (targetCode / 1000 == sourceCode / 1000 && targetCode > sourceCode) --targetCode;
     m_window->MoveControl(sourceCode, targetCode);
     FillReportTree();
 }
@@ -320,38 +302,32 @@ void TfrmBxrExplorer::AddDataSet()
 {
     if (EditReportDataSet(m_report, nullptr, this)) {
         FillDataTree();
-        if (m_window)
-            m_window->ReportChanged();
+        if (m_window) m_window->ReportChanged();
     }
 }
 
 void TfrmBxrExplorer::EditDataSet()
 {
     QTreeWidgetItem* item = tvDataSources->currentItem();
-    if (!item || item->parent() || !btnEdit->isEnabled())
-        return;
+    if (!item || item->parent() || !btnEdit->isEnabled()) return;
     TDataSet* ds = m_report->DataSources().value(item->data(0, CodeRole).toInt());
     if (ds && EditReportDataSet(m_report, ds, this)) {
         FillDataTree();
-        if (m_window)
-            m_window->ReportChanged();
+        if (m_window) m_window->ReportChanged();
     }
 }
 
 void TfrmBxrExplorer::DeleteDataSet()
 {
     QTreeWidgetItem* item = tvDataSources->currentItem();
-    if (!item || item->parent() || !btnDelete->isEnabled() || !AskDialogYesNo(this, GetString(m_shift, 13007)))
-        return;
+    if (!item || item->parent() || !btnDelete->isEnabled() || !AskDialogYesNo(this, GetString(m_shift, 13007))) return;
     TDataSet* ds = m_report->DataSources().value(item->data(0, CodeRole).toInt());
-    if (!ds)
-        return;
+    if (!ds) return;
     // A stored data set belongs to the report alone: removing it frees it.
     delete ds;
     m_report->FillDSList();
     FillDataTree();
-    if (m_window)
-        m_window->ReportChanged();
+    if (m_window) m_window->ReportChanged();
 }
 
 void TfrmBxrExplorer::showEvent(QShowEvent* event)
@@ -359,16 +335,14 @@ void TfrmBxrExplorer::showEvent(QShowEvent* event)
     Refill();
     QWidget::showEvent(event);
     m_watch->start();
-    if (m_window)
-        m_window->ExplorerShown(true);
+    if (m_window) m_window->ExplorerShown(true);
 }
 
 void TfrmBxrExplorer::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_watch->stop();
-    if (m_window)
-        m_window->ExplorerShown(false);
+    if (m_window) m_window->ExplorerShown(false);
 }
 
 QWidget* CreateReportExplorer(TBxReport* report, TBxDesignerWindowLink* window, QWidget* parent)

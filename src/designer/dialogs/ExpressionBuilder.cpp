@@ -19,20 +19,68 @@ namespace {
 // The fixed items: a five-character code and the item text, "%" plus a letter standing for a
 // type word.
 const char* const fixedItems[] = {
-    "20000''", "20000False", "20000NULL", "20000True",
-    "30000-", "30000*", "30000/", "30000+",
-    "30001<", "30001<=", "30001<>", "30001=", "30001>", "30001>=",
-    "30002AND", "30002NOT", "30002OR",
-    "40000DAY(%d)", "40000HOUR(%d)", "40000MINUTE(%d)", "40000MONTH(%d)", "40000SECOND(%d)", "40000YEAR(%d)",
-    "40001DATE(%d)", "40001DAY(%d)", "40001GETDATE", "40001HOUR(%d)", "40001MINUTE(%d)", "40001MONTH(%d)",
-    "40001SECOND(%d)", "40001TIME(%d)", "40001YEAR(%d)",
-    "40002ABS(%n)", "40002ARCCOS(%n)", "40002ARCSIN(%n)", "40002ARCTAN(%n)", "40002COS(%n)", "40002EXP(%n)",
-    "40002FRAC(%n)", "40002INT(%n)", "40002LN(%n)", "40002LOG(%n)", "40002MOD", "40002POWER(%n, %n)",
-    "40002RANDOM(%n)", "40002ROUND(%n)", "40002SIN(%n)", "40002SQR(%n)", "40002SQRT(%n)", "40002TAN(%n)",
-    "40003IIF(%b, %a, %a)", "40003IS",
-    "40004AVG(%n, ..., %n)", "40004COUNT(%n, ..., %n)", "40004MAX(%n, ..., %n)", "40004MIN(%n, ..., %n)",
+    "20000''",
+    "20000False",
+    "20000NULL",
+    "20000True",
+    "30000-",
+    "30000*",
+    "30000/",
+    "30000+",
+    "30001<",
+    "30001<=",
+    "30001<>",
+    "30001=",
+    "30001>",
+    "30001>=",
+    "30002AND",
+    "30002NOT",
+    "30002OR",
+    "40000DAY(%d)",
+    "40000HOUR(%d)",
+    "40000MINUTE(%d)",
+    "40000MONTH(%d)",
+    "40000SECOND(%d)",
+    "40000YEAR(%d)",
+    "40001DATE(%d)",
+    "40001DAY(%d)",
+    "40001GETDATE",
+    "40001HOUR(%d)",
+    "40001MINUTE(%d)",
+    "40001MONTH(%d)",
+    "40001SECOND(%d)",
+    "40001TIME(%d)",
+    "40001YEAR(%d)",
+    "40002ABS(%n)",
+    "40002ARCCOS(%n)",
+    "40002ARCSIN(%n)",
+    "40002ARCTAN(%n)",
+    "40002COS(%n)",
+    "40002EXP(%n)",
+    "40002FRAC(%n)",
+    "40002INT(%n)",
+    "40002LN(%n)",
+    "40002LOG(%n)",
+    "40002MOD",
+    "40002POWER(%n, %n)",
+    "40002RANDOM(%n)",
+    "40002ROUND(%n)",
+    "40002SIN(%n)",
+    "40002SQR(%n)",
+    "40002SQRT(%n)",
+    "40002TAN(%n)",
+    "40003IIF(%b, %a, %a)",
+    "40003IS",
+    "40004AVG(%n, ..., %n)",
+    "40004COUNT(%n, ..., %n)",
+    "40004MAX(%n, ..., %n)",
+    "40004MIN(%n, ..., %n)",
     "40004SUM(%n, ..., %n)",
-    "40005LOWER(%s)", "40005SUBSTRING(%s, %n, %n)", "40005TRIM(%s)", "40005TRIMLEFT(%s)", "40005TRIMRIGHT(%s)",
+    "40005LOWER(%s)",
+    "40005SUBSTRING(%s, %n, %n)",
+    "40005TRIM(%s)",
+    "40005TRIMLEFT(%s)",
+    "40005TRIMRIGHT(%s)",
     "40005UPPER(%s)",
 };
 
@@ -47,28 +95,28 @@ struct OperatorButton {
     const char* name;
     const char* caption;
 };
-const OperatorButton operators[] = {{"btnPlus", "+"},      {"btnMinus", "-"},   {"btnMul", "*"},      {"btnDiv", "/"},
-                                    {"btnEQ", "="},        {"btnGT", ">"},      {"btnLT", "<"},       {"btnNE", "<>"},
-                                    {"btnAND", " AND "},   {"btnOR", " OR "},   {"btnNOT", " NOT "},  {"btnLParen", "("},
+const OperatorButton operators[] = {{"btnPlus", "+"},    {"btnMinus", "-"}, {"btnMul", "*"},     {"btnDiv", "/"},
+                                    {"btnEQ", "="},      {"btnGT", ">"},    {"btnLT", "<"},      {"btnNE", "<>"},
+                                    {"btnAND", " AND "}, {"btnOR", " OR "}, {"btnNOT", " NOT "}, {"btnLParen", "("},
                                     {"btnRParen", ")"}};
 
-}  // namespace
+}   // namespace
 
 TfrmExpBuilder::Entry TfrmExpBuilder::split(const QString& coded, int shift)
 {
     bool ok = false;
     int code = coded.left(5).trimmed().toInt(&ok);
-    if (!ok)
-        code = 1;
+    if (!ok) code = 1;
     QString text = coded.mid(5);
     QString out;
     for (int i = 0; i < text.size(); ++i) {
         if (text[i] == QLatin1Char('%') && i + 1 < text.size()) {
             const QChar kind = text[++i];
-            out += GetString(shift, kind == QLatin1Char('n') ? 11721
-                                    : kind == QLatin1Char('b') ? 11722
-                                    : kind == QLatin1Char('d') ? 11723
-                                                               : 11720);
+            out += GetString(shift,
+                             kind == QLatin1Char('n')       ? 11721
+                                 : kind == QLatin1Char('b') ? 11722
+                                 : kind == QLatin1Char('d') ? 11723
+                                                            : 11720);
         } else {
             out += text[i];
         }
@@ -142,18 +190,15 @@ TfrmExpBuilder::TfrmExpBuilder(int shift, const TDataSetList& dataSets, const TB
     for (int d = 0; d < m_dataSets.size(); ++d) {
         TDataSet* ds = m_dataSets[d];
         m_groups.append({ds->Name(), 0});
-        for (TField* f : ds->Fields())
-            m_items.append({f->FieldName(), d});
+        for (TField* f : ds->Fields()) m_items.append({f->FieldName(), d});
     }
     m_groups.append({GetString(shift, 13004), 1});
-    for (int k = 0; k < BxrSysDataTypeCount; ++k)
-        m_items.append({GetSysDataName(0, TBxrSysDataType(k)), 10000});
+    for (int k = 0; k < BxrSysDataTypeCount; ++k) m_items.append({GetSysDataName(0, TBxrSysDataType(k)), 10000});
     m_groups.append({GetString(shift, 13005), 1});
     FillStringsFromRes();
     for (const GroupText& g : fixedGroups)
         m_groups.append(split(QStringLiteral("%1").arg(g.category, 5) + GetString(shift, g.id), shift));
-    for (const char* item : fixedItems)
-        m_items.append(split(QString::fromUtf8(item), shift));
+    for (const char* item : fixedItems) m_items.append(split(QString::fromUtf8(item), shift));
 
     connect(lbType, &QListWidget::currentRowChanged, this, &TfrmExpBuilder::typeClicked);
     connect(lbSubType, &QListWidget::currentRowChanged, this, &TfrmExpBuilder::subTypeClicked);
@@ -172,8 +217,7 @@ void TfrmExpBuilder::FillStringsFromRes()
     const int ids[] = {13002, 13003, 11730, 11731, 11732};
     const int row = lbType->currentRow();
     lbType->clear();
-    for (int id : ids)
-        lbType->addItem(GetString(m_shift, id));
+    for (int id : ids) lbType->addItem(GetString(m_shift, id));
     lbType->setCurrentRow(row);
 }
 
@@ -182,8 +226,7 @@ void TfrmExpBuilder::fillItems(QListWidget* target, const QList<Entry>& from, in
     QSignalBlocker block(target);
     target->clear();
     for (const Entry& e : from)
-        if (e.code == code)
-            target->addItem(e.text);
+        if (e.code == code) target->addItem(e.text);
     target->setCurrentRow(target->count() > 0 ? 0 : -1);
 }
 
@@ -213,8 +256,7 @@ void TfrmExpBuilder::valueClicked()
 QString TfrmExpBuilder::ItemInsertText() const
 {
     QListWidgetItem* item = lbValue->currentItem();
-    if (!item)
-        return QString();
+    if (!item) return QString();
     if (lbType->currentRow() == 0 && lbSubType->currentItem())
         return QLatin1Char('[') + lbSubType->currentItem()->text() + QLatin1Char('.') + item->text() + QLatin1Char(']');
     return QLatin1Char(' ') + item->text() + QLatin1Char(' ');
@@ -222,8 +264,7 @@ QString TfrmExpBuilder::ItemInsertText() const
 
 void TfrmExpBuilder::ValueAdd(const QString& text)
 {
-    if (text.isEmpty())
-        return;
+    if (text.isEmpty()) return;
     memoExpression->textCursor().insertText(text);
     memoExpression->setFocus();
 }
@@ -234,7 +275,10 @@ void TfrmExpBuilder::SetExpression(const QString& text)
     checkExpression();
 }
 
-QString TfrmExpBuilder::Expression() const { return memoExpression->toPlainText(); }
+QString TfrmExpBuilder::Expression() const
+{
+    return memoExpression->toPlainText();
+}
 
 void TfrmExpBuilder::checkExpression()
 {
@@ -268,8 +312,7 @@ bool ExpressionBuilder(QString& Expr, int Shift, const TDataSetList& DataSets, c
 {
     TfrmExpBuilder dlg(Shift, DataSets, Report, Parent);
     dlg.SetExpression(Expr);
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
+    if (dlg.exec() != QDialog::Accepted) return false;
     Expr = dlg.Expression();
     return true;
 }

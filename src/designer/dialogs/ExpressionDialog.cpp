@@ -50,8 +50,7 @@ TfrmExpression::TfrmExpression(TfrmTypeControl kind, int shift, QWidget* parent)
         btnExpression->hide();
         btnCalculation->hide();
         lblExpression->setBuddy(cbSysData);
-        for (int i = 0; i < BxrSysDataTypeCount; ++i)
-            cbSysData->addItem(GetSysDataName(shift, TBxrSysDataType(i)));
+        for (int i = 0; i < BxrSysDataTypeCount; ++i) cbSysData->addItem(GetSysDataName(shift, TBxrSysDataType(i)));
         connect(cbSysData, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfrmExpression::sysDataChanged);
     } else {
         grid->addWidget(cbExpression, 0, 1);
@@ -62,8 +61,7 @@ TfrmExpression::TfrmExpression(TfrmTypeControl kind, int shift, QWidget* parent)
     grid->addWidget(lblFormat, 1, 0);
     grid->addWidget(edFormat, 1, 1);
     grid->addWidget(btnFormat, 1, 2);
-    if (kind != tcSysData)
-        grid->addWidget(btnCalculation, 2, 1, 1, 2, Qt::AlignRight);
+    if (kind != tcSysData) grid->addWidget(btnCalculation, 2, 1, 1, 2, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
     m_extra->insertLayout(0, grid);
 
@@ -78,8 +76,7 @@ TfrmExpression::~TfrmExpression() = default;
 void TfrmExpression::FillStringsFromRes()
 {
     TfrmLabel::FillStringsFromRes();
-    if (!Calculation)
-        return;
+    if (!Calculation) return;
     const int s = LanguageShift();
     lblExpression->setText(GetString(s, Kind() == tcSysData ? 11305 : 11301));
     lblFormat->setText(GetString(s, 11302));
@@ -102,8 +99,7 @@ void TfrmExpression::SelectExpression(const QString& expression)
 void TfrmExpression::FillFrom(TBxrControl* control)
 {
     TfrmLabel::FillFrom(control);
-    if (m_report)
-        m_report->AssignGroups(true, m_groups);
+    if (m_report) m_report->AssignGroups(true, m_groups);
     if (auto* sys = qobject_cast<TBxrSysData*>(control)) {
         edFormat->setText(sys->Format());
         m_sysData = int(sys->SysData());
@@ -112,11 +108,9 @@ void TfrmExpression::FillFrom(TBxrControl* control)
         return;
     }
     auto* expr = qobject_cast<TBxrExpression*>(control);
-    if (!expr)
-        return;
+    if (!expr) return;
     QStringList fields;
-    if (m_report)
-        m_report->AssignDataSets(fields);
+    if (m_report) m_report->AssignDataSets(fields);
     cbExpression->clear();
     cbExpression->addItem(QString());
     cbExpression->addItems(fields);
@@ -128,8 +122,7 @@ void TfrmExpression::FillFrom(TBxrControl* control)
 QString TfrmExpression::Problem() const
 {
     const QString label = TfrmLabel::Problem();
-    if (!label.isEmpty() || Kind() == tcSysData)
-        return label;
+    if (!label.isEmpty() || Kind() == tcSysData) return label;
     const QString error = ExpressionError(m_report, cbExpression->currentText());
     return error.isEmpty() ? QString() : GetString(LanguageShift(), 11310).arg(error);
 }
@@ -139,8 +132,7 @@ void TfrmExpression::WriteTo(TBxrControl* control)
     TfrmLabel::WriteTo(control);
     if (auto* sys = qobject_cast<TBxrSysData*>(control)) {
         sys->SetFormat(edFormat->text());
-        if (cbSysData->currentIndex() >= 0)
-            sys->SetSysData(TBxrSysDataType(cbSysData->currentIndex()));
+        if (cbSysData->currentIndex() >= 0) sys->SetSysData(TBxrSysDataType(cbSysData->currentIndex()));
         return;
     }
     if (auto* expr = qobject_cast<TBxrExpression*>(control)) {
@@ -157,16 +149,14 @@ void TfrmExpression::sysDataChanged(int index)
     const QString format = edFormat->text();
     const bool wasDefault =
         format.isEmpty() || (m_sysData >= 0 && format == QLatin1String(arrSysDataFormat[size_t(m_sysData)]));
-    if (wasDefault && index >= 0)
-        edFormat->setText(QLatin1String(arrSysDataFormat[size_t(index)]));
+    if (wasDefault && index >= 0) edFormat->setText(QLatin1String(arrSysDataFormat[size_t(index)]));
     m_sysData = index;
 }
 
 void TfrmExpression::editFormat()
 {
     QString format = edFormat->text();
-    if (EditFormat(format, LanguageShift(), this))
-        edFormat->setText(format);
+    if (EditFormat(format, LanguageShift(), this)) edFormat->setText(format);
 }
 
 void TfrmExpression::editCalculation()
@@ -174,8 +164,7 @@ void TfrmExpression::editCalculation()
     TfrmCalculation dlg(LanguageShift(), this);
     dlg.SetGroups(m_groups);
     dlg.SetCalculation(Calculation);
-    if (dlg.exec() == QDialog::Accepted)
-        dlg.GetCalculation(Calculation);
+    if (dlg.exec() == QDialog::Accepted) dlg.GetCalculation(Calculation);
 }
 
 void TfrmExpression::buildExpression()

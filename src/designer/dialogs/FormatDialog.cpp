@@ -23,7 +23,8 @@ namespace {
 
 const QString currencySign = QStringLiteral("\u00A4");
 
-template <typename T> T* named(T* w, const char* name)
+template <typename T>
+T* named(T* w, const char* name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
@@ -38,18 +39,22 @@ QLineEdit* charEdit(QWidget* parent, const char* name)
 }
 
 // The position of Code in Text, or -1 (the first occurrence counts, case-sensitive).
-int find(const QString& text, const QString& code) { return int(text.indexOf(code)); }
-bool has(const QString& text, const char* code) { return find(text, QLatin1String(code)) >= 0; }
+int find(const QString& text, const QString& code)
+{
+    return int(text.indexOf(code));
+}
+bool has(const QString& text, const char* code)
+{
+    return find(text, QLatin1String(code)) >= 0;
+}
 
 // The parameter after a code: up to the next blank (a single blank when empty); empty when the
 // code is absent.
 QString param(const QString& text, const char* code, bool* present = nullptr)
 {
     const int at = find(text, QLatin1String(code));
-    if (present)
-        *present = at >= 0;
-    if (at < 0)
-        return QString();
+    if (present) *present = at >= 0;
+    if (at < 0) return QString();
     return GetNextSpace(text, at + int(qstrlen(code)) + 1);
 }
 
@@ -66,9 +71,12 @@ QChar paramChar(const QString& text, const char* code)
     return p.isEmpty() ? QChar(' ') : p.at(0);
 }
 
-void setIndex(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1); }
+void setIndex(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
 
-}  // namespace
+}   // namespace
 
 TfrmFormat::TfrmFormat(int shift, QWidget* parent) : QDialog(parent), m_shift(shift)
 {
@@ -310,28 +318,22 @@ void TfrmFormat::build()
 
     // Every control refreshes the sample; families, defaults and types also reshape the pages.
     auto sample = [this] {
-        if (!m_reading)
-            SetSampleText();
+        if (!m_reading) SetSampleText();
     };
-    for (QRadioButton* rb : findChildren<QRadioButton*>())
-        connect(rb, &QRadioButton::toggled, this, sample);
-    for (QCheckBox* cb : findChildren<QCheckBox*>())
-        connect(cb, &QCheckBox::toggled, this, sample);
+    for (QRadioButton* rb : findChildren<QRadioButton*>()) connect(rb, &QRadioButton::toggled, this, sample);
+    for (QCheckBox* cb : findChildren<QCheckBox*>()) connect(cb, &QCheckBox::toggled, this, sample);
     for (QComboBox* cb : findChildren<QComboBox*>())
         connect(cb, qOverload<int>(&QComboBox::currentIndexChanged), this, sample);
     for (QLineEdit* e : findChildren<QLineEdit*>())
-        if (e != edFormat)
-            connect(e, &QLineEdit::textChanged, this, sample);
+        if (e != edFormat) connect(e, &QLineEdit::textChanged, this, sample);
     for (QRadioButton* rb : {rbCharacter, rbNumber, rbDateTime})
         connect(rb, &QRadioButton::toggled, this, [this] {
             familyChanged();
-            if (!m_reading)
-                SetSampleText();
+            if (!m_reading) SetSampleText();
         });
     connect(cbCurrencySign, &QCheckBox::toggled, this, [this] {
         familyChanged();
-        if (!m_reading)
-            SetSampleText();
+        if (!m_reading) SetSampleText();
     });
     for (QCheckBox* cb : {cbDefaultNumber, cbDefaultCurrency})
         connect(cb, &QCheckBox::toggled, this, [this] { panelsChanged(); });
@@ -341,16 +343,15 @@ void TfrmFormat::build()
 
 void TfrmFormat::fillLists()
 {
-    for (int i = 0; i <= 9; ++i)
-        cbDecimals->addItem(QString::number(i));
+    for (int i = 0; i <= 9; ++i) cbDecimals->addItem(QString::number(i));
     cbNegatives->addItems({QString(), QStringLiteral("-123"), QStringLiteral("123-"), QStringLiteral("(123)")});
-    cbRoundBy->addItems({"0.0000001", "0.000001", "0.00001", "0.0001", "0.001", "0.01", "0.1", "1", "10", "100",
-                         "1000", "10000", "100000", "1000000"});
+    cbRoundBy->addItems({"0.0000001", "0.000001", "0.00001", "0.0001", "0.001", "0.01", "0.1", "1", "10", "100", "1000",
+                         "10000", "100000", "1000000"});
     for (const char* p : {"\u00A41", "1\u00A4", "\u00A4 1", "1 \u00A4"})
         cbCurrencyPosition1->addItem(QString::fromUtf8(p));
-    for (const char* p : {"(\u00A41)", "-\u00A41", "\u00A4-1", "\u00A41-", "(1\u00A4)", "-1\u00A4", "1-\u00A4", "1\u00A4-",
-                          "-1 \u00A4", "-\u00A4 1", "1 \u00A4-", "\u00A4 1-", "\u00A4 -1", "1- \u00A4", "(\u00A4 1)",
-                          "(1 \u00A4)"})
+    for (const char* p :
+         {"(\u00A41)", "-\u00A41", "\u00A4-1", "\u00A41-", "(1\u00A4)", "-1\u00A4", "1-\u00A4", "1\u00A4-", "-1 \u00A4",
+          "-\u00A4 1", "1 \u00A4-", "\u00A4 1-", "\u00A4 -1", "1- \u00A4", "(\u00A4 1)", "(1 \u00A4)"})
         cbCurrencyPosition2->addItem(QString::fromUtf8(p));
     for (int i = 0; i < 4; ++i) {
         cbDateType->addItem(QString());
@@ -362,8 +363,7 @@ void TfrmFormat::fillLists()
     cbDateYear->addItems({"99", "1999", QString()});
     cbDateDW->addItems({QString(), QString(), QString()});
     cbAMPMPosition->addItems({QString::fromUtf8("\u00A4 02:14"), QString::fromUtf8("02:14 \u00A4")});
-    for (QComboBox* b : {cbTimeHour, cbTimeMinute, cbTimeSecond})
-        b->addItems({"1", "01", QString()});
+    for (QComboBox* b : {cbTimeHour, cbTimeMinute, cbTimeSecond}) b->addItems({"1", "01", QString()});
 }
 
 void TfrmFormat::UpdateStrings()
@@ -415,8 +415,7 @@ void TfrmFormat::FillStringsFromRes()
     tsCurrency->setWindowTitle(t(11850));
     tsDate->setWindowTitle(t(11860));
     tsTime->setWindowTitle(t(11870));
-    for (int i = 0; i < pcFormat->count(); ++i)
-        pcFormat->setTabText(i, pcFormat->widget(i)->windowTitle());
+    for (int i = 0; i < pcFormat->count(); ++i) pcFormat->setTabText(i, pcFormat->widget(i)->windowTitle());
     rbStringNone->setText(t(11802));
     rbUpperCase->setText(t(11821));
     rbLowerCase->setText(t(11822));
@@ -465,8 +464,7 @@ void TfrmFormat::FillStringsFromRes()
     lblTimeHour->setText(t(11877));
     lblTimeMinute->setText(t(11878));
     lblTimeSecond->setText(t(11879));
-    for (QComboBox* b : {cbTimeHour, cbTimeMinute, cbTimeSecond})
-        b->setItemText(2, t(11802));
+    for (QComboBox* b : {cbTimeHour, cbTimeMinute, cbTimeSecond}) b->setItemText(2, t(11802));
     btnOK->setText(t(11112));
     btnCancel->setText(t(11113));
 }
@@ -479,8 +477,7 @@ void TfrmFormat::familyChanged()
         pages = {tsString};
     } else if (rbNumber->isChecked()) {
         pages = {tsNumber};
-        if (cbCurrencySign->isChecked())
-            pages.append(tsCurrency);
+        if (cbCurrencySign->isChecked()) pages.append(tsCurrency);
         active = tsNumber;
     } else {
         pages = {tsDate, tsTime};
@@ -488,17 +485,12 @@ void TfrmFormat::familyChanged()
     }
     QWidget* current = pcFormat->currentWidget();
     bool same = pcFormat->count() == pages.size();
-    for (int i = 0; same && i < pages.size(); ++i)
-        same = pcFormat->widget(i) == pages[i];
-    if (same)
-        return;
-    while (pcFormat->count() > 0)
-        pcFormat->removeTab(0);
-    for (QWidget* p : pages)
-        pcFormat->addTab(p, p->windowTitle());
+    for (int i = 0; same && i < pages.size(); ++i) same = pcFormat->widget(i) == pages[i];
+    if (same) return;
+    while (pcFormat->count() > 0) pcFormat->removeTab(0);
+    for (QWidget* p : pages) pcFormat->addTab(p, p->windowTitle());
     for (QWidget* w : {tsString, tsNumber, tsCurrency, tsDate, tsTime})
-        if (!pages.contains(w))
-            w->hide();
+        if (!pages.contains(w)) w->hide();
     pcFormat->setCurrentWidget(pages.contains(current) && current != tsCurrency ? current : active);
 }
 
@@ -508,10 +500,8 @@ void TfrmFormat::panelsChanged()
     pnlCurrency->setEnabled(!cbDefaultCurrency->isChecked());
     pnlDate->setEnabled(cbDateType->currentIndex() == 2);
     pnlTime->setEnabled(cbTimeType->currentIndex() == 2);
-    for (QWidget* p : {pnlNumber, pnlCurrency, pnlDate, pnlTime})
-        SetPanelEnabled(p);
-    if (!m_reading)
-        SetSampleText();
+    for (QWidget* p : {pnlNumber, pnlCurrency, pnlDate, pnlTime}) SetPanelEnabled(p);
+    if (!m_reading) SetSampleText();
 }
 
 QString TfrmFormat::GetFormatString() const
@@ -526,8 +516,7 @@ QString TfrmFormat::GetFormatString() const
             f += QStringLiteral("@L ");
         else if (rbProperCase->isChecked())
             f += QStringLiteral("@P ");
-        if (cbTrim->isChecked())
-            f += QStringLiteral("@T ");
+        if (cbTrim->isChecked()) f += QStringLiteral("@T ");
         return f;
     }
     if (rbNumber->isChecked()) {
@@ -536,16 +525,12 @@ QString TfrmFormat::GetFormatString() const
             code("@ND", cbDecimals->currentText());
             code("@NN", QString::number(cbNegatives->currentIndex()));
             code("@NS", edDecimalSeparator->text());
-            if (cbThousands->isChecked())
-                code("@NT", edThousandSeparator->text());
+            if (cbThousands->isChecked()) code("@NT", edThousandSeparator->text());
             code("@NR", cbRoundBy->currentText());
         }
-        if (cbBlankZero->isChecked())
-            f += QStringLiteral("@NB ");
-        if (cbLeadingZeros->isChecked())
-            f += QStringLiteral("@NL ");
-        if (cbScientific->isChecked())
-            f += QStringLiteral("@NS ");
+        if (cbBlankZero->isChecked()) f += QStringLiteral("@NB ");
+        if (cbLeadingZeros->isChecked()) f += QStringLiteral("@NL ");
+        if (cbScientific->isChecked()) f += QStringLiteral("@NS ");
         if (cbCurrencySign->isChecked()) {
             f += QStringLiteral("@CT ");
             if (!cbDefaultCurrency->isChecked()) {
@@ -557,12 +542,8 @@ QString TfrmFormat::GetFormatString() const
         return f;
     }
     switch (cbDateType->currentIndex()) {
-    case 0:
-        f += QStringLiteral("@D @DL ");
-        break;
-    case 1:
-        f += QStringLiteral("@D @DS ");
-        break;
+    case 0: f += QStringLiteral("@D @DL "); break;
+    case 1: f += QStringLiteral("@D @DS "); break;
     case 2:
         f += QStringLiteral("@D ");
         code("@DR", edDateSeparator->text());
@@ -573,16 +554,11 @@ QString TfrmFormat::GetFormatString() const
         code("@DW", QString::number(cbDateDW->currentIndex()));
         code("@DV", edDWSeparator->text());
         break;
-    default:
-        break;
+    default: break;
     }
     switch (cbTimeType->currentIndex()) {
-    case 0:
-        f += QStringLiteral("@T @TL ");
-        break;
-    case 1:
-        f += QStringLiteral("@T @TS ");
-        break;
+    case 0: f += QStringLiteral("@T @TL "); break;
+    case 1: f += QStringLiteral("@T @TS "); break;
     case 2:
         f += QStringLiteral("@T ");
         f += rbHour24->isChecked() ? QStringLiteral("@T24 ") : QStringLiteral("@T12 ");
@@ -594,8 +570,7 @@ QString TfrmFormat::GetFormatString() const
         code("@TM", QString::number(cbTimeMinute->currentIndex()));
         code("@TS", QString::number(cbTimeSecond->currentIndex()));
         break;
-    default:
-        break;
+    default: break;
     }
     return f;
 }
@@ -606,7 +581,10 @@ QString TfrmFormat::GetFormat()
     return edFormat->text();
 }
 
-void TfrmFormat::SetFormat(const QString& text) { edFormat->setText(text); }
+void TfrmFormat::SetFormat(const QString& text)
+{
+    edFormat->setText(text);
+}
 
 void TfrmFormat::ReadFormat()
 {
@@ -640,10 +618,10 @@ void TfrmFormat::ReadFormat()
         // scientific flag, which the default number format also writes.
         int sep = -1;
         bool scientific = false;
-        for (int at = int(t.indexOf(QLatin1String("@NS"))); at >= 0; at = int(t.indexOf(QLatin1String("@NS"), at + 3))) {
+        for (int at = int(t.indexOf(QLatin1String("@NS"))); at >= 0;
+             at = int(t.indexOf(QLatin1String("@NS"), at + 3))) {
             if (at + 3 < t.size() && t.at(at + 3) != QLatin1Char(' ')) {
-                if (sep < 0)
-                    sep = at;
+                if (sep < 0) sep = at;
             } else {
                 scientific = true;
             }
@@ -663,8 +641,7 @@ void TfrmFormat::ReadFormat()
                 cbRoundBy->findText(ReplaceChr(round, DefaultFormatSettings().DecimalSeparator, QLatin1Char('.'))));
             anyCode = true;
         }
-        if (anyCode)
-            cbDefaultNumber->setChecked(false);
+        if (anyCode) cbDefaultNumber->setChecked(false);
         cbBlankZero->setChecked(has(t, "@NB "));
         cbLeadingZeros->setChecked(has(t, "@NL "));
         cbScientific->setChecked(scientific);
@@ -685,8 +662,7 @@ void TfrmFormat::ReadFormat()
                 setIndex(cbCurrencyPosition2, paramNumber(t, "@CN", fs.NegCurrFormat));
                 currencyCode = true;
             }
-            if (currencyCode)
-                cbDefaultCurrency->setChecked(false);
+            if (currencyCode) cbDefaultCurrency->setChecked(false);
         }
     } else if (has(t, "@D ") || has(t, "@T ")) {
         rbDateTime->setChecked(true);
@@ -699,20 +675,14 @@ void TfrmFormat::ReadFormat()
         else
             cbDateType->setCurrentIndex(has(t, "@DR") ? 2 : 3);
         if (cbDateType->currentIndex() >= 2) {
-            if (has(t, "@DR"))
-                edDateSeparator->setText(QString(paramChar(t, "@DR")));
-            if (has(t, "@DO"))
-                setIndex(cbDateOrder, paramNumber(t, "@DO", 0));
-            if (has(t, "@DD"))
-                setIndex(cbDateDay, paramNumber(t, "@DD", 1));
-            if (has(t, "@DM"))
-                setIndex(cbDateMonth, paramNumber(t, "@DM", 1));
-            if (has(t, "@DY"))
-                setIndex(cbDateYear, paramNumber(t, "@DY", 1));
+            if (has(t, "@DR")) edDateSeparator->setText(QString(paramChar(t, "@DR")));
+            if (has(t, "@DO")) setIndex(cbDateOrder, paramNumber(t, "@DO", 0));
+            if (has(t, "@DD")) setIndex(cbDateDay, paramNumber(t, "@DD", 1));
+            if (has(t, "@DM")) setIndex(cbDateMonth, paramNumber(t, "@DM", 1));
+            if (has(t, "@DY")) setIndex(cbDateYear, paramNumber(t, "@DY", 1));
             if (has(t, "@DV"))
                 edDWSeparator->setText(param(t, "@DV").trimmed().isEmpty() ? QString() : QString(paramChar(t, "@DV")));
-            if (has(t, "@DW"))
-                setIndex(cbDateDW, paramNumber(t, "@DW", 1));
+            if (has(t, "@DW")) setIndex(cbDateDW, paramNumber(t, "@DW", 1));
         }
         if (!has(t, "@T ")) {
             cbTimeType->setCurrentIndex(3);
@@ -726,22 +696,16 @@ void TfrmFormat::ReadFormat()
                 rbHour12->setChecked(true);
             else if (has(t, "@T24 "))
                 rbHour24->setChecked(true);
-            if (has(t, "@TD"))
-                edTimeSeparator->setText(QString(paramChar(t, "@TD")));
-            if (has(t, "@TA"))
-                edStringAM->setText(param(t, "@TA").trimmed());
-            if (has(t, "@TP"))
-                edStringPM->setText(param(t, "@TP").trimmed());
+            if (has(t, "@TD")) edTimeSeparator->setText(QString(paramChar(t, "@TD")));
+            if (has(t, "@TA")) edStringAM->setText(param(t, "@TA").trimmed());
+            if (has(t, "@TP")) edStringPM->setText(param(t, "@TP").trimmed());
             if (has(t, "@TI")) {
                 const QString p = param(t, "@TI");
                 setIndex(cbAMPMPosition, p.at(0).isDigit() ? p.at(0).digitValue() : 1);
             }
-            if (has(t, "@TH"))
-                setIndex(cbTimeHour, paramNumber(t, "@TH", 1));
-            if (has(t, "@TM"))
-                setIndex(cbTimeMinute, paramNumber(t, "@TM", 1));
-            if (has(t, "@TS"))
-                setIndex(cbTimeSecond, paramNumber(t, "@TS", 1));
+            if (has(t, "@TH")) setIndex(cbTimeHour, paramNumber(t, "@TH", 1));
+            if (has(t, "@TM")) setIndex(cbTimeMinute, paramNumber(t, "@TM", 1));
+            if (has(t, "@TS")) setIndex(cbTimeSecond, paramNumber(t, "@TS", 1));
         }
     } else {
         cbTimeType->setCurrentIndex(3);
@@ -772,8 +736,7 @@ void TfrmFormat::showEvent(QShowEvent* event)
 
 bool TfrmFormat::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lblSample && event->type() == QEvent::MouseButtonRelease)
-        SetSampleText();
+    if (watched == lblSample && event->type() == QEvent::MouseButtonRelease) SetSampleText();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -787,8 +750,7 @@ bool EditFormat(QString& format, int shift, QWidget* parent)
 {
     TfrmFormat dlg(shift, parent);
     dlg.SetFormat(format);
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
+    if (dlg.exec() != QDialog::Accepted) return false;
     format = dlg.GetFormat();
     return true;
 }

@@ -84,19 +84,16 @@ TfrmGroups::TfrmGroups(TBxReport* report, QWidget* parent)
 
     // Fill: the expressions, then a row per group header in band order.
     QStringList expressions;
-    if (m_report)
-        m_report->AssignDataSets(expressions);
+    if (m_report) m_report->AssignDataSets(expressions);
     cbData->addItem(QString());
     cbData->addItems(expressions);
     if (m_report) {
         for (TBxrBand* b : m_report->Bands()) {
-            if (b->BandType() != btGroupHeader)
-                continue;
+            if (b->BandType() != btGroupHeader) continue;
             TGroup g;
             g.Header = b;
             g.Footer = m_report->GetBand(b->LinkedBand());
-            if (g.Footer && g.Footer->BandType() != btGroupFooter)
-                g.Footer = nullptr;
+            if (g.Footer && g.Footer->BandType() != btGroupFooter) g.Footer = nullptr;
             g.NewPage = b->NewPage();
             g.ReprintHeader = b->ReprintHeader();
             g.LessThan = b->LessThan();
@@ -104,8 +101,7 @@ TfrmGroups::TfrmGroups(TBxReport* report, QWidget* parent)
             m_groups.append(g);
         }
     }
-    for (const TGroup& g : m_groups)
-        lbGroups->addItem(rowText(g));
+    for (const TGroup& g : m_groups) lbGroups->addItem(rowText(g));
     FillStringsFromRes();
 
     connect(lbGroups, &QListWidget::currentRowChanged, this, &TfrmGroups::showGroup);
@@ -183,8 +179,7 @@ void TfrmGroups::showGroup(int row)
     const bool any = row >= 0 && row < m_groups.size();
     gbProperties->setEnabled(any);
     btnDelete->setEnabled(any);
-    if (!any)
-        return;
+    if (!any) return;
     m_showing = true;
     const TGroup& g = m_groups[row];
     cbNewPage->setChecked(g.NewPage);
@@ -215,8 +210,7 @@ void TfrmGroups::selectExpression(const QString& text)
 void TfrmGroups::expressionChosen(const QString& text)
 {
     TGroup* g = current();
-    if (!g || m_showing || g->Expression == text)
-        return;
+    if (!g || m_showing || g->Expression == text) return;
     g->Expression = text;
     lbGroups->currentItem()->setText(rowText(*g));
     m_changed = true;
@@ -225,8 +219,7 @@ void TfrmGroups::expressionChosen(const QString& text)
 void TfrmGroups::buildExpression()
 {
     TGroup* g = current();
-    if (!g)
-        return;
+    if (!g) return;
     QString text = cbData->currentText();
     if (ExpressionBuilder(text, m_shift, m_report ? m_report->DataSources() : TDataSetList(), m_report, this)) {
         selectExpression(text);
@@ -245,8 +238,7 @@ void TfrmGroups::AddGroup()
 void TfrmGroups::DeleteGroup()
 {
     const int row = lbGroups->currentRow();
-    if (row < 0 || row >= m_groups.size() || !AskDialogYesNo(this, GetString(m_shift, 11906)))
-        return;
+    if (row < 0 || row >= m_groups.size() || !AskDialogYesNo(this, GetString(m_shift, 11906))) return;
     m_groups.removeAt(row);
     delete lbGroups->takeItem(row);
     lbGroups->setCurrentRow(m_groups.isEmpty() ? -1 : qMax(0, row - 1));
@@ -256,8 +248,7 @@ void TfrmGroups::DeleteGroup()
 
 void TfrmGroups::MoveGroup(int from, int to)
 {
-    if (from < 0 || from >= m_groups.size() || to < 0 || to >= m_groups.size() || from == to)
-        return;
+    if (from < 0 || from >= m_groups.size() || to < 0 || to >= m_groups.size() || from == to) return;
     m_groups.move(from, to);
     QSignalBlocker block(lbGroups->model());
     QListWidgetItem* item = lbGroups->takeItem(from);
@@ -289,8 +280,7 @@ void TfrmGroups::rowsMoved()
 
 void TfrmGroups::Apply()
 {
-    if (!m_report)
-        return;
+    if (!m_report) return;
     QList<TBxrBand*> old;
     for (int i = m_report->BandCount() - 1; i >= 0; --i) {
         TBxrBand* b = m_report->GetBand(i);
@@ -333,13 +323,11 @@ void TfrmGroups::Apply()
 
 bool EditReportGroups(TBxReport* report, QWidget* parent)
 {
-    if (!report)
-        return false;
+    if (!report) return false;
     OpenDataSources(report);
     TfrmGroups dlg(report, parent);
     dlg.exec();
-    if (!dlg.Changed())
-        return false;
+    if (!dlg.Changed()) return false;
     dlg.Apply();
     return true;
 }

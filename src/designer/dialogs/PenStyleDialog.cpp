@@ -55,7 +55,7 @@ private:
     QSpinBox* m_thickness;
 };
 
-}  // namespace
+}   // namespace
 
 TfrmPenStyle::TfrmPenStyle(int shift, QWidget* parent) : QDialog(parent), m_shift(shift)
 {
@@ -75,8 +75,7 @@ TfrmPenStyle::TfrmPenStyle(int shift, QWidget* parent) : QDialog(parent), m_shif
     main->addLayout(row);
     lbPenStyle = new QListWidget(this);
     lbPenStyle->setObjectName(QStringLiteral("lbPenStyle"));
-    for (const char* name : penStyleNames)
-        lbPenStyle->addItem(QLatin1String(name));
+    for (const char* name : penStyleNames) lbPenStyle->addItem(QLatin1String(name));
     lbPenStyle->setItemDelegate(new TPenStyleDelegate(edThickness, lbPenStyle));
     lbPenStyle->setMinimumSize(280, 7 * 22 + 6);
     main->addWidget(lbPenStyle, 1);
@@ -84,7 +83,8 @@ TfrmPenStyle::TfrmPenStyle(int shift, QWidget* parent) : QDialog(parent), m_shif
     btnOK = b.btnOK;
     btnCancel = b.btnCancel;
     main->addLayout(b.layout);
-    connect(edThickness, qOverload<int>(&QSpinBox::valueChanged), lbPenStyle->viewport(), qOverload<>(&QWidget::update));
+    connect(edThickness, qOverload<int>(&QSpinBox::valueChanged), lbPenStyle->viewport(),
+            qOverload<>(&QWidget::update));
     FillStringsFromRes();
 }
 
@@ -94,16 +94,24 @@ void TfrmPenStyle::FillStringsFromRes()
     lblThickness->setText(GetString(m_shift, 11951));
 }
 
-int TfrmPenStyle::Thickness() const { return edThickness->value(); }
+int TfrmPenStyle::Thickness() const
+{
+    return edThickness->value();
+}
 
-void TfrmPenStyle::SetThickness(int width) { edThickness->setValue(qMax(1, width)); }
+void TfrmPenStyle::SetThickness(int width)
+{
+    edThickness->setValue(qMax(1, width));
+}
 
-int TfrmPenStyle::PenStyle() const { return lbPenStyle->currentRow(); }
+int TfrmPenStyle::PenStyle() const
+{
+    return lbPenStyle->currentRow();
+}
 
 void TfrmPenStyle::SetPenStyle(int style)
 {
-    if (style >= 0 && style < lbPenStyle->count())
-        lbPenStyle->setCurrentRow(style);
+    if (style >= 0 && style < lbPenStyle->count()) lbPenStyle->setCurrentRow(style);
 }
 
 bool EditPenStyle(int& width, int& penStyle, int shift, QWidget* parent)
@@ -111,8 +119,7 @@ bool EditPenStyle(int& width, int& penStyle, int shift, QWidget* parent)
     TfrmPenStyle dlg(shift, parent);
     dlg.SetThickness(width);
     dlg.SetPenStyle(penStyle);
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
+    if (dlg.exec() != QDialog::Accepted) return false;
     width = dlg.Thickness();
     penStyle = dlg.PenStyle();
     return true;

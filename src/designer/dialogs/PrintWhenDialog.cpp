@@ -119,9 +119,7 @@ void TfrmPrintWhen::updateEnabled()
 {
     const bool haveGroups = cbGroupName->count() > 0;
     cbGroupChange->setEnabled(haveGroups);
-    if (!haveGroups)
-        cbGroupChange->setChecked(false);
+    if (!haveGroups) cbGroupChange->setChecked(false);
     cbGroupName->setEnabled(haveGroups && cbGroupChange->isChecked());
-    if (cbGroupName->isEnabled() && cbGroupName->currentIndex() < 0)
-        cbGroupName->setCurrentIndex(0);
+    if (cbGroupName->isEnabled() && cbGroupName->currentIndex() < 0) cbGroupName->setCurrentIndex(0);
 }

@@ -16,7 +16,10 @@
 
 namespace {
 
-QWidget* activeParent(QWidget* given) { return given ? given : QApplication::activeWindow(); }
+QWidget* activeParent(QWidget* given)
+{
+    return given ? given : QApplication::activeWindow();
+}
 
 // The language of a dialog that is opened without an element: the window that asks for it
 // may carry it as the property "bxrLanguageShift".
@@ -24,8 +27,7 @@ int shiftOfWindow(const QWidget* w)
 {
     for (; w; w = w->parentWidget()) {
         const QVariant v = w->property("bxrLanguageShift");
-        if (v.isValid())
-            return v.toInt();
+        if (v.isValid()) return v.toInt();
     }
     return 0;
 }
@@ -40,7 +42,9 @@ struct TDialogRegistration {
         hooks.EditSizes = [](const QList<TBxrControl*>& controls, QWidget* parent) {
             return EditControlSizes(controls, activeParent(parent));
         };
-        hooks.RunWizard = [](TBxReport* report, QWidget* parent) { return RunReportWizard(report, activeParent(parent)); };
+        hooks.RunWizard = [](TBxReport* report, QWidget* parent) {
+            return RunReportWizard(report, activeParent(parent));
+        };
         hooks.EditGroups = [](TBxReport* report, QWidget* parent) {
             return EditReportGroups(report, activeParent(parent));
         };
@@ -58,4 +62,4 @@ struct TDialogRegistration {
 
 const TDialogRegistration registration;
 
-}  // namespace
+}   // namespace

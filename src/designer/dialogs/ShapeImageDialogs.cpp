@@ -1,5 +1,5 @@
-#include "report/BarCode.h"
 #include "designer/dialogs/ControlDialog.h"
+#include "report/BarCode.h"
 #include "report/Report.h"
 #include "report/RichText.h"
 #include "resources/TextTable.h"
@@ -40,25 +40,22 @@ QGroupBox* radioGroup(QWidget* parent, const char* name, const QStringList& butt
 
 void setTexts(const QList<QRadioButton*>& buttons, int shift, int firstId)
 {
-    for (int i = 0; i < buttons.size(); ++i)
-        buttons[i]->setText(GetString(shift, firstId + i));
+    for (int i = 0; i < buttons.size(); ++i) buttons[i]->setText(GetString(shift, firstId + i));
 }
 
 int checkedIndex(const QList<QRadioButton*>& buttons)
 {
     for (int i = 0; i < buttons.size(); ++i)
-        if (buttons[i]->isChecked())
-            return i;
+        if (buttons[i]->isChecked()) return i;
     return 0;
 }
 
 void check(const QList<QRadioButton*>& buttons, int index)
 {
-    if (index >= 0 && index < buttons.size())
-        buttons[index]->setChecked(true);
+    if (index >= 0 && index < buttons.size()) buttons[index]->setChecked(true);
 }
 
-}  // namespace
+}   // namespace
 
 // ---- TfrmShape ------------------------------------------------------------------------------
 
@@ -83,8 +80,7 @@ TfrmShape::TfrmShape(int shift, QWidget* parent) : TfrmControl(tcShape, shift, p
 void TfrmShape::FillStringsFromRes()
 {
     TfrmControl::FillStringsFromRes();
-    if (rbEllipseStyles.isEmpty())
-        return;
+    if (rbEllipseStyles.isEmpty()) return;
     const int s = LanguageShift();
     rgStretch->setTitle(GetString(s, 11231));
     setTexts(rbStretch, s, 11232);
@@ -100,18 +96,15 @@ void TfrmShape::FillFrom(TBxrControl* control)
 {
     TfrmControl::FillFrom(control);
     auto* shape = qobject_cast<TBxrShape*>(control);
-    if (!shape)
-        return;
+    if (!shape) return;
     check(rbStretch, int(shape->Stretch()));
     const TShapeType type = shape->ShapeType();
-    for (QGroupBox* g : {rgLineStyle, rgRectangleStyle, rgEllipseStyle})
-        g->setVisible(false);
+    for (QGroupBox* g : {rgLineStyle, rgRectangleStyle, rgEllipseStyle}) g->setVisible(false);
     QGroupBox* own = type == stLine ? rgLineStyle : type == stEllipse ? rgEllipseStyle : rgRectangleStyle;
     own->setVisible(true);
     own->setEnabled(true);
     for (int i = 0; i < 8; ++i)
-        if (lineTypes[i] == shape->LineType())
-            check(rbLineStyles, i);
+        if (lineTypes[i] == shape->LineType()) check(rbLineStyles, i);
     check(rbRectangleStyles, int(shape->RectangleType()));
     check(rbEllipseStyles, int(shape->EllipseType()));
 }
@@ -120,20 +113,13 @@ void TfrmShape::WriteTo(TBxrControl* control)
 {
     TfrmControl::WriteTo(control);
     auto* shape = qobject_cast<TBxrShape*>(control);
-    if (!shape)
-        return;
+    if (!shape) return;
     shape->SetDisplayName(edDisplayName->text());
     shape->SetStretch(TShapeStretch(checkedIndex(rbStretch)));
     switch (shape->ShapeType()) {
-    case stLine:
-        shape->SetLineType(lineTypes[checkedIndex(rbLineStyles)]);
-        break;
-    case stRectangle:
-        shape->SetRectangleType(TRectangleType(checkedIndex(rbRectangleStyles)));
-        break;
-    case stEllipse:
-        shape->SetEllipseType(TEllipseType(checkedIndex(rbEllipseStyles)));
-        break;
+    case stLine: shape->SetLineType(lineTypes[checkedIndex(rbLineStyles)]); break;
+    case stRectangle: shape->SetRectangleType(TRectangleType(checkedIndex(rbRectangleStyles))); break;
+    case stEllipse: shape->SetEllipseType(TEllipseType(checkedIndex(rbEllipseStyles))); break;
     }
 }
 
@@ -141,9 +127,9 @@ void TfrmShape::WriteTo(TBxrControl* control)
 
 TfrmImage::TfrmImage(TfrmTypeControl kind, int shift, QWidget* parent) : TfrmControl(kind, shift, parent)
 {
-    setObjectName(kind == tcBarCode ? QStringLiteral("frmBarCode")
-                  : kind == tcRichText ? QStringLiteral("frmRichText")
-                                       : QStringLiteral("frmImage"));
+    setObjectName(kind == tcBarCode        ? QStringLiteral("frmBarCode")
+                      : kind == tcRichText ? QStringLiteral("frmRichText")
+                                           : QStringLiteral("frmImage"));
     rgSource = new QGroupBox(tsGeneral);
     rgSource->setObjectName(QStringLiteral("rgSource"));
     auto* src = new QGridLayout(rgSource);
@@ -209,8 +195,7 @@ TfrmImage::TfrmImage(TfrmTypeControl kind, int shift, QWidget* parent) : TfrmCon
 void TfrmImage::FillStringsFromRes()
 {
     TfrmControl::FillStringsFromRes();
-    if (!rbFile)
-        return;
+    if (!rbFile) return;
     const int s = LanguageShift();
     rgSource->setTitle(GetString(s, 11261));
     rbFile->setText(GetString(s, Kind() == tcBarCode ? 11266 : 11262));
@@ -233,8 +218,7 @@ void TfrmImage::sourceChanged()
 
 void TfrmImage::showEvent(QShowEvent* event)
 {
-    if (edFileName->text().isEmpty())
-        rbField->setChecked(true);
+    if (edFileName->text().isEmpty()) rbField->setChecked(true);
     TfrmControl::showEvent(event);
 }
 
@@ -242,8 +226,7 @@ void TfrmImage::FillFrom(TBxrControl* control)
 {
     TfrmControl::FillFrom(control);
     QStringList fields;
-    if (m_report)
-        m_report->AssignDataSets(fields);
+    if (m_report) m_report->AssignDataSets(fields);
     cbField->clear();
     cbField->addItems(fields);
     QString expression;
@@ -306,16 +289,14 @@ void TfrmImage::browse()
                      .arg(GetString(s, 11296), GetString(s, 11297), GetString(s, 11298));
     }
     const QString chosen = QFileDialog::getOpenFileName(this, windowTitle(), edFileName->text(), filter);
-    if (!chosen.isEmpty())
-        edFileName->setText(chosen);
+    if (!chosen.isEmpty()) edFileName->setText(chosen);
 }
 
 // ---- running a dialog -----------------------------------------------------------------------
 
 bool EditControlProperties(TBxrControl* control, QWidget* parent)
 {
-    if (!control || qobject_cast<TBxrBand*>(control))
-        return false;
+    if (!control || qobject_cast<TBxrBand*>(control)) return false;
     const int shift = LanguageShiftOf(control);
     OpenDataSources(control->Report());
     std::unique_ptr<TfrmControl> dlg;
@@ -336,8 +317,7 @@ bool EditControlProperties(TBxrControl* control, QWidget* parent)
     else
         dlg = std::make_unique<TfrmControl>(tcNone, shift, parent);
     dlg->FillFrom(control);
-    if (dlg->exec() != QDialog::Accepted)
-        return false;
+    if (dlg->exec() != QDialog::Accepted) return false;
     dlg->WriteTo(control);
     control->Repaint();
     return true;

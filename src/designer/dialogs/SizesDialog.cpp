@@ -35,8 +35,7 @@ TfrmControlSizes::TfrmControlSizes(int shift, QWidget* parent) : QDialog(parent)
 void TfrmControlSizes::FillStringsFromRes()
 {
     setWindowTitle(GetString(m_shift, 12950));
-    for (int i = 0; i < 4; ++i)
-        m_labels[i]->setText(GetString(m_shift, 12951 + i));
+    for (int i = 0; i < 4; ++i) m_labels[i]->setText(GetString(m_shift, 12951 + i));
 }
 
 void TfrmControlSizes::SetFrom(const TBxrControl* c)
@@ -53,8 +52,7 @@ bool TfrmControlSizes::readValues(int values[4]) const
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
         values[i] = edits[i]->text().trimmed().toInt(&ok);
-        if (!ok)
-            return false;
+        if (!ok) return false;
     }
     return values[2] >= 0 && values[3] >= 0;
 }
@@ -72,8 +70,7 @@ void TfrmControlSizes::accept()
 void TfrmControlSizes::WriteTo(const QList<TBxrControl*>& controls) const
 {
     int v[4];
-    if (!readValues(v))
-        return;
+    if (!readValues(v)) return;
     for (TBxrControl* c : controls) {
         c->SetTop(v[0]);
         c->SetLeft(v[1]);
@@ -85,12 +82,10 @@ void TfrmControlSizes::WriteTo(const QList<TBxrControl*>& controls) const
 
 bool EditControlSizes(const QList<TBxrControl*>& controls, QWidget* parent)
 {
-    if (controls.isEmpty())
-        return false;
+    if (controls.isEmpty()) return false;
     TfrmControlSizes dlg(LanguageShiftOf(controls.first()), parent);
     dlg.SetFrom(controls.first());
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
+    if (dlg.exec() != QDialog::Accepted) return false;
     dlg.WriteTo(controls);
     return true;
 }

@@ -33,10 +33,7 @@ constexpr int calcRows = 20;
 // lines above and below the title and under captions; corporative: a thick line over the title).
 class TSketch : public QWidget {
 public:
-    TSketch(TfrmBxrWizard* wizard, QWidget* parent) : QWidget(parent), m_wizard(wizard)
-    {
-        setMinimumSize(180, 220);
-    }
+    TSketch(TfrmBxrWizard* wizard, QWidget* parent) : QWidget(parent), m_wizard(wizard) { setMinimumSize(180, 220); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -47,15 +44,13 @@ protected:
         p.setPen(QPen(Qt::gray, 1));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         const int type = m_wizard->ReportType();
-        if (type == 0)
-            return;
+        if (type == 0) return;
         const int style = m_wizard->ReportStyle();
         const QRectF page = QRectF(rect()).adjusted(14, 12, -14, -12);
         const QColor accent[] = {Qt::black, QColor(0, 128, 128), QColor(128, 0, 0), QColor(0, 0, 128)};
         const QColor ink = accent[style];
         const QRectF title(page.left(), page.top(), page.width() * 0.6, 12);
-        if (style == 1)
-            p.fillRect(QRectF(page.left(), page.top() - 2, page.width(), 16), ink);
+        if (style == 1) p.fillRect(QRectF(page.left(), page.top() - 2, page.width(), 16), ink);
         p.fillRect(title.adjusted(style == 1 ? 4 : 0, 0, 0, 0), style == 1 ? QColor(255, 255, 0) : ink);
         p.setPen(QPen(ink, style == 3 ? 3 : 2));
         if (style == 0 || style == 2)
@@ -68,8 +63,7 @@ protected:
         if (type == 1) {
             const int cols = 4;
             const double w = (page.width() - (cols - 1) * 6) / cols;
-            for (int c = 0; c < cols; ++c)
-                p.fillRect(QRectF(page.left() + c * (w + 6), y, w * 0.8, 7), caption);
+            for (int c = 0; c < cols; ++c) p.fillRect(QRectF(page.left() + c * (w + 6), y, w * 0.8, 7), caption);
             if (style == 2) {
                 p.setPen(QPen(ink, 1));
                 p.drawLine(QPointF(page.left(), y + 10), QPointF(page.right(), y + 10));
@@ -145,19 +139,24 @@ void decorate(TBxrControl* c, int kind, int style)
             f->SetColor(clNavy);
         } else {
             setFontStyle(c, fsBold);
-            if (style == 1)
-                f->SetColor(clNavy);
+            if (style == 1) f->SetColor(clNavy);
         }
     }
-    if (style == 0 && (kind == 0 || kind == 1))
-        f->SetColor(clBlack);
+    if (style == 0 && (kind == 0 || kind == 1)) f->SetColor(clBlack);
 }
 
 QString formatFor(TFieldType t)
 {
     switch (t) {
-    case ftString: case ftMemo: case ftFmtMemo: return QStringLiteral("@C ");
-    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftBCD: case ftAutoInc: return QStringLiteral("@N ");
+    case ftString:
+    case ftMemo:
+    case ftFmtMemo: return QStringLiteral("@C ");
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftBCD:
+    case ftAutoInc: return QStringLiteral("@N ");
     case ftCurrency: return QStringLiteral("@N @CT ");
     case ftDate: return QStringLiteral("@D @DS ");
     case ftTime: return QStringLiteral("@T @TS ");
@@ -166,7 +165,7 @@ QString formatFor(TFieldType t)
     }
 }
 
-}  // namespace
+}   // namespace
 
 TfrmBxrWizard::TfrmBxrWizard(TBxReport* report, QWidget* parent)
     : QDialog(parent), m_report(report), m_shift(LanguageShiftOf(report))
@@ -250,7 +249,8 @@ TfrmBxrWizard::TfrmBxrWizard(TBxReport* report, QWidget* parent)
             g->addWidget(cbGroup[k], k, 0);
             g->addWidget(cbGroupBy[k], k, 1);
             connect(cbGroup[k], &QCheckBox::clicked, this, [this, k] { groupClicked(k); });
-            connect(cbGroupBy[k], qOverload<int>(&QComboBox::currentIndexChanged), this, [this, k] { groupClicked(k); });
+            connect(cbGroupBy[k], qOverload<int>(&QComboBox::currentIndexChanged), this,
+                    [this, k] { groupClicked(k); });
         }
         g->setColumnStretch(1, 1);
         l->addLayout(g);
@@ -270,8 +270,7 @@ TfrmBxrWizard::TfrmBxrWizard(TBxReport* report, QWidget* parent)
         sgCalculations->setObjectName(QStringLiteral("sgCalculations"));
         sgCalculations->verticalHeader()->hide();
         sgCalculations->setColumnWidth(0, 40);
-        for (int c = 1; c < 4; ++c)
-            sgCalculations->setColumnWidth(c, 150);
+        for (int c = 1; c < 4; ++c) sgCalculations->setColumnWidth(c, 150);
         sgCalculations->horizontalHeader()->setStretchLastSection(true);
         l->addWidget(lblCalculations);
         l->addWidget(sgCalculations, 1);
@@ -300,16 +299,16 @@ TfrmBxrWizard::TfrmBxrWizard(TBxReport* report, QWidget* parent)
         const TDataSetList& sets = m_report->DataSources();
         for (int d = 0; d < sets.size(); ++d) {
             for (TField* f : sets[d]->Fields()) {
-                auto* row = new QTreeWidgetItem(lvFields, {sets[d]->Name(), f->DisplayName(), f->FieldName(),
-                                                           FieldTypeName(f->DataType()), QString::number(f->DisplayWidth())});
+                auto* row = new QTreeWidgetItem(lvFields,
+                                                {sets[d]->Name(), f->DisplayName(), f->FieldName(),
+                                                 FieldTypeName(f->DataType()), QString::number(f->DisplayWidth())});
                 row->setCheckState(0, f->Visible() && d == 0 ? Qt::Checked : Qt::Unchecked);
                 m_fields.append(f);
                 m_expressions.append(SetExpression(sets[d]->Name(), f->DisplayName()));
             }
         }
     }
-    for (QComboBox* b : cbGroupBy)
-        b->addItems(m_expressions);
+    for (QComboBox* b : cbGroupBy) b->addItems(m_expressions);
     for (int r = 0; r < calcRows - 1; ++r) {
         auto* number = new QTableWidgetItem(QStringLiteral("%1 ").arg(r + 1));
         number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -327,8 +326,7 @@ TfrmBxrWizard::TfrmBxrWizard(TBxReport* report, QWidget* parent)
                 box->addItems(m_expressions);
             } else if (c == 2) {
                 box->addItem(QString());
-                for (int m = 0; m < 6; ++m)
-                    box->addItem(GetString(m_shift, 12111 + m));
+                for (int m = 0; m < 6; ++m) box->addItem(GetString(m_shift, 12111 + m));
             }
             sgCalculations->setCellWidget(r, c, box);
         }
@@ -348,42 +346,37 @@ void TfrmBxrWizard::FillStringsFromRes()
     btnBack->setText(GetString(s, 16001));
     btnNext->setText(GetString(s, 16002));
     rgReportType->setTitle(GetString(s, 16005));
-    for (int i = 0; i < 3; ++i)
-        rbTypes[i]->setText(GetString(s, 16006 + i));
+    for (int i = 0; i < 3; ++i) rbTypes[i]->setText(GetString(s, 16006 + i));
     rgReportStyle->setTitle(GetString(s, 16009));
-    for (int i = 0; i < 4; ++i)
-        rbStyles[i]->setText(GetString(s, 16010 + i));
+    for (int i = 0; i < 4; ++i) rbStyles[i]->setText(GetString(s, 16010 + i));
     lblFields->setText(GetString(s, 16014));
-    lvFields->setHeaderLabels({GetString(s, 16017), GetString(s, 16018), GetString(s, 16019), GetString(s, 16020),
-                               GetString(s, 16021)});
+    lvFields->setHeaderLabels(
+        {GetString(s, 16017), GetString(s, 16018), GetString(s, 16019), GetString(s, 16020), GetString(s, 16021)});
     lblGroupBy->setText(GetString(s, 16015));
-    for (int k = 0; k < 3; ++k)
-        cbGroup[k]->setText(FormatInts(GetString(s, 16026), {k + 1}));
+    for (int k = 0; k < 3; ++k) cbGroup[k]->setText(FormatInts(GetString(s, 16026), {k + 1}));
     lblCalculations->setText(GetString(s, 16016));
-    sgCalculations->setHorizontalHeaderLabels({QString(), GetString(s, 16022), GetString(s, 16023), GetString(s, 16024)});
+    sgCalculations->setHorizontalHeaderLabels(
+        {QString(), GetString(s, 16022), GetString(s, 16023), GetString(s, 16024)});
 }
 
 int TfrmBxrWizard::ReportType() const
 {
     for (int i = 0; i < rbTypes.size(); ++i)
-        if (rbTypes[i]->isChecked())
-            return i;
+        if (rbTypes[i]->isChecked()) return i;
     return 0;
 }
 
 int TfrmBxrWizard::ReportStyle() const
 {
     for (int i = 0; i < rbStyles.size(); ++i)
-        if (rbStyles[i]->isChecked())
-            return i;
+        if (rbStyles[i]->isChecked()) return i;
     return 0;
 }
 
 void TfrmBxrWizard::typeChanged()
 {
     m_lastStep = ReportType() == 0 ? 1 : 4;
-    if (m_step > m_lastStep)
-        m_step = m_lastStep;
+    if (m_step > m_lastStep) m_step = m_lastStep;
     stepChanged();
     pbSketch->update();
 }
@@ -396,8 +389,7 @@ void TfrmBxrWizard::stepChanged()
     btnCancel->setText(GetString(m_shift, m_step == m_lastStep ? 16003 : 11113));
     nbWizard->setCurrentIndex(m_step - 1);
     rgReportStyle->setVisible(ReportType() != 0);
-    if (m_step == 4)
-        rebuildResetList();
+    if (m_step == 4) rebuildResetList();
 }
 
 void TfrmBxrWizard::Next()
@@ -419,8 +411,7 @@ void TfrmBxrWizard::Back()
 void TfrmBxrWizard::groupClicked(int k)
 {
     cbGroupBy[k]->setEnabled(cbGroup[k]->isChecked());
-    if (k >= 2)
-        return;
+    if (k >= 2) return;
     const bool on = cbGroup[k]->isChecked() && cbGroupBy[k]->currentIndex() >= 0;
     cbGroup[k + 1]->setEnabled(on);
     if (cbGroup[k + 1]->isChecked() != on) {
@@ -434,11 +425,9 @@ QStringList TfrmBxrWizard::ResetEntries() const
     QStringList list{GetString(m_shift, 12102), GetString(m_shift, 12103)};
     bool first = true;
     for (int k = 0; k < 3; ++k) {
-        if (!cbGroup[k]->isChecked() || cbGroupBy[k]->currentIndex() < 0)
-            continue;
+        if (!cbGroup[k]->isChecked() || cbGroupBy[k]->currentIndex() < 0) continue;
         if (first) {
-            if (k != 0)
-                break;
+            if (k != 0) break;
             list << QString(34, QChar(0x2014)) << GetString(m_shift, 12104);
             first = false;
         }
@@ -462,8 +451,7 @@ void TfrmBxrWizard::rebuildResetList()
             box->setProperty("resetWired", true);
             connect(box, qOverload<int>(&QComboBox::activated), box, [box](int i) {
                 // The separator and "End Of Group:" stand for the entry after them.
-                if (i == 3 || i == 4)
-                    box->setCurrentIndex(qMin(box->count() - 1, 5));
+                if (i == 3 || i == 4) box->setCurrentIndex(qMin(box->count() - 1, 5));
             });
         }
     }
@@ -486,8 +474,7 @@ QList<TField*> TfrmBxrWizard::checkedFields() const
 {
     QList<TField*> out;
     for (int i = 0; i < lvFields->topLevelItemCount(); ++i)
-        if (lvFields->topLevelItem(i)->checkState(0) == Qt::Checked)
-            out.append(m_fields[i]);
+        if (lvFields->topLevelItem(i)->checkState(0) == Qt::Checked) out.append(m_fields[i]);
     return out;
 }
 
@@ -504,8 +491,7 @@ void TfrmBxrWizard::finish()
 
 void TfrmBxrWizard::reject()
 {
-    if (m_step != m_lastStep && !AskDialogYesNo(this, GetString(m_shift, 15513)))
-        return;
+    if (m_step != m_lastStep && !AskDialogYesNo(this, GetString(m_shift, 15513))) return;
     m_cancelled = true;
     m_closing = true;
     QDialog::reject();
@@ -529,13 +515,11 @@ void TfrmBxrWizard::Generate(int W)
     TBxReport* r = m_report;
     r->NewReport();
     const int type = ReportType();
-    if (type == 0)
-        return;
+    if (type == 0) return;
     const int s = ReportStyle();
     auto band = [r](TBandType t) {
         int i = r->GetIndexBand(t);
-        if (i < 0)
-            i = r->AddBand(t, true);
+        if (i < 0) i = r->AddBand(t, true);
         return r->GetBand(i);
     };
     // 1. Title
@@ -544,8 +528,7 @@ void TfrmBxrWizard::Generate(int W)
     tl->SetBounds(2, 1, W - 4, tl->Height());
     tl->SetDisplayName(GetString(m_shift, 16025));
     decorate(tl, 0, s);
-    if (s > 0)
-        tl->SetAlignment(taCenter);
+    if (s > 0) tl->SetAlignment(taCenter);
     tl->SetStretch(true);
     tl->SetWordWrap(false);
     title->SetStretch(true);
@@ -573,8 +556,7 @@ void TfrmBxrWizard::Generate(int W)
             cap->SetBounds(2, p, w, cap->Height());
             cap->SetAlignment(taRightJustify);
         }
-        if (s == 2)
-            cap->Frame()->SetFrameType(TBxrFrame::ftBottom);
+        if (s == 2) cap->Frame()->SetFrameType(TBxrFrame::ftBottom);
         cap->SetDisplayName(f->DisplayName());
         decorate(cap, 1, s);
         cap->SetStretch(true);
@@ -637,8 +619,7 @@ void TfrmBxrWizard::Generate(int W)
     footer->SetHeight(pageNo->Height() + 2);
     // 5. Groups
     for (int k = 0; k < 3; ++k) {
-        if (!cbGroup[k]->isChecked() || cbGroupBy[k]->currentIndex() < 0)
-            continue;
+        if (!cbGroup[k]->isChecked() || cbGroupBy[k]->currentIndex() < 0) continue;
         const QString expression = cbGroupBy[k]->currentText();
         int h = 0, fi = 0;
         r->AddGroup(h, fi, false, false, 0, expression);
@@ -650,8 +631,7 @@ void TfrmBxrWizard::Generate(int W)
         label->SetBounds(2, 1, 150, label->Height());
         label->SetDisplayName(GetString(m_shift, 11301));
         decorate(label, 0, s);
-        if (s > 0)
-            label->SetAlignment(taRightJustify);
+        if (s > 0) label->SetAlignment(taRightJustify);
         label->SetStretch(true);
         label->SetWordWrap(false);
         auto* value = gh->AddElement<TBxrExpression>();
@@ -671,8 +651,7 @@ void TfrmBxrWizard::Generate(int W)
         const QString expr = cell(row, 1)->currentText();
         const QString method = cell(row, 2)->currentText();
         const QString reset = cell(row, 3)->currentText();
-        if ((expr + method + reset).trimmed().isEmpty())
-            continue;
+        if ((expr + method + reset).trimmed().isEmpty()) continue;
         const int resetIndex = int(resets.indexOf(reset));
         TBxrBand* target;
         TResetType resetType;
@@ -686,8 +665,7 @@ void TfrmBxrWizard::Generate(int W)
             resetType = rtEndGroup;
             target = r->GetBand(r->BandCount() - 1);
             for (TBxrBand* b : r->Bands())
-                if (b->BandType() == btGroupFooter && b->Expression() == reset)
-                    target = b;
+                if (b->BandType() == btGroupFooter && b->Expression() == reset) target = b;
         }
         auto* calc = target->AddElement<TBxrExpression>();
         calc->SetLeft(10);
@@ -723,12 +701,10 @@ int WizardPrintableWidth(TBxReport* report)
 
 bool RunReportWizard(TBxReport* report, QWidget* parent)
 {
-    if (!report)
-        return false;
+    if (!report) return false;
     TfrmBxrWizard wizard(report, parent);
     wizard.exec();
-    if (wizard.Cancelled())
-        return false;
+    if (wizard.Cancelled()) return false;
     wizard.Generate(WizardPrintableWidth(report));
     return true;
 }

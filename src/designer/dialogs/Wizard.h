@@ -27,7 +27,7 @@ public:
     int Step() const { return m_step; }
     int LastStep() const { return m_lastStep; }
     bool Cancelled() const { return m_cancelled; }
-    int ReportType() const;    // 0 blank, 1 columnar, 2 tabular
+    int ReportType() const;   // 0 blank, 1 columnar, 2 tabular
     int ReportStyle() const;   // 0 standard .. 3 corporative
     void Next();
     void Back();

@@ -24,7 +24,7 @@ std::function<QWidget*(QWidget*)> Make()
 {
     return [](QWidget* parent) -> QWidget* { return new W(parent); };
 }
-}  // namespace
+}   // namespace
 
 TBxWidgetPlugin::TBxWidgetPlugin(TEntry entry, QObject* parent) : QObject(parent), m_entry(std::move(entry)) {}
 
@@ -43,11 +43,9 @@ QIcon TBxWidgetPlugin::icon() const
 
 void TBxWidgetPlugin::initialize(QDesignerFormEditorInterface* core)
 {
-    if (m_initialized)
-        return;
+    if (m_initialized) return;
     m_initialized = true;
-    if (!core || !core->extensionManager())
-        return;
+    if (!core || !core->extensionManager()) return;
     // One factory serves every component widget; register it once per form editor.
     QExtensionManager* manager = core->extensionManager();
     if (!manager->property("bxrTaskMenuRegistered").toBool()) {
@@ -66,21 +64,38 @@ TBxrDesignerPlugins::TBxrDesignerPlugins(QObject* parent) : QObject(parent)
 {
     const QString components = QStringLiteral("designer/widgets/BxComponentWidget.h");
     const QList<TBxWidgetPlugin::TEntry> entries = {
-        {QStringLiteral("TBxReportWidget"), kReportGroup, components, QStringLiteral("TBxReport: a banded report"), false, Make<TBxReportWidget>()},
-        {QStringLiteral("TBxPrintDataWidget"), kReportGroup, components, QStringLiteral("TBxPrintData: a data set or data grid printed as a table"), false, Make<TBxPrintDataWidget>()},
-        {QStringLiteral("TBxPrintStringGridWidget"), kReportGroup, components, QStringLiteral("TBxPrintStringGrid: a string grid printed as a table"), false, Make<TBxPrintStringGridWidget>()},
-        {QStringLiteral("TBxPrintTextWidget"), kReportGroup, components, QStringLiteral("TBxPrintText: a text file printed"), false, Make<TBxPrintTextWidget>()},
-        {QStringLiteral("TBxrCompositeReportWidget"), kReportGroup, components, QStringLiteral("TBxrCompositeReport: several reports as one document"), false, Make<TBxrCompositeReportWidget>()},
-        {QStringLiteral("TBxrPreview"), kReportGroup, QStringLiteral("output/gui/BxrView.h"), QStringLiteral("TBxrPreview: the page view of a prepared document"), false, Make<TBxrPreview>()},
-        {QStringLiteral("TBxRuler"), kReportGroup, QStringLiteral("controls/BxRuler.h"), QStringLiteral("TBxRuler: a ruler in centimetres, inches or pixels"), false, Make<TBxRuler>()},
-        {QStringLiteral("TBxPrintDecisionGridWidget"), kReportGroup, QStringLiteral("autoprint/ext/BxrADeciWidget.h"), QStringLiteral("TBxPrintDecisionGrid: a decision grid printed as a table"), false, Make<TBxPrintDecisionGridWidget>()},
-        {QStringLiteral("TBxNumberEdit"), kControlsGroup, QStringLiteral("controls/BxNumEd.h"), QStringLiteral("TBxNumberEdit: an edit for numbers"), false, Make<TBxNumberEdit>()},
-        {QStringLiteral("TColorButton"), kControlsGroup, QStringLiteral("controls/ColorBtn.h"), QStringLiteral("TColorButton: a button with a drop-down colour palette"), false, Make<TColorButton>()},
-        {QStringLiteral("TBxColorsCombo"), kControlsGroup, QStringLiteral("controls/BxCombo.h"), QStringLiteral("TBxColorsCombo: a choice of colours"), false, Make<TBxColorsCombo>()},
-        {QStringLiteral("TBxFontNamesCombo"), kControlsGroup, QStringLiteral("controls/BxCombo.h"), QStringLiteral("TBxFontNamesCombo: a choice of fonts"), false, Make<TBxFontNamesCombo>()},
-        {QStringLiteral("TBxFontSizesCombo"), kControlsGroup, QStringLiteral("controls/BxCombo.h"), QStringLiteral("TBxFontSizesCombo: a choice of font sizes"), false, Make<TBxFontSizesCombo>()},
-        {QStringLiteral("TBxBrushPenStyleCombo"), kControlsGroup, QStringLiteral("controls/BxCombo.h"), QStringLiteral("TBxBrushPenStyleCombo: a choice of pen or brush styles"), false, Make<TBxBrushPenStyleCombo>()},
+        {QStringLiteral("TBxReportWidget"), kReportGroup, components, QStringLiteral("TBxReport: a banded report"),
+         false, Make<TBxReportWidget>()},
+        {QStringLiteral("TBxPrintDataWidget"), kReportGroup, components,
+         QStringLiteral("TBxPrintData: a data set or data grid printed as a table"), false, Make<TBxPrintDataWidget>()},
+        {QStringLiteral("TBxPrintStringGridWidget"), kReportGroup, components,
+         QStringLiteral("TBxPrintStringGrid: a string grid printed as a table"), false,
+         Make<TBxPrintStringGridWidget>()},
+        {QStringLiteral("TBxPrintTextWidget"), kReportGroup, components,
+         QStringLiteral("TBxPrintText: a text file printed"), false, Make<TBxPrintTextWidget>()},
+        {QStringLiteral("TBxrCompositeReportWidget"), kReportGroup, components,
+         QStringLiteral("TBxrCompositeReport: several reports as one document"), false,
+         Make<TBxrCompositeReportWidget>()},
+        {QStringLiteral("TBxrPreview"), kReportGroup, QStringLiteral("output/gui/BxrView.h"),
+         QStringLiteral("TBxrPreview: the page view of a prepared document"), false, Make<TBxrPreview>()},
+        {QStringLiteral("TBxRuler"), kReportGroup, QStringLiteral("controls/BxRuler.h"),
+         QStringLiteral("TBxRuler: a ruler in centimetres, inches or pixels"), false, Make<TBxRuler>()},
+        {QStringLiteral("TBxPrintDecisionGridWidget"), kReportGroup, QStringLiteral("autoprint/ext/BxrADeciWidget.h"),
+         QStringLiteral("TBxPrintDecisionGrid: a decision grid printed as a table"), false,
+         Make<TBxPrintDecisionGridWidget>()},
+        {QStringLiteral("TBxNumberEdit"), kControlsGroup, QStringLiteral("controls/BxNumEd.h"),
+         QStringLiteral("TBxNumberEdit: an edit for numbers"), false, Make<TBxNumberEdit>()},
+        {QStringLiteral("TColorButton"), kControlsGroup, QStringLiteral("controls/ColorBtn.h"),
+         QStringLiteral("TColorButton: a button with a drop-down colour palette"), false, Make<TColorButton>()},
+        {QStringLiteral("TBxColorsCombo"), kControlsGroup, QStringLiteral("controls/BxCombo.h"),
+         QStringLiteral("TBxColorsCombo: a choice of colours"), false, Make<TBxColorsCombo>()},
+        {QStringLiteral("TBxFontNamesCombo"), kControlsGroup, QStringLiteral("controls/BxCombo.h"),
+         QStringLiteral("TBxFontNamesCombo: a choice of fonts"), false, Make<TBxFontNamesCombo>()},
+        {QStringLiteral("TBxFontSizesCombo"), kControlsGroup, QStringLiteral("controls/BxCombo.h"),
+         QStringLiteral("TBxFontSizesCombo: a choice of font sizes"), false, Make<TBxFontSizesCombo>()},
+        {QStringLiteral("TBxBrushPenStyleCombo"), kControlsGroup, QStringLiteral("controls/BxCombo.h"),
+         QStringLiteral("TBxBrushPenStyleCombo: a choice of pen or brush styles"), false,
+         Make<TBxBrushPenStyleCombo>()},
     };
-    for (const TBxWidgetPlugin::TEntry& e : entries)
-        m_widgets << new TBxWidgetPlugin(e, this);
+    for (const TBxWidgetPlugin::TEntry& e : entries) m_widgets << new TBxWidgetPlugin(e, this);
 }

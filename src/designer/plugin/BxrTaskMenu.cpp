@@ -35,7 +35,7 @@ void Guarded(QWidget* parent, F&& f)
         QMessageBox::warning(parent, QStringLiteral("BxReport"), QString::fromUtf8(e.what()));
     }
 }
-}  // namespace
+}   // namespace
 
 void TBxPrintEditor::Preview()
 {
@@ -57,8 +57,7 @@ void TBxPrintEditor::DesignReport()
         // The form keeps the report as a property: set it through the form window, so that the
         // form is marked modified and the change can be undone there.
         if (QDesignerFormWindowInterface* form = QDesignerFormWindowInterface::findFormWindow(m_widget)) {
-            if (after != before)
-                form->cursor()->setWidgetProperty(m_widget, QStringLiteral("ComponentText"), after);
+            if (after != before) form->cursor()->setWidgetProperty(m_widget, QStringLiteral("ComponentText"), after);
             form->setDirty(true);
         }
     });
@@ -66,9 +65,7 @@ void TBxPrintEditor::DesignReport()
 
 QObject* TBxPrintEditorFactory::createExtension(QObject* object, const QString& iid, QObject* parent) const
 {
-    if (iid != QLatin1String(Q_TYPEID(QDesignerTaskMenuExtension)))
-        return nullptr;
-    if (auto* w = qobject_cast<TBxComponentWidget*>(object))
-        return new TBxPrintEditor(w, parent);
+    if (iid != QLatin1String(Q_TYPEID(QDesignerTaskMenuExtension))) return nullptr;
+    if (auto* w = qobject_cast<TBxComponentWidget*>(object)) return new TBxPrintEditor(w, parent);
     return nullptr;
 }

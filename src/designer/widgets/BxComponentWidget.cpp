@@ -28,14 +28,11 @@ TPropertyPlace Resolve(QObject* root, const QByteArray& path)
     const QList<QByteArray> parts = path.split('.');
     for (int i = 0; i < parts.size(); ++i) {
         const int index = FindPropertyIndex(target->metaObject(), QString::fromLatin1(parts[i]));
-        if (index < 0)
-            return {};
+        if (index < 0) return {};
         const QMetaProperty p = target->metaObject()->property(index);
-        if (i + 1 == parts.size())
-            return {target, p};
+        if (i + 1 == parts.size()) return {target, p};
         target = p.read(target).value<QObject*>();
-        if (!target)
-            return {};
+        if (!target) return {};
     }
     return {};
 }
@@ -43,20 +40,23 @@ TPropertyPlace Resolve(QObject* root, const QByteArray& path)
 bool Mirrorable(TPropKind kind)
 {
     switch (kind) {
-    case TPropKind::Boolean: case TPropKind::Integer: case TPropKind::Int64: case TPropKind::Color:
-    case TPropKind::Enum: case TPropKind::Extended: case TPropKind::Single: case TPropKind::Double:
-    case TPropKind::String:
-        return true;
-    default:
-        return false;
+    case TPropKind::Boolean:
+    case TPropKind::Integer:
+    case TPropKind::Int64:
+    case TPropKind::Color:
+    case TPropKind::Enum:
+    case TPropKind::Extended:
+    case TPropKind::Single:
+    case TPropKind::Double:
+    case TPropKind::String: return true;
+    default: return false;
     }
 }
 
 // Enumerations travel as their identifiers, which read well in the property editor.
 QVariant Outward(const QMetaProperty& p, const QVariant& v)
 {
-    if (p.isEnumType() && !p.isFlagType())
-        return QString::fromLatin1(p.enumerator().valueToKey(v.toInt()));
+    if (p.isEnumType() && !p.isFlagType()) return QString::fromLatin1(p.enumerator().valueToKey(v.toInt()));
     return v;
 }
 
@@ -75,20 +75,18 @@ void CollectPaths(QObject* object, const QByteArray& prefix, int depth, QList<QB
     const QMetaObject* meta = object->metaObject();
     for (int i = 1; i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
-        if (!p.isWritable() || !p.isStored() || qstrcmp(p.name(), "Name") == 0)
-            continue;
+        if (!p.isWritable() || !p.isStored() || qstrcmp(p.name(), "Name") == 0) continue;
         const TPropKind kind = PropertyKind(meta, p);
         const QByteArray path = prefix + p.name();
         if (Mirrorable(kind)) {
             out << path;
         } else if (kind == TPropKind::Persistent && depth < 3) {
-            if (QObject* sub = p.read(object).value<QObject*>())
-                CollectPaths(sub, path + '.', depth + 1, out);
+            if (QObject* sub = p.read(object).value<QObject*>()) CollectPaths(sub, path + '.', depth + 1, out);
         }
     }
 }
 
-}  // namespace
+}   // namespace
 
 TBxComponentWidget::TBxComponentWidget(std::function<TComponent*()> make, QWidget* parent)
     : QWidget(parent), m_make(std::move(make)), m_component(m_make())
@@ -98,14 +96,19 @@ TBxComponentWidget::TBxComponentWidget(std::function<TComponent*()> make, QWidge
     MirrorProperties();
 }
 
-TBxComponentWidget::~TBxComponentWidget() { delete m_component; }
+TBxComponentWidget::~TBxComponentWidget()
+{
+    delete m_component;
+}
 
-QString TBxComponentWidget::ComponentText() const { return ObjectBinaryToText(ComponentToStream(m_component)); }
+QString TBxComponentWidget::ComponentText() const
+{
+    return ObjectBinaryToText(ComponentToStream(m_component));
+}
 
 void TBxComponentWidget::SetComponentText(const QString& text)
 {
-    if (text.trimmed().isEmpty() || text == ComponentText())
-        return;
+    if (text.trimmed().isEmpty() || text == ComponentText()) return;
     const QByteArray stream = ObjectTextToBinary(text);
     // Read into a fresh component first: a text that does not load leaves the old one as it was.
     TComponent* fresh = m_make();
@@ -124,14 +127,12 @@ void TBxComponentWidget::SetComponentText(const QString& text)
 void TBxComponentWidget::MirrorProperties()
 {
     m_mirroring = true;
-    for (const QByteArray& name : std::as_const(m_mirrored))
-        setProperty(name.constData(), QVariant());
+    for (const QByteArray& name : std::as_const(m_mirrored)) setProperty(name.constData(), QVariant());
     m_mirrored.clear();
     CollectPaths(m_component, QByteArray(), 0, m_mirrored);
     for (const QByteArray& path : std::as_const(m_mirrored)) {
         const TPropertyPlace place = Resolve(m_component, path);
-        if (place.object)
-            setProperty(path.constData(), Outward(place.property, place.property.read(place.object)));
+        if (place.object) setProperty(path.constData(), Outward(place.property, place.property.read(place.object)));
     }
     m_mirroring = false;
 }
@@ -143,8 +144,7 @@ bool TBxComponentWidget::event(QEvent* e)
         const TPropertyPlace place = Resolve(m_component, name);
         if (place.object) {
             const QVariant v = Inward(place.property, property(name.constData()));
-            if (v.isValid())
-                place.property.write(place.object, v);
+            if (v.isValid()) place.property.write(place.object, v);
         }
     }
     return QWidget::event(e);
@@ -170,8 +170,7 @@ void TBxComponentWidget::paintEvent(QPaintEvent*)
     p.drawLine(QPointF(sheet.right() - 8, sheet.top() + 8), QPointF(sheet.right(), sheet.top() + 8));
     QString initials;
     for (QChar c : m_component->ClassName().mid(1))
-        if (c.isUpper())
-            initials += c;
+        if (c.isUpper()) initials += c;
     QFont f = font();
     f.setPixelSize(10);
     f.setBold(true);
@@ -180,20 +179,38 @@ void TBxComponentWidget::paintEvent(QPaintEvent*)
 }
 
 TBxReportWidget::TBxReportWidget(QWidget* parent) : TBxComponentWidget([] { return new TBxReport(nullptr); }, parent) {}
-TBxReport* TBxReportWidget::Report() const { return qobject_cast<TBxReport*>(Component()); }
+TBxReport* TBxReportWidget::Report() const
+{
+    return qobject_cast<TBxReport*>(Component());
+}
 
-TBxPrintDataWidget::TBxPrintDataWidget(QWidget* parent) : TBxComponentWidget([] { return new TBxPrintData(nullptr); }, parent) {}
-TBxPrintData* TBxPrintDataWidget::PrintData() const { return qobject_cast<TBxPrintData*>(Component()); }
+TBxPrintDataWidget::TBxPrintDataWidget(QWidget* parent)
+    : TBxComponentWidget([] { return new TBxPrintData(nullptr); }, parent)
+{}
+TBxPrintData* TBxPrintDataWidget::PrintData() const
+{
+    return qobject_cast<TBxPrintData*>(Component());
+}
 
 TBxPrintStringGridWidget::TBxPrintStringGridWidget(QWidget* parent)
-    : TBxComponentWidget([] { return new TBxPrintStringGrid(nullptr); }, parent) {}
-TBxPrintStringGrid* TBxPrintStringGridWidget::PrintStringGrid() const { return qobject_cast<TBxPrintStringGrid*>(Component()); }
+    : TBxComponentWidget([] { return new TBxPrintStringGrid(nullptr); }, parent)
+{}
+TBxPrintStringGrid* TBxPrintStringGridWidget::PrintStringGrid() const
+{
+    return qobject_cast<TBxPrintStringGrid*>(Component());
+}
 
-TBxPrintTextWidget::TBxPrintTextWidget(QWidget* parent) : TBxComponentWidget([] { return new TBxPrintText(nullptr); }, parent) {}
-TBxPrintText* TBxPrintTextWidget::PrintText() const { return qobject_cast<TBxPrintText*>(Component()); }
+TBxPrintTextWidget::TBxPrintTextWidget(QWidget* parent)
+    : TBxComponentWidget([] { return new TBxPrintText(nullptr); }, parent)
+{}
+TBxPrintText* TBxPrintTextWidget::PrintText() const
+{
+    return qobject_cast<TBxPrintText*>(Component());
+}
 
 TBxrCompositeReportWidget::TBxrCompositeReportWidget(QWidget* parent)
-    : TBxComponentWidget([] { return new TBxrCompositeReport(nullptr); }, parent) {}
+    : TBxComponentWidget([] { return new TBxrCompositeReport(nullptr); }, parent)
+{}
 TBxrCompositeReport* TBxrCompositeReportWidget::CompositeReport() const
 {
     return qobject_cast<TBxrCompositeReport*>(Component());

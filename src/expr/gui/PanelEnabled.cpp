@@ -7,8 +7,7 @@
 
 void SetPanelEnabled(QWidget* Container)
 {
-    if (!Container)
-        return;
+    if (!Container) return;
     // The container's own state, whatever its parents are set to.
     const bool enabled = Container->isEnabledTo(Container->parentWidget());
     const QList<QWidget*> children = Container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);

@@ -72,36 +72,29 @@ bool RunQtPrinterSetup(TfrmPrintSetup* sender)
         qp.setPrinterName(printer.PrinterName());
     }
     TDevMode dm = printer.DevMode();
-    if (dm.Has(DM_ORIENTATION) && dm.dmOrientation)
-        qp.setPageOrientation(DevModeOrientation(dm.dmOrientation));
+    if (dm.Has(DM_ORIENTATION) && dm.dmOrientation) qp.setPageOrientation(DevModeOrientation(dm.dmOrientation));
     if (dm.Has(DM_PAPERSIZE)) {
         const QPageSize size = DevModePageSize(dm.dmPaperSize);
-        if (size.isValid())
-            qp.setPageSize(size);
+        if (size.isValid()) qp.setPageSize(size);
     }
-    if (dm.Has(DM_DUPLEX) && dm.dmDuplex)
-        qp.setDuplex(DevModeDuplex(dm.dmDuplex));
+    if (dm.Has(DM_DUPLEX) && dm.dmDuplex) qp.setDuplex(DevModeDuplex(dm.dmDuplex));
     QPrintDialog dialog(&qp, sender);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     const bool pdf = qp.outputFormat() == QPrinter::PdfFormat;
     const int index = printer.Printers().indexOf(pdf ? TPrinter::PdfPrinterName() : qp.printerName());
-    if (index >= 0 && index != printer.PrinterIndex())
-        printer.SetPrinterIndex(index);
-    if (pdf && !qp.outputFileName().isEmpty())
-        TPrinter::SetPdfFileName(qp.outputFileName());
+    if (index >= 0 && index != printer.PrinterIndex()) printer.SetPrinterIndex(index);
+    if (pdf && !qp.outputFileName().isEmpty()) TPrinter::SetPdfFileName(qp.outputFileName());
     dm = printer.DevMode();
     dm.dmOrientation = qint16(DevModeOrientationCode(qp.pageLayout().orientation()));
     dm.dmPaperSize = qint16(DevModePaperCode(qp.pageLayout().pageSize()));
     dm.dmFields &= DM_ORIENTATION | DM_PAPERSIZE | DM_DUPLEX;
-    if (dm.Has(DM_DUPLEX))
-        dm.dmDuplex = qint16(DevModeDuplexCode(qp.duplex(), qp.pageLayout().orientation()));
+    if (dm.Has(DM_DUPLEX)) dm.dmDuplex = qint16(DevModeDuplexCode(qp.duplex(), qp.pageLayout().orientation()));
     printer.SetDevMode(dm);
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 QString ReplaceFileExtension(const QString& FileName, const QString& Ext)
 {
@@ -243,16 +236,14 @@ TfrmPrintSetup::TfrmPrintSetup(QWidget* parent) : QDialog(parent)
     connect(pnlFileName, &QToolButton::clicked, this, &TfrmPrintSetup::ChooseFileName);
     connect(cbExportType, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfrmPrintSetup::ExportTypeChanged);
     connect(cbPrinterName, qOverload<int>(&QComboBox::activated), this, [](int index) {
-        if (index >= 0 && index != Printer()->PrinterIndex())
-            Printer()->SetPrinterIndex(index);
+        if (index >= 0 && index != Printer()->PrinterIndex()) Printer()->SetPrinterIndex(index);
     });
 
     // The printer list and the selection to go back to unless the dialog is confirmed.
     TPrinter& printer = *Printer();
     m_savedPrinterIndex = printer.PrinterIndex();
     const QIcon glyph = PreviewGlyph(QStringLiteral("printer"));
-    for (const QString& name : printer.Printers())
-        cbPrinterName->addItem(glyph, name);
+    for (const QString& name : printer.Printers()) cbPrinterName->addItem(glyph, name);
     cbPrinterName->setCurrentIndex(m_savedPrinterIndex);
     SetPrinterMode(true);
 }
@@ -331,10 +322,10 @@ void TfrmPrintSetup::ChooseFileName()
         // Qt reads the patterns from the parentheses; both cases, as file systems here tell them apart.
         QString description = f.first;
         const int paren = description.lastIndexOf(QLatin1String(" ("));
-        if (paren > 0)
-            description.truncate(paren);
-        const QString patterns = f.second == QLatin1String("*.*") ? QStringLiteral("*")
-                                                                    : f.second.toLower() + QLatin1Char(' ') + f.second.toUpper();
+        if (paren > 0) description.truncate(paren);
+        const QString patterns = f.second == QLatin1String("*.*")
+            ? QStringLiteral("*")
+            : f.second.toLower() + QLatin1Char(' ') + f.second.toUpper();
         filters.append(QStringLiteral("%1 (%2)").arg(description, patterns));
     }
     const QString title = GetString(LanguageShift, sSetSaveTitle);
@@ -350,8 +341,7 @@ void TfrmPrintSetup::ChooseFileName()
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
     }
-    if (!chosen.isEmpty())
-        edFileName->setText(chosen);
+    if (!chosen.isEmpty()) edFileName->setText(chosen);
 }
 
 void TfrmPrintSetup::ShowPrinterProperties()
@@ -363,15 +353,18 @@ void TfrmPrintSetup::ShowPrinterProperties()
     SelectGlobalPrinter();
 }
 
-void TfrmPrintSetup::SelectGlobalPrinter() { cbPrinterName->setCurrentIndex(Printer()->PrinterIndex()); }
+void TfrmPrintSetup::SelectGlobalPrinter()
+{
+    cbPrinterName->setCurrentIndex(Printer()->PrinterIndex());
+}
 
 TBxPrintOptions TfrmPrintSetup::PrintOptions() const
 {
     TBxPrintOptions o;
     o.Range = rbCurrent->isChecked() ? prCurrentPage
-            : rbEven->isChecked()    ? prEvenPages
-            : rbOdd->isChecked()     ? prOddPages
-            : rbRange->isChecked()   ? prPages
+        : rbEven->isChecked()        ? prEvenPages
+        : rbOdd->isChecked()         ? prOddPages
+        : rbRange->isChecked()       ? prPages
                                      : prAllPages;
     o.PageList = edPages->text();
     o.Copies = edCopy->GetIntValue();
@@ -382,15 +375,13 @@ TBxPrintOptions TfrmPrintSetup::PrintOptions() const
 QStringList TfrmPrintSetup::SelectedPageList(int NumPages, int CurPage) const
 {
     QStringList pages;
-    for (int p : SelectedPages(PrintOptions(), NumPages, CurPage))
-        pages.append(QString::number(p));
+    for (int p : SelectedPages(PrintOptions(), NumPages, CurPage)) pages.append(QString::number(p));
     return pages;
 }
 
 bool TfrmPrintSetup::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == edPages && e->type() == QEvent::MouseButtonPress)
-        rbRange->setChecked(true);
+    if (watched == edPages && e->type() == QEvent::MouseButtonPress) rbRange->setChecked(true);
     return QDialog::eventFilter(watched, e);
 }
 
@@ -412,16 +403,24 @@ void TfrmPrintSetup::done(int r)
     QDialog::done(r);
 }
 
-void TfrmPrintSetup::SetSaveDialogProc(TSaveDialogProc Proc) { saveDialogProc() = std::move(Proc); }
-void TfrmPrintSetup::SetPrinterSetupProc(TPrinterSetupProc Proc) { printerSetupProc() = std::move(Proc); }
-void TfrmPrintSetup::SetShownHook(std::function<void(TfrmPrintSetup*)> Hook) { shownHook() = std::move(Hook); }
+void TfrmPrintSetup::SetSaveDialogProc(TSaveDialogProc Proc)
+{
+    saveDialogProc() = std::move(Proc);
+}
+void TfrmPrintSetup::SetPrinterSetupProc(TPrinterSetupProc Proc)
+{
+    printerSetupProc() = std::move(Proc);
+}
+void TfrmPrintSetup::SetShownHook(std::function<void(TfrmPrintSetup*)> Hook)
+{
+    shownHook() = std::move(Hook);
+}
 
 int TfrmPrintSetup::exec()
 {
     if (shownHook()) {
         QTimer::singleShot(0, this, [this] {
-            if (shownHook())
-                shownHook()(this);
+            if (shownHook()) shownHook()(this);
         });
     }
     return QDialog::exec();

@@ -6,8 +6,8 @@
 #include "print/PrintBx.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 // The page area: draws the page and hands its mouse events to the view.
@@ -81,7 +81,7 @@ const ZoomCursors& zoomCursors()
     return cursors;
 }
 
-}  // namespace
+}   // namespace
 
 TBxrPreview::TBxrPreview(QWidget* parent) : QScrollArea(parent)
 {
@@ -106,13 +106,28 @@ TBxrPreview::TBxrPreview(QWidget* parent) : QScrollArea(parent)
 
 TBxrPreview::~TBxrPreview() = default;
 
-int TBxrPreview::crZoomIn() { return zoomCursors().zoomIn; }
-int TBxrPreview::crZoomOut() { return zoomCursors().zoomOut; }
+int TBxrPreview::crZoomIn()
+{
+    return zoomCursors().zoomIn;
+}
+int TBxrPreview::crZoomOut()
+{
+    return zoomCursors().zoomOut;
+}
 
-int TBxrPreview::ClientWidth() const { return viewport()->width(); }
-int TBxrPreview::ClientHeight() const { return viewport()->height(); }
+int TBxrPreview::ClientWidth() const
+{
+    return viewport()->width();
+}
+int TBxrPreview::ClientHeight() const
+{
+    return viewport()->height();
+}
 
-QWidget* TBxrPreview::GetPaintCanvas() const { return m_paintArea; }
+QWidget* TBxrPreview::GetPaintCanvas() const
+{
+    return m_paintArea;
+}
 
 void TBxrPreview::SetReport(TBxPrintBaseComponent* Value)
 {
@@ -130,52 +145,44 @@ void TBxrPreview::SetReport(TBxPrintBaseComponent* Value)
 
 void TBxrPreview::SetPageNumber(int Value)
 {
-    if (Value == PageNumber() || Value < 1 || !m_report || Value > m_report->GetNumPages())
-        return;
+    if (Value == PageNumber() || Value < 1 || !m_report || Value > m_report->GetNumPages()) return;
     m_pageIndex = Value - 1;
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     m_report->SetCurPage(m_pageIndex);
     m_paintArea->update();
-    if (PageNumberChangeEvent)
-        PageNumberChangeEvent(this);
+    if (PageNumberChangeEvent) PageNumberChangeEvent(this);
 }
 
 void TBxrPreview::SetBarNumber(int Value)
 {
-    if (Value == BarNumber() || Value < 1 || !m_report || Value > m_report->GetNumBars())
-        return;
+    if (Value == BarNumber() || Value < 1 || !m_report || Value > m_report->GetNumBars()) return;
     m_barIndex = Value - 1;
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     m_report->SetCurBar(m_barIndex);
     m_paintArea->update();
-    if (BarNumberChangeEvent)
-        BarNumberChangeEvent(this);
+    if (BarNumberChangeEvent) BarNumberChangeEvent(this);
 }
 
 void TBxrPreview::SetZoom(int Value)
 {
-    if (Value == m_zoom)
-        return;
+    if (Value == m_zoom) return;
     m_zoom = Value;
     PreviewResize();
-    if (ZoomChangeEvent)
-        ZoomChangeEvent(this);
+    if (ZoomChangeEvent) ZoomChangeEvent(this);
 }
 
 void TBxrPreview::SetShowMargins(bool Value)
 {
-    if (Value == m_showMargins)
-        return;
+    if (Value == m_showMargins) return;
     m_showMargins = Value;
     m_paintArea->update();
 }
 
 void TBxrPreview::SetShowGrid(bool Value)
 {
-    if (Value == m_showGrid)
-        return;
+    if (Value == m_showGrid) return;
     m_showGrid = Value;
     m_paintArea->update();
 }
@@ -184,14 +191,9 @@ void TBxrPreview::SetZoomByClick(TZoomByClick Value)
 {
     m_zoomByClick = Value;
     switch (Value) {
-    case zcInc:
-        m_paintArea->setCursor(Screen()->Cursors(crZoomIn()));
-        break;
-    case zcDec:
-        m_paintArea->setCursor(Screen()->Cursors(crZoomOut()));
-        break;
-    default:
-        m_paintArea->setCursor(Qt::ArrowCursor);
+    case zcInc: m_paintArea->setCursor(Screen()->Cursors(crZoomIn())); break;
+    case zcDec: m_paintArea->setCursor(Screen()->Cursors(crZoomOut())); break;
+    default: m_paintArea->setCursor(Qt::ArrowCursor);
     }
 }
 
@@ -234,11 +236,9 @@ void TBxrPreview::resizeEvent(QResizeEvent* event)
 
 void TBxrPreview::PaintPage(QPainter& p, int width, int height) const
 {
-    if (!m_report || m_report->Pages().isEmpty())
-        return;
+    if (!m_report || m_report->Pages().isEmpty()) return;
     const TPageInfo* page = m_report->CurrentPage();
-    if (page->Width <= 0 || page->Height <= 0)
-        return;
+    if (page->Width <= 0 || page->Height <= 0) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Qt::black, 0));
@@ -247,8 +247,7 @@ void TBxrPreview::PaintPage(QPainter& p, int width, int height) const
     page->Metafile->Play(p, QRectF(0, 0, width, height));
     p.restore();
 
-    if (!m_showMargins && !m_showGrid)
-        return;
+    if (!m_showMargins && !m_showGrid) return;
     p.save();
     p.scale(double(width) / page->Width, double(height) / page->Height);
     if (m_showMargins) {
@@ -264,10 +263,8 @@ void TBxrPreview::PaintPage(QPainter& p, int width, int height) const
     if (m_showGrid) {
         p.setPen(QPen(QColor(192, 192, 192), 0));
         const int ppi = Screen()->PixelsPerInch();
-        for (int k = 1; k <= page->Width / ppi; ++k)
-            p.drawLine(ppi * k, 0, ppi * k, page->Height);
-        for (int k = 1; k <= page->Height / ppi; ++k)
-            p.drawLine(0, ppi * k, page->Width, ppi * k);
+        for (int k = 1; k <= page->Width / ppi; ++k) p.drawLine(ppi * k, 0, ppi * k, page->Height);
+        for (int k = 1; k <= page->Height / ppi; ++k) p.drawLine(0, ppi * k, page->Width, ppi * k);
     }
     p.restore();
 }
@@ -278,27 +275,22 @@ void TBxrPreview::PaintAreaMouse(QMouseEvent* e)
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (OnMouseDown)
-            OnMouseDown(this, e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
+        if (OnMouseDown) OnMouseDown(this, e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
         ClickZoom(e->buttons(), pt.x(), pt.y());
         break;
     case QEvent::MouseMove:
-        if (OnMouseMove)
-            OnMouseMove(this, Qt::NoButton, e->buttons(), e->modifiers(), pt.x(), pt.y());
+        if (OnMouseMove) OnMouseMove(this, Qt::NoButton, e->buttons(), e->modifiers(), pt.x(), pt.y());
         break;
     case QEvent::MouseButtonRelease:
-        if (OnMouseUp)
-            OnMouseUp(this, e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
+        if (OnMouseUp) OnMouseUp(this, e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 void TBxrPreview::ClickZoom(Qt::MouseButtons buttons, int X, int Y)
 {
-    if (!m_report || m_zoomByClick == zcNone)
-        return;
+    if (!m_report || m_zoomByClick == zcNone) return;
     const double fx = double(X) / m_pagePanel->width();
     const double fy = double(Y) / m_pagePanel->height();
     const bool left = buttons & Qt::LeftButton;
@@ -315,23 +307,20 @@ void TBxrPreview::ClickZoom(Qt::MouseButtons buttons, int X, int Y)
 void TBxrPreview::mousePressEvent(QMouseEvent* e)
 {
     const QPoint pt = mapFromGlobal(e->globalPosition().toPoint());
-    if (OnMouseDown)
-        OnMouseDown(this, e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
+    if (OnMouseDown) OnMouseDown(this, e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
     QScrollArea::mousePressEvent(e);
 }
 
 void TBxrPreview::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint pt = mapFromGlobal(e->globalPosition().toPoint());
-    if (OnMouseMove)
-        OnMouseMove(this, Qt::NoButton, e->buttons(), e->modifiers(), pt.x(), pt.y());
+    if (OnMouseMove) OnMouseMove(this, Qt::NoButton, e->buttons(), e->modifiers(), pt.x(), pt.y());
     QScrollArea::mouseMoveEvent(e);
 }
 
 void TBxrPreview::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint pt = mapFromGlobal(e->globalPosition().toPoint());
-    if (OnMouseUp)
-        OnMouseUp(this, e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
+    if (OnMouseUp) OnMouseUp(this, e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
     QScrollArea::mouseReleaseEvent(e);
 }

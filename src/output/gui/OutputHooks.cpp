@@ -22,7 +22,7 @@ void NeedWidgets(TBxPrintBaseComponent* Component)
         throw EBxPrintError(GetString(Component->GetLanguageShift(), sPrvNoDisplay));
 }
 
-}  // namespace
+}   // namespace
 
 void ShowPreviewWindow(TBxPrintBaseComponent* Component)
 {
@@ -35,19 +35,16 @@ void PrintWithDialog(TBxPrintBaseComponent* Component)
     NeedWidgets(Component);
     if (!Component->DocumentReady()) {
         Component->PrepareReport();
-        if (!Component->DocumentReady())
-            return;
+        if (!Component->DocumentReady()) return;
     }
     TfrmPrintSetup dialog(QApplication::activeWindow());
     dialog.LanguageShift = Component->GetLanguageShift();
     dialog.SetPrinterMode(true);
     dialog.FillStringsFromRes();
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     const TBxPrintResult result = PrintDocument(Component, dialog.PrintOptions());
     // Printing does not raise for a printer error; the user is still told what went wrong.
-    if (!result.Ok())
-        QMessageBox::warning(QApplication::activeWindow(), dialog.windowTitle(), result.PrinterError);
+    if (!result.Ok()) QMessageBox::warning(QApplication::activeWindow(), dialog.windowTitle(), result.PrinterError);
 }
 
 void SavePageToFileWithDialog(TBxPrintBaseComponent* Component)
@@ -58,12 +55,10 @@ void SavePageToFileWithDialog(TBxPrintBaseComponent* Component)
     dialog.SetPrinterMode(false);
     dialog.FillStringsFromRes();
     dialog.FillExportTypes();
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     const QStringList pages = dialog.SelectedPageList(Component->GetNumPages(), Component->CurPage());
     const QMetaObject* filter = dialog.SelectedExportClass();
-    if (!filter)
-        return;
+    if (!filter) return;
     ExportTo(Component, dialog.edFileName->text(), dialog.cbSeparateFile->isChecked(), pages, filter);
 }
 

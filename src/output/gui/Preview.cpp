@@ -54,7 +54,7 @@ QFrame* Separator(QWidget* parent)
     return f;
 }
 
-}  // namespace
+}   // namespace
 
 // ---- the lens ----------------------------------------------------------------------------------
 
@@ -78,8 +78,7 @@ private:
     TfrmBxPreview* m_owner;
 };
 
-TfrmBxLens::TfrmBxLens(TfrmBxPreview* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), m_owner(owner)
+TfrmBxLens::TfrmBxLens(TfrmBxPreview* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), m_owner(owner)
 {
     setObjectName(QStringLiteral("frmLens"));
     auto* layout = new QVBoxLayout(this);
@@ -147,8 +146,7 @@ TfrmBxPreview::TfrmBxPreview(QWidget* parent)
     cbScale->setMinimumWidth(140);
     cbScale->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cbScale->setFocusPolicy(Qt::NoFocus);
-    for (int s : fixedScales)
-        cbScale->addItem(QStringLiteral("%1%").arg(s));
+    for (int s : fixedScales) cbScale->addItem(QStringLiteral("%1%").arg(s));
     cbScale->addItem(QString());
     cbScale->addItem(QString());
     cbScale->addItem(QString());
@@ -160,8 +158,7 @@ TfrmBxPreview::TfrmBxPreview(QWidget* parent)
     btnClose = ToolButton(pnlButton, QStringLiteral("btnClose"), QStringLiteral("close"), 25);
     btnHelp = ToolButton(pnlButton, QStringLiteral("btnHelp"), QStringLiteral("help"), 25);
     btnHelp->setEnabled(false);
-    for (QToolButton* b : {btnZoomIn, btnZoomOut, btnLens, btnRuler, btnGrid})
-        b->setCheckable(true);
+    for (QToolButton* b : {btnZoomIn, btnZoomOut, btnLens, btnRuler, btnGrid}) b->setCheckable(true);
     bar->addWidget(btnPrint);
     bar->addWidget(btnSaveToFile);
     bar->addWidget(Separator(pnlButton));
@@ -193,7 +190,7 @@ TfrmBxPreview::TfrmBxPreview(QWidget* parent)
     status->setContentsMargins(4, 1, 4, 1);
     status->setSpacing(2);
     const auto nav = [&](const QString& prefix, const QString& what, QLabel*& caption, TBxNumberEdit*& edit,
-                         QLabel*& count, QToolButton* (&buttons)[4]) {
+                         QLabel*& count, QToolButton*(&buttons)[4]) {
         static const char* const glyphs[] = {"first", "prev", "next", "last"};
         static const char* const names[] = {"First", "Prev", "Next", "Last"};
         for (int i = 0; i < 4; ++i) {
@@ -243,8 +240,10 @@ TfrmBxPreview::TfrmBxPreview(QWidget* parent)
         connect(b, &QToolButton::clicked, this, [this, b] { NavigatePage(b->property("Tag").toInt()); });
     for (QToolButton* b : barButtons)
         connect(b, &QToolButton::clicked, this, [this, b] { NavigateBar(b->property("Tag").toInt()); });
-    connect(edNumPage, &TBxNumberEdit::EnterPressed, this, [this] { BxrPreview->SetPageNumber(edNumPage->GetIntValue()); });
-    connect(edNumBar, &TBxNumberEdit::EnterPressed, this, [this] { BxrPreview->SetBarNumber(edNumBar->GetIntValue()); });
+    connect(edNumPage, &TBxNumberEdit::EnterPressed, this,
+            [this] { BxrPreview->SetPageNumber(edNumPage->GetIntValue()); });
+    connect(edNumBar, &TBxNumberEdit::EnterPressed, this,
+            [this] { BxrPreview->SetBarNumber(edNumBar->GetIntValue()); });
     edNumPage->installEventFilter(this);
     edNumBar->installEventFilter(this);
     connect(cbScale, qOverload<int>(&QComboBox::activated), this, &TfrmBxPreview::ScaleChosen);
@@ -266,7 +265,10 @@ TfrmBxPreview::TfrmBxPreview(QWidget* parent)
     cbScale->setCurrentIndex(scaleFitToWidth);
 }
 
-TfrmBxPreview::~TfrmBxPreview() { qApp->removeEventFilter(this); }
+TfrmBxPreview::~TfrmBxPreview()
+{
+    qApp->removeEventFilter(this);
+}
 
 void TfrmBxPreview::SetPrintComponent(TBxPrintBaseComponent* Component)
 {
@@ -274,7 +276,10 @@ void TfrmBxPreview::SetPrintComponent(TBxPrintBaseComponent* Component)
     BxrPreview->SetReport(Component);
 }
 
-int TfrmBxPreview::LanguageShift() const { return m_component ? m_component->GetLanguageShift() : 0; }
+int TfrmBxPreview::LanguageShift() const
+{
+    return m_component ? m_component->GetLanguageShift() : 0;
+}
 
 void TfrmBxPreview::FillStringsFromRes()
 {
@@ -304,15 +309,13 @@ void TfrmBxPreview::FillStringsFromRes()
     }
     lblPages->setText(GetString(s, sPrvPageNo));
     lblBars->setText(GetString(s, sPrvBarNo));
-    if (m_lens)
-        m_lens->setWindowTitle(GetString(s, sPrvLensCaption));
+    if (m_lens) m_lens->setWindowTitle(GetString(s, sPrvLensCaption));
 }
 
 void TfrmBxPreview::ResetView()
 {
     FillStringsFromRes();
-    if (!m_component || m_component->Pages().isEmpty())
-        return;
+    if (!m_component || m_component->Pages().isEmpty()) return;
     BxrPreview->SetZoom(BxrPreview->GetZoomFitToWidth());
     BxrPreview->SetPageNumber(1);
     BxrPreview->SetBarNumber(1);
@@ -320,9 +323,9 @@ void TfrmBxPreview::ResetView()
     lblNumPages->setText(GetString(s, sPrvOf) + QString::number(m_component->GetNumPages()));
     lblNumBars->setText(GetString(s, sPrvOf) + QString::number(m_component->GetNumBars()));
     const bool bars = m_component->GetNumBars() >= 2;
-    for (QWidget* w : {static_cast<QWidget*>(edNumBar), static_cast<QWidget*>(btnFirstBar),
-                       static_cast<QWidget*>(btnPrevBar), static_cast<QWidget*>(btnNextBar),
-                       static_cast<QWidget*>(btnLastBar)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(edNumBar), static_cast<QWidget*>(btnFirstBar), static_cast<QWidget*>(btnPrevBar),
+          static_cast<QWidget*>(btnNextBar), static_cast<QWidget*>(btnLastBar)}) {
         w->setVisible(bars);
         w->setEnabled(bars);
     }
@@ -335,8 +338,7 @@ void TfrmBxPreview::ResetView()
 
 void TfrmBxPreview::ScaleChosen(int index)
 {
-    if (!m_component || m_component->Pages().isEmpty())
-        return;
+    if (!m_component || m_component->Pages().isEmpty()) return;
     if (index >= 0 && index < scaleFitToWidth)
         m_customScale = fixedScales[index];
     else if (index == scaleFitToWidth)
@@ -368,8 +370,7 @@ void TfrmBxPreview::ZoomChanged()
 
 void TfrmBxPreview::PageChanged()
 {
-    if (!m_component)
-        return;
+    if (!m_component) return;
     const int i = m_component->CurPage();
     const int n = m_component->GetNumPages();
     btnFirstPage->setEnabled(i >= 0);
@@ -382,8 +383,7 @@ void TfrmBxPreview::PageChanged()
 
 void TfrmBxPreview::BarChanged()
 {
-    if (!m_component)
-        return;
+    if (!m_component) return;
     const int i = m_component->CurBar();
     const int n = m_component->GetNumBars();
     const bool bars = n >= 2;
@@ -397,19 +397,21 @@ void TfrmBxPreview::BarChanged()
 
 void TfrmBxPreview::NavigatePage(int tag)
 {
-    if (!m_component)
-        return;
-    const int target = tag == 1 ? 1 : tag == 2 ? BxrPreview->PageNumber() - 1
-                     : tag == 3 ? BxrPreview->PageNumber() + 1 : m_component->GetNumPages();
+    if (!m_component) return;
+    const int target = tag == 1 ? 1
+        : tag == 2              ? BxrPreview->PageNumber() - 1
+        : tag == 3              ? BxrPreview->PageNumber() + 1
+                                : m_component->GetNumPages();
     BxrPreview->SetPageNumber(target);
 }
 
 void TfrmBxPreview::NavigateBar(int tag)
 {
-    if (!m_component)
-        return;
-    const int target = tag == 1 ? 1 : tag == 2 ? BxrPreview->BarNumber() - 1
-                     : tag == 3 ? BxrPreview->BarNumber() + 1 : m_component->GetNumBars();
+    if (!m_component) return;
+    const int target = tag == 1 ? 1
+        : tag == 2              ? BxrPreview->BarNumber() - 1
+        : tag == 3              ? BxrPreview->BarNumber() + 1
+                                : m_component->GetNumBars();
     BxrPreview->SetBarNumber(target);
 }
 
@@ -417,8 +419,7 @@ void TfrmBxPreview::ZoomButtonClicked(QToolButton* sender)
 {
     // One group: pressing one raises the other; both may be up.
     QToolButton* other = sender == btnZoomIn ? btnZoomOut : btnZoomIn;
-    if (sender->isChecked())
-        other->setChecked(false);
+    if (sender->isChecked()) other->setChecked(false);
     const bool in = btnZoomIn->isChecked();
     const bool out = btnZoomOut->isChecked();
     BxrPreview->SetZoomByClick(in && !out ? zcInc : out && !in ? zcDec : zcNone);
@@ -426,8 +427,7 @@ void TfrmBxPreview::ZoomButtonClicked(QToolButton* sender)
 
 void TfrmBxPreview::RunOwnDialog(const std::function<void()>& dialog)
 {
-    if (!m_component)
-        return;
+    if (!m_component) return;
     try {
         dialog();
     } catch (const std::exception& e) {
@@ -472,27 +472,20 @@ QRect TfrmBxPreview::LensSourceRect(int X, int Y) const
     QRect r(X, Y, w / factor, h / factor);
     // Kept on the page area it copies from.
     const QSize area = BxrPreview->GetPaintCanvas()->size();
-    if (r.left() < 0)
-        r.moveLeft(0);
-    if (r.top() < 0)
-        r.moveTop(0);
-    if (r.left() + r.width() > area.width())
-        r.moveLeft(qMax(0, area.width() - r.width()));
-    if (r.top() + r.height() > area.height())
-        r.moveTop(qMax(0, area.height() - r.height()));
+    if (r.left() < 0) r.moveLeft(0);
+    if (r.top() < 0) r.moveTop(0);
+    if (r.left() + r.width() > area.width()) r.moveLeft(qMax(0, area.width() - r.width()));
+    if (r.top() + r.height() > area.height()) r.moveTop(qMax(0, area.height() - r.height()));
     return r;
 }
 
 void TfrmBxPreview::UpdateLens(int X, int Y)
 {
-    if (!m_lens || !m_lens->isVisible())
-        return;
-    if (m_lens->frameGeometry().contains(BxrPreview->GetPaintCanvas()->mapToGlobal(QPoint(X, Y))))
-        return;
+    if (!m_lens || !m_lens->isVisible()) return;
+    if (m_lens->frameGeometry().contains(BxrPreview->GetPaintCanvas()->mapToGlobal(QPoint(X, Y)))) return;
     const QRect src = LensSourceRect(X, Y);
     const QSize size = m_lens->pbLens->size();
-    if (size.isEmpty() || src.isEmpty())
-        return;
+    if (size.isEmpty() || src.isEmpty()) return;
     // Drawn afresh at the magnified scale rather than stretched, so the lens stays sharp.
     const double dpr = m_lens->devicePixelRatioF();
     m_lensBitmap = QPixmap(QSize(qRound(size.width() * dpr), qRound(size.height() * dpr)));
@@ -511,39 +504,22 @@ bool TfrmBxPreview::HandleKey(QKeyEvent* e)
 {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     switch (e->key()) {
-    case Qt::Key_Escape:
-        close();
-        return true;
-    case Qt::Key_PageUp:
-        NavigatePage(2);
-        return true;
-    case Qt::Key_PageDown:
-        NavigatePage(3);
-        return true;
-    case Qt::Key_Home:
-        NavigatePage(1);
-        return true;
-    case Qt::Key_End:
-        NavigatePage(4);
-        return true;
-    case Qt::Key_Left:
-        NavigateBar(2);
-        return true;
-    case Qt::Key_Right:
-        NavigateBar(3);
-        return true;
+    case Qt::Key_Escape: close(); return true;
+    case Qt::Key_PageUp: NavigatePage(2); return true;
+    case Qt::Key_PageDown: NavigatePage(3); return true;
+    case Qt::Key_Home: NavigatePage(1); return true;
+    case Qt::Key_End: NavigatePage(4); return true;
+    case Qt::Key_Left: NavigateBar(2); return true;
+    case Qt::Key_Right: NavigateBar(3); return true;
     case Qt::Key_P:
-        if (!ctrl)
-            return false;
+        if (!ctrl) return false;
         PrintDocument();
         return true;
     case Qt::Key_S:
-        if (!ctrl)
-            return false;
+        if (!ctrl) return false;
         SaveToFile();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -562,8 +538,7 @@ bool TfrmBxPreview::eventFilter(QObject* watched, QEvent* e)
     // The window sees keys before its controls.
     if (e->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this)
-            return HandleKey(static_cast<QKeyEvent*>(e));
+        if (w && w->window() == this) return HandleKey(static_cast<QKeyEvent*>(e));
     }
     return QDialog::eventFilter(watched, e);
 }
@@ -604,8 +579,7 @@ void TfrmBxPreview::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     // A fitted scale stays fitted: the window is maximised only after it first shows.
-    if (!m_component || m_component->Pages().isEmpty() || m_resetOnActivation)
-        return;
+    if (!m_component || m_component->Pages().isEmpty() || m_resetOnActivation) return;
     BxrPreview->PreviewResize();
     if (cbScale->currentIndex() == scaleFitToWidth)
         BxrPreview->SetZoom(BxrPreview->GetZoomFitToWidth());
@@ -613,7 +587,10 @@ void TfrmBxPreview::resizeEvent(QResizeEvent* e)
         BxrPreview->SetZoom(BxrPreview->GetZoomFitToPage());
 }
 
-void TfrmBxPreview::SetShownHook(std::function<void(TfrmBxPreview*)> Hook) { shownHook() = std::move(Hook); }
+void TfrmBxPreview::SetShownHook(std::function<void(TfrmBxPreview*)> Hook)
+{
+    shownHook() = std::move(Hook);
+}
 
 void TfrmBxPreview::Execute(TBxPrintBaseComponent* Component)
 {
@@ -623,8 +600,7 @@ void TfrmBxPreview::Execute(TBxPrintBaseComponent* Component)
     form.setModal(true);
     if (shownHook()) {
         QTimer::singleShot(0, &form, [&form] {
-            if (shownHook())
-                shownHook()(&form);
+            if (shownHook()) shownHook()(&form);
         });
     }
     form.exec();

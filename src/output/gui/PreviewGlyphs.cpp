@@ -38,8 +38,7 @@ void Magnifier(QPainter& p, const QPointF& c, double radius, int sign)
         p.setPen(QPen(blue, 1.6));
         const double a = radius * 0.55;
         p.drawLine(c - QPointF(a, 0), c + QPointF(a, 0));
-        if (sign > 0)
-            p.drawLine(c - QPointF(0, a), c + QPointF(0, a));
+        if (sign > 0) p.drawLine(c - QPointF(0, a), c + QPointF(0, a));
     }
 }
 
@@ -81,8 +80,7 @@ void Draw(QPainter& p, const QString& n)
     } else if (n == QLatin1String("onepage")) {
         Sheet(p, QRectF(3.5, 1.5, 9, 13));
         p.setPen(QPen(QColor(150, 150, 160), 1));
-        for (int y = 5; y <= 11; y += 2)
-            p.drawLine(QPointF(5.5, y + 0.5), QPointF(10.5, y + 0.5));
+        for (int y = 5; y <= 11; y += 2) p.drawLine(QPointF(5.5, y + 0.5), QPointF(10.5, y + 0.5));
     } else if (n == QLatin1String("manypages")) {
         Sheet(p, QRectF(1.5, 1.5, 7, 10));
         Sheet(p, QRectF(7.5, 4.5, 7, 10));
@@ -144,13 +142,12 @@ QPixmap Render(const std::function<void(QPainter&)>& draw, int size, double dpr)
     return pm;
 }
 
-}  // namespace
+}   // namespace
 
 QIcon PreviewGlyph(const QString& name, int size)
 {
     QIcon icon;
-    for (double dpr : {1.0, 2.0, 3.0})
-        icon.addPixmap(Render([&](QPainter& p) { Draw(p, name); }, size, dpr));
+    for (double dpr : {1.0, 2.0, 3.0}) icon.addPixmap(Render([&](QPainter& p) { Draw(p, name); }, size, dpr));
     return icon;
 }
 

@@ -12,6 +12,5 @@ public:
 };
 
 using TAlignment = BxAlignmentTypes::TAlignment;
-constexpr TAlignment taLeftJustify = BxAlignmentTypes::taLeftJustify,
-                     taRightJustify = BxAlignmentTypes::taRightJustify,
+constexpr TAlignment taLeftJustify = BxAlignmentTypes::taLeftJustify, taRightJustify = BxAlignmentTypes::taRightJustify,
                      taCenter = BxAlignmentTypes::taCenter;

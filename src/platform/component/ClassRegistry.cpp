@@ -14,8 +14,11 @@ QHash<QString, ClassEntry>& registry()
     return classes;
 }
 
-QString key(const QString& name) { return name.toLower(); }
-}  // namespace
+QString key(const QString& name)
+{
+    return name.toLower();
+}
+}   // namespace
 
 void RegisterClass(const QMetaObject* meta, TComponentFactory factory)
 {

@@ -1,6 +1,5 @@
 #include "platform/component/Collection.h"
 
-
 TCollectionItem::TCollectionItem(TCollection* collection) : TPersistent(collection), m_collection(collection)
 {
     if (collection) {
@@ -15,7 +14,10 @@ TCollectionItem::~TCollectionItem()
     }
 }
 
-int TCollectionItem::Index() const { return m_collection ? int(m_collection->m_items.indexOf(const_cast<TCollectionItem*>(this))) : -1; }
+int TCollectionItem::Index() const
+{
+    return m_collection ? int(m_collection->m_items.indexOf(const_cast<TCollectionItem*>(this))) : -1;
+}
 
 void TCollectionItem::SetIndex(int index)
 {
@@ -25,14 +27,19 @@ void TCollectionItem::SetIndex(int index)
     }
 }
 
-TPersistent* TCollectionItem::GetOwner() const { return m_collection; }
+TPersistent* TCollectionItem::GetOwner() const
+{
+    return m_collection;
+}
 
 TCollection::TCollection(TCollectionItemFactory factory, QObject* owner)
     : TPersistent(owner), m_factory(std::move(factory)), m_owner(qobject_cast<TPersistent*>(owner))
-{
-}
+{}
 
-TCollection::~TCollection() { Clear(); }
+TCollection::~TCollection()
+{
+    Clear();
+}
 
 TCollectionItem* TCollection::Add()
 {
@@ -52,7 +59,10 @@ TCollectionItem* TCollection::Insert(int index)
     return item;
 }
 
-void TCollection::Delete(int index) { delete m_items.at(index); }
+void TCollection::Delete(int index)
+{
+    delete m_items.at(index);
+}
 
 void TCollection::Clear()
 {

@@ -4,7 +4,6 @@
 
 #include <QMetaProperty>
 
-
 // ---- TPersistent ----------------------------------------------------------------------------
 
 TPersistent::TPersistent(QObject* parent) : QObject(parent) {}
@@ -50,7 +49,10 @@ void TPersistent::AssignTo(TPersistent* dest) const
 
 void TPersistent::DefineProperties(TFiler&) {}
 
-TPersistent* TPersistent::GetOwner() const { return qobject_cast<TPersistent*>(parent()); }
+TPersistent* TPersistent::GetOwner() const
+{
+    return qobject_cast<TPersistent*>(parent());
+}
 
 QString TPersistent::GetNamePath() const
 {
@@ -60,14 +62,17 @@ QString TPersistent::GetNamePath() const
     return ClassName();
 }
 
-QString TPersistent::ClassName() const { return QString::fromLatin1(metaObject()->className()); }
+QString TPersistent::ClassName() const
+{
+    return QString::fromLatin1(metaObject()->className());
+}
 
 // ---- TComponent -----------------------------------------------------------------------------
 
 static bool isIdentifier(const QString& s)
 {
     if (s.isEmpty()) {
-        return true;  // the empty name is allowed
+        return true;   // the empty name is allowed
     }
     auto ok = [](QChar c, bool first) {
         return c == '_' || (c.unicode() < 128 && (c.isLetter() || (!first && c.isDigit())));
@@ -137,7 +142,10 @@ void TComponent::SetName(const QString& name)
     setObjectName(name);
 }
 
-int TComponent::ComponentIndex() const { return m_owner ? int(m_owner->m_components.indexOf(const_cast<TComponent*>(this))) : -1; }
+int TComponent::ComponentIndex() const
+{
+    return m_owner ? int(m_owner->m_components.indexOf(const_cast<TComponent*>(this))) : -1;
+}
 
 TComponent* TComponent::FindComponent(const QString& name) const
 {
@@ -180,8 +188,8 @@ void TComponent::InsertComponent(TComponent* component)
 void TComponent::RemoveComponent(TComponent* component)
 {
     // Components are mostly freed first first or last first: both ends are found at once.
-    const qsizetype at = !m_components.isEmpty() && m_components.first() == component ? 0
-                                                                                      : m_components.lastIndexOf(component);
+    const qsizetype at =
+        !m_components.isEmpty() && m_components.first() == component ? 0 : m_components.lastIndexOf(component);
     if (at < 0) {
         return;
     }
@@ -222,7 +230,10 @@ void TComponent::RemoveFreeNotification(TComponent* component)
 }
 
 void TComponent::Notification(TComponent*, TOperation) {}
-bool TComponent::NotifiesSiblings() const { return true; }
+bool TComponent::NotifiesSiblings() const
+{
+    return true;
+}
 
 void TComponent::SetDesigning(bool designing, bool setChildren)
 {
@@ -234,14 +245,35 @@ void TComponent::SetDesigning(bool designing, bool setChildren)
     }
 }
 
-void TComponent::SetState(TComponentStateFlag flag, bool on) { m_state.setFlag(flag, on); }
+void TComponent::SetState(TComponentStateFlag flag, bool on)
+{
+    m_state.setFlag(flag, on);
+}
 
-void TComponent::Loaded() { m_state.setFlag(csLoading, false); }
+void TComponent::Loaded()
+{
+    m_state.setFlag(csLoading, false);
+}
 
 void TComponent::GetChildren(const TGetChildProc&, TComponent*) {}
-TComponent* TComponent::GetChildOwner() { return nullptr; }
-TComponent* TComponent::GetChildParent() { return this; }
-bool TComponent::HasParent() const { return false; }
-TComponent* TComponent::GetParentComponent() const { return nullptr; }
+TComponent* TComponent::GetChildOwner()
+{
+    return nullptr;
+}
+TComponent* TComponent::GetChildParent()
+{
+    return this;
+}
+bool TComponent::HasParent() const
+{
+    return false;
+}
+TComponent* TComponent::GetParentComponent() const
+{
+    return nullptr;
+}
 void TComponent::SetParentComponent(TComponent*) {}
-TPersistent* TComponent::GetOwner() const { return m_owner; }
+TPersistent* TComponent::GetOwner() const
+{
+    return m_owner;
+}

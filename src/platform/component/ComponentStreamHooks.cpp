@@ -11,4 +11,7 @@ void TComponent::ReadState(TReader& reader)
     reader.ReadData(this);
 }
 
-void TComponent::WriteState(TWriter& writer) { writer.WriteData(this); }
+void TComponent::WriteState(TWriter& writer)
+{
+    writer.WriteData(this);
+}

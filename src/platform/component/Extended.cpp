@@ -17,8 +17,8 @@ QByteArray DoubleToExtended(double value)
         mantissa = 0x8000000000000000ULL;
     } else if (value != 0.0) {
         int e = 0;
-        const double f = std::frexp(std::fabs(value), &e);  // f in [0.5, 1)
-        mantissa = quint64(std::ldexp(f, 64));             // exact: 53 significant bits
+        const double f = std::frexp(std::fabs(value), &e);   // f in [0.5, 1)
+        mantissa = quint64(std::ldexp(f, 64));   // exact: 53 significant bits
         exponent = quint16(e - 1 + 16383);
     }
     if (negative) {

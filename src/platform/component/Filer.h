@@ -20,10 +20,28 @@ class TCollection;
 enum class TPropKind;
 
 enum class TValueType : quint8 {
-    vaNull = 0, vaList = 1, vaInt8 = 2, vaInt16 = 3, vaInt32 = 4, vaExtended = 5, vaString = 6,
-    vaIdent = 7, vaFalse = 8, vaTrue = 9, vaBinary = 10, vaSet = 11, vaLString = 12, vaNil = 13,
-    vaCollection = 14, vaSingle = 15, vaCurrency = 16, vaDate = 17, vaWString = 18, vaInt64 = 19,
-    vaUTF8String = 20, vaDouble = 21,
+    vaNull = 0,
+    vaList = 1,
+    vaInt8 = 2,
+    vaInt16 = 3,
+    vaInt32 = 4,
+    vaExtended = 5,
+    vaString = 6,
+    vaIdent = 7,
+    vaFalse = 8,
+    vaTrue = 9,
+    vaBinary = 10,
+    vaSet = 11,
+    vaLString = 12,
+    vaNil = 13,
+    vaCollection = 14,
+    vaSingle = 15,
+    vaCurrency = 16,
+    vaDate = 17,
+    vaWString = 18,
+    vaInt64 = 19,
+    vaUTF8String = 20,
+    vaDouble = 21,
 };
 constexpr int vaMaxValueType = 21;
 
@@ -82,11 +100,11 @@ public:
     void WriteInteger(qint64 value);   // smallest integer tag that holds the value
     void WriteBoolean(bool value);
     void WriteString(const QString& value);   // vaString / vaLString for ASCII, else vaUTF8String
-    void WriteIdent(const QString& ident);    // True, False and nil get their own tags
-    void WriteFloat(double value);            // vaExtended
+    void WriteIdent(const QString& ident);   // True, False and nil get their own tags
+    void WriteFloat(double value);   // vaExtended
     void WriteSingle(float value);
     void WriteDouble(double value);
-    void WriteCurrency(qint64 scaled);        // the amount times 10000
+    void WriteCurrency(qint64 scaled);   // the amount times 10000
     void WriteDate(double days);
     void WriteBinary(const QByteArray& data);
     void WriteSet(const QStringList& members);
@@ -153,11 +171,11 @@ public:
     void ReadListBegin();
     void ReadListEnd();
     void ReadPrefix(int& flags, int& childPos);
-    qint64 ReadInteger();        // any integer tag
+    qint64 ReadInteger();   // any integer tag
     bool ReadBoolean();
-    QString ReadString();        // any string tag
-    QString ReadIdent();         // vaIdent, or the names of vaTrue, vaFalse, vaNil, vaNull
-    double ReadFloat();          // any float or integer tag (currency as the amount)
+    QString ReadString();   // any string tag
+    QString ReadIdent();   // vaIdent, or the names of vaTrue, vaFalse, vaNil, vaNull
+    double ReadFloat();   // any float or integer tag (currency as the amount)
     QByteArray ReadBinary();
     QStringList ReadSet();
     void ReadCollection(TCollection* collection);
@@ -211,7 +229,7 @@ private:
     int m_depth = 0;
     TComponent* m_owner = nullptr;
     TComponent* m_parent = nullptr;
-    QString m_seekName;       // the property DefineProperties is asked for
+    QString m_seekName;   // the property DefineProperties is asked for
     bool m_defined = false;
     QList<Fixup> m_fixups;
     TUnresolvedReferences m_unresolved;

@@ -63,8 +63,10 @@ public:
         m_reader.ReadSignature();
         ConvertObject(0);
         if (!m_reader.AtEnd()) {
-            throw EReadError(QStringLiteral("Invalid stream format: %1 bytes after the end of the root component at offset %2")
-                                 .arg(m_reader.Size() - m_reader.Position()).arg(m_reader.Position()));
+            throw EReadError(
+                QStringLiteral("Invalid stream format: %1 bytes after the end of the root component at offset %2")
+                    .arg(m_reader.Size() - m_reader.Position())
+                    .arg(m_reader.Position()));
         }
         return m_out;
     }
@@ -86,7 +88,8 @@ private:
         int childPos = 0;
         m_reader.ReadPrefix(flags, childPos);
         const QString keyword = (flags & ffInherited) ? QStringLiteral("inherited")
-                                : (flags & ffInline) ? QStringLiteral("inline") : QStringLiteral("object");
+            : (flags & ffInline)                      ? QStringLiteral("inline")
+                                                      : QStringLiteral("object");
         const QString className = EscapeControlChars(m_reader.ReadStr());
         const QString name = EscapeControlChars(m_reader.ReadStr());
         m_out += indent(level) + keyword + ' ' + (name.isEmpty() ? className : name + QStringLiteral(": ") + className);
@@ -167,17 +170,19 @@ private:
         case TValueType::vaList: ConvertList(level); break;
         case TValueType::vaCollection: ConvertCollection(level); break;
         case TValueType::vaBinary: ConvertBinary(level); break;
-        case TValueType::vaInt8: case TValueType::vaInt16: case TValueType::vaInt32: case TValueType::vaInt64:
-            m_out += QString::number(m_reader.ReadInteger());
-            break;
-        case TValueType::vaExtended: case TValueType::vaDouble: m_out += FloatToText(m_reader.ReadFloat()); break;
+        case TValueType::vaInt8:
+        case TValueType::vaInt16:
+        case TValueType::vaInt32:
+        case TValueType::vaInt64: m_out += QString::number(m_reader.ReadInteger()); break;
+        case TValueType::vaExtended:
+        case TValueType::vaDouble: m_out += FloatToText(m_reader.ReadFloat()); break;
         case TValueType::vaSingle: m_out += singleToText(float(m_reader.ReadFloat())) + 's'; break;
         case TValueType::vaCurrency: m_out += FloatToText(m_reader.ReadFloat()) + 'c'; break;
         case TValueType::vaDate: m_out += FloatToText(m_reader.ReadFloat()) + 'd'; break;
-        case TValueType::vaString: case TValueType::vaLString: case TValueType::vaWString:
-        case TValueType::vaUTF8String:
-            m_out += quoted(m_reader.ReadString());
-            break;
+        case TValueType::vaString:
+        case TValueType::vaLString:
+        case TValueType::vaWString:
+        case TValueType::vaUTF8String: m_out += quoted(m_reader.ReadString()); break;
         case TValueType::vaSet:
             m_out += '[' + EscapeControlChars(m_reader.ReadSet().join(QStringLiteral(", "))) + ']';
             break;
@@ -189,9 +194,12 @@ private:
     QString m_out;
     int m_depth = 0;
 };
-}  // namespace
+}   // namespace
 
-QString ObjectBinaryToText(const QByteArray& stream) { return BinaryToText(stream).Convert(); }
+QString ObjectBinaryToText(const QByteArray& stream)
+{
+    return BinaryToText(stream).Convert();
+}
 
 QString ObjectResourceToText(const QByteArray& resource)
 {

@@ -110,7 +110,8 @@ private:
             ++m_pos;
             while (m_pos < m_text.size() && m_text[m_pos].isDigit()) ++m_pos;
         }
-        if ((Peek() == 'e' || Peek() == 'E') && (Peek(1).isDigit() || ((Peek(1) == '+' || Peek(1) == '-') && Peek(2).isDigit()))) {
+        if ((Peek() == 'e' || Peek() == 'E') &&
+            (Peek(1).isDigit() || ((Peek(1) == '+' || Peek(1) == '-') && Peek(2).isDigit()))) {
             m_tok = Tok::Float;
             m_pos += 2;
             while (m_pos < m_text.size() && m_text[m_pos].isDigit()) ++m_pos;
@@ -137,7 +138,8 @@ private:
                 while (Peek().isDigit()) ++m_pos;
                 bool ok = false;
                 const uint code = m_text.mid(start, m_pos - start).toUInt(&ok);
-                if (!ok || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) Error(QStringLiteral("invalid character code"));
+                if (!ok || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                    Error(QStringLiteral("invalid character code"));
                 m_value += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
                 continue;
             }
@@ -155,7 +157,10 @@ private:
     }
 
     bool IsSymbol(char c) const { return m_tok == Tok::Symbol && m_value == QLatin1Char(c); }
-    bool IsKeyword(const char* k) const { return m_tok == Tok::Ident && m_value.compare(QLatin1String(k), Qt::CaseInsensitive) == 0; }
+    bool IsKeyword(const char* k) const
+    {
+        return m_tok == Tok::Ident && m_value.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
+    }
 
     void Expect(char c)
     {
@@ -176,7 +181,10 @@ private:
     {
         Expect('[');
         bool negative = false;
-        if (IsSymbol('-')) { negative = true; Next(); }
+        if (IsSymbol('-')) {
+            negative = true;
+            Next();
+        }
         if (m_tok != Tok::Integer) Error(QStringLiteral("integer expected"));
         const qint64 v = IntegerValue(negative);
         if (v < INT_MIN || v > INT_MAX) Error(QStringLiteral("integer out of range"));
@@ -194,9 +202,12 @@ private:
         Enter();
         Mark();
         int flags = 0;
-        if (IsKeyword("inherited")) flags = ffInherited;
-        else if (IsKeyword("inline")) flags = ffInline;
-        else if (!IsKeyword("object")) Error(QStringLiteral("'object' expected"));
+        if (IsKeyword("inherited"))
+            flags = ffInherited;
+        else if (IsKeyword("inline"))
+            flags = ffInline;
+        else if (!IsKeyword("object"))
+            Error(QStringLiteral("'object' expected"));
         Next();
         QString name;
         QString className = ExpectIdent();
@@ -213,7 +224,8 @@ private:
         m_writer.WritePrefix(flags, childPos);
         m_writer.WriteClassName(className);
         m_writer.WriteStr(name);
-        while (m_tok == Tok::Ident && !IsKeyword("end") && !IsKeyword("object") && !IsKeyword("inherited") && !IsKeyword("inline")) {
+        while (m_tok == Tok::Ident && !IsKeyword("end") && !IsKeyword("object") && !IsKeyword("inherited") &&
+               !IsKeyword("inline")) {
             ConvertProperty();
         }
         m_writer.WriteListEnd();
@@ -250,7 +262,10 @@ private:
     void ConvertNumber()
     {
         bool negative = false;
-        if (IsSymbol('-')) { negative = true; Next(); }
+        if (IsSymbol('-')) {
+            negative = true;
+            Next();
+        }
         if (m_tok == Tok::Integer && m_suffix.isNull()) {
             m_writer.WriteInteger(IntegerValue(negative));
             return;
@@ -264,10 +279,14 @@ private:
             (m_suffix == 'c' && std::fabs(v) > 9.2e14)) {
             Error(QStringLiteral("number out of range"));
         }
-        if (m_suffix == 's') m_writer.WriteSingle(float(v));
-        else if (m_suffix == 'c') m_writer.WriteCurrency(std::llround(v * 10000.0));
-        else if (m_suffix == 'd') m_writer.WriteDate(v);
-        else m_writer.WriteFloat(v);
+        if (m_suffix == 's')
+            m_writer.WriteSingle(float(v));
+        else if (m_suffix == 'c')
+            m_writer.WriteCurrency(std::llround(v * 10000.0));
+        else if (m_suffix == 'd')
+            m_writer.WriteDate(v);
+        else
+            m_writer.WriteFloat(v);
         Next();
     }
 
@@ -387,12 +406,12 @@ private:
     QByteArray m_out;
     TWriter m_writer;
 };
-}  // namespace
+}   // namespace
 
 TTextSourceMap::Entry TTextSourceMap::At(int offset) const
 {
-    auto it = std::upper_bound(entries.cbegin(), entries.cend(), offset,
-                               [](int o, const Entry& e) { return o < e.offset; });
+    auto it =
+        std::upper_bound(entries.cbegin(), entries.cend(), offset, [](int o, const Entry& e) { return o < e.offset; });
     return it == entries.cbegin() ? Entry{0, 1, 1} : *(it - 1);
 }
 

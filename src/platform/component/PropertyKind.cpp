@@ -22,7 +22,7 @@ struct PropertyFacts {
 };
 
 const PropertyFacts& facts(const QMetaObject* meta, const QMetaProperty& prop);
-}  // namespace
+}   // namespace
 
 bool DeclaredDefault(const QMetaObject* meta, const char* name, QString& value)
 {
@@ -80,11 +80,16 @@ static TPropKind computeKind(const QMetaObject* meta, const QMetaProperty& prop)
             return TPropKind::Color;
         }
         return TPropKind::Integer;
-    case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char:
-    case QMetaType::SChar: case QMetaType::UChar:
-        return TPropKind::Integer;
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
-        return TPropKind::Int64;
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return TPropKind::Integer;
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return TPropKind::Int64;
     case QMetaType::Double: return floatKind(hint, TPropKind::Extended);
     case QMetaType::Float: return TPropKind::Single;
     case QMetaType::QString: return TPropKind::String;
@@ -112,9 +117,12 @@ const PropertyFacts& facts(const QMetaObject* meta, const QMetaProperty& prop)
     }
     return it.value();
 }
-}  // namespace
+}   // namespace
 
-TPropKind PropertyKind(const QMetaObject* meta, const QMetaProperty& prop) { return facts(meta, prop).kind; }
+TPropKind PropertyKind(const QMetaObject* meta, const QMetaProperty& prop)
+{
+    return facts(meta, prop).kind;
+}
 
 bool DeclaredDefault(const QMetaObject* meta, const QMetaProperty& prop, QString& value)
 {
@@ -144,9 +152,21 @@ int FindPropertyIndex(const QMetaObject* meta, const QString& name)
 qint64 OrdinalValue(const QVariant& v)
 {
     const qsizetype size = v.metaType().sizeOf();
-    if (size == 1) { qint8 x; std::memcpy(&x, v.constData(), 1); return x; }
-    if (size == 2) { qint16 x; std::memcpy(&x, v.constData(), 2); return x; }
-    if (size == 8) { qint64 x; std::memcpy(&x, v.constData(), 8); return x; }
+    if (size == 1) {
+        qint8 x;
+        std::memcpy(&x, v.constData(), 1);
+        return x;
+    }
+    if (size == 2) {
+        qint16 x;
+        std::memcpy(&x, v.constData(), 2);
+        return x;
+    }
+    if (size == 8) {
+        qint64 x;
+        std::memcpy(&x, v.constData(), 8);
+        return x;
+    }
     qint32 x = 0;
     std::memcpy(&x, v.constData(), qMin<qsizetype>(size, 4));
     return x;
@@ -156,10 +176,18 @@ QVariant OrdinalVariant(QMetaType type, qint64 value)
 {
     const qsizetype size = type.sizeOf();
     char buf[8] = {};
-    if (size == 1) { qint8 x = qint8(value); std::memcpy(buf, &x, 1); }
-    else if (size == 2) { qint16 x = qint16(value); std::memcpy(buf, &x, 2); }
-    else if (size == 8) { std::memcpy(buf, &value, 8); }
-    else { qint32 x = qint32(value); std::memcpy(buf, &x, 4); }
+    if (size == 1) {
+        qint8 x = qint8(value);
+        std::memcpy(buf, &x, 1);
+    } else if (size == 2) {
+        qint16 x = qint16(value);
+        std::memcpy(buf, &x, 2);
+    } else if (size == 8) {
+        std::memcpy(buf, &value, 8);
+    } else {
+        qint32 x = qint32(value);
+        std::memcpy(buf, &x, 4);
+    }
     return QVariant(type, buf);
 }
 
@@ -169,7 +197,7 @@ QStringList UnstreamableProperties(const QMetaObject* meta)
     for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
         const bool wanted = p.isReadable() && p.isStored() &&
-                            (p.isWritable() || p.metaType().flags().testFlag(QMetaType::PointerToQObject));
+            (p.isWritable() || p.metaType().flags().testFlag(QMetaType::PointerToQObject));
         if (wanted && PropertyKind(meta, p) == TPropKind::Skip) {
             names.append(QString::fromLatin1(p.name()));
         }
@@ -183,7 +211,7 @@ QHash<QString, TIntegerIdents>& integerIdents()
     static QHash<QString, TIntegerIdents> table;
     return table;
 }
-}  // namespace
+}   // namespace
 
 void RegisterIntegerIdents(const QString& typeName, TIntegerIdents idents)
 {

@@ -8,22 +8,22 @@
 #include <functional>
 
 enum class TPropKind {
-    Skip,        // not streamed (unsupported type, not readable, not stored)
+    Skip,   // not streamed (unsupported type, not readable, not stored)
     Boolean,
-    Integer,     // 32-bit and smaller ordinals: always written unless a default is declared
-    Int64,       // written unless 0
+    Integer,   // 32-bit and smaller ordinals: always written unless a default is declared
+    Int64,   // written unless 0
     Color,
     Enum,
     Set,
-    Extended,    // double: written unless 0
+    Extended,   // double: written unless 0
     Single,
     Double,
     Currency,
     Date,
-    String,      // written unless empty
-    StringList,  // a QStringList property as a list of strings
-    Binary,      // a QByteArray property as vaBinary
-    Persistent,  // owned sub-object, dotted names
+    String,   // written unless empty
+    StringList,   // a QStringList property as a list of strings
+    Binary,   // a QByteArray property as vaBinary
+    Persistent,   // owned sub-object, dotted names
     Collection,
     Reference,   // another component, by name
 };

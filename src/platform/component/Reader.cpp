@@ -10,7 +10,10 @@
 #include <climits>
 #include <cstring>
 
-static EReadError invalidValue() { return EReadError(QStringLiteral("Invalid property value")); }
+static EReadError invalidValue()
+{
+    return EReadError(QStringLiteral("Invalid property value"));
+}
 
 TReader::TReader(const QByteArray& data) : m_data(data) {}
 
@@ -19,7 +22,8 @@ TReader::~TReader() = default;
 const char* TReader::Take(int size)
 {
     if (size < 0 || size > m_data.size() - m_pos) {
-        throw EReadError(QStringLiteral("Stream read error: a value at offset %1 runs past the end of the stream").arg(m_pos));
+        throw EReadError(
+            QStringLiteral("Stream read error: a value at offset %1 runs past the end of the stream").arg(m_pos));
     }
     const char* p = m_data.constData() + m_pos;
     m_pos += size;
@@ -171,14 +175,17 @@ QString TReader::ReadIdent()
 double TReader::ReadFloat()
 {
     switch (NextValue()) {
-    case TValueType::vaInt8: case TValueType::vaInt16: case TValueType::vaInt32: case TValueType::vaInt64:
-        return double(ReadInteger());
+    case TValueType::vaInt8:
+    case TValueType::vaInt16:
+    case TValueType::vaInt32:
+    case TValueType::vaInt64: return double(ReadInteger());
     default: break;
     }
     switch (ReadValue()) {
     case TValueType::vaExtended: return ExtendedToDouble(Take(10));
     case TValueType::vaSingle: return ReadLE<float>();
-    case TValueType::vaDouble: case TValueType::vaDate: return ReadLE<double>();
+    case TValueType::vaDouble:
+    case TValueType::vaDate: return ReadLE<double>();
     case TValueType::vaCurrency: return double(ReadLE<qint64>()) / 10000.0;
     default: throw invalidValue();
     }
@@ -275,7 +282,8 @@ void TReader::ReadProperty(TPersistent* instance)
         QObject* target = instance;
         for (int i = 0; i + 1 < parts.size(); ++i) {
             const QMetaProperty p = propertyOf(target, parts[i]);
-            QObject* sub = p.metaType().flags().testFlag(QMetaType::PointerToQObject) ? p.read(target).value<QObject*>() : nullptr;
+            QObject* sub =
+                p.metaType().flags().testFlag(QMetaType::PointerToQObject) ? p.read(target).value<QObject*>() : nullptr;
             if (!sub || PropertyKind(target->metaObject(), p) != TPropKind::Persistent) {
                 throw EReadError(QStringLiteral("Property %1 does not exist").arg(path));
             }
@@ -384,8 +392,8 @@ void TReader::ReadPropValue(TPersistent* instance, const QMetaProperty& prop)
     switch (kind) {
     case TPropKind::Boolean: value = ReadBoolean(); break;
     case TPropKind::Integer: {
-        const TIntegerIdents* names = NextValue() == TValueType::vaIdent ? IntegerIdents(instance->metaObject(), prop)
-                                                                           : nullptr;
+        const TIntegerIdents* names =
+            NextValue() == TValueType::vaIdent ? IntegerIdents(instance->metaObject(), prop) : nullptr;
         if (names) {
             int v = 0;
             if (!names->FromIdent(ReadIdent(), v)) throw invalidValue();
@@ -407,18 +415,19 @@ void TReader::ReadPropValue(TPersistent* instance, const QMetaProperty& prop)
         break;
     }
     case TPropKind::Enum:
-        value = OrdinalVariant(prop.metaType(), NextValue() == TValueType::vaIdent
-                                                    ? enumValue(prop.enumerator(), ReadIdent())
-                                                    : checkedEnum(prop.enumerator(), ReadInteger()));
+        value = OrdinalVariant(prop.metaType(),
+                               NextValue() == TValueType::vaIdent ? enumValue(prop.enumerator(), ReadIdent())
+                                                                  : checkedEnum(prop.enumerator(), ReadInteger()));
         break;
     case TPropKind::Set:
-        value = OrdinalVariant(prop.metaType(), NextValue() == TValueType::vaSet
-                                                    ? setBits(prop.enumerator(), ReadSet())
-                                                    : checkedSet(prop.enumerator(), ReadInteger()));
+        value = OrdinalVariant(prop.metaType(),
+                               NextValue() == TValueType::vaSet ? setBits(prop.enumerator(), ReadSet())
+                                                                : checkedSet(prop.enumerator(), ReadInteger()));
         break;
-    case TPropKind::Extended: case TPropKind::Double: case TPropKind::Currency: case TPropKind::Date:
-        value = ReadFloat();
-        break;
+    case TPropKind::Extended:
+    case TPropKind::Double:
+    case TPropKind::Currency:
+    case TPropKind::Date: value = ReadFloat(); break;
     case TPropKind::Single: value = float(ReadFloat()); break;
     case TPropKind::String: value = ReadString(); break;
     case TPropKind::Binary: value = ReadBinary(); break;
@@ -559,8 +568,10 @@ TComponent* TReader::ReadRoot(TComponent* root, TComponent* owner)
     // The resource says where the stream ends: anything left over means a damaged list or
     // component ended early, and what follows would be silently lost.
     if (!AtEnd()) {
-        throw EReadError(QStringLiteral("Invalid stream format: %1 bytes after the end of the root component at offset %2")
-                             .arg(m_data.size() - m_pos).arg(m_pos));
+        throw EReadError(
+            QStringLiteral("Invalid stream format: %1 bytes after the end of the root component at offset %2")
+                .arg(m_data.size() - m_pos)
+                .arg(m_pos));
     }
     return root;
 }

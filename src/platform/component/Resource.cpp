@@ -58,7 +58,8 @@ QByteArray UnwrapResource(const QByteArray& data, int& pos)
     const quint32 size = readLE32(data, pos);
     if (size > quint32(data.size() - pos)) {
         throw EReadError(QStringLiteral("Stream read error: the resource declares %1 bytes, %2 follow")
-                             .arg(size).arg(data.size() - pos));
+                             .arg(size)
+                             .arg(data.size() - pos));
     }
     const QByteArray stream = data.mid(pos, int(size));
     pos += int(size);
@@ -101,7 +102,10 @@ QByteArray ReadReportBytes(const QString& fileName)
     return ReadCapped(file, MaxResourceSize, QStringLiteral("\"%1\"").arg(fileName));
 }
 
-static QByteArray readAll(QIODevice& in) { return ReadCapped(in, MaxResourceSize, QStringLiteral("the resource")); }
+static QByteArray readAll(QIODevice& in)
+{
+    return ReadCapped(in, MaxResourceSize, QStringLiteral("the resource"));
+}
 
 static void writeAll(QIODevice& out, const QByteArray& data)
 {
@@ -140,7 +144,8 @@ static TComponent* readReportData(const QByteArray& data, TComponent* instance, 
     int pos = 0;
     const quint32 bannerSize = readLE32(data, pos);
     if (bannerSize > quint32(data.size() - pos)) {
-        throw EReadError(QStringLiteral("Stream read error: the banner length %1 runs past the end of the file").arg(bannerSize));
+        throw EReadError(
+            QStringLiteral("Stream read error: the banner length %1 runs past the end of the file").arg(bannerSize));
     }
     pos += int(bannerSize);
     return StreamToComponent(UnwrapResource(data, pos), instance, nullptr, unresolved);
@@ -152,8 +157,7 @@ TComponent* ReadReportFile(QIODevice& in, TComponent* instance, TUnresolvedRefer
     const auto* file = qobject_cast<const QFile*>(&in);
     if (isTextForm(data, file ? file->fileName() : QString())) {
         // The text form, as `bxr dump` prints it and people write it.
-        return ReadComponentText(data, file ? file->fileName() : QStringLiteral("text"), instance, nullptr,
-                                 unresolved);
+        return ReadComponentText(data, file ? file->fileName() : QStringLiteral("text"), instance, nullptr, unresolved);
     }
     return readReportData(data, instance, unresolved);
 }

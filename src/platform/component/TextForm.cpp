@@ -8,8 +8,7 @@
 bool LooksLikeObjectText(const QByteArray& data)
 {
     int i = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
-        ++i;
+    while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n')) ++i;
     const QByteArray head = data.mid(i, 10).toLower();
     return head.startsWith("object ") || head.startsWith("inherited ") || head.startsWith("inline ");
 }
@@ -27,8 +26,7 @@ QString Cause(const QString& message)
     static const QRegularExpression wrapped(QStringLiteral("^Error reading [^:]*: (.*)$"));
     QString cause = message;
     const QRegularExpressionMatch m = wrapped.match(cause);
-    if (m.hasMatch())
-        cause = m.captured(1);
+    if (m.hasMatch()) cause = m.captured(1);
     if (cause.startsWith(QLatin1String("Property ")) && cause.endsWith(QLatin1String(" does not exist")))
         return QStringLiteral("no such property");
     if (cause == QLatin1String("Invalid property value"))
@@ -36,10 +34,10 @@ QString Cause(const QString& message)
     return cause;
 }
 
-}  // namespace
+}   // namespace
 
-TComponent* ReadComponentText(const QByteArray& data, const QString& sourceName, TComponent* root,
-                              TComponent* owner, TUnresolvedReferences* unresolved)
+TComponent* ReadComponentText(const QByteArray& data, const QString& sourceName, TComponent* root, TComponent* owner,
+                              TUnresolvedReferences* unresolved)
 {
     const QByteArray body = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
     TTextSourceMap map;
@@ -58,12 +56,13 @@ TComponent* ReadComponentText(const QByteArray& data, const QString& sourceName,
     } catch (const EClassNotFound&) {
         const TReader::TReadPlace& place = reader.LastPlace();
         const TTextSourceMap::Entry at = map.At(place.offset);
-        throw EReadError(Place(sourceName, at.line, at.column) + QStringLiteral("unknown class %1").arg(place.className));
+        throw EReadError(Place(sourceName, at.line, at.column) +
+                         QStringLiteral("unknown class %1").arg(place.className));
     } catch (const EFilerError& e) {
         const TReader::TReadPlace& place = reader.LastPlace();
         const TTextSourceMap::Entry at = map.At(place.offset);
-        const QString what = place.propertyPath.isEmpty() ? place.className
-                                                          : place.className + QLatin1Char('.') + place.propertyPath;
+        const QString what =
+            place.propertyPath.isEmpty() ? place.className : place.className + QLatin1Char('.') + place.propertyPath;
         throw EReadError(Place(sourceName, at.line, at.column) + what + QStringLiteral(": ") + Cause(e.message()));
     }
 }

@@ -9,7 +9,10 @@
 
 TWriter::TWriter(QByteArray& out) : m_out(out) {}
 
-void TWriter::WriteRaw(const void* data, int size) { m_out.append(static_cast<const char*>(data), size); }
+void TWriter::WriteRaw(const void* data, int size)
+{
+    m_out.append(static_cast<const char*>(data), size);
+}
 
 template <class T>
 void TWriter::WriteLE(T value)
@@ -19,9 +22,15 @@ void TWriter::WriteLE(T value)
     }
 }
 
-void TWriter::WriteSignature() { m_out.append("TPF0", 4); }
+void TWriter::WriteSignature()
+{
+    m_out.append("TPF0", 4);
+}
 
-void TWriter::WriteValue(TValueType type) { m_out.append(char(type)); }
+void TWriter::WriteValue(TValueType type)
+{
+    m_out.append(char(type));
+}
 
 void TWriter::WritePrefix(int flags, int childPos)
 {
@@ -50,7 +59,10 @@ void TWriter::WriteInteger(qint64 value)
     }
 }
 
-void TWriter::WriteBoolean(bool value) { WriteValue(value ? TValueType::vaTrue : TValueType::vaFalse); }
+void TWriter::WriteBoolean(bool value)
+{
+    WriteValue(value ? TValueType::vaTrue : TValueType::vaFalse);
+}
 
 static bool isAscii(const QString& s)
 {
@@ -175,7 +187,10 @@ void TWriter::WriteClassName(const QString& name)
     WriteStr(name);
 }
 
-void TWriter::WritePropName(const QString& name) { WriteStr(m_propPath + name); }
+void TWriter::WritePropName(const QString& name)
+{
+    WriteStr(m_propPath + name);
+}
 
 void TWriter::DefineProperty(const QString& name, const TReaderProc&, const TWriterProc& writeData, bool hasData)
 {
@@ -238,10 +253,13 @@ static bool isDeclaredDefault(const QMetaObject* meta, const QMetaProperty& prop
         TColor c = 0;
         return StringToColor(def, c) && c == v.toInt();
     }
-    case TPropKind::Integer: case TPropKind::Int64: return v.toLongLong() == def.toLongLong();
-    case TPropKind::Extended: case TPropKind::Single: case TPropKind::Double: case TPropKind::Currency:
-    case TPropKind::Date:
-        return v.toDouble() == def.toDouble();
+    case TPropKind::Integer:
+    case TPropKind::Int64: return v.toLongLong() == def.toLongLong();
+    case TPropKind::Extended:
+    case TPropKind::Single:
+    case TPropKind::Double:
+    case TPropKind::Currency:
+    case TPropKind::Date: return v.toDouble() == def.toDouble();
     case TPropKind::String: return v.toString() == def;
     default: return false;
     }
@@ -262,7 +280,7 @@ static QString referenceName(const TComponent* ref, const TComponent* root)
 static bool isOrdinal(TPropKind kind)
 {
     return kind == TPropKind::Boolean || kind == TPropKind::Integer || kind == TPropKind::Color ||
-           kind == TPropKind::Enum || kind == TPropKind::Set;
+        kind == TPropKind::Enum || kind == TPropKind::Set;
 }
 
 void TWriter::WriteOrdinal(const QMetaProperty& prop, TPropKind kind, const QVariant& v)
@@ -272,17 +290,26 @@ void TWriter::WriteOrdinal(const QMetaProperty& prop, TPropKind kind, const QVar
     switch (kind) {
     case TPropKind::Boolean: WriteBoolean(v.toBool()); break;
     case TPropKind::Color:
-        if (ColorToIdent(v.toInt(), ident)) WriteIdent(ident); else WriteInteger(v.toInt());
+        if (ColorToIdent(v.toInt(), ident))
+            WriteIdent(ident);
+        else
+            WriteInteger(v.toInt());
         break;
     case TPropKind::Enum: {
         const char* key = prop.enumerator().valueToKey(int(OrdinalValue(v)));
-        if (key) WriteIdent(QString::fromLatin1(key)); else WriteInteger(OrdinalValue(v));
+        if (key)
+            WriteIdent(QString::fromLatin1(key));
+        else
+            WriteInteger(OrdinalValue(v));
         break;
     }
     case TPropKind::Set: WriteSet(setMembers(prop.enumerator(), OrdinalValue(v))); break;
     case TPropKind::Integer: {
         const TIntegerIdents* names = IntegerIdents(prop.enclosingMetaObject(), prop);
-        if (names && names->ToIdent(v.toInt(), ident)) WriteIdent(ident); else WriteInteger(v.toLongLong());
+        if (names && names->ToIdent(v.toInt(), ident))
+            WriteIdent(ident);
+        else
+            WriteInteger(v.toLongLong());
         break;
     }
     default: WriteInteger(v.toLongLong()); break;
@@ -295,14 +322,54 @@ void TWriter::WriteNonEmpty(const QMetaProperty& prop, TPropKind kind, const QVa
     const QString name = QString::fromLatin1(prop.name());
     const double d = v.toDouble();
     switch (kind) {
-    case TPropKind::Int64: if (v.toLongLong() != 0) { WritePropName(name); WriteInteger(v.toLongLong()); } break;
-    case TPropKind::Extended: if (d != 0) { WritePropName(name); WriteFloat(d); } break;
-    case TPropKind::Single: if (d != 0) { WritePropName(name); WriteSingle(float(d)); } break;
-    case TPropKind::Double: if (d != 0) { WritePropName(name); WriteDouble(d); } break;
-    case TPropKind::Currency: if (d != 0) { WritePropName(name); WriteCurrency(qint64(std::llround(d * 10000.0))); } break;
-    case TPropKind::Date: if (d != 0) { WritePropName(name); WriteDate(d); } break;
-    case TPropKind::String: if (!v.toString().isEmpty()) { WritePropName(name); WriteString(v.toString()); } break;
-    case TPropKind::Binary: if (!v.toByteArray().isEmpty()) { WritePropName(name); WriteBinary(v.toByteArray()); } break;
+    case TPropKind::Int64:
+        if (v.toLongLong() != 0) {
+            WritePropName(name);
+            WriteInteger(v.toLongLong());
+        }
+        break;
+    case TPropKind::Extended:
+        if (d != 0) {
+            WritePropName(name);
+            WriteFloat(d);
+        }
+        break;
+    case TPropKind::Single:
+        if (d != 0) {
+            WritePropName(name);
+            WriteSingle(float(d));
+        }
+        break;
+    case TPropKind::Double:
+        if (d != 0) {
+            WritePropName(name);
+            WriteDouble(d);
+        }
+        break;
+    case TPropKind::Currency:
+        if (d != 0) {
+            WritePropName(name);
+            WriteCurrency(qint64(std::llround(d * 10000.0)));
+        }
+        break;
+    case TPropKind::Date:
+        if (d != 0) {
+            WritePropName(name);
+            WriteDate(d);
+        }
+        break;
+    case TPropKind::String:
+        if (!v.toString().isEmpty()) {
+            WritePropName(name);
+            WriteString(v.toString());
+        }
+        break;
+    case TPropKind::Binary:
+        if (!v.toByteArray().isEmpty()) {
+            WritePropName(name);
+            WriteBinary(v.toByteArray());
+        }
+        break;
     case TPropKind::StringList:
         if (!v.toStringList().isEmpty()) {
             WritePropName(name);
@@ -312,8 +379,12 @@ void TWriter::WriteNonEmpty(const QMetaProperty& prop, TPropKind kind, const QVa
         }
         break;
     case TPropKind::Reference: {
-        const QString ref = prop.isWritable() ? referenceName(qobject_cast<TComponent*>(v.value<QObject*>()), m_root) : QString();
-        if (!ref.isEmpty()) { WritePropName(name); WriteIdent(ref); }
+        const QString ref =
+            prop.isWritable() ? referenceName(qobject_cast<TComponent*>(v.value<QObject*>()), m_root) : QString();
+        if (!ref.isEmpty()) {
+            WritePropName(name);
+            WriteIdent(ref);
+        }
         break;
     }
     default: break;

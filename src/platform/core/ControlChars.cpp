@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-static bool isControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+static bool isControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
 
 QString EscapeControlChars(const QString& s)
 {

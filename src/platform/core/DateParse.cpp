@@ -28,8 +28,7 @@ DateOrder dateOrder(const QString& shortDateFormat)
 int expandYear(int year, int window)
 {
     int current = QDate::currentDate().year();
-    if (window <= 0)
-        return year + current / 100 * 100;
+    if (window <= 0) return year + current / 100 * 100;
     int base = current - window;
     year += base / 100 * 100;
     return year < base ? year + 100 : year;
@@ -43,8 +42,7 @@ public:
     void reset(int pos) { m_i = pos; }
     void skipBlanks()
     {
-        while (m_i < m_s.size() && (m_s.at(m_i) == ' ' || m_s.at(m_i) == '\t' || m_s.at(m_i) == QChar(0xA0)))
-            ++m_i;
+        while (m_i < m_s.size() && (m_s.at(m_i) == ' ' || m_s.at(m_i) == '\t' || m_s.at(m_i) == QChar(0xA0))) ++m_i;
     }
     bool atEnd()
     {
@@ -55,8 +53,7 @@ public:
     bool take(QChar c)
     {
         skipBlanks();
-        if (!peek(c))
-            return false;
+        if (!peek(c)) return false;
         ++m_i;
         return true;
     }
@@ -75,8 +72,7 @@ public:
     bool word(const QString& w)
     {
         skipBlanks();
-        if (w.isEmpty() || m_s.mid(m_i, w.size()).compare(w, Qt::CaseInsensitive) != 0)
-            return false;
+        if (w.isEmpty() || m_s.mid(m_i, w.size()).compare(w, Qt::CaseInsensitive) != 0) return false;
         m_i += int(w.size());
         return true;
     }
@@ -89,19 +85,16 @@ private:
 bool scanIsoDate(Scanner& sc, int year, double& out)
 {
     int month = 0, day = 0, digits = 0;
-    return sc.take('-') && sc.number(month, digits) && sc.take('-') && sc.number(day, digits)
-        && TryEncodeDate(year, month, day, out);
+    return sc.take('-') && sc.number(month, digits) && sc.take('-') && sc.number(day, digits) &&
+        TryEncodeDate(year, month, day, out);
 }
 
 bool scanDate(Scanner& sc, const TFormatSettings& fs, double& out)
 {
     int n[3] = {0, 0, 0}, digits[3] = {0, 0, 0};
-    if (!sc.number(n[0], digits[0]))
-        return false;
-    if (digits[0] == 4 && fs.DateSeparator != '-' && sc.peek('-'))
-        return scanIsoDate(sc, n[0], out);
-    if (!sc.take(fs.DateSeparator) || !sc.number(n[1], digits[1]))
-        return false;
+    if (!sc.number(n[0], digits[0])) return false;
+    if (digits[0] == 4 && fs.DateSeparator != '-' && sc.peek('-')) return scanIsoDate(sc, n[0], out);
+    if (!sc.take(fs.DateSeparator) || !sc.number(n[1], digits[1])) return false;
     int count = 2;
     int afterTwo = sc.pos();
     if (sc.take(fs.DateSeparator) && sc.number(n[2], digits[2]))
@@ -121,29 +114,24 @@ bool scanDate(Scanner& sc, const TFormatSettings& fs, double& out)
     } else {
         year = n[0], month = n[1], day = n[2], yearDigits = digits[0];
     }
-    if (yearDigits <= 2)
-        year = expandYear(year, fs.TwoDigitYearCenturyWindow);
+    if (yearDigits <= 2) year = expandYear(year, fs.TwoDigitYearCenturyWindow);
     return TryEncodeDate(year, month, day, out);
 }
 
 // 0 none, 1 AM, 2 PM
 int scanAmPm(Scanner& sc, const TFormatSettings& fs)
 {
-    if (sc.word(fs.TimeAMString) || sc.word(QStringLiteral("AM")))
-        return 1;
-    if (sc.word(fs.TimePMString) || sc.word(QStringLiteral("PM")))
-        return 2;
+    if (sc.word(fs.TimeAMString) || sc.word(QStringLiteral("AM"))) return 1;
+    if (sc.word(fs.TimePMString) || sc.word(QStringLiteral("PM"))) return 2;
     return 0;
 }
 
 bool scanMsec(Scanner& sc, const TFormatSettings& fs, int& msec)
 {
-    if (!sc.peek(fs.DecimalSeparator) && !sc.peek('.'))
-        return true;
+    if (!sc.peek(fs.DecimalSeparator) && !sc.peek('.')) return true;
     sc.take(sc.peek('.') ? QChar('.') : fs.DecimalSeparator);
     int v = 0, digits = 0;
-    if (!sc.number(v, digits) || digits > 3)
-        return false;
+    if (!sc.number(v, digits) || digits > 3) return false;
     msec = v * (digits == 1 ? 100 : digits == 2 ? 10 : 1);
     return true;
 }
@@ -152,41 +140,36 @@ bool scanTime(Scanner& sc, const TFormatSettings& fs, double& out)
 {
     int ampm = scanAmPm(sc, fs);
     int hour = 0, minute = 0, second = 0, msec = 0, digits = 0;
-    if (!sc.number(hour, digits))
-        return false;
+    if (!sc.number(hour, digits)) return false;
     bool hasMinutes = false;
     if (sc.take(fs.TimeSeparator)) {
-        if (!sc.number(minute, digits))
-            return false;
+        if (!sc.number(minute, digits)) return false;
         hasMinutes = true;
-        if (sc.take(fs.TimeSeparator) && (!sc.number(second, digits) || !scanMsec(sc, fs, msec)))
-            return false;
+        if (sc.take(fs.TimeSeparator) && (!sc.number(second, digits) || !scanMsec(sc, fs, msec))) return false;
     }
-    if (ampm == 0)
-        ampm = scanAmPm(sc, fs);
-    if (!hasMinutes && ampm == 0)
-        return false;
+    if (ampm == 0) ampm = scanAmPm(sc, fs);
+    if (!hasMinutes && ampm == 0) return false;
     if (ampm != 0) {
-        if (hour > 12)
-            return false;
+        if (hour > 12) return false;
         hour = hour % 12 + (ampm == 2 ? 12 : 0);
     }
-    if (hour > 23 || minute > 59 || second > 59)
-        return false;
+    if (hour > 23 || minute > 59 || second > 59) return false;
     out = EncodeTime(hour, minute, second, msec);
     return true;
 }
 
-double combine(double date, double time) { return date < 0 ? date - time : date + time; }
+double combine(double date, double time)
+{
+    return date < 0 ? date - time : date + time;
+}
 
-} // namespace
+}   // namespace
 
 bool TryStrToDate(const QString& s, double& out, const TFormatSettings& fs)
 {
     Scanner sc(s);
     double v = 0;
-    if (!scanDate(sc, fs, v) || !sc.atEnd())
-        return false;
+    if (!scanDate(sc, fs, v) || !sc.atEnd()) return false;
     out = v;
     return true;
 }
@@ -195,8 +178,7 @@ bool TryStrToTime(const QString& s, double& out, const TFormatSettings& fs)
 {
     Scanner sc(s);
     double v = 0;
-    if (!scanTime(sc, fs, v) || !sc.atEnd())
-        return false;
+    if (!scanTime(sc, fs, v) || !sc.atEnd()) return false;
     out = v;
     return true;
 }
@@ -222,23 +204,20 @@ bool TryStrToDateTime(const QString& s, double& out, const TFormatSettings& fs)
 double StrToDate(const QString& s, const TFormatSettings& fs)
 {
     double v = 0;
-    if (!TryStrToDate(s, v, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(s));
+    if (!TryStrToDate(s, v, fs)) throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(s));
     return v;
 }
 
 double StrToTime(const QString& s, const TFormatSettings& fs)
 {
     double v = 0;
-    if (!TryStrToTime(s, v, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(s));
+    if (!TryStrToTime(s, v, fs)) throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(s));
     return v;
 }
 
 double StrToDateTime(const QString& s, const TFormatSettings& fs)
 {
     double v = 0;
-    if (!TryStrToDateTime(s, v, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
+    if (!TryStrToDateTime(s, v, fs)) throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
     return v;
 }

@@ -8,9 +8,9 @@
 namespace {
 constexpr qint64 kJulianDayZero = 2415019;   // 1899-12-30
 constexpr qint64 kMSecsPerDay = 86400000;
-constexpr double kMinDay = -693593.0;        // 0001-01-01
-constexpr double kMaxDay = 2958466.0;        // the day after 9999-12-31
-}
+constexpr double kMinDay = -693593.0;   // 0001-01-01
+constexpr double kMaxDay = 2958466.0;   // the day after 9999-12-31
+}   // namespace
 
 TDateTimeParts SplitDateTime(double dt)
 {
@@ -19,7 +19,7 @@ TDateTimeParts SplitDateTime(double dt)
     double whole = std::trunc(dt);
     qint64 ms = std::llround(std::fabs(dt - whole) * double(kMSecsPerDay));
     qint64 day = qint64(whole);
-    if (ms >= kMSecsPerDay) {                // rounding reached the next midnight
+    if (ms >= kMSecsPerDay) {   // rounding reached the next midnight
         ms -= kMSecsPerDay;
         day += dt < 0 ? -1 : 1;
     }
@@ -38,8 +38,7 @@ TDateTimeParts SplitDateTime(double dt)
 
 bool TryEncodeDate(int year, int month, int day, double& out)
 {
-    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
-        return false;
+    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day)) return false;
     out = double(QDate(year, month, day).toJulianDay() - kJulianDayZero);
     return true;
 }
@@ -47,8 +46,7 @@ bool TryEncodeDate(int year, int month, int day, double& out)
 double EncodeDate(int year, int month, int day)
 {
     double out = 0;
-    if (!TryEncodeDate(year, month, day, out))
-        throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+    if (!TryEncodeDate(year, month, day, out)) throw EConvertError(QStringLiteral("Invalid argument to date encode"));
     return out;
 }
 
@@ -76,7 +74,10 @@ void DecodeTime(double dt, int& hour, int& min, int& sec, int& msec)
     msec = p.msec;
 }
 
-int DayOfWeek(double dt) { return SplitDateTime(dt).dayOfWeek; }
+int DayOfWeek(double dt)
+{
+    return SplitDateTime(dt).dayOfWeek;
+}
 
 double QDateTimeToDateTime(const QDateTime& dt)
 {
@@ -92,6 +93,15 @@ QDateTime DateTimeToQDateTime(double dt)
     return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.msec));
 }
 
-double Now() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
-double Date() { return std::trunc(Now()); }
-double Time() { return Now() - Date(); }
+double Now()
+{
+    return QDateTimeToDateTime(QDateTime::currentDateTime());
+}
+double Date()
+{
+    return std::trunc(Now());
+}
+double Time()
+{
+    return Now() - Date();
+}

@@ -7,27 +7,22 @@ TDecimalDigits TDecimalDigits::fromDouble(double v)
 {
     TDecimalDigits d;
     d.negative = v < 0;
-    if (v == 0)
-        return d;
+    if (v == 0) return d;
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf - 1, v < 0 ? -v : v, std::chars_format::scientific);
     *res.ptr = '\0';
     const char* e = buf;
-    while (e < res.ptr && *e != 'e')
-        ++e;
+    while (e < res.ptr && *e != 'e') ++e;
     for (const char* p = buf; p < e; ++p)
-        if (*p != '.')
-            d.digits.append(*p);
+        if (*p != '.') d.digits.append(*p);
     d.point = std::atoi(e + 1) + 1;
-    while (d.digits.endsWith('0'))
-        d.digits.chop(1);
+    while (d.digits.endsWith('0')) d.digits.chop(1);
     return d;
 }
 
 void TDecimalDigits::roundAt(int keep)
 {
-    if (keep >= digits.size())
-        return;
+    if (keep >= digits.size()) return;
     if (keep < 0) {
         digits.clear();
         return;
@@ -36,8 +31,7 @@ void TDecimalDigits::roundAt(int keep)
     digits.truncate(keep);
     if (up) {
         int i = digits.size() - 1;
-        while (i >= 0 && digits.at(i) == '9')
-            digits[i--] = '0';
+        while (i >= 0 && digits.at(i) == '9') digits[i--] = '0';
         if (i >= 0) {
             digits[i] = char(digits.at(i) + 1);
         } else {
@@ -45,17 +39,14 @@ void TDecimalDigits::roundAt(int keep)
             ++point;
         }
     }
-    while (digits.endsWith('0'))
-        digits.chop(1);
+    while (digits.endsWith('0')) digits.chop(1);
 }
 
 QByteArray TDecimalDigits::integerDigits() const
 {
-    if (point <= 0 || digits.isEmpty())
-        return QByteArray();
+    if (point <= 0 || digits.isEmpty()) return QByteArray();
     QByteArray r = digits.left(point);
-    if (r.size() < point)
-        r.append(point - r.size(), '0');
+    if (r.size() < point) r.append(point - r.size(), '0');
     return r;
 }
 

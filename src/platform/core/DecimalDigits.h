@@ -5,16 +5,16 @@
 #include <QByteArray>
 
 struct TDecimalDigits {
-    QByteArray digits;     // no leading or trailing zeros; empty for zero
-    int point = 0;         // value = 0.digits * 10^point
+    QByteArray digits;   // no leading or trailing zeros; empty for zero
+    int point = 0;   // value = 0.digits * 10^point
     bool negative = false;
 
     static TDecimalDigits fromDouble(double v);
     bool isZero() const { return digits.isEmpty(); }
     void roundToDecimals(int decimals) { roundAt(point + decimals); }
     void roundToSignificant(int count) { roundAt(count); }
-    QByteArray integerDigits() const;          // empty when below 1
-    QByteArray fractionDigits(int count) const; // exactly count digits
+    QByteArray integerDigits() const;   // empty when below 1
+    QByteArray fractionDigits(int count) const;   // exactly count digits
 
 private:
     void roundAt(int keep);

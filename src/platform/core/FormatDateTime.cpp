@@ -6,7 +6,10 @@ namespace {
 
 constexpr int kMaxNesting = 3;   // c, ddddd and t expand settings formats, which must not loop
 
-QString pad(int v, int width) { return QString::number(v).rightJustified(width, '0'); }
+QString pad(int v, int width)
+{
+    return QString::number(v).rightJustified(width, '0');
+}
 
 bool startsWithCI(const QString& s, int i, const char* word)
 {
@@ -34,8 +37,7 @@ public:
 
     void write(const QString& f, int depth)
     {
-        if (depth > kMaxNesting)
-            return;
+        if (depth > kMaxNesting) return;
         const bool twelveHour = hasAmPm(f);
         QChar last;   // previous letter token, upper-case
         for (int i = 0; i < f.size();) {
@@ -43,12 +45,10 @@ public:
             QChar u = c.toUpper();
             int n = 1;
             if (u >= 'A' && u <= 'Z' && u != 'A')
-                while (i + n < f.size() && f.at(i + n).toUpper() == u)
-                    ++n;
+                while (i + n < f.size() && f.at(i + n).toUpper() == u) ++n;
             if (c == '"' || c == '\'') {
                 int j = f.indexOf(c, i + 1);
-                if (j < 0)
-                    j = int(f.size());
+                if (j < 0) j = int(f.size());
                 m_out += f.mid(i + 1, j - i - 1);
                 i = j + 1;
                 continue;
@@ -58,11 +58,9 @@ public:
                 last = u;
                 continue;
             }
-            if (u == 'M' && (last == 'H'))
-                u = 'N';
+            if (u == 'M' && (last == 'H')) u = 'N';
             token(u, c, n, twelveHour, depth);
-            if (c.isLetter() && c.unicode() < 128)
-                last = u;
+            if (c.isLetter() && c.unicode() < 128) last = u;
             i += n;
         }
     }
@@ -89,8 +87,7 @@ private:
         case 'Y': m_out += n <= 2 ? pad(m_p.year % 100, 2) : pad(m_p.year, 4); break;
         case 'H': {
             int h = m_p.hour;
-            if (twelveHour)
-                h = h % 12 == 0 ? 12 : h % 12;
+            if (twelveHour) h = h % 12 == 0 ? 12 : h % 12;
             m_out += pad(h, n >= 2 ? 2 : 1);
             break;
         }
@@ -151,7 +148,7 @@ private:
     QString m_out;
 };
 
-} // namespace
+}   // namespace
 
 QString FormatDateTime(const QString& format, double dateTime, const TFormatSettings& fs)
 {
@@ -175,7 +172,6 @@ QString DateTimeToStr(double dateTime, const TFormatSettings& fs)
 {
     TDateTimeParts p = SplitDateTime(dateTime);
     bool time = p.hour || p.minute || p.second || p.msec;
-    if (time && p.year == 1899 && p.month == 12 && p.day == 30)
-        return TimeToStr(dateTime, fs);
+    if (time && p.year == 1899 && p.month == 12 && p.day == 30) return TimeToStr(dateTime, fs);
     return FormatDateTime(QStringLiteral("c"), dateTime, fs);
 }

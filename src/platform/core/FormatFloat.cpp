@@ -9,8 +9,7 @@ namespace {
 
 QString nonFiniteText(double v)
 {
-    if (std::isnan(v))
-        return QStringLiteral("NAN");
+    if (std::isnan(v)) return QStringLiteral("NAN");
     return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
@@ -21,8 +20,7 @@ QStringList splitSections(const QString& format)
     QChar quote;
     for (QChar c : format) {
         if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
+            if (c == quote) quote = QChar();
         } else if (c == '\'' || c == '"') {
             quote = c;
         } else if (c == ';') {
@@ -35,10 +33,10 @@ QStringList splitSections(const QString& format)
 }
 
 struct Picture {
-    int intPlaces = 0;       // 0 and # before the decimal point
-    int minInt = 0;          // from the first 0 before the point
+    int intPlaces = 0;   // 0 and # before the decimal point
+    int minInt = 0;   // from the first 0 before the point
     int decPlaces = 0;
-    int minDec = 0;          // up to the last 0 after the point
+    int minDec = 0;   // up to the last 0 after the point
     bool thousands = false;
     bool scientific = false;
     int expDigits = 0;
@@ -53,8 +51,7 @@ int skipQuoted(const QString& s, int i)
 {
     QChar q = s.at(i);
     int j = i + 1;
-    while (j < s.size() && s.at(j) != q)
-        ++j;
+    while (j < s.size() && s.at(j) != q) ++j;
     return j;   // at the closing quote, or the end
 }
 
@@ -70,11 +67,9 @@ Picture analyse(const QString& s)
         } else if ((c == '0' || c == '#') && !p.scientific) {
             if (afterPoint) {
                 ++p.decPlaces;
-                if (c == '0')
-                    p.minDec = p.decPlaces;
+                if (c == '0') p.minDec = p.decPlaces;
             } else {
-                if (c == '0' && firstIntZero < 0)
-                    firstIntZero = p.intPlaces;
+                if (c == '0' && firstIntZero < 0) firstIntZero = p.intPlaces;
                 ++p.intPlaces;
             }
         } else if (c == '.') {
@@ -83,8 +78,7 @@ Picture analyse(const QString& s)
             p.thousands = true;
         } else if (!p.scientific && isExponentAt(s, i)) {
             p.scientific = true;
-            for (i += 2; i < s.size() && s.at(i) == '0'; ++i)
-                ++p.expDigits;
+            for (i += 2; i < s.size() && s.at(i) == '0'; ++i) ++p.expDigits;
             --i;
         }
     }
@@ -101,8 +95,7 @@ struct Digits {
 
 void trimFraction(QByteArray& frac, int minDec)
 {
-    while (frac.size() > minDec && frac.endsWith('0'))
-        frac.chop(1);
+    while (frac.size() > minDec && frac.endsWith('0')) frac.chop(1);
 }
 
 Digits fixedDigits(double value, const Picture& p)
@@ -114,8 +107,7 @@ Digits fixedDigits(double value, const Picture& p)
     r.intPart = d.integerDigits();
     r.fracPart = d.fractionDigits(p.decPlaces);
     trimFraction(r.fracPart, p.minDec);
-    if (r.intPart.size() < p.minInt)
-        r.intPart.prepend(QByteArray(p.minInt - r.intPart.size(), '0'));
+    if (r.intPart.size() < p.minInt) r.intPart.prepend(QByteArray(p.minInt - r.intPart.size(), '0'));
     return r;
 }
 
@@ -168,45 +160,36 @@ private:
     {
         m_out += QChar(m_d.intPart.at(idx));
         int remaining = int(m_d.intPart.size()) - idx - 1;
-        if (m_p.thousands && remaining > 0 && remaining % 3 == 0)
-            m_out += m_fs.ThousandSeparator;
+        if (m_p.thousands && remaining > 0 && remaining % 3 == 0) m_out += m_fs.ThousandSeparator;
     }
 
     void leadingDigits(int upTo)
     {
-        if (m_leadDone)
-            return;
+        if (m_leadDone) return;
         m_leadDone = true;
-        for (int i = 0; i < upTo; ++i)
-            digit(i);
+        for (int i = 0; i < upTo; ++i) digit(i);
     }
 
     void placeholder()
     {
-        if (m_expDone)
-            return;
+        if (m_expDone) return;
         if (m_afterPoint) {
-            if (m_dec < m_d.fracPart.size())
-                m_out += QChar(m_d.fracPart.at(m_dec));
+            if (m_dec < m_d.fracPart.size()) m_out += QChar(m_d.fracPart.at(m_dec));
             ++m_dec;
             return;
         }
         int offset = int(m_d.intPart.size()) - m_p.intPlaces;
         leadingDigits(offset);
         int idx = m_int++ + offset;
-        if (idx >= 0)
-            digit(idx);
+        if (idx >= 0) digit(idx);
     }
 
     void point()
     {
-        if (m_afterPoint)
-            return;
+        if (m_afterPoint) return;
         m_afterPoint = true;
-        if (m_p.intPlaces == 0)
-            leadingDigits(int(m_d.intPart.size()));
-        if (!m_d.fracPart.isEmpty())
-            m_out += m_fs.DecimalSeparator;
+        if (m_p.intPlaces == 0) leadingDigits(int(m_d.intPart.size()));
+        if (!m_d.fracPart.isEmpty()) m_out += m_fs.DecimalSeparator;
     }
 
     int exponent(const QString& s, int i)
@@ -219,8 +202,7 @@ private:
             m_out += '+';
         m_out += QString::number(std::abs(m_d.exponent)).rightJustified(m_p.expDigits, '0');
         i += 2;
-        while (i < s.size() && s.at(i) == '0')
-            ++i;
+        while (i < s.size() && s.at(i) == '0') ++i;
         return i - 1;
     }
 
@@ -246,29 +228,25 @@ QString sectionOrFirst(const QStringList& sections, int index)
     return index < sections.size() && !sections.at(index).isEmpty() ? sections.at(index) : QString();
 }
 
-} // namespace
+}   // namespace
 
 QString FloatToStr(double value, const TFormatSettings& fs)
 {
-    if (!std::isfinite(value))
-        return nonFiniteText(value);
+    if (!std::isfinite(value)) return nonFiniteText(value);
     TDecimalDigits d = TDecimalDigits::fromDouble(value);
     d.roundToSignificant(15);
-    if (d.isZero())
-        return QStringLiteral("0");
+    if (d.isZero()) return QStringLiteral("0");
     QString out = d.negative ? QStringLiteral("-") : QString();
     if (d.point > 15 || d.point < -3) {
         out += QChar(d.digits.at(0));
-        if (d.digits.size() > 1)
-            out += fs.DecimalSeparator + QString::fromLatin1(d.digits.mid(1));
+        if (d.digits.size() > 1) out += fs.DecimalSeparator + QString::fromLatin1(d.digits.mid(1));
         int e = d.point - 1;
         return out + 'E' + QString::number(e);
     }
     QByteArray intPart = d.integerDigits();
     out += intPart.isEmpty() ? QStringLiteral("0") : QString::fromLatin1(intPart);
     int decimals = int(d.digits.size()) - d.point;
-    if (decimals > 0)
-        out += fs.DecimalSeparator + QString::fromLatin1(d.fractionDigits(decimals));
+    if (decimals > 0) out += fs.DecimalSeparator + QString::fromLatin1(d.fractionDigits(decimals));
     return out;
 }
 
@@ -278,17 +256,14 @@ QString CurrToStr(qint64 scaled, const TFormatSettings& fs)
     QString out = scaled < 0 ? QStringLiteral("-") : QString();
     out += QString::number(magnitude / 10000);
     QString frac = QString::number(magnitude % 10000).rightJustified(4, '0');
-    while (frac.endsWith('0'))
-        frac.chop(1);
-    if (!frac.isEmpty())
-        out += fs.DecimalSeparator + frac;
+    while (frac.endsWith('0')) frac.chop(1);
+    if (!frac.isEmpty()) out += fs.DecimalSeparator + frac;
     return out;
 }
 
 QString FormatFloat(const QString& format, double value, const TFormatSettings& fs)
 {
-    if (!std::isfinite(value))
-        return nonFiniteText(value);
+    if (!std::isfinite(value)) return nonFiniteText(value);
     QStringList sections = splitSections(format);
     QString section = sections.at(0);
     bool minus = false;
@@ -300,11 +275,9 @@ QString FormatFloat(const QString& format, double value, const TFormatSettings& 
         }
     } else if (value == 0) {
         section = sectionOrFirst(sections, 2);
-        if (section.isEmpty())
-            section = sections.at(0);
+        if (section.isEmpty()) section = sections.at(0);
     }
-    if (section.isEmpty())
-        return FloatToStr(value, fs);
+    if (section.isEmpty()) return FloatToStr(value, fs);
     bool zero = false;
     QString text = formatSection(section, std::fabs(value), fs, zero);
     if (zero && value != 0) {

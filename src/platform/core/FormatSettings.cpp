@@ -5,13 +5,15 @@
 
 namespace {
 
-bool isQtPatternLetter(QChar c) { return c.unicode() < 128 && c.isLetter(); }
+bool isQtPatternLetter(QChar c)
+{
+    return c.unicode() < 128 && c.isLetter();
+}
 
 QChar firstSeparator(const QString& qtPattern)
 {
     for (QChar c : qtPattern)
-        if (!isQtPatternLetter(c) && c != '\'')
-            return c;
+        if (!isQtPatternLetter(c) && c != '\'') return c;
     return QChar();
 }
 
@@ -26,7 +28,8 @@ QString quoted(const QString& text)
 class PatternConverter {
 public:
     PatternConverter(QChar dateSep, QChar timeSep, bool fourDigitYears)
-        : m_dateSep(dateSep), m_timeSep(timeSep), m_fourDigitYears(fourDigitYears) {}
+        : m_dateSep(dateSep), m_timeSep(timeSep), m_fourDigitYears(fourDigitYears)
+    {}
 
     QString convert(const QString& p) const
     {
@@ -34,8 +37,7 @@ public:
         for (int i = 0; i < p.size();) {
             QChar c = p.at(i);
             int n = 1;
-            while (i + n < p.size() && p.at(i + n) == c)
-                ++n;
+            while (i + n < p.size() && p.at(i + n) == c) ++n;
             if (c == '\'') {
                 i += literal(p, i, out);
                 continue;
@@ -68,8 +70,7 @@ private:
             }
             text += p.at(j);
         }
-        if (!text.isEmpty())
-            out += quoted(text);
+        if (!text.isEmpty()) out += quoted(text);
         return j - i + 1;
     }
 
@@ -87,8 +88,7 @@ private:
         case 'a':
         case 'A':
             out += QStringLiteral("AMPM");
-            if (i + n < p.size() && p.at(i + n).toLower() == 'p')
-                return n + 1;
+            if (i + n < p.size() && p.at(i + n).toLower() == 'p') return n + 1;
             break;
         case 't': break;   // time zone: not part of the classic forms
         default: out += quoted(QString(n, p.at(i))); break;
@@ -115,7 +115,7 @@ private:
 
 // The classic negative currency forms, "$" the symbol and "1" the number.
 const char* const kNegCurrForms[16] = {
-    "($1)", "-$1", "$-1", "$1-", "(1$)", "-1$", "1-$", "1$-",
+    "($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
     "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)",
 };
 
@@ -124,17 +124,14 @@ QString currencyShape(const QLocale& l, double value)
 {
     QString s = l.toCurrencyString(value);
     QString sym = l.currencySymbol();
-    if (!sym.isEmpty())
-        s.replace(sym, QStringLiteral("$"));
+    if (!sym.isEmpty()) s.replace(sym, QStringLiteral("$"));
     QString out;
     bool inNumber = false;
     for (QChar c : s) {
         bool numeric = c.isDigit() || QString(c) == l.decimalPoint() || QString(c) == l.groupSeparator();
-        if (numeric && !inNumber)
-            out += '1';
+        if (numeric && !inNumber) out += '1';
         inNumber = numeric;
-        if (numeric)
-            continue;
+        if (numeric) continue;
         if (c.isSpace() || c == QChar(0xA0) || c == QChar(0x202F))
             out += ' ';
         else if (c == QChar(0x2212) || QString(c) == l.negativeSign())
@@ -155,8 +152,7 @@ void fillCurrency(TFormatSettings& fs, const QLocale& l)
     QString neg = currencyShape(l, -1.0);
     fs.NegCurrFormat = -1;
     for (int i = 0; i < 16; ++i)
-        if (neg == QLatin1String(kNegCurrForms[i]))
-            fs.NegCurrFormat = i;
+        if (neg == QLatin1String(kNegCurrForms[i])) fs.NegCurrFormat = i;
     if (fs.NegCurrFormat < 0) {
         static const int fromPositive[4] = {1, 5, 9, 8};
         fs.NegCurrFormat = fromPositive[fs.CurrencyFormat];
@@ -164,8 +160,7 @@ void fillCurrency(TFormatSettings& fs, const QLocale& l)
     QString text = l.toCurrencyString(1.0);
     int point = int(text.indexOf(l.decimalPoint()));
     fs.CurrencyDecimals = 0;
-    for (int i = point + 1; point >= 0 && i < text.size() && text.at(i).isDigit(); ++i)
-        ++fs.CurrencyDecimals;
+    for (int i = point + 1; point >= 0 && i < text.size() && text.at(i).isDigit(); ++i) ++fs.CurrencyDecimals;
 }
 
 void fillNames(TFormatSettings& fs, const QLocale& l)
@@ -187,7 +182,7 @@ std::unique_ptr<TFormatSettings>& defaultSlot()
     return slot;
 }
 
-} // namespace
+}   // namespace
 
 TFormatSettings TFormatSettings::fromLocale(const QLocale& l)
 {
@@ -199,10 +194,8 @@ TFormatSettings TFormatSettings::fromLocale(const QLocale& l)
     QString shortTime = l.timeFormat(QLocale::ShortFormat);
     fs.DateSeparator = firstSeparator(shortDate);
     fs.TimeSeparator = firstSeparator(shortTime);
-    if (fs.DateSeparator.isNull())
-        fs.DateSeparator = '/';
-    if (fs.TimeSeparator.isNull())
-        fs.TimeSeparator = ':';
+    if (fs.DateSeparator.isNull()) fs.DateSeparator = '/';
+    if (fs.TimeSeparator.isNull()) fs.TimeSeparator = ':';
     const QChar none;
     fs.ShortDateFormat = PatternConverter(fs.DateSeparator, none, true).convert(shortDate);
     fs.LongDateFormat = PatternConverter(none, none, false).convert(l.dateFormat(QLocale::LongFormat));
@@ -219,8 +212,8 @@ TFormatSettings TFormatSettings::fromLocale(const QLocale& l)
 TFormatSettings TFormatSettings::fromName(const QString& name)
 {
     QLocale l(name);
-    bool isC = name.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("POSIX"), Qt::CaseInsensitive) == 0;
+    bool isC = name.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("POSIX"), Qt::CaseInsensitive) == 0;
     if (name.trimmed().isEmpty() || (l.language() == QLocale::C && !isC))
         throw EConvertError(QStringLiteral("'%1' is not a known locale name").arg(name));
     return fromLocale(l);
@@ -232,8 +225,7 @@ TFormatSettings& DefaultFormatSettings()
     if (!slot) {
         QLocale system = QLocale::system();
         // The C locale has no currency and a month-name short date; read it as plain US English.
-        if (system.language() == QLocale::C)
-            system = QLocale(QLocale::English, QLocale::UnitedStates);
+        if (system.language() == QLocale::C) system = QLocale(QLocale::English, QLocale::UnitedStates);
         slot = std::make_unique<TFormatSettings>(TFormatSettings::fromLocale(system));
     }
     return *slot;

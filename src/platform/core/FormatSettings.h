@@ -30,8 +30,8 @@ struct TFormatSettings {
     QChar DecimalSeparator = '.';
     QChar ThousandSeparator = ',';
     QString CurrencyString = QStringLiteral("$");
-    int CurrencyFormat = 0;      // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
-    int NegCurrFormat = 0;       // 0..15, the classic table
+    int CurrencyFormat = 0;   // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+    int NegCurrFormat = 0;   // 0..15, the classic table
     int CurrencyDecimals = 2;
     QChar DateSeparator = '/';
     QChar TimeSeparator = ':';
@@ -44,11 +44,12 @@ struct TFormatSettings {
     // A default-constructed object holds the en_US values.
     std::array<QString, 12> ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::array<QString, 12> LongMonthNames = {"January", "February", "March", "April", "May", "June", "July",
-                                              "August", "September", "October", "November", "December"};
+    std::array<QString, 12> LongMonthNames = {"January", "February", "March",     "April",   "May",      "June",
+                                              "July",    "August",   "September", "October", "November", "December"};
     std::array<QString, 7> ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};   // Sunday first
-    std::array<QString, 7> LongDayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    int FractionalDigits = 2;    // digits after the separator where a routine needs a default
+    std::array<QString, 7> LongDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                           "Thursday", "Friday", "Saturday"};
+    int FractionalDigits = 2;   // digits after the separator where a routine needs a default
     int TwoDigitYearCenturyWindow = 50;
 
     // Separators, names, formats and currency from the locale. Two-digit years of the
@@ -129,7 +130,7 @@ double EncodeTime(int hour, int min, int sec, int msec);
 bool TryEncodeDate(int year, int month, int day, double& out);
 void DecodeDate(double dt, int& year, int& month, int& day);
 void DecodeTime(double dt, int& hour, int& min, int& sec, int& msec);
-int DayOfWeek(double dt);  // 1 = Sunday
+int DayOfWeek(double dt);   // 1 = Sunday
 double Now();
 double Date();
 double Time();

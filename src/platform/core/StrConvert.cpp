@@ -6,22 +6,25 @@
 #include <cmath>
 #include <limits>
 
-
 namespace {
 
-bool isBlank(QChar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == QChar(0xA0); }
+bool isBlank(QChar c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == QChar(0xA0);
+}
 
 QString trimBlanks(const QString& s)
 {
     int b = 0, e = int(s.size());
-    while (b < e && isBlank(s.at(b)))
-        ++b;
-    while (e > b && isBlank(s.at(e - 1)))
-        --e;
+    while (b < e && isBlank(s.at(b))) ++b;
+    while (e > b && isBlank(s.at(e - 1))) --e;
     return s.mid(b, e - b);
 }
 
-bool isDigit(QChar c) { return c >= '0' && c <= '9'; }
+bool isDigit(QChar c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Rewrites a number text in the settings' form to the C form, or gives an empty result.
 QByteArray toCNumber(const QString& text, QChar decimalSeparator)
@@ -29,28 +32,21 @@ QByteArray toCNumber(const QString& text, QChar decimalSeparator)
     QString s = trimBlanks(text);
     QByteArray out;
     int i = 0;
-    if (i < s.size() && (s.at(i) == '+' || s.at(i) == '-'))
-        out.append(s.at(i++) == '-' ? "-" : "");
+    if (i < s.size() && (s.at(i) == '+' || s.at(i) == '-')) out.append(s.at(i++) == '-' ? "-" : "");
     int digits = 0;
-    for (; i < s.size() && isDigit(s.at(i)); ++i, ++digits)
-        out.append(char(s.at(i).unicode()));
+    for (; i < s.size() && isDigit(s.at(i)); ++i, ++digits) out.append(char(s.at(i).unicode()));
     if (i < s.size() && s.at(i) == decimalSeparator) {
         out.append('.');
-        for (++i; i < s.size() && isDigit(s.at(i)); ++i, ++digits)
-            out.append(char(s.at(i).unicode()));
+        for (++i; i < s.size() && isDigit(s.at(i)); ++i, ++digits) out.append(char(s.at(i).unicode()));
     }
-    if (digits == 0)
-        return QByteArray();
+    if (digits == 0) return QByteArray();
     if (i < s.size() && (s.at(i) == 'e' || s.at(i) == 'E')) {
         out.append('e');
         ++i;
-        if (i < s.size() && (s.at(i) == '+' || s.at(i) == '-'))
-            out.append(char(s.at(i++).unicode()));
+        if (i < s.size() && (s.at(i) == '+' || s.at(i) == '-')) out.append(char(s.at(i++).unicode()));
         int expDigits = 0;
-        for (; i < s.size() && isDigit(s.at(i)); ++i, ++expDigits)
-            out.append(char(s.at(i).unicode()));
-        if (expDigits == 0)
-            return QByteArray();
+        for (; i < s.size() && isDigit(s.at(i)); ++i, ++expDigits) out.append(char(s.at(i).unicode()));
+        if (expDigits == 0) return QByteArray();
     }
     return i == s.size() ? out : QByteArray();
 }
@@ -60,8 +56,7 @@ bool parseInt64(const QString& text, qint64& out)
     QString s = trimBlanks(text);
     bool negative = false;
     int i = 0;
-    if (i < s.size() && (s.at(i) == '+' || s.at(i) == '-'))
-        negative = s.at(i++) == '-';
+    if (i < s.size() && (s.at(i) == '+' || s.at(i) == '-')) negative = s.at(i++) == '-';
     int base = 10;
     if (s.mid(i, 1) == QLatin1String("$")) {
         base = 16;
@@ -70,33 +65,29 @@ bool parseInt64(const QString& text, qint64& out)
         base = 16;
         i += 2;
     }
-    if (i >= s.size())
-        return false;
-    quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1 : quint64(std::numeric_limits<qint64>::max());
+    if (i >= s.size()) return false;
+    quint64 limit =
+        negative ? quint64(std::numeric_limits<qint64>::max()) + 1 : quint64(std::numeric_limits<qint64>::max());
     quint64 v = 0;
     for (; i < s.size(); ++i) {
         int d = QStringLiteral("0123456789abcdef").indexOf(s.at(i).toLower());
-        if (d < 0 || d >= base)
-            return false;
-        if (v > (limit - quint64(d)) / quint64(base))
-            return false;
+        if (d < 0 || d >= base) return false;
+        if (v > (limit - quint64(d)) / quint64(base)) return false;
         v = v * quint64(base) + quint64(d);
     }
     out = negative ? qint64(0 - v) : qint64(v);
     return true;
 }
 
-} // namespace
+}   // namespace
 
 bool TryStrToFloat(const QString& s, double& out, const TFormatSettings& fs)
 {
     QByteArray c = toCNumber(s, fs.DecimalSeparator);
-    if (c.isEmpty())
-        return false;
+    if (c.isEmpty()) return false;
     double v = 0;
     auto res = std::from_chars(c.constData(), c.constData() + c.size(), v);
-    if (res.ec != std::errc() || res.ptr != c.constData() + c.size() || !std::isfinite(v))
-        return false;
+    if (res.ec != std::errc() || res.ptr != c.constData() + c.size() || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -109,13 +100,15 @@ double StrToFloat(const QString& s, const TFormatSettings& fs)
     return v;
 }
 
-bool TryStrToInt64(const QString& s, qint64& out) { return parseInt64(s, out); }
+bool TryStrToInt64(const QString& s, qint64& out)
+{
+    return parseInt64(s, out);
+}
 
 bool TryStrToInt(const QString& s, int& out)
 {
     qint64 v = 0;
-    if (!parseInt64(s, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return false;
+    if (!parseInt64(s, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
     out = int(v);
     return true;
 }
@@ -123,16 +116,14 @@ bool TryStrToInt(const QString& s, int& out)
 int StrToInt(const QString& s)
 {
     int v = 0;
-    if (!TryStrToInt(s, v))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+    if (!TryStrToInt(s, v)) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
     return v;
 }
 
 qint64 StrToInt64(const QString& s)
 {
     qint64 v = 0;
-    if (!parseInt64(s, v))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+    if (!parseInt64(s, v)) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
     return v;
 }
 

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <limits>
 
-
 namespace {
 
 constexpr qint64 kCurrencyScale = 10000;
 
-const TFormatSettings& settings(const TFormatSettings* fs) { return fs ? *fs : DefaultFormatSettings(); }
+const TFormatSettings& settings(const TFormatSettings* fs)
+{
+    return fs ? *fs : DefaultFormatSettings();
+}
 
 [[noreturn]] void cannotConvert(VarType from, VarType to)
 {
@@ -19,17 +21,18 @@ const TFormatSettings& settings(const TFormatSettings* fs) { return fs ? *fs : D
                             .arg(VarTypeName(from), VarTypeName(to)));
 }
 
-[[noreturn]] void divisionByZero() { throw EVariantError(QStringLiteral("Division by zero")); }
+[[noreturn]] void divisionByZero()
+{
+    throw EVariantError(QStringLiteral("Division by zero"));
+}
 
 bool isDecimalInteger(const QString& t)
 {
     QString s = t.trimmed();
     int i = s.startsWith('-') || s.startsWith('+') ? 1 : 0;
-    if (i >= s.size())
-        return false;
+    if (i >= s.size()) return false;
     for (; i < s.size(); ++i)
-        if (s.at(i) < '0' || s.at(i) > '9')
-            return false;
+        if (s.at(i) < '0' || s.at(i) > '9') return false;
     return true;
 }
 
@@ -49,8 +52,7 @@ bool textToNumber(const QString& s, const TFormatSettings& fs, Variant& out)
         return true;
     }
     double d = 0;
-    if (!TryStrToFloat(s, d, fs))
-        return false;
+    if (!TryStrToFloat(s, d, fs)) return false;
     out = Variant(d);
     return true;
 }
@@ -58,13 +60,10 @@ bool textToNumber(const QString& s, const TFormatSettings& fs, Variant& out)
 // Texts become numbers, Booleans integers; everything else stays.
 Variant numericOperand(const Variant& v)
 {
-    if (v.type() == VarType::Boolean)
-        return Variant(int(v.rawInt()));
-    if (v.type() != VarType::String)
-        return v;
+    if (v.type() == VarType::Boolean) return Variant(int(v.rawInt()));
+    if (v.type() != VarType::String) return v;
     Variant n;
-    if (!textToNumber(v.rawString(), DefaultFormatSettings(), n))
-        cannotConvert(VarType::String, VarType::Double);
+    if (!textToNumber(v.rawString(), DefaultFormatSettings(), n)) cannotConvert(VarType::String, VarType::Double);
     return n;
 }
 
@@ -110,18 +109,15 @@ bool toScaled(const Variant& v, qint64& out)
 bool applyCurrency(Op op, const Variant& a, const Variant& b, qint64& out)
 {
     qint64 x = 0, y = 0;
-    if (!toScaled(a, x) || !toScaled(b, y))
-        return false;
-    if (op != Op::Mul)
-        return applyInt64(op, x, y, out);
+    if (!toScaled(a, x) || !toScaled(b, y)) return false;
+    if (op != Op::Mul) return applyInt64(op, x, y, out);
     __int128 p = __int128(x) * y;
     __int128 q = p / kCurrencyScale, r = p % kCurrencyScale;
     if (r * 2 >= kCurrencyScale)
         ++q;
     else if (r * 2 <= -kCurrencyScale)
         --q;
-    if (q > std::numeric_limits<qint64>::max() || q < std::numeric_limits<qint64>::min())
-        return false;
+    if (q > std::numeric_limits<qint64>::max() || q < std::numeric_limits<qint64>::min()) return false;
     out = qint64(q);
     return true;
 }
@@ -132,8 +128,7 @@ Variant arithmetic(Op op, const Variant& a, const Variant& b)
 {
     int r = qMax(rank(a.type()), rank(b.type()));
     qint64 z = 0;
-    if (r <= 1 && applyInt64(op, a.rawInt(), b.rawInt(), z))
-        return wholeResult(z, r == 0);
+    if (r <= 1 && applyInt64(op, a.rawInt(), b.rawInt(), z)) return wholeResult(z, r == 0);
     if (r == 2 && applyCurrency(op, a, b, z)) {
         Currency c;
         c.scaled = z;
@@ -142,9 +137,15 @@ Variant arithmetic(Op op, const Variant& a, const Variant& b)
     return Variant(applyDouble(op, a.toDouble(), b.toDouble()));
 }
 
-bool noValue(const Variant& v) { return v.isNullOrEmpty(); }
+bool noValue(const Variant& v)
+{
+    return v.isNullOrEmpty();
+}
 
-int sign(qint64 v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+int sign(qint64 v)
+{
+    return v < 0 ? -1 : v > 0 ? 1 : 0;
+}
 
 template <typename T>
 int compareValues(T x, T y)
@@ -152,7 +153,10 @@ int compareValues(T x, T y)
     return x < y ? -1 : y < x ? 1 : 0;
 }
 
-bool isIntegral(VarType t) { return t == VarType::Integer || t == VarType::Int64 || t == VarType::Boolean; }
+bool isIntegral(VarType t)
+{
+    return t == VarType::Integer || t == VarType::Int64 || t == VarType::Boolean;
+}
 
 long double exactValue(const Variant& v)
 {
@@ -166,21 +170,21 @@ long double exactValue(const Variant& v)
 
 int compareNumbers(const Variant& a, const Variant& b)
 {
-    if (isIntegral(a.type()) && isIntegral(b.type()))
-        return compareValues(a.rawInt(), b.rawInt());
-    if (a.type() == VarType::Currency && b.type() == VarType::Currency)
-        return compareValues(a.rawInt(), b.rawInt());
+    if (isIntegral(a.type()) && isIntegral(b.type())) return compareValues(a.rawInt(), b.rawInt());
+    if (a.type() == VarType::Currency && b.type() == VarType::Currency) return compareValues(a.rawInt(), b.rawInt());
     return compareValues(exactValue(a), exactValue(b));
 }
 
-int noValueClass(const Variant& v) { return v.isNull() ? 0 : v.isEmpty() ? 1 : 2; }
+int noValueClass(const Variant& v)
+{
+    return v.isNull() ? 0 : v.isEmpty() ? 1 : 2;
+}
 
-} // namespace
+}   // namespace
 
 Currency Currency::fromDouble(double v)
 {
-    if (!std::isfinite(v) || std::fabs(v) >= 922337203685477.5)
-        cannotConvert(VarType::Double, VarType::Currency);
+    if (!std::isfinite(v) || std::fabs(v) >= 922337203685477.5) cannotConvert(VarType::Double, VarType::Currency);
     TDecimalDigits d = TDecimalDigits::fromDouble(v);
     d.roundToDecimals(4);
     QByteArray digits = d.integerDigits() + d.fractionDigits(4);
@@ -215,8 +219,8 @@ Variant Variant::fromDateTime(double days)
 
 bool Variant::isNumeric() const
 {
-    return m_type == VarType::Integer || m_type == VarType::Int64 || m_type == VarType::Double
-        || m_type == VarType::Currency;
+    return m_type == VarType::Integer || m_type == VarType::Int64 || m_type == VarType::Double ||
+        m_type == VarType::Currency;
 }
 
 qint64 Variant::wholeNumber(VarType target) const
@@ -230,19 +234,16 @@ qint64 Variant::wholeNumber(VarType target) const
     case VarType::Double:
     case VarType::DateTime: {
         double t = std::trunc(m_double);
-        if (!std::isfinite(t) || t < double(lo) || t >= -double(lo))
-            cannotConvert(m_type, target);
+        if (!std::isfinite(t) || t < double(lo) || t >= -double(lo)) cannotConvert(m_type, target);
         return qint64(t);
     }
     case VarType::String: {
         Variant n;
-        if (!textToNumber(m_string, DefaultFormatSettings(), n))
-            cannotConvert(m_type, target);
+        if (!textToNumber(m_string, DefaultFormatSettings(), n)) cannotConvert(m_type, target);
         return n.wholeNumber(target);
     }
     default:
-        if (m_int < lo || m_int > hi)
-            cannotConvert(m_type, target);
+        if (m_int < lo || m_int > hi) cannotConvert(m_type, target);
         return m_int;
     }
 }
@@ -255,7 +256,10 @@ int Variant::toInt() const
     return int(v);
 }
 
-qint64 Variant::toInt64() const { return wholeNumber(VarType::Int64); }
+qint64 Variant::toInt64() const
+{
+    return wholeNumber(VarType::Int64);
+}
 
 double Variant::toDouble(const TFormatSettings* fs) const
 {
@@ -267,8 +271,7 @@ double Variant::toDouble(const TFormatSettings* fs) const
     case VarType::Currency: return double(m_int) / double(kCurrencyScale);
     case VarType::String: {
         double d = 0;
-        if (!TryStrToFloat(m_string, d, settings(fs)))
-            cannotConvert(m_type, VarType::Double);
+        if (!TryStrToFloat(m_string, d, settings(fs))) cannotConvert(m_type, VarType::Double);
         return d;
     }
     default: return double(m_int);
@@ -284,27 +287,22 @@ Currency Variant::toCurrency(const TFormatSettings* fs) const
     case VarType::Currency: c.scaled = m_int; return c;
     case VarType::Double:
     case VarType::DateTime: return Currency::fromDouble(m_double);
-    case VarType::String:
-        try {
-            c.scaled = StrToCurr(m_string, settings(fs));
+    case VarType::String: try { c.scaled = StrToCurr(m_string, settings(fs));
         } catch (const EConvertError&) {
             cannotConvert(m_type, VarType::Currency);
         }
         return c;
     default:
-        if (__builtin_mul_overflow(m_int, kCurrencyScale, &c.scaled))
-            cannotConvert(m_type, VarType::Currency);
+        if (__builtin_mul_overflow(m_int, kCurrencyScale, &c.scaled)) cannotConvert(m_type, VarType::Currency);
         return c;
     }
 }
 
 double Variant::toDateTime(const TFormatSettings* fs) const
 {
-    if (m_type != VarType::String)
-        return toDouble(fs);
+    if (m_type != VarType::String) return toDouble(fs);
     double d = 0;
-    if (TryStrToDateTime(m_string, d, settings(fs)) || TryStrToFloat(m_string, d, settings(fs)))
-        return d;
+    if (TryStrToDateTime(m_string, d, settings(fs)) || TryStrToFloat(m_string, d, settings(fs))) return d;
     cannotConvert(m_type, VarType::DateTime);
 }
 
@@ -317,13 +315,10 @@ bool Variant::toBool() const
     case VarType::DateTime: return m_double != 0.0;
     case VarType::String: {
         QString s = m_string.trimmed();
-        if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-            return false;
+        if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+        if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
         double d = 0;
-        if (!TryStrToFloat(s, d, DefaultFormatSettings()))
-            cannotConvert(m_type, VarType::Boolean);
+        if (!TryStrToFloat(s, d, DefaultFormatSettings())) cannotConvert(m_type, VarType::Boolean);
         return d != 0.0;
     }
     default: return m_int != 0;
@@ -339,9 +334,7 @@ QString Variant::toString(const TFormatSettings* fs) const
     case VarType::Int64: return QString::number(m_int);
     case VarType::Double: return FloatToStr(m_double, settings(fs));
     case VarType::Currency: return CurrToStr(m_int, settings(fs));
-    case VarType::DateTime:
-        try {
-            return DateTimeToStr(m_double, settings(fs));
+    case VarType::DateTime: try { return DateTimeToStr(m_double, settings(fs));
         } catch (const EConvertError&) {
             return FloatToStr(m_double, settings(fs));   // beyond the calendar: the day number
         }
@@ -353,14 +346,10 @@ QString Variant::toString(const TFormatSettings* fs) const
 
 Variant Variant::operator+(const Variant& o) const
 {
-    if (isNull() || o.isNull())
-        return null();
-    if (isEmpty())
-        return o;
-    if (o.isEmpty())
-        return *this;
-    if (isString() && o.isString())
-        return Variant(m_string + o.m_string);
+    if (isNull() || o.isNull()) return null();
+    if (isEmpty()) return o;
+    if (o.isEmpty()) return *this;
+    if (isString() && o.isString()) return Variant(m_string + o.m_string);
     Variant a = numericOperand(*this), b = numericOperand(o);
     if (a.type() == VarType::DateTime || b.type() == VarType::DateTime)
         return fromDateTime(a.toDouble() + b.toDouble());
@@ -369,65 +358,51 @@ Variant Variant::operator+(const Variant& o) const
 
 Variant Variant::operator-(const Variant& o) const
 {
-    if (noValue(*this) || noValue(o))
-        return null();
+    if (noValue(*this) || noValue(o)) return null();
     Variant a = numericOperand(*this), b = numericOperand(o);
     bool leftDate = a.type() == VarType::DateTime, rightDate = b.type() == VarType::DateTime;
-    if (leftDate && !rightDate)
-        return fromDateTime(a.toDouble() - b.toDouble());
-    if (leftDate || rightDate)
-        return Variant(a.toDouble() - b.toDouble());
+    if (leftDate && !rightDate) return fromDateTime(a.toDouble() - b.toDouble());
+    if (leftDate || rightDate) return Variant(a.toDouble() - b.toDouble());
     return arithmetic(Op::Sub, a, b);
 }
 
 Variant Variant::operator*(const Variant& o) const
 {
-    if (noValue(*this) || noValue(o))
-        return null();
+    if (noValue(*this) || noValue(o)) return null();
     Variant a = numericOperand(*this), b = numericOperand(o);
-    if (a.type() == VarType::DateTime || b.type() == VarType::DateTime)
-        return Variant(a.toDouble() * b.toDouble());
+    if (a.type() == VarType::DateTime || b.type() == VarType::DateTime) return Variant(a.toDouble() * b.toDouble());
     return arithmetic(Op::Mul, a, b);
 }
 
 Variant Variant::operator/(const Variant& o) const
 {
-    if (noValue(*this) || noValue(o))
-        return null();
+    if (noValue(*this) || noValue(o)) return null();
     double divisor = numericOperand(o).toDouble();
-    if (divisor == 0.0)
-        divisionByZero();
+    if (divisor == 0.0) divisionByZero();
     return Variant(numericOperand(*this).toDouble() / divisor);
 }
 
 Variant Variant::intDiv(const Variant& o) const
 {
-    if (noValue(*this) || noValue(o))
-        return null();
+    if (noValue(*this) || noValue(o)) return null();
     qint64 x = toInt64(), y = o.toInt64();
-    if (y == 0)
-        divisionByZero();
-    if (x == std::numeric_limits<qint64>::min() && y == -1)
-        return Variant(-double(x));
+    if (y == 0) divisionByZero();
+    if (x == std::numeric_limits<qint64>::min() && y == -1) return Variant(-double(x));
     return wholeResult(x / y, true);
 }
 
 Variant Variant::mod(const Variant& o) const
 {
-    if (noValue(*this) || noValue(o))
-        return null();
+    if (noValue(*this) || noValue(o)) return null();
     qint64 x = toInt64(), y = o.toInt64();
-    if (y == 0)
-        divisionByZero();
-    if (y == -1)
-        return Variant(0);
+    if (y == 0) divisionByZero();
+    if (y == -1) return Variant(0);
     return wholeResult(x % y, true);
 }
 
 Variant Variant::operator-() const
 {
-    if (noValue(*this))
-        return null();
+    if (noValue(*this)) return null();
     Variant a = numericOperand(*this);
     switch (a.type()) {
     case VarType::Double: return Variant(-a.m_double);
@@ -438,23 +413,23 @@ Variant Variant::operator-() const
 
 int Variant::compare(const Variant& o) const
 {
-    if (noValue(*this) || noValue(o))
-        return sign(noValueClass(*this) - noValueClass(o));
-    if (isString() && o.isString())
-        return sign(m_string.compare(o.m_string));
+    if (noValue(*this) || noValue(o)) return sign(noValueClass(*this) - noValueClass(o));
+    if (isString() && o.isString()) return sign(m_string.compare(o.m_string));
     if (isString() || o.isString()) {
         const Variant& text = isString() ? *this : o;
         const Variant& other = isString() ? o : *this;
         Variant n;
-        int r = textToNumber(text.m_string, DefaultFormatSettings(), n)
-            ? compareNumbers(n, numericOperand(other))
-            : sign(text.m_string.compare(other.toString()));
+        int r = textToNumber(text.m_string, DefaultFormatSettings(), n) ? compareNumbers(n, numericOperand(other))
+                                                                        : sign(text.m_string.compare(other.toString()));
         return isString() ? r : -r;
     }
     return compareNumbers(*this, o);
 }
 
-bool Variant::operator==(const Variant& o) const { return compare(o) == 0; }
+bool Variant::operator==(const Variant& o) const
+{
+    return compare(o) == 0;
+}
 
 QString VarTypeName(VarType t)
 {

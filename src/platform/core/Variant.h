@@ -31,10 +31,10 @@ struct Currency {
 
 class Variant {
 public:
-    Variant();                        // Empty
+    Variant();   // Empty
     Variant(int v);
     Variant(qint64 v);
-    Variant(long v);                  // Int64; keeps long arguments unambiguous
+    Variant(long v);   // Int64; keeps long arguments unambiguous
     Variant(double v);
     Variant(Currency v);
     Variant(bool v);
@@ -47,7 +47,7 @@ public:
     bool isEmpty() const { return m_type == VarType::Empty; }
     bool isNull() const { return m_type == VarType::Null; }
     bool isNullOrEmpty() const { return isNull() || isEmpty(); }
-    bool isNumeric() const;           // Integer, Int64, Double, Currency (not DateTime)
+    bool isNumeric() const;   // Integer, Int64, Double, Currency (not DateTime)
     bool isString() const { return m_type == VarType::String; }
 
     // Conversions. Text converts through the given settings (default: the process settings);
@@ -81,11 +81,11 @@ public:
     Variant operator-(const Variant& o) const;
     Variant operator*(const Variant& o) const;
     // The divisions raise EVariantError "Division by zero" for a zero divisor.
-    Variant operator/(const Variant& o) const;     // always floating point
+    Variant operator/(const Variant& o) const;   // always floating point
     // Both operands to whole numbers by truncation; the quotient truncated (7 div -2 is -3);
     // Integer when it fits, else Int64.
     Variant intDiv(const Variant& o) const;
-    Variant mod(const Variant& o) const;           // whole numbers; the sign of the dividend
+    Variant mod(const Variant& o) const;   // whole numbers; the sign of the dividend
     Variant operator-() const;
 
     // Comparison: Null sorts first, then Empty (each equal to itself), then values. Numbers,
@@ -107,7 +107,7 @@ private:
     qint64 wholeNumber(VarType target) const;
 
     VarType m_type = VarType::Empty;
-    qint64 m_int = 0;        // Integer, Int64, Boolean, Currency (scaled)
+    qint64 m_int = 0;   // Integer, Int64, Boolean, Currency (scaled)
     double m_double = 0.0;   // Double, DateTime
     QString m_string;
 };

@@ -1,3 +1,6 @@
 #include "platform/core/Version.h"
 
-QString BxrVersion() { return QStringLiteral(BXR_VERSION); }
+QString BxrVersion()
+{
+    return QStringLiteral(BXR_VERSION);
+}

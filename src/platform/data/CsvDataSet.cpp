@@ -5,8 +5,8 @@
 #include "platform/data/ValueText.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <QSet>
+#include <QStringDecoder>
 #include <utility>
 #include <vector>
 
@@ -88,8 +88,9 @@ struct TTypeGuess {
             isInt32 = false;
         }
         isNum = isNum && (isInt || ParseNumber(s, d));
-        isBool = isBool && (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-                            s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+        isBool = isBool &&
+            (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+             s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
         isDate = isDate && ParseIsoDate(s, d);
         isDateTime = isDateTime && ParseIsoDateTime(s, d);
         isTime = isTime && ParseIsoTime(s, d);
@@ -115,7 +116,9 @@ struct TTypeGuess {
 [[noreturn]] void badValue(const QString& file, int line, const QString& field, const QString& value, TFieldType type)
 {
     throw EDatabaseError(QStringLiteral("%1, line %2: '%3' is not a valid %4 value for field '%5'")
-                             .arg(file).arg(line).arg(value, FieldTypeName(type).mid(2), field));
+                             .arg(file)
+                             .arg(line)
+                             .arg(value, FieldTypeName(type).mid(2), field));
 }
 
 void appendCell(TRowStore& store, int c, const TCsvRecord& r, const QString& file)
@@ -160,7 +163,7 @@ void appendCell(TRowStore& store, int c, const TCsvRecord& r, const QString& fil
     }
 }
 
-}  // namespace
+}   // namespace
 
 void TCsvDataSet::RebaseFiles(const QString& dir)
 {
@@ -202,8 +205,7 @@ void TCsvDataSet::LoadStore(TRowStore& store)
                 header = r;
             } else {
                 header.line = 1;
-                for (int c = 0; c < r.fields.size(); ++c)
-                    header.fields << QStringLiteral("Field%1").arg(c + 1);
+                for (int c = 0; c < r.fields.size(); ++c) header.fields << QStringLiteral("Field%1").arg(c + 1);
             }
             guesses.resize(size_t(header.fields.size()));
             if (m_hasHeader) {
@@ -212,7 +214,10 @@ void TCsvDataSet::LoadStore(TRowStore& store)
         }
         if (r.fields.size() != header.fields.size()) {
             throw EDatabaseError(QStringLiteral("%1, line %2: %3 fields where the header has %4")
-                                     .arg(source).arg(r.line).arg(r.fields.size()).arg(header.fields.size()));
+                                     .arg(source)
+                                     .arg(r.line)
+                                     .arg(r.fields.size())
+                                     .arg(header.fields.size()));
         }
         for (int c = 0; c < r.fields.size(); ++c) {
             guesses[size_t(c)].Add(r.fields[c]);
@@ -226,9 +231,11 @@ void TCsvDataSet::LoadStore(TRowStore& store)
     for (const QString& name : header.fields) {
         const QString key = name.trimmed().toUpper();
         if (key.isEmpty() || seen.contains(key)) {
-            throw EDatabaseError(QStringLiteral("%1, line %2: %3 field name '%4' in the header")
-                                     .arg(source).arg(header.line)
-                                     .arg(key.isEmpty() ? QStringLiteral("an empty") : QStringLiteral("a duplicate"), name));
+            throw EDatabaseError(
+                QStringLiteral("%1, line %2: %3 field name '%4' in the header")
+                    .arg(source)
+                    .arg(header.line)
+                    .arg(key.isEmpty() ? QStringLiteral("an empty") : QStringLiteral("a duplicate"), name));
         }
         seen.insert(key);
     }

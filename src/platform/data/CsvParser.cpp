@@ -6,7 +6,8 @@ namespace {
 class CsvScanner {
 public:
     CsvScanner(const QString& text, QChar delimiter, const QString& source)
-        : m_text(text), m_delim(delimiter), m_source(source) {}
+        : m_text(text), m_delim(delimiter), m_source(source)
+    {}
 
     void Run(const std::function<void(const TCsvRecord&)>& each)
     {
@@ -118,7 +119,7 @@ private:
     int m_pos = 0;
     int m_line = 1;
 };
-}  // namespace
+}   // namespace
 
 QList<TCsvRecord> ParseCsv(const QString& text, QChar delimiter, const QString& sourceName)
 {

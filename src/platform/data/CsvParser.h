@@ -8,9 +8,9 @@
 #include <functional>
 
 struct TCsvRecord {
-    int line = 0;              // 1-based line on which the record starts
+    int line = 0;   // 1-based line on which the record starts
     QStringList fields;
-    QList<bool> quoted;        // whether each field was quoted (an unquoted empty field is Null)
+    QList<bool> quoted;   // whether each field was quoted (an unquoted empty field is Null)
 };
 
 // Raises EDatabaseError naming sourceName and the line for a quote that is not closed or a

@@ -5,18 +5,17 @@
 #include <algorithm>
 #include <atomic>
 
-
 // ---- field types ----------------------------------------------------------------------------
 
 QString FieldTypeName(TFieldType t)
 {
     static const char* const names[] = {
-        "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord", "ftBoolean", "ftFloat",
-        "ftCurrency", "ftBCD", "ftDate", "ftTime", "ftDateTime", "ftBytes", "ftVarBytes",
-        "ftAutoInc", "ftBlob", "ftMemo", "ftGraphic", "ftFmtMemo", "ftParadoxOle", "ftDBaseOle",
-        "ftTypedBinary", "ftCursor", "ftFixedChar", "ftWideString", "ftLargeint", "ftADT",
-        "ftArray", "ftReference", "ftDataSet", "ftOraBlob", "ftOraClob", "ftVariant",
-        "ftInterface", "ftIDispatch", "ftGuid"};
+        "ftUnknown",    "ftString",     "ftSmallint", "ftInteger",     "ftWord",      "ftBoolean",
+        "ftFloat",      "ftCurrency",   "ftBCD",      "ftDate",        "ftTime",      "ftDateTime",
+        "ftBytes",      "ftVarBytes",   "ftAutoInc",  "ftBlob",        "ftMemo",      "ftGraphic",
+        "ftFmtMemo",    "ftParadoxOle", "ftDBaseOle", "ftTypedBinary", "ftCursor",    "ftFixedChar",
+        "ftWideString", "ftLargeint",   "ftADT",      "ftArray",       "ftReference", "ftDataSet",
+        "ftOraBlob",    "ftOraClob",    "ftVariant",  "ftInterface",   "ftIDispatch", "ftGuid"};
     const int n = int(sizeof(names) / sizeof(names[0]));
     return (t >= 0 && t < n) ? QString::fromLatin1(names[t]) : QStringLiteral("ftUnknown");
 }
@@ -31,16 +30,25 @@ bool IsNumericFieldType(TFieldType t)
     return IsIntegerFieldType(t) || t == ftFloat || t == ftCurrency || t == ftBCD;
 }
 
-bool IsDateTimeFieldType(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime; }
+bool IsDateTimeFieldType(TFieldType t)
+{
+    return t == ftDate || t == ftTime || t == ftDateTime;
+}
 
 bool IsTextFieldType(TFieldType t)
 {
     return t == ftString || t == ftFixedChar || t == ftWideString || t == ftGuid;
 }
 
-bool IsBlobFieldType(TFieldType t) { return (t >= ftBlob && t <= ftTypedBinary) || t == ftOraBlob || t == ftOraClob; }
+bool IsBlobFieldType(TFieldType t)
+{
+    return (t >= ftBlob && t <= ftTypedBinary) || t == ftOraBlob || t == ftOraClob;
+}
 
-bool IsMemoFieldType(TFieldType t) { return t == ftMemo || t == ftFmtMemo || t == ftOraClob; }
+bool IsMemoFieldType(TFieldType t)
+{
+    return t == ftMemo || t == ftFmtMemo || t == ftOraClob;
+}
 
 // ---- filter compiler ------------------------------------------------------------------------
 
@@ -61,8 +69,7 @@ TFilterCompiler SetFilterCompiler(TFilterCompiler compiler)
 
 TField::TField(TDataSet* dataSet, const QString& fieldName, TFieldType type, int size)
     : TComponent(nullptr), m_dataSet(dataSet), m_fieldName(fieldName), m_dataType(type), m_size(size)
-{
-}
+{}
 
 int TField::DisplayWidth() const
 {
@@ -70,14 +77,18 @@ int TField::DisplayWidth() const
         return m_displayWidth;
     }
     switch (m_dataType) {
-    case ftString: case ftFixedChar: case ftWideString: return m_size > 0 ? m_size : 20;
+    case ftString:
+    case ftFixedChar:
+    case ftWideString: return m_size > 0 ? m_size : 20;
     case ftGuid: return 38;
     case ftSmallint: return 6;
-    case ftInteger: case ftAutoInc: return 11;
+    case ftInteger:
+    case ftAutoInc: return 11;
     case ftWord: return 5;
     case ftLargeint: return 15;
     case ftBoolean: return 5;
-    case ftDate: case ftTime: return 10;
+    case ftDate:
+    case ftTime: return 10;
     case ftDateTime: return 18;
     default: return 10;
     }
@@ -109,7 +120,10 @@ void TField::SetValue(const Variant& v)
     m_dataSet->SetFieldValue(m_index, v);
 }
 
-bool TField::IsBlob() const { return IsBlobFieldType(m_dataType); }
+bool TField::IsBlob() const
+{
+    return IsBlobFieldType(m_dataType);
+}
 
 QString TField::DateTimeText(double v) const
 {
@@ -141,11 +155,12 @@ QString TField::AsString() const
 // The classic currency text: symbol placement by CurrencyFormat, negatives by NegCurrFormat.
 static QString currencyText(double value, const TFormatSettings& fs)
 {
-    QString digits = FormatFloat(
-        QStringLiteral("#,##0") + (fs.CurrencyDecimals > 0 ? QStringLiteral(".") + QString(fs.CurrencyDecimals, '0') : QString()),
-        value < 0 ? -value : value, fs);
+    QString digits =
+        FormatFloat(QStringLiteral("#,##0") +
+                        (fs.CurrencyDecimals > 0 ? QStringLiteral(".") + QString(fs.CurrencyDecimals, '0') : QString()),
+                    value < 0 ? -value : value, fs);
     static const char* const pos[] = {"$1", "1$", "$ 1", "1 $"};
-    static const char* const neg[] = {"($1)", "-$1", "$-1", "$1-", "(1$)", "-1$", "1-$", "1$-",
+    static const char* const neg[] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
                                       "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
     QString pattern = value >= 0 ? QString::fromLatin1(pos[qBound(0, fs.CurrencyFormat, 3)])
                                  : QString::fromLatin1(neg[qBound(0, fs.NegCurrFormat, 15)]);
@@ -157,8 +172,8 @@ static QString currencyText(double value, const TFormatSettings& fs)
 QString TField::Text() const
 {
     const Variant v = Value();
-    if (m_dataType == ftBlob || m_dataType == ftGraphic || m_dataType == ftTypedBinary ||
-        m_dataType == ftParadoxOle || m_dataType == ftDBaseOle || m_dataType == ftOraBlob) {
+    if (m_dataType == ftBlob || m_dataType == ftGraphic || m_dataType == ftTypedBinary || m_dataType == ftParadoxOle ||
+        m_dataType == ftDBaseOle || m_dataType == ftOraBlob) {
         const QString label = m_dataType == ftGraphic ? QStringLiteral("(GRAPHIC)") : QStringLiteral("(BLOB)");
         return v.isNullOrEmpty() ? label.toLower() : label;
     }
@@ -196,7 +211,7 @@ struct BookmarkData {
     int source;
 };
 std::atomic<quint64> nextGeneration{1};
-}  // namespace
+}   // namespace
 
 TDataSet::TDataSet(TComponent* owner) : TComponent(owner) {}
 
@@ -297,7 +312,10 @@ int TDataSet::RecordCount() const
     return m_filterApplied ? int(m_visible.size()) : InternalRecordCount();
 }
 
-int TDataSet::SourceIndex(int position) const { return m_filterApplied ? m_visible[size_t(position)] : position; }
+int TDataSet::SourceIndex(int position) const
+{
+    return m_filterApplied ? m_visible[size_t(position)] : position;
+}
 
 bool TDataSet::MoveTo(int position)
 {
@@ -360,7 +378,10 @@ void TDataSet::Last()
     NotifyChanged();
 }
 
-int TDataSet::RecNo() const { return (m_active && m_current >= 0) ? m_current + 1 : 0; }
+int TDataSet::RecNo() const
+{
+    return (m_active && m_current >= 0) ? m_current + 1 : 0;
+}
 
 TBookmark TDataSet::GetBookmark() const
 {
@@ -460,8 +481,8 @@ TFilterPredicate TDataSet::ActivePredicate()
         return TFilterPredicate();
     }
     if (!filterCompiler()) {
-        throw DataSetError(QStringLiteral("Filter '%1' cannot be evaluated: no filter evaluator is installed")
-                                 .arg(m_filter));
+        throw DataSetError(
+            QStringLiteral("Filter '%1' cannot be evaluated: no filter evaluator is installed").arg(m_filter));
     }
     return filterCompiler()(*this, m_filter);
 }

@@ -15,21 +15,52 @@ class TDataSet;
 
 // Field types, in the classic order (the ordinals are used by the expression language).
 enum TFieldType {
-    ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
-    ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic,
-    ftFmtMemo, ftParadoxOle, ftDBaseOle, ftTypedBinary, ftCursor, ftFixedChar, ftWideString,
-    ftLargeint, ftADT, ftArray, ftReference, ftDataSet, ftOraBlob, ftOraClob, ftVariant,
-    ftInterface, ftIDispatch, ftGuid
+    ftUnknown,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftWord,
+    ftBoolean,
+    ftFloat,
+    ftCurrency,
+    ftBCD,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftBytes,
+    ftVarBytes,
+    ftAutoInc,
+    ftBlob,
+    ftMemo,
+    ftGraphic,
+    ftFmtMemo,
+    ftParadoxOle,
+    ftDBaseOle,
+    ftTypedBinary,
+    ftCursor,
+    ftFixedChar,
+    ftWideString,
+    ftLargeint,
+    ftADT,
+    ftArray,
+    ftReference,
+    ftDataSet,
+    ftOraBlob,
+    ftOraClob,
+    ftVariant,
+    ftInterface,
+    ftIDispatch,
+    ftGuid
 };
 QString FieldTypeName(TFieldType t);   // "ftString", ...
 
 // Groups of field types that several users need to tell apart.
-bool IsIntegerFieldType(TFieldType t);    // smallint, integer, word, auto-increment, largeint
-bool IsNumericFieldType(TFieldType t);    // the integers, float, currency, BCD
+bool IsIntegerFieldType(TFieldType t);   // smallint, integer, word, auto-increment, largeint
+bool IsNumericFieldType(TFieldType t);   // the integers, float, currency, BCD
 bool IsDateTimeFieldType(TFieldType t);   // date, time, date-time
-bool IsTextFieldType(TFieldType t);       // string, fixed char, wide string, GUID
-bool IsBlobFieldType(TFieldType t);       // the large-object family, memos included
-bool IsMemoFieldType(TFieldType t);       // memo, formatted memo, server text object
+bool IsTextFieldType(TFieldType t);   // string, fixed char, wide string, GUID
+bool IsBlobFieldType(TFieldType t);   // the large-object family, memos included
+bool IsMemoFieldType(TFieldType t);   // memo, formatted memo, server text object
 
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 #include "platform/component/Alignment.h"
@@ -54,10 +85,14 @@ public:
     QString DisplayLabel() const { return m_displayLabel.isEmpty() ? m_fieldName : m_displayLabel; }
     void SetDisplayLabel(const QString& s) { m_displayLabel = s; }
     QString DisplayName() const { return DisplayLabel(); }
-    int DisplayWidth() const;           // characters; defaults from the type and size
+    int DisplayWidth() const;   // characters; defaults from the type and size
     void SetDisplayWidth(int w) { m_displayWidth = w; }
-    TAlignment Alignment() const;       // numbers right, others left unless set
-    void SetAlignment(TAlignment a) { m_alignment = a; m_alignmentSet = true; }
+    TAlignment Alignment() const;   // numbers right, others left unless set
+    void SetAlignment(TAlignment a)
+    {
+        m_alignment = a;
+        m_alignmentSet = true;
+    }
     bool Visible() const { return m_visible; }
     void SetVisible(bool v) { m_visible = v; }
     QString DisplayFormat() const { return m_displayFormat; }   // numeric and date-time fields
@@ -71,7 +106,7 @@ public:
     void SetValue(const Variant& v);
     bool IsNull() const { return Value().isNull(); }
     bool IsBlob() const;
-    QString AsString() const;           // the value's text, no display format
+    QString AsString() const;   // the value's text, no display format
     // The display text: DisplayFormat applied to numbers and date-times; currency fields
     // without a format in the currency format of the settings; "(BLOB)"/"(GRAPHIC)" for binary
     // objects (lower case when empty); "" for Null.
@@ -80,7 +115,7 @@ public:
     double AsFloat() const { return Value().toDouble(); }
     bool AsBoolean() const { return Value().toBool(); }
     double AsDateTime() const { return Value().toDateTime(); }
-    QByteArray AsBytes() const;         // blob contents; text fields as UTF-8
+    QByteArray AsBytes() const;   // blob contents; text fields as UTF-8
 
 private:
     friend class TDataSet;
@@ -132,8 +167,8 @@ public:
     // The fields are made at Open and freed at Close: keep no TField pointer across a Close.
     const QList<TField*>& Fields() const { return m_fields; }
     int FieldCount() const { return int(m_fields.size()); }
-    TField* FindField(const QString& name) const;      // case-insensitive, null when absent
-    TField* FieldByName(const QString& name) const;    // raises EDatabaseError naming the field
+    TField* FindField(const QString& name) const;   // case-insensitive, null when absent
+    TField* FieldByName(const QString& name) const;   // raises EDatabaseError naming the field
     QStringList GetFieldNames() const;
 
     // Moving. Next on the last record sets Eof and stays there; Prior on the first sets Bof.
@@ -145,8 +180,8 @@ public:
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
     bool IsEmpty() const { return RecordCount() == 0; }
-    virtual int RecordCount() const;                    // records that pass the filter
-    int RecNo() const;                                  // 1-based; 0 when no record
+    virtual int RecordCount() const;   // records that pass the filter
+    int RecNo() const;   // 1-based; 0 when no record
 
     // Bookmarks stay valid while the dataset stays open; GotoBookmark raises EDatabaseError
     // for one that is not (another dataset's, one from before a Close, a record filtered out).
@@ -217,7 +252,7 @@ private:
     bool m_filtered = false;
     TFilterPredicate m_predicate;
     bool m_filterApplied = false;
-    std::vector<int> m_visible;    // source indices of the visible records while filtered
-    quint64 m_generation = 0;      // renewed at each open; bookmarks carry it
+    std::vector<int> m_visible;   // source indices of the visible records while filtered
+    quint64 m_generation = 0;   // renewed at each open; bookmarks carry it
     QList<TField*> m_fields;
 };

@@ -29,7 +29,8 @@ std::unique_ptr<TDataSet> makeCsv(const QString& source, const QString& rest, TC
             const QString key = option.left(eq).toLower();
             const QString value = eq < 0 ? QString() : option.mid(eq + 1);
             if (key == QLatin1String("sep")) {
-                const QString sep = value == QLatin1String("tab") || value == QLatin1String("\\t") ? QStringLiteral("\t") : value;
+                const QString sep =
+                    value == QLatin1String("tab") || value == QLatin1String("\\t") ? QStringLiteral("\t") : value;
                 if (sep.size() != 1) {
                     badSource(source, QStringLiteral("sep takes one character (or tab), not '%1'").arg(value));
                 }
@@ -80,7 +81,7 @@ std::unique_ptr<TDataSet> makeSqlite(const QString& source, const QString& rest,
     t->SetTableName(table);
     return t;
 }
-}  // namespace
+}   // namespace
 
 TDataSet* CreateDataSource(const QString& source, const QString& componentName, TComponent* owner)
 {
@@ -95,11 +96,14 @@ TDataSet* CreateDataSource(const QString& source, const QString& componentName, 
         const QString rest = source.mid(3);
         const QString name = rest.left(rest.indexOf(QLatin1Char('?')));
         if (!TDatabase::IsDefined(name)) {
-            badSource(source, QStringLiteral("no connection named '%1' in the settings (group Databases/%1)").arg(name));
+            badSource(source,
+                      QStringLiteral("no connection named '%1' in the settings (group Databases/%1)").arg(name));
         }
         ds = makeSqlite(source, rest, owner);
     } else {
-        badSource(source, QStringLiteral("expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE or db:CONNECTION?sql=..."));
+        badSource(
+            source,
+            QStringLiteral("expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE or db:CONNECTION?sql=..."));
     }
     try {
         ds->SetName(componentName);

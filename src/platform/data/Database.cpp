@@ -11,7 +11,7 @@
 namespace {
 struct Registry {
     QMap<QString, TDatabaseParams> params;   // keys upper case
-    QMap<QString, QString> displayNames;     // upper case -> as defined
+    QMap<QString, QString> displayNames;   // upper case -> as defined
     QStringList files;
 };
 
@@ -21,7 +21,10 @@ Registry& registry()
     return r;
 }
 
-QString connectionName(const QString& key) { return QStringLiteral("bxr:") + key; }
+QString connectionName(const QString& key)
+{
+    return QStringLiteral("bxr:") + key;
+}
 
 void closeConnection(const QString& connection)
 {
@@ -45,8 +48,9 @@ QSqlDatabase openConnection(const QString& connection, const QString& shownName,
         throw EDatabaseError(QStringLiteral("Cannot open database '%1': %2").arg(shownName, error));
     }
     if (!QSqlDatabase::isDriverAvailable(p.Driver)) {
-        throw EDatabaseError(QStringLiteral("Cannot open database '%1': the SQL driver '%2' is not available (installed: %3)")
-                                 .arg(shownName, p.Driver, QSqlDatabase::drivers().join(QStringLiteral(", "))));
+        throw EDatabaseError(
+            QStringLiteral("Cannot open database '%1': the SQL driver '%2' is not available (installed: %3)")
+                .arg(shownName, p.Driver, QSqlDatabase::drivers().join(QStringLiteral(", "))));
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(p.Driver, connection);
     db.setDatabaseName(p.DatabaseName);
@@ -65,7 +69,7 @@ QSqlDatabase openConnection(const QString& connection, const QString& shownName,
     }
     return db;
 }
-}  // namespace
+}   // namespace
 
 void TDatabase::Define(const QString& name, const TDatabaseParams& params)
 {
@@ -83,7 +87,10 @@ void TDatabase::Remove(const QString& name)
     registry().displayNames.remove(key);
 }
 
-bool TDatabase::IsDefined(const QString& name) { return registry().params.contains(name.toUpper()); }
+bool TDatabase::IsDefined(const QString& name)
+{
+    return registry().params.contains(name.toUpper());
+}
 
 QStringList TDatabase::Names()
 {
@@ -125,14 +132,17 @@ QSqlDatabase TDatabase::Connect(const QString& databaseName)
     }
     const QFileInfo file(databaseName);
     if (databaseName.isEmpty() || !file.isFile()) {
-        throw EDatabaseError(QStringLiteral("Database '%1' not found: no connection of that name is defined and no such SQLite file exists")
-                                 .arg(databaseName));
+        throw EDatabaseError(
+            QStringLiteral(
+                "Database '%1' not found: no connection of that name is defined and no such SQLite file exists")
+                .arg(databaseName));
     }
     // SQLite opens any file and only finds out on the first query, which then reads as "no
     // such table"; say plainly that the file is something else.
     QFile head(databaseName);
     if (head.open(QIODevice::ReadOnly) && head.size() > 0 && head.read(16) != QByteArray("SQLite format 3", 16)) {
-        throw EDatabaseError(QStringLiteral("Cannot open database '%1': the file is not an SQLite database").arg(databaseName));
+        throw EDatabaseError(
+            QStringLiteral("Cannot open database '%1': the file is not an SQLite database").arg(databaseName));
     }
     TDatabaseParams p;
     p.DatabaseName = file.canonicalFilePath();
@@ -152,7 +162,10 @@ void TDatabase::Disconnect(const QString& databaseName)
     }
 }
 
-QStringList TDatabase::KnownFiles() { return registry().files; }
+QStringList TDatabase::KnownFiles()
+{
+    return registry().files;
+}
 
 void TDatabase::AddKnownFile(const QString& fileName)
 {

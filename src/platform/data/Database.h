@@ -18,7 +18,7 @@ struct TDatabaseParams {
     QString Driver = QStringLiteral("QSQLITE");
     QString Host;
     int Port = -1;
-    QString DatabaseName;    // database name, or the file of an SQLite database
+    QString DatabaseName;   // database name, or the file of an SQLite database
     QString UserName;
     QString Password;
     QString ConnectOptions;
@@ -30,7 +30,7 @@ public:
     static void Define(const QString& name, const TDatabaseParams& params);
     static void Remove(const QString& name);
     static bool IsDefined(const QString& name);
-    static QStringList Names();                       // sorted
+    static QStringList Names();   // sorted
     // Reads the connections of the settings' "Databases" group; returns how many were read.
     static int LoadFromSettings(QSettings& settings);
 

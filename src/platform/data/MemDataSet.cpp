@@ -18,7 +18,8 @@ void TMemDataSet::AddFieldDef(const QString& name, TFieldType type, int size)
 void TMemDataSet::AppendRecord(const QList<Variant>& values)
 {
     if (values.size() != m_store.ColumnCount()) {
-        throw DataSetError(QStringLiteral("%1 values given for %2 fields").arg(values.size()).arg(m_store.ColumnCount()));
+        throw DataSetError(
+            QStringLiteral("%1 values given for %2 fields").arg(values.size()).arg(m_store.ColumnCount()));
     }
     for (int c = 0; c < m_store.ColumnCount(); ++c) {
         m_store.AppendNull(c);
@@ -30,7 +31,8 @@ void TMemDataSet::AppendRecord(const QList<Variant>& values)
             m_store.SetValue(c, row, values[c]);
         } catch (const std::exception& e) {
             m_store.RemoveLastRow();
-            throw DataSetError(QStringLiteral("Field '%1': %2").arg(m_store.ColumnName(c), QString::fromUtf8(e.what())));
+            throw DataSetError(
+                QStringLiteral("Field '%1': %2").arg(m_store.ColumnName(c), QString::fromUtf8(e.what())));
         }
     }
     if (Active()) {
@@ -55,7 +57,8 @@ void TMemDataSet::SetFieldValue(int fieldIndex, const Variant& value)
     try {
         m_store.SetValue(fieldIndex, m_row, value);
     } catch (const std::exception& e) {
-        throw DataSetError(QStringLiteral("Field '%1': %2").arg(m_store.ColumnName(fieldIndex), QString::fromUtf8(e.what())));
+        throw DataSetError(
+            QStringLiteral("Field '%1': %2").arg(m_store.ColumnName(fieldIndex), QString::fromUtf8(e.what())));
     }
     NotifyChanged();
 }

@@ -43,7 +43,7 @@ private:
     const char* m_end;
 };
 
-}  // namespace
+}   // namespace
 
 QByteArray TRowStore::Encode(const Chunk& chunk)
 {
@@ -123,7 +123,8 @@ void TRowStore::WriteOut(Slot& s) const
     // A rewrite that fits takes the chunk's old place; one that grew goes to the end.
     const qint64 at = s.offset >= 0 && data.size() <= s.extent ? s.offset : m_spill->Size();
     if (const int error = m_spill->Write(data.constData(), data.size(), at)) {
-        throw EDatabaseError(QStringLiteral("Cannot keep the rows in \"%1\": %2").arg(QDir::tempPath(), qt_error_string(error)));
+        throw EDatabaseError(
+            QStringLiteral("Cannot keep the rows in \"%1\": %2").arg(QDir::tempPath(), qt_error_string(error)));
     }
     if (at != s.offset) {
         s.offset = at;

@@ -33,7 +33,10 @@ static qint64 doubleSlot(double d)
     return slot;
 }
 
-static bool pooled(TRowStore::Storage s) { return s == TRowStore::stText || s == TRowStore::stBytes; }
+static bool pooled(TRowStore::Storage s)
+{
+    return s == TRowStore::stText || s == TRowStore::stBytes;
+}
 
 TRowStore::TRowStore(qint64 cacheBytes) : m_cacheBytes(cacheBytes) {}
 TRowStore::~TRowStore() = default;
@@ -153,14 +156,17 @@ void TRowStore::Reserve(int rows)
     }
 }
 
-qint64 TRowStore::SpilledBytes() const { return m_spill ? m_spill->Size() : 0; }
+qint64 TRowStore::SpilledBytes() const
+{
+    return m_spill ? m_spill->Size() : 0;
+}
 
 qint64 TRowStore::Footprint(const Chunk& chunk)
 {
     qint64 bytes = sizeof(Chunk);
     for (const Cells& cells : chunk.columns) {
-        bytes += qint64(sizeof(Cells)) + qint64(cells.values.capacity()) * 8 + qint64(cells.lengths.capacity()) * 4
-               + cells.text.capacity() * 2 + cells.bytes.capacity();
+        bytes += qint64(sizeof(Cells)) + qint64(cells.values.capacity()) * 8 + qint64(cells.lengths.capacity()) * 4 +
+            cells.text.capacity() * 2 + cells.bytes.capacity();
     }
     return bytes;
 }
@@ -337,7 +343,10 @@ void TRowStore::RemoveLastRow()
     }
 }
 
-void TRowStore::SetValue(int c, int row, const Variant& v) { Store(Col(c), Changing(c, row), row & RowMask, v); }
+void TRowStore::SetValue(int c, int row, const Variant& v)
+{
+    Store(Col(c), Changing(c, row), row & RowMask, v);
+}
 
 void TRowStore::Store(Column& col, Cells& cells, int r, const Variant& v)
 {
@@ -358,9 +367,7 @@ void TRowStore::Store(Column& col, Cells& cells, int r, const Variant& v)
             cells.values[row] = v.toInt64();
         }
         break;
-    case stDouble:
-        cells.values[row] = doubleSlot(IsDateTimeFieldType(col.type) ? v.toDateTime() : v.toDouble());
-        break;
+    case stDouble: cells.values[row] = doubleSlot(IsDateTimeFieldType(col.type) ? v.toDateTime() : v.toDouble()); break;
     case stText: {
         const QString s = v.toString();
         cells.values[row] = cells.text.size();
@@ -390,12 +397,18 @@ Variant TRowStore::Value(int c, int row) const
     }
     const qint64 slot = cells.values[r];
     switch (col.type) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: return Variant(int(slot));
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc: return Variant(int(slot));
     case ftLargeint: return Variant(slot);
     case ftBoolean: return Variant(slot != 0);
-    case ftCurrency: case ftBCD: return Variant(Currency{slot});
+    case ftCurrency:
+    case ftBCD: return Variant(Currency{slot});
     case ftFloat: return Variant(slotDouble(slot));
-    case ftDate: case ftTime: case ftDateTime: return Variant::fromDateTime(slotDouble(slot));
+    case ftDate:
+    case ftTime:
+    case ftDateTime: return Variant::fromDateTime(slotDouble(slot));
     default: break;
     }
     if (col.storage == stBytes) {

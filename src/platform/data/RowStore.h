@@ -75,7 +75,7 @@ private:
     // change is brought in line when it is loaded.
     struct Cells {
         Storage storage;
-        std::vector<qint64> values;    // the number, or the start in the pool
+        std::vector<qint64> values;   // the number, or the start in the pool
         std::vector<qint32> lengths;   // texts and bytes
         std::array<quint64, ChunkRows / 64> nulls{};
         QString text;
@@ -93,10 +93,10 @@ private:
     };
     struct Slot {
         std::unique_ptr<Chunk> chunk;   // null while it waits in the spill file
-        qint64 offset = -1;             // its copy in the spill file
+        qint64 offset = -1;   // its copy in the spill file
         qint64 size = 0;
-        qint64 extent = 0;              // room at Offset: a rewrite that fits goes there
-        bool dirty = true;              // changed since written
+        qint64 extent = 0;   // room at Offset: a rewrite that fits goes there
+        bool dirty = true;   // changed since written
         quint64 lastUse = 0;
     };
 

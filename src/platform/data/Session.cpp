@@ -45,4 +45,7 @@ QStringList TSession::GetFieldNames(const QString& databaseName, const QString& 
     return names;
 }
 
-void TSession::AddDatabaseFile(const QString& fileName) { TDatabase::AddKnownFile(fileName); }
+void TSession::AddDatabaseFile(const QString& fileName)
+{
+    TDatabase::AddKnownFile(fileName);
+}

@@ -8,8 +8,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-static bool isSqlite(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QSQLITE"); }
-static bool isPostgres(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QPSQL"); }
+static bool isSqlite(const QSqlDatabase& db)
+{
+    return db.driverName() == QLatin1String("QSQLITE");
+}
+static bool isPostgres(const QSqlDatabase& db)
+{
+    return db.driverName() == QLatin1String("QPSQL");
+}
 
 static QString quoted(const QString& name, QChar q)
 {
@@ -78,7 +84,8 @@ static QList<std::pair<QString, TIndexColumn>> catalogIndexColumns(const QSqlDat
 {
     QList<std::pair<QString, TIndexColumn>> rows;
     if (isSqlite(db)) {
-        QSqlQuery list = run(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?"), {table});
+        QSqlQuery list =
+            run(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?"), {table});
         QStringList names;
         while (list.next()) {
             names << list.value(0).toString();
@@ -92,12 +99,14 @@ static QList<std::pair<QString, TIndexColumn>> catalogIndexColumns(const QSqlDat
             }
         }
     } else if (isPostgres(db)) {
-        QSqlQuery q = run(db, QStringLiteral(
-            "SELECT ic.relname, a.attname, (x.indoption[k.ord - 1] & 1) = 1 "
-            "FROM pg_index x JOIN pg_class ic ON ic.oid = x.indexrelid "
-            "JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord) ON true "
-            "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.attnum "
-            "WHERE x.indrelid = to_regclass(?) ORDER BY ic.relname, k.ord"), {QuoteIdentifier(db, table)});
+        QSqlQuery q =
+            run(db,
+                QStringLiteral("SELECT ic.relname, a.attname, (x.indoption[k.ord - 1] & 1) = 1 "
+                               "FROM pg_index x JOIN pg_class ic ON ic.oid = x.indexrelid "
+                               "JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord) ON true "
+                               "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.attnum "
+                               "WHERE x.indrelid = to_regclass(?) ORDER BY ic.relname, k.ord"),
+                {QuoteIdentifier(db, table)});
         while (q.next()) {
             rows.append({q.value(0).toString(), TIndexColumn{q.value(1).toString(), q.value(2).toBool()}});
         }

@@ -55,7 +55,8 @@ struct TReadOnlyTransaction {
             m_open = true;
             QSqlQuery set(db);
             if (!set.exec(QStringLiteral("SET TRANSACTION READ ONLY"))) {
-                throw EDatabaseError(QStringLiteral("cannot start a read-only transaction: %1").arg(set.lastError().text()));
+                throw EDatabaseError(
+                    QStringLiteral("cannot start a read-only transaction: %1").arg(set.lastError().text()));
             }
         }
     }
@@ -69,7 +70,7 @@ struct TReadOnlyTransaction {
     bool m_open = false;
 };
 
-}  // namespace
+}   // namespace
 
 void TSqlDataSet::LoadStore(TRowStore& store)
 {

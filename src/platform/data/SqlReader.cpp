@@ -41,7 +41,8 @@ bool fitsType(TFieldType t, qint64 i)
     switch (t) {
     case ftSmallint: return i >= SHRT_MIN && i <= SHRT_MAX;
     case ftWord: return i >= 0 && i <= USHRT_MAX;
-    case ftInteger: case ftAutoInc: return i >= INT_MIN && i <= INT_MAX;
+    case ftInteger:
+    case ftAutoInc: return i >= INT_MIN && i <= INT_MAX;
     default: return true;
     }
 }
@@ -182,14 +183,16 @@ private:
     [[noreturn]] void Bad(int c, const QString& value, TFieldType t) const
     {
         throw EDatabaseError(QStringLiteral("%1: field '%2', record %3: '%4' is not a valid %5 value")
-                                 .arg(m_source, m_store.ColumnName(c)).arg(m_record).arg(value, FieldTypeName(t).mid(2)));
+                                 .arg(m_source, m_store.ColumnName(c))
+                                 .arg(m_record)
+                                 .arg(value, FieldTypeName(t).mid(2)));
     }
 
     double TextToDouble(int c, TFieldType t, QStringView s) const
     {
         double d = 0;
         const bool ok = t == ftFloat ? ParseNumber(s, d)
-                      : t == ftTime  ? (ParseIsoTime(s, d) || ParseIsoDateTime(s, d))
+            : t == ftTime            ? (ParseIsoTime(s, d) || ParseIsoDateTime(s, d))
                                      : ParseIsoDateTime(s, d);
         if (!ok) {
             Bad(c, s.toString(), t);
@@ -232,12 +235,17 @@ void appendVariant(RowReader& r, int c, const QVariant& v)
     }
     switch (v.typeId()) {
     case QMetaType::Bool: r.Whole(c, v.toBool(), ftBoolean); return;
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char: case QMetaType::SChar:
-    case QMetaType::UChar:
-        r.Whole(c, v.toLongLong());
-        return;
-    case QMetaType::Double: case QMetaType::Float: r.Real(c, v.toDouble()); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: r.Whole(c, v.toLongLong()); return;
+    case QMetaType::Double:
+    case QMetaType::Float: r.Real(c, v.toDouble()); return;
     case QMetaType::QByteArray: r.Blob(c, v.toByteArray()); return;
     case QMetaType::QDate: r.Days(c, DaysFromDate(v.toDate()), ftDate); return;
     case QMetaType::QTime: r.Days(c, DaysFromTime(v.toTime()), ftTime); return;
@@ -246,14 +254,14 @@ void appendVariant(RowReader& r, int c, const QVariant& v)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void ReadQueryIntoStore(QSqlQuery& query, TRowStore& store, const QString& source)
 {
     RowReader reader(store, source);
     const QSqlRecord rec = query.record();
-    const QString driver = query.driver() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL
-        ? QStringLiteral("QPSQL") : QString();
+    const QString driver =
+        query.driver() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL ? QStringLiteral("QPSQL") : QString();
     for (int c = 0; c < rec.count(); ++c) {
         reader.AddColumn(rec.fieldName(c), DeclaredTypeOf(driver, rec.field(c)));
     }
@@ -272,9 +280,7 @@ void ReadQueryIntoStore(QSqlQuery& query, TRowStore& store, const QString& sourc
 
 void ReadSqliteIntoStore(sqlite3* db, const QString& sql, TRowStore& store, const QString& source)
 {
-    auto fail = [&](const QString& why) {
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(source, why));
-    };
+    auto fail = [&](const QString& why) { throw EDatabaseError(QStringLiteral("%1: %2").arg(source, why)); };
     auto sqliteError = [&] { return QString::fromUtf8(sqlite3_errmsg(db)); };
     sqlite3_stmt* raw = nullptr;
     const void* tail = nullptr;
@@ -293,7 +299,8 @@ void ReadSqliteIntoStore(sqlite3* db, const QString& sql, TRowStore& store, cons
     RowReader reader(store, source);
     for (int c = 0; c < sqlite3_column_count(raw); ++c) {
         const char* declared = sqlite3_column_decltype(raw, c);
-        reader.AddColumn(QString::fromUtf8(sqlite3_column_name(raw, c)), declared ? QString::fromUtf8(declared) : QString());
+        reader.AddColumn(QString::fromUtf8(sqlite3_column_name(raw, c)),
+                         declared ? QString::fromUtf8(declared) : QString());
     }
     QString scratch;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -10,27 +10,66 @@ struct Name {
 
 // Whole type names (after upper-casing, without the size).
 const Name names[] = {
-    {"TINYINT", ftSmallint}, {"SMALLINT", ftSmallint}, {"INT2", ftSmallint},
-    {"WORD", ftWord}, {"UNSIGNED SMALLINT", ftWord},
-    {"INT", ftInteger}, {"INTEGER", ftInteger}, {"INT4", ftInteger}, {"MEDIUMINT", ftInteger},
-    {"SERIAL", ftAutoInc}, {"AUTOINC", ftAutoInc},
-    {"BIGINT", ftLargeint}, {"INT8", ftLargeint}, {"UNSIGNED BIG INT", ftLargeint}, {"BIGSERIAL", ftLargeint},
-    {"BOOLEAN", ftBoolean}, {"BOOL", ftBoolean}, {"BIT", ftBoolean},
-    {"REAL", ftFloat}, {"FLOAT", ftFloat}, {"FLOAT4", ftFloat}, {"FLOAT8", ftFloat}, {"DOUBLE", ftFloat},
+    {"TINYINT", ftSmallint},
+    {"SMALLINT", ftSmallint},
+    {"INT2", ftSmallint},
+    {"WORD", ftWord},
+    {"UNSIGNED SMALLINT", ftWord},
+    {"INT", ftInteger},
+    {"INTEGER", ftInteger},
+    {"INT4", ftInteger},
+    {"MEDIUMINT", ftInteger},
+    {"SERIAL", ftAutoInc},
+    {"AUTOINC", ftAutoInc},
+    {"BIGINT", ftLargeint},
+    {"INT8", ftLargeint},
+    {"UNSIGNED BIG INT", ftLargeint},
+    {"BIGSERIAL", ftLargeint},
+    {"BOOLEAN", ftBoolean},
+    {"BOOL", ftBoolean},
+    {"BIT", ftBoolean},
+    {"REAL", ftFloat},
+    {"FLOAT", ftFloat},
+    {"FLOAT4", ftFloat},
+    {"FLOAT8", ftFloat},
+    {"DOUBLE", ftFloat},
     {"DOUBLE PRECISION", ftFloat},
-    {"MONEY", ftCurrency}, {"SMALLMONEY", ftCurrency}, {"CURRENCY", ftCurrency},
-    {"DATE", ftDate}, {"TIME", ftTime}, {"TIME WITHOUT TIME ZONE", ftTime},
-    {"DATETIME", ftDateTime}, {"TIMESTAMP", ftDateTime}, {"TIMESTAMPTZ", ftDateTime},
-    {"TIMESTAMP WITHOUT TIME ZONE", ftDateTime}, {"TIMESTAMP WITH TIME ZONE", ftDateTime},
-    {"CLOB", ftMemo}, {"NCLOB", ftMemo}, {"LONGTEXT", ftMemo}, {"MEDIUMTEXT", ftMemo}, {"NTEXT", ftMemo},
-    {"MEMO", ftMemo}, {"JSON", ftMemo}, {"JSONB", ftMemo}, {"XML", ftMemo},
-    {"BLOB", ftBlob}, {"BYTEA", ftBlob}, {"LONGBLOB", ftBlob}, {"MEDIUMBLOB", ftBlob}, {"BINARY", ftBytes},
-    {"VARBINARY", ftVarBytes}, {"GRAPHIC", ftGraphic}, {"PICTURE", ftGraphic}, {"IMAGE", ftGraphic},
-    {"UUID", ftGuid}, {"GUID", ftGuid}, {"UNIQUEIDENTIFIER", ftGuid},
+    {"MONEY", ftCurrency},
+    {"SMALLMONEY", ftCurrency},
+    {"CURRENCY", ftCurrency},
+    {"DATE", ftDate},
+    {"TIME", ftTime},
+    {"TIME WITHOUT TIME ZONE", ftTime},
+    {"DATETIME", ftDateTime},
+    {"TIMESTAMP", ftDateTime},
+    {"TIMESTAMPTZ", ftDateTime},
+    {"TIMESTAMP WITHOUT TIME ZONE", ftDateTime},
+    {"TIMESTAMP WITH TIME ZONE", ftDateTime},
+    {"CLOB", ftMemo},
+    {"NCLOB", ftMemo},
+    {"LONGTEXT", ftMemo},
+    {"MEDIUMTEXT", ftMemo},
+    {"NTEXT", ftMemo},
+    {"MEMO", ftMemo},
+    {"JSON", ftMemo},
+    {"JSONB", ftMemo},
+    {"XML", ftMemo},
+    {"BLOB", ftBlob},
+    {"BYTEA", ftBlob},
+    {"LONGBLOB", ftBlob},
+    {"MEDIUMBLOB", ftBlob},
+    {"BINARY", ftBytes},
+    {"VARBINARY", ftVarBytes},
+    {"GRAPHIC", ftGraphic},
+    {"PICTURE", ftGraphic},
+    {"IMAGE", ftGraphic},
+    {"UUID", ftGuid},
+    {"GUID", ftGuid},
+    {"UNIQUEIDENTIFIER", ftGuid},
 };
 
-const char* const sizedText[] = {"VARCHAR", "NVARCHAR", "VARCHAR2", "CHARACTER VARYING", "VARYING CHARACTER",
-                                 "NATIVE CHARACTER", "STRING"};
+const char* const sizedText[] = {"VARCHAR",           "NVARCHAR",         "VARCHAR2", "CHARACTER VARYING",
+                                 "VARYING CHARACTER", "NATIVE CHARACTER", "STRING"};
 const char* const fixedText[] = {"CHAR", "NCHAR", "CHARACTER", "BPCHAR"};
 const char* const unsizedText[] = {"TEXT", "TINYTEXT", "CITEXT", "NAME"};
 
@@ -43,11 +82,12 @@ bool among(const QString& s, const char* const* list, size_t n)
     }
     return false;
 }
-}  // namespace
+}   // namespace
 
 TSqlColumnType FieldTypeFromDeclared(const QString& declared)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*([A-Z][A-Z0-9_ ]*?)\\s*(\\(\\s*(\\d+)\\s*(,\\s*(\\d+)\\s*)?\\))?\\s*(UNSIGNED)?\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([A-Z][A-Z0-9_ ]*?)\\s*(\\(\\s*(\\d+)\\s*(,\\s*(\\d+)\\s*)?\\))?\\s*(UNSIGNED)?\\s*$"));
     TSqlColumnType t;
     const QRegularExpressionMatch m = re.match(declared.toUpper());
     if (!m.hasMatch()) {
@@ -111,29 +151,42 @@ QString DeclaredTypeOf(const QString& driverName, const QSqlField& field)
         case 16: return QStringLiteral("BOOLEAN");
         case 20: return QStringLiteral("BIGINT");
         case 21: return QStringLiteral("SMALLINT");
-        case 23: case 26: return QStringLiteral("INTEGER");
-        case 700: case 701: return QStringLiteral("DOUBLE");
+        case 23:
+        case 26: return QStringLiteral("INTEGER");
+        case 700:
+        case 701: return QStringLiteral("DOUBLE");
         case 790: return QStringLiteral("MONEY");
-        case 1700: return len > 0 ? QStringLiteral("NUMERIC(%1,%2)").arg(len).arg(qMax(prec, 0)) : QStringLiteral("NUMERIC");
+        case 1700:
+            return len > 0 ? QStringLiteral("NUMERIC(%1,%2)").arg(len).arg(qMax(prec, 0)) : QStringLiteral("NUMERIC");
         case 1082: return QStringLiteral("DATE");
-        case 1083: case 1266: return QStringLiteral("TIME");
-        case 1114: case 1184: return QStringLiteral("TIMESTAMP");
+        case 1083:
+        case 1266: return QStringLiteral("TIME");
+        case 1114:
+        case 1184: return QStringLiteral("TIMESTAMP");
         case 25: return QStringLiteral("TEXT");
         // The driver gives a sized text's length as the field's length.
         case 1043: return len > 0 ? QStringLiteral("VARCHAR(%1)").arg(len) : QStringLiteral("TEXT");
         case 1042: return len > 0 ? QStringLiteral("CHAR(%1)").arg(len) : QStringLiteral("CHAR");
         case 17: return QStringLiteral("BYTEA");
         case 2950: return QStringLiteral("UUID");
-        case 114: case 3802: case 142: return QStringLiteral("JSON");
+        case 114:
+        case 3802:
+        case 142: return QStringLiteral("JSON");
         default: break;
         }
     }
     switch (field.metaType().id()) {
     case QMetaType::Bool: return QStringLiteral("BOOLEAN");
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::SChar: case QMetaType::UChar: return QStringLiteral("SMALLINT");
-    case QMetaType::Int: case QMetaType::UInt: return QStringLiteral("INTEGER");
-    case QMetaType::LongLong: case QMetaType::ULongLong: return QStringLiteral("BIGINT");
-    case QMetaType::Double: case QMetaType::Float: return QStringLiteral("DOUBLE");
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return QStringLiteral("SMALLINT");
+    case QMetaType::Int:
+    case QMetaType::UInt: return QStringLiteral("INTEGER");
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return QStringLiteral("BIGINT");
+    case QMetaType::Double:
+    case QMetaType::Float: return QStringLiteral("DOUBLE");
     case QMetaType::QDate: return QStringLiteral("DATE");
     case QMetaType::QTime: return QStringLiteral("TIME");
     case QMetaType::QDateTime: return QStringLiteral("TIMESTAMP");

@@ -8,8 +8,8 @@
 
 struct TSqlColumnType {
     TFieldType type = ftUnknown;   // ftUnknown: nothing declared, infer from the values
-    int size = 0;                  // characters of a sized text, scale of a BCD
-    bool unsizedText = false;      // TEXT without a size: a string or, for long values, a memo
+    int size = 0;   // characters of a sized text, scale of a BCD
+    bool unsizedText = false;   // TEXT without a size: a string or, for long values, a memo
 };
 
 TSqlColumnType FieldTypeFromDeclared(const QString& declared);

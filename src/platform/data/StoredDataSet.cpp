@@ -44,7 +44,10 @@ QByteArray TStoredDataSet::GetFieldBytes(int fieldIndex) const
     return m_store.Bytes(fieldIndex, m_row);
 }
 
-QString TStoredDataSet::ResolvedFile(const QString& name) const { return ResolveFilePath(name, m_baseDirectory); }
+QString TStoredDataSet::ResolvedFile(const QString& name) const
+{
+    return ResolveFilePath(name, m_baseDirectory);
+}
 
 QString TStoredDataSet::RebasedFile(const QString& name, const QString& dir) const
 {

@@ -5,9 +5,15 @@
 
 static const QDate dayZero(1899, 12, 30);
 
-double DaysFromDate(const QDate& d) { return double(dayZero.daysTo(d)); }
+double DaysFromDate(const QDate& d)
+{
+    return double(dayZero.daysTo(d));
+}
 
-double DaysFromTime(const QTime& t) { return t.msecsSinceStartOfDay() / 86400000.0; }
+double DaysFromTime(const QTime& t)
+{
+    return t.msecsSinceStartOfDay() / 86400000.0;
+}
 
 double DaysFromDateTime(const QDateTime& dt)
 {
@@ -50,8 +56,8 @@ bool ParseIsoTime(QStringView s, double& out)
 {
     // HH:mm, HH:mm:ss or HH:mm:ss.z to HH:mm:ss.zzz
     int h = 0, m = 0, sec = 0, ms = 0;
-    if ((s.size() != 5 && s.size() != 8 && (s.size() < 10 || s.size() > 12)) || s[2] != ':' ||
-        !digits(s, 0, 2, h) || !digits(s, 3, 2, m)) {
+    if ((s.size() != 5 && s.size() != 8 && (s.size() < 10 || s.size() > 12)) || s[2] != ':' || !digits(s, 0, 2, h) ||
+        !digits(s, 3, 2, m)) {
         return false;
     }
     if (s.size() >= 8 && (s[5] != ':' || !digits(s, 6, 2, sec))) {

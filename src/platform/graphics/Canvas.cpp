@@ -13,8 +13,7 @@ struct TCanvas::State {
 
 TCanvas::TCanvas()
     : m_pen(std::make_unique<TPen>()), m_brush(std::make_unique<TBrush>()), m_font(std::make_unique<TFont>())
-{
-}
+{}
 
 TCanvas::~TCanvas() = default;
 
@@ -53,14 +52,20 @@ void TCanvas::Polygon(const QList<QPoint>& points)
     }
 }
 
-void TCanvas::Rectangle(const TRect& r) { DoRectangle(r.Normalized()); }
+void TCanvas::Rectangle(const TRect& r)
+{
+    DoRectangle(r.Normalized());
+}
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight)
 {
     DoRoundRect(TRect(x1, y1, x2, y2).Normalized(), QSize(std::abs(cornerWidth), std::abs(cornerHeight)));
 }
 
-void TCanvas::Ellipse(const TRect& r) { DoEllipse(r.Normalized()); }
+void TCanvas::Ellipse(const TRect& r)
+{
+    DoEllipse(r.Normalized());
+}
 
 void TCanvas::FillRect(const TRect& r)
 {
@@ -89,13 +94,25 @@ const TMeasuredFont& TCanvas::Measured() const
     return *m_measured;
 }
 
-int TCanvas::TextWidth(const QString& text) const { return int(std::lround(Measured().Width(text))); }
+int TCanvas::TextWidth(const QString& text) const
+{
+    return int(std::lround(Measured().Width(text)));
+}
 
-int TCanvas::TextHeight(const QString&) const { return Measured().Height(); }
+int TCanvas::TextHeight(const QString&) const
+{
+    return Measured().Height();
+}
 
-QSize TCanvas::TextExtent(const QString& text) const { return QSize(TextWidth(text), TextHeight(text)); }
+QSize TCanvas::TextExtent(const QString& text) const
+{
+    return QSize(TextWidth(text), TextHeight(text));
+}
 
-QList<int> TCanvas::CharAdvances(const QString& text) const { return Measured().Advances(text); }
+QList<int> TCanvas::CharAdvances(const QString& text) const
+{
+    return Measured().Advances(text);
+}
 
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
@@ -118,8 +135,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text)
     DoTextOut(x, y, options, &clip, text, CharAdvances(text));
 }
 
-void TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* clip, const QString& text,
-                         const QList<int>& dx)
+void TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* clip, const QString& text, const QList<int>& dx)
 {
     QList<int> advances = dx.size() == text.size() ? dx : CharAdvances(text);
     DoTextOut(x, y, options, clip, text, advances);
@@ -128,9 +144,9 @@ void TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* clip, cons
 namespace {
 
 struct TextLine {
-    QString text;          // tabs already replaced by blanks
+    QString text;   // tabs already replaced by blanks
     QList<int> dx;
-    QList<int> underlined; // indexes into text
+    QList<int> underlined;   // indexes into text
     int width = 0;
 };
 
@@ -155,7 +171,10 @@ QString StripPrefix(const QString& text, QList<bool>& underline)
     return out;
 }
 
-bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 class Layout {
 public:
@@ -255,7 +274,7 @@ private:
     int m_tab;
 };
 
-} // namespace
+}   // namespace
 
 int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags)
 {
@@ -299,7 +318,8 @@ int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags)
                 continue;
             }
             layout.Break(plain.mid(start, i - start), under.mid(start, i - start), width, lines);
-            if (!end && plain.at(i) == QLatin1Char('\r') && i + 1 < plain.size() && plain.at(i + 1) == QLatin1Char('\n')) {
+            if (!end && plain.at(i) == QLatin1Char('\r') && i + 1 < plain.size() &&
+                plain.at(i + 1) == QLatin1Char('\n')) {
                 ++i;
             }
             start = i + 1;
@@ -402,7 +422,10 @@ void TCanvas::PlayMetafile(const TRect& dest, const TMetafile& metafile)
 
 // ---- clipping ---------------------------------------------------------------------------------
 
-void TCanvas::IntersectClipRect(const TRect& r) { DoIntersectClipRect(r.Normalized()); }
+void TCanvas::IntersectClipRect(const TRect& r)
+{
+    DoIntersectClipRect(r.Normalized());
+}
 
 int TCanvas::SaveDC()
 {

@@ -67,7 +67,7 @@ public:
     void RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight);
     void Ellipse(int x1, int y1, int x2, int y2) { Ellipse(TRect(x1, y1, x2, y2)); }
     void Ellipse(const TRect& r);
-    void FillRect(const TRect& r);    // Brush only, no outline
+    void FillRect(const TRect& r);   // Brush only, no outline
     void FrameRect(const TRect& r);   // one-pixel border in the Brush colour
 
     // Text with its top-left corner at (x, y), rotated by Font's escapement around that point;
@@ -99,8 +99,7 @@ public:
     void StretchImage(const TRect& dest, const QImage& image, const QRect& source);
     void PlayMetafile(const TRect& dest, const TMetafile& metafile);
     // Text with explicit character advances (dx, one per UTF-16 unit) and ETO_ options.
-    void ExtTextOut(int x, int y, unsigned options, const TRect* clip, const QString& text,
-                    const QList<int>& dx);
+    void ExtTextOut(int x, int y, unsigned options, const TRect* clip, const QString& text, const QList<int>& dx);
     // Advances of text's characters in Font on the reference device (cumulative rounding, so
     // their sum is TextWidth).
     QList<int> CharAdvances(const QString& text) const;

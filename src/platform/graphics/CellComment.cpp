@@ -22,7 +22,7 @@ T Get(const uchar* p)
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-}  // namespace
+}   // namespace
 
 QByteArray TCellComment::Encode() const
 {

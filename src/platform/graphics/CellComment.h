@@ -19,10 +19,10 @@ struct TCellComment {
     enum TAlign : quint8 { caLeft, caRight, caCenter };
     TKind Kind = ckText;
     TAlign Align = caLeft;
-    TRect Box;                    // the element's rectangle, page pixels
-    quint32 Fill = 0xFFFFFFFF;    // RGB, or none
-    double Raw = 0;               // numbers as they are, date-times as day numbers
-    QString Format;               // the element's display format codes
+    TRect Box;   // the element's rectangle, page pixels
+    quint32 Fill = 0xFFFFFFFF;   // RGB, or none
+    double Raw = 0;   // numbers as they are, date-times as day numbers
+    QString Format;   // the element's display format codes
 
     bool HasFill() const { return Fill != 0xFFFFFFFF; }
     // The comment's data (what follows cbData).

@@ -4,13 +4,26 @@
 #include <cstring>
 
 namespace {
-quint32 Get32(const uchar* p) { quint32 v; std::memcpy(&v, p, 4); return v; }
-quint16 Get16(const uchar* p) { quint16 v; std::memcpy(&v, p, 2); return v; }
+quint32 Get32(const uchar* p)
+{
+    quint32 v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+quint16 Get16(const uchar* p)
+{
+    quint16 v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
 
 int Shift(quint32 mask)
 {
     int s = 0;
-    while (mask && !(mask & 1)) { mask >>= 1; ++s; }
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++s;
+    }
     return s;
 }
 int Scale(quint32 v, quint32 mask)
@@ -19,7 +32,7 @@ int Scale(quint32 v, quint32 mask)
     quint32 m = mask >> Shift(mask);
     return int((v & mask) >> Shift(mask)) * 255 / int(m);
 }
-} // namespace
+}   // namespace
 
 QImage DibToImage(const uchar* bmi, quint32 bmiSize, const uchar* bits, quint32 bitsSize)
 {
@@ -56,18 +69,26 @@ QImage DibToImage(const uchar* bmi, quint32 bmiSize, const uchar* bits, quint32 
     quint32 masks[3] = {0, 0, 0};
     if (compression == 3 && (bpp == 16 || bpp == 32)) {   // BI_BITFIELDS
         if (hdr >= 52) {
-            masks[0] = Get32(bmi + 40); masks[1] = Get32(bmi + 44); masks[2] = Get32(bmi + 48);
+            masks[0] = Get32(bmi + 40);
+            masks[1] = Get32(bmi + 44);
+            masks[2] = Get32(bmi + 48);
         } else if (bmiSize >= hdr + 12) {
-            masks[0] = Get32(bmi + hdr); masks[1] = Get32(bmi + hdr + 4); masks[2] = Get32(bmi + hdr + 8);
+            masks[0] = Get32(bmi + hdr);
+            masks[1] = Get32(bmi + hdr + 4);
+            masks[2] = Get32(bmi + hdr + 8);
         } else {
             return QImage();
         }
     } else if (compression != 0) {
         return QImage();   // run-length encodings are not supported
     } else if (bpp == 16) {
-        masks[0] = 0x7C00; masks[1] = 0x03E0; masks[2] = 0x001F;
+        masks[0] = 0x7C00;
+        masks[1] = 0x03E0;
+        masks[2] = 0x001F;
     } else if (bpp == 32) {
-        masks[0] = 0xFF0000; masks[1] = 0xFF00; masks[2] = 0xFF;
+        masks[0] = 0xFF0000;
+        masks[1] = 0xFF00;
+        masks[2] = 0xFF;
     }
     QList<QRgb> palette;
     if (bpp <= 8) {
@@ -92,7 +113,9 @@ QImage DibToImage(const uchar* bmi, quint32 bmiSize, const uchar* bits, quint32 
         QRgb* out = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < w; ++x) {
             switch (bpp) {
-            case 1: case 4: case 8: {
+            case 1:
+            case 4:
+            case 8: {
                 int bit = x * bpp;
                 int idx = (row[bit / 8] >> (8 - bpp - bit % 8)) & ((1 << bpp) - 1);
                 out[x] = idx < palette.size() ? palette[idx] : qRgb(0, 0, 0);
@@ -103,9 +126,7 @@ QImage DibToImage(const uchar* bmi, quint32 bmiSize, const uchar* bits, quint32 
                 out[x] = qRgb(Scale(v, masks[0]), Scale(v, masks[1]), Scale(v, masks[2]));
                 break;
             }
-            case 24:
-                out[x] = qRgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
-                break;
+            case 24: out[x] = qRgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]); break;
             default: {
                 quint32 v = Get32(row + x * 4);
                 out[x] = qRgb(Scale(v, masks[0]), Scale(v, masks[1]), Scale(v, masks[2]));
@@ -132,12 +153,18 @@ QByteArray ImageToDib(const QImage& source)
     uchar* d = reinterpret_cast<uchar*>(out.data());
     quint32 v32;
     quint16 v16;
-    v32 = 40; std::memcpy(d, &v32, 4);
-    v32 = quint32(w); std::memcpy(d + 4, &v32, 4);
-    v32 = quint32(h); std::memcpy(d + 8, &v32, 4);
-    v16 = 1; std::memcpy(d + 12, &v16, 2);
-    v16 = 24; std::memcpy(d + 14, &v16, 2);
-    v32 = quint32(stride * h); std::memcpy(d + 20, &v32, 4);
+    v32 = 40;
+    std::memcpy(d, &v32, 4);
+    v32 = quint32(w);
+    std::memcpy(d + 4, &v32, 4);
+    v32 = quint32(h);
+    std::memcpy(d + 8, &v32, 4);
+    v16 = 1;
+    std::memcpy(d + 12, &v16, 2);
+    v16 = 24;
+    std::memcpy(d + 14, &v16, 2);
+    v32 = quint32(stride * h);
+    std::memcpy(d + 20, &v32, 4);
     for (int y = 0; y < h; ++y) {
         const uchar* line = img.constScanLine(h - 1 - y);
         uchar* row = d + 40 + y * stride;

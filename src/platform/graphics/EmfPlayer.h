@@ -10,11 +10,11 @@
 class QPainter;
 
 struct TEmfInfo {
-    int Width = 0;      // frame size in reference pixels
+    int Width = 0;   // frame size in reference pixels
     int Height = 0;
-    int MMWidth = 0;    // frame size in 0.01 mm
+    int MMWidth = 0;   // frame size in 0.01 mm
     int MMHeight = 0;
-    TRect Frame;        // as stored, 0.01 mm
+    TRect Frame;   // as stored, 0.01 mm
     QSizeF PixelsPerMM = QSizeF(96 / 25.4, 96 / 25.4);   // of the reference device
 };
 

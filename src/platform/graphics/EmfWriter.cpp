@@ -1,7 +1,7 @@
 #include "platform/graphics/EmfWriter.h"
 
-#include <QImage>
 #include "platform/graphics/Dib.h"
+#include <QImage>
 
 #include <QPainter>
 #include <cmath>
@@ -54,8 +54,8 @@ void TEmfWriter::Font(quint32 handle, const TMetafileFont& f)
     std::memcpy(lf + 28, f.FaceName.utf16(), size_t(n) * 2);
 }
 
-void TEmfWriter::Text(const QPoint& ref, unsigned options, const TRect* rect, const QString& text,
-                      const QList<int>& dx, const TRect& bounds)
+void TEmfWriter::Text(const QPoint& ref, unsigned options, const TRect* rect, const QString& text, const QList<int>& dx,
+                      const TRect& bounds)
 {
     const quint32 n = quint32(text.size());
     const quint32 strBytes = (n * 2 + 3) & ~3u;
@@ -95,7 +95,7 @@ void TEmfWriter::Dib(const TRect& dest, const QImage& source, const TRect& bound
     Put32(p + 52, 40);
     Put32(p + 56, 120);
     Put32(p + 60, bits);
-    Put32(p + 64, 0);            // DIB_RGB_COLORS
+    Put32(p + 64, 0);   // DIB_RGB_COLORS
     Put32(p + 68, 0x00CC0020);   // SRCCOPY
     Put32(p + 72, quint32(dest.Width()));
     Put32(p + 76, quint32(dest.Height()));
@@ -108,8 +108,8 @@ void TEmfWriter::Copy(const uchar* record, quint32 size)
     std::memcpy(p, record, size);
 }
 
-QByteArray TEmfWriter::Finish(const TRect& bounds, const TRect& frame, const TReferenceDevice& device,
-                              int handles, const QString& description)
+QByteArray TEmfWriter::Finish(const TRect& bounds, const TRect& frame, const TReferenceDevice& device, int handles,
+                              const QString& description)
 {
     // EMR_EOF: nPalEntries 0, offPalEntries 16, nSizeLast 20.
     uchar* eof = Add(EMR_EOF, 20);

@@ -10,7 +10,11 @@
 
 class TEmfWriter {
 public:
-    TEmfWriter() { m_data.reserve(1 << 16); Add(EMR_HEADER, 108); }
+    TEmfWriter()
+    {
+        m_data.reserve(1 << 16);
+        Add(EMR_HEADER, 108);
+    }
 
     // A new record of size bytes (a multiple of 4), zero-filled; returns its start.
     uchar* Add(quint32 type, quint32 size)
@@ -30,24 +34,31 @@ public:
     static void Put16(uchar* p, quint16 v) { std::memcpy(p, &v, 2); }
     static void PutRect(uchar* p, const TRect& r)
     {
-        Put32(p, quint32(r.Left)); Put32(p + 4, quint32(r.Top));
-        Put32(p + 8, quint32(r.Right)); Put32(p + 12, quint32(r.Bottom));
+        Put32(p, quint32(r.Left));
+        Put32(p + 4, quint32(r.Top));
+        Put32(p + 8, quint32(r.Right));
+        Put32(p + 12, quint32(r.Bottom));
     }
 
     void Simple(quint32 type, quint32 value) { Put32(Add(type, 12) + 8, value); }
-    void Point(quint32 type, int x, int y) { uchar* p = Add(type, 16); Put32(p + 8, quint32(x)); Put32(p + 12, quint32(y)); }
+    void Point(quint32 type, int x, int y)
+    {
+        uchar* p = Add(type, 16);
+        Put32(p + 8, quint32(x));
+        Put32(p + 12, quint32(y));
+    }
     void Box(quint32 type, const TRect& r) { PutRect(Add(type, 24) + 8, r); }
     void Pen(quint32 handle, int style, int width, int color);
     void Brush(quint32 handle, int style, int color, int hatch);
     void Font(quint32 handle, const TMetafileFont& font);
-    void Text(const QPoint& ref, unsigned options, const TRect* rect, const QString& text,
-              const QList<int>& dx, const TRect& bounds);
+    void Text(const QPoint& ref, unsigned options, const TRect* rect, const QString& text, const QList<int>& dx,
+              const TRect& bounds);
     void Dib(const TRect& dest, const QImage& image, const TRect& bounds);
     void Copy(const uchar* record, quint32 size);
 
     // Writes the header and EOF; the writer is empty afterwards.
-    QByteArray Finish(const TRect& bounds, const TRect& frame, const TReferenceDevice& device,
-                      int handles, const QString& description);
+    QByteArray Finish(const TRect& bounds, const TRect& frame, const TReferenceDevice& device, int handles,
+                      const QString& description);
     int Records() const { return m_records; }
     // 0.01 mm per logical unit, written with each text record.
     void SetTextScale(float scale) { m_textScale = scale; }

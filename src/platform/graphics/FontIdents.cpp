@@ -4,11 +4,10 @@
 
 namespace {
 
-const bool registered = (RegisterIntegerIdents(QStringLiteral("TFontCharset"),
-                                               TIntegerIdents{[](int v, QString& ident) { return CharsetToIdent(v, ident); },
-                                                              [](const QString& ident, int& v) {
-                                                                  return IdentToCharset(ident, v);
-                                                              }}),
-                         true);
+const bool registered =
+    (RegisterIntegerIdents(QStringLiteral("TFontCharset"),
+                           TIntegerIdents{[](int v, QString& ident) { return CharsetToIdent(v, ident); },
+                                          [](const QString& ident, int& v) { return IdentToCharset(ident, v); }}),
+     true);
 
-}  // namespace
+}   // namespace

@@ -15,7 +15,7 @@ struct TCoverageState {
     QMutex mutex;
     TMissingGlyphHandler handler;
     QHash<QString, QHash<char32_t, bool>> drawable;   // family -> letter -> some font has it
-    QSet<QPair<QString, int>> reported;               // (family, script)
+    QSet<QPair<QString, int>> reported;   // (family, script)
 };
 
 TCoverageState& State()
@@ -33,18 +33,16 @@ bool Drawable(const QString& family, char32_t letter)
     layout.createLine();
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.isEmpty())
-        return false;
+    if (runs.isEmpty()) return false;
     for (const QGlyphRun& run : runs) {
         for (quint32 glyph : run.glyphIndexes()) {
-            if (glyph == 0)
-                return false;
+            if (glyph == 0) return false;
         }
     }
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 void SetMissingGlyphHandler(TMissingGlyphHandler handler)
 {
@@ -57,8 +55,7 @@ void SetMissingGlyphHandler(TMissingGlyphHandler handler)
 void NoteGlyphCoverage(const TFont& font, const QString& text)
 {
     TCoverageState& s = State();
-    if (!s.handler)
-        return;
+    if (!s.handler) return;
     // Latin, Greek and Cyrillic letters and the usual signs are in every font we install.
     bool plain = true;
     for (QChar c : text) {
@@ -67,18 +64,15 @@ void NoteGlyphCoverage(const TFont& font, const QString& text)
             break;
         }
     }
-    if (plain)
-        return;
+    if (plain) return;
     QMutexLocker lock(&s.mutex);
     const QString family = font.Name();
     QHash<char32_t, bool>& known = s.drawable[family];
     for (char32_t letter : text.toUcs4()) {
-        if (letter < 0x0530 || QChar::isSpace(letter) || QChar::category(letter) == QChar::Other_Control)
-            continue;
+        if (letter < 0x0530 || QChar::isSpace(letter) || QChar::category(letter) == QChar::Other_Control) continue;
         auto it = known.constFind(letter);
         const bool ok = it != known.constEnd() ? *it : *known.insert(letter, Drawable(family, letter));
-        if (ok)
-            continue;
+        if (ok) continue;
         const QChar::Script script = QChar::script(letter);
         if (!s.reported.contains({family, int(script)})) {
             s.reported.insert({family, int(script)});

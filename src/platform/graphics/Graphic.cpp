@@ -7,7 +7,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 
-
 void TGraphic::LoadFromFile(const QString& fileName)
 {
     QFile f(fileName);
@@ -62,7 +61,7 @@ bool LooksComplete(const QByteArray& d)
     }
     return true;
 }
-} // namespace
+}   // namespace
 
 void TRasterGraphic::LoadFromStream(QIODevice& stream)
 {
@@ -72,8 +71,10 @@ void TRasterGraphic::LoadFromStream(QIODevice& stream)
     QImageReader reader(&b);
     QImage img;
     if (data.isEmpty() || !LooksComplete(data) || !reader.read(&img) || img.isNull()) {
-        throw EInvalidGraphic(QStringLiteral("Invalid image: %1").arg(
-            data.isEmpty() ? QStringLiteral("no data") : !LooksComplete(data) ? QStringLiteral("truncated data") : reader.errorString()));
+        throw EInvalidGraphic(QStringLiteral("Invalid image: %1")
+                                  .arg(data.isEmpty()             ? QStringLiteral("no data")
+                                           : !LooksComplete(data) ? QStringLiteral("truncated data")
+                                                                  : reader.errorString()));
     }
     m_image = img;
     m_original = data;

@@ -24,7 +24,7 @@ class TGraphic : public TPersistent {
 public:
     explicit TGraphic(QObject* parent = nullptr) : TPersistent(parent) {}
     virtual bool Empty() const = 0;
-    virtual int Width() const = 0;    // pixels
+    virtual int Width() const = 0;   // pixels
     virtual int Height() const = 0;
     // Reads the whole remaining stream; raises EInvalidGraphic and keeps the old content when
     // the data cannot be read.

@@ -10,12 +10,11 @@
 namespace {
 // Fixed values of the system colours (a classic light desktop scheme), 0x00BBGGRR.
 constexpr int kSystemColors[] = {
-    0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
-    0x000000, 0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xD77800, 0xFFFFFF, 0xF0F0F0,
-    0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
-    0xE1FFFF,
+    0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000,
+    0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xD77800, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D,
+    0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000, 0xE1FFFF,
 };
-}
+}   // namespace
 
 int ColorToRGB(TColor color)
 {
@@ -35,7 +34,10 @@ QColor ColorToQColor(TColor color)
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-TColor QColorToColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+TColor QColorToColor(const QColor& c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
 
 void TGraphicsObject::Changed()
 {
@@ -47,13 +49,34 @@ void TGraphicsObject::Changed()
 
 // ---- TPen -------------------------------------------------------------------------------------
 
-void TPen::SetColor(TColor v) { if (v != m_color) { m_color = v; Changed(); } }
-void TPen::SetMode(TPenMode v) { if (v != m_mode) { m_mode = v; Changed(); } }
-void TPen::SetStyle(TPenStyle v) { if (v != m_style) { m_style = v; Changed(); } }
+void TPen::SetColor(TColor v)
+{
+    if (v != m_color) {
+        m_color = v;
+        Changed();
+    }
+}
+void TPen::SetMode(TPenMode v)
+{
+    if (v != m_mode) {
+        m_mode = v;
+        Changed();
+    }
+}
+void TPen::SetStyle(TPenStyle v)
+{
+    if (v != m_style) {
+        m_style = v;
+        Changed();
+    }
+}
 void TPen::SetWidth(int v)
 {
     v = std::max(v, 0);
-    if (v != m_width) { m_width = v; Changed(); }
+    if (v != m_width) {
+        m_width = v;
+        Changed();
+    }
 }
 
 void TPen::Assign(const TPersistent* source)
@@ -87,7 +110,13 @@ void TBrush::SetColor(TColor v)
     Changed();
 }
 
-void TBrush::SetStyle(TBrushStyle v) { if (v != m_style) { m_style = v; Changed(); } }
+void TBrush::SetStyle(TBrushStyle v)
+{
+    if (v != m_style) {
+        m_style = v;
+        Changed();
+    }
+}
 
 void TBrush::Assign(const TPersistent* source)
 {
@@ -106,16 +135,67 @@ void TBrush::Assign(const TPersistent* source)
 
 // ---- TFont ------------------------------------------------------------------------------------
 
-TFont::TFont(QObject* parent) : TGraphicsObject(parent) { SetSize(8); }
+TFont::TFont(QObject* parent) : TGraphicsObject(parent)
+{
+    SetSize(8);
+}
 
-void TFont::SetCharset(int v) { if (v != m_charset) { m_charset = v; Changed(); } }
-void TFont::SetColor(TColor v) { if (v != m_color) { m_color = v; Changed(); } }
-void TFont::SetHeight(int v) { if (v != m_height) { m_height = v; Changed(); } }
-void TFont::SetName(const QString& v) { if (v != m_name) { m_name = v; Changed(); } }
-void TFont::SetPitch(TFontPitch v) { if (v != m_pitch) { m_pitch = v; Changed(); } }
-void TFont::SetStyle(TFontStyles v) { if (v != m_style) { m_style = v; Changed(); } }
-void TFont::SetEscapement(int v) { if (v != m_escapement) { m_escapement = v; Changed(); } }
-void TFont::SetOrientation(int v) { if (v != m_orientation) { m_orientation = v; Changed(); } }
+void TFont::SetCharset(int v)
+{
+    if (v != m_charset) {
+        m_charset = v;
+        Changed();
+    }
+}
+void TFont::SetColor(TColor v)
+{
+    if (v != m_color) {
+        m_color = v;
+        Changed();
+    }
+}
+void TFont::SetHeight(int v)
+{
+    if (v != m_height) {
+        m_height = v;
+        Changed();
+    }
+}
+void TFont::SetName(const QString& v)
+{
+    if (v != m_name) {
+        m_name = v;
+        Changed();
+    }
+}
+void TFont::SetPitch(TFontPitch v)
+{
+    if (v != m_pitch) {
+        m_pitch = v;
+        Changed();
+    }
+}
+void TFont::SetStyle(TFontStyles v)
+{
+    if (v != m_style) {
+        m_style = v;
+        Changed();
+    }
+}
+void TFont::SetEscapement(int v)
+{
+    if (v != m_escapement) {
+        m_escapement = v;
+        Changed();
+    }
+}
+void TFont::SetOrientation(int v)
+{
+    if (v != m_orientation) {
+        m_orientation = v;
+        Changed();
+    }
+}
 
 int TFont::Size() const
 {
@@ -137,9 +217,9 @@ void TFont::Assign(const TPersistent* source)
         TPersistent::Assign(source);
         return;
     }
-    if (f->m_charset == m_charset && f->m_color == m_color && f->m_height == m_height &&
-        f->m_name == m_name && f->m_pitch == m_pitch && f->m_style == m_style &&
-        f->m_escapement == m_escapement && f->m_orientation == m_orientation) {
+    if (f->m_charset == m_charset && f->m_color == m_color && f->m_height == m_height && f->m_name == m_name &&
+        f->m_pitch == m_pitch && f->m_style == m_style && f->m_escapement == m_escapement &&
+        f->m_orientation == m_orientation) {
         return;
     }
     m_charset = f->m_charset;
@@ -156,25 +236,30 @@ void TFont::Assign(const TPersistent* source)
 QFont TFont::ToQFont() const
 {
     return LogicalFontToQFont(m_name, m_height, IsBold() ? 700 : 400, m_style.testFlag(fsItalic),
-                              m_style.testFlag(fsUnderline), m_style.testFlag(fsStrikeOut),
-                              m_pitch == fpFixed ? 1 : 0);
+                              m_style.testFlag(fsUnderline), m_style.testFlag(fsStrikeOut), m_pitch == fpFixed ? 1 : 0);
 }
 
 namespace {
 
 const TIdentValue<int> kCharsetNames[] = {
-    {"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"SYMBOL_CHARSET", 2}, {"MAC_CHARSET", 77},
-    {"SHIFTJIS_CHARSET", 128}, {"HANGEUL_CHARSET", 129}, {"JOHAB_CHARSET", 130}, {"GB2312_CHARSET", 134},
-    {"CHINESEBIG5_CHARSET", 136}, {"GREEK_CHARSET", 161}, {"TURKISH_CHARSET", 162}, {"VIETNAMESE_CHARSET", 163},
-    {"HEBREW_CHARSET", 177}, {"ARABIC_CHARSET", 178}, {"BALTIC_CHARSET", 186}, {"RUSSIAN_CHARSET", 204},
-    {"THAI_CHARSET", 222}, {"EASTEUROPE_CHARSET", 238}, {"OEM_CHARSET", 255},
+    {"ANSI_CHARSET", 0},          {"DEFAULT_CHARSET", 1},      {"SYMBOL_CHARSET", 2},    {"MAC_CHARSET", 77},
+    {"SHIFTJIS_CHARSET", 128},    {"HANGEUL_CHARSET", 129},    {"JOHAB_CHARSET", 130},   {"GB2312_CHARSET", 134},
+    {"CHINESEBIG5_CHARSET", 136}, {"GREEK_CHARSET", 161},      {"TURKISH_CHARSET", 162}, {"VIETNAMESE_CHARSET", 163},
+    {"HEBREW_CHARSET", 177},      {"ARABIC_CHARSET", 178},     {"BALTIC_CHARSET", 186},  {"RUSSIAN_CHARSET", 204},
+    {"THAI_CHARSET", 222},        {"EASTEUROPE_CHARSET", 238}, {"OEM_CHARSET", 255},
 };
 
-} // namespace
+}   // namespace
 
-bool CharsetToIdent(int charset, QString& ident) { return ValueToIdent(kCharsetNames, charset, ident); }
+bool CharsetToIdent(int charset, QString& ident)
+{
+    return ValueToIdent(kCharsetNames, charset, ident);
+}
 
-bool IdentToCharset(const QString& ident, int& charset) { return IdentToValue(kCharsetNames, ident, charset); }
+bool IdentToCharset(const QString& ident, int& charset)
+{
+    return IdentToValue(kCharsetNames, ident, charset);
+}
 
 QString ResolveFontFamily(const QString& name)
 {

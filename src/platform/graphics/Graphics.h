@@ -38,8 +38,22 @@ public:
     enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
     Q_ENUM(TPenStyle)
     enum TPenMode {
-        pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
-        pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+        pmBlack,
+        pmWhite,
+        pmNop,
+        pmNot,
+        pmCopy,
+        pmNotCopy,
+        pmMergePenNot,
+        pmMaskPenNot,
+        pmMergeNotPen,
+        pmMaskNotPen,
+        pmMerge,
+        pmNotMerge,
+        pmMask,
+        pmNotMask,
+        pmXor,
+        pmNotXor
     };
     Q_ENUM(TPenMode)
 
@@ -75,9 +89,7 @@ private:
 class TBrush : public TGraphicsObject {
     Q_OBJECT
 public:
-    enum TBrushStyle {
-        bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
-    };
+    enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
     Q_ENUM(TBrushStyle)
 
 private:
@@ -141,9 +153,9 @@ public:
     void SetSize(int points);
     TFontStyles Style() const { return m_style; }
     void SetStyle(TFontStyles v);
-    int Escapement() const { return m_escapement; }    // tenths of a degree, counter-clockwise
+    int Escapement() const { return m_escapement; }   // tenths of a degree, counter-clockwise
     void SetEscapement(int v);
-    int Orientation() const { return m_orientation; }  // tenths of a degree
+    int Orientation() const { return m_orientation; }   // tenths of a degree
     void SetOrientation(int v);
     void Assign(const TPersistent* source) override;
 
@@ -171,23 +183,19 @@ using TBrushStyle = TBrush::TBrushStyle;
 using TFontStyle = TFont::TFontStyle;
 using TFontStyles = TFont::TFontStyles;
 using TFontPitch = TFont::TFontPitch;
-constexpr TPenStyle psSolid = TPen::psSolid, psDash = TPen::psDash, psDot = TPen::psDot,
-                    psDashDot = TPen::psDashDot, psDashDotDot = TPen::psDashDotDot,
-                    psClear = TPen::psClear, psInsideFrame = TPen::psInsideFrame;
-constexpr TPenMode pmBlack = TPen::pmBlack, pmWhite = TPen::pmWhite, pmNop = TPen::pmNop,
-                   pmNot = TPen::pmNot, pmCopy = TPen::pmCopy, pmNotCopy = TPen::pmNotCopy,
-                   pmMergePenNot = TPen::pmMergePenNot, pmMaskPenNot = TPen::pmMaskPenNot,
-                   pmMergeNotPen = TPen::pmMergeNotPen, pmMaskNotPen = TPen::pmMaskNotPen,
-                   pmMerge = TPen::pmMerge, pmNotMerge = TPen::pmNotMerge, pmMask = TPen::pmMask,
-                   pmNotMask = TPen::pmNotMask, pmXor = TPen::pmXor, pmNotXor = TPen::pmNotXor;
-constexpr TBrushStyle bsSolid = TBrush::bsSolid, bsClear = TBrush::bsClear,
-                      bsHorizontal = TBrush::bsHorizontal, bsVertical = TBrush::bsVertical,
-                      bsFDiagonal = TBrush::bsFDiagonal, bsBDiagonal = TBrush::bsBDiagonal,
-                      bsCross = TBrush::bsCross, bsDiagCross = TBrush::bsDiagCross;
-constexpr TFontStyle fsBold = TFont::fsBold, fsItalic = TFont::fsItalic,
-                     fsUnderline = TFont::fsUnderline, fsStrikeOut = TFont::fsStrikeOut;
-constexpr TFontPitch fpDefault = TFont::fpDefault, fpVariable = TFont::fpVariable,
-                     fpFixed = TFont::fpFixed;
+constexpr TPenStyle psSolid = TPen::psSolid, psDash = TPen::psDash, psDot = TPen::psDot, psDashDot = TPen::psDashDot,
+                    psDashDotDot = TPen::psDashDotDot, psClear = TPen::psClear, psInsideFrame = TPen::psInsideFrame;
+constexpr TPenMode pmBlack = TPen::pmBlack, pmWhite = TPen::pmWhite, pmNop = TPen::pmNop, pmNot = TPen::pmNot,
+                   pmCopy = TPen::pmCopy, pmNotCopy = TPen::pmNotCopy, pmMergePenNot = TPen::pmMergePenNot,
+                   pmMaskPenNot = TPen::pmMaskPenNot, pmMergeNotPen = TPen::pmMergeNotPen,
+                   pmMaskNotPen = TPen::pmMaskNotPen, pmMerge = TPen::pmMerge, pmNotMerge = TPen::pmNotMerge,
+                   pmMask = TPen::pmMask, pmNotMask = TPen::pmNotMask, pmXor = TPen::pmXor, pmNotXor = TPen::pmNotXor;
+constexpr TBrushStyle bsSolid = TBrush::bsSolid, bsClear = TBrush::bsClear, bsHorizontal = TBrush::bsHorizontal,
+                      bsVertical = TBrush::bsVertical, bsFDiagonal = TBrush::bsFDiagonal,
+                      bsBDiagonal = TBrush::bsBDiagonal, bsCross = TBrush::bsCross, bsDiagCross = TBrush::bsDiagCross;
+constexpr TFontStyle fsBold = TFont::fsBold, fsItalic = TFont::fsItalic, fsUnderline = TFont::fsUnderline,
+                     fsStrikeOut = TFont::fsStrikeOut;
+constexpr TFontPitch fpDefault = TFont::fpDefault, fpVariable = TFont::fpVariable, fpFixed = TFont::fpFixed;
 
 // Font charsets by their classic identifiers ("DEFAULT_CHARSET" 1, "RUSSIAN_CHARSET" 204 ...),
 // as the stream writes Font.Charset.

@@ -40,9 +40,15 @@ float TMetafileRecord::F32(quint32 offset) const
     return f;
 }
 
-TRect TMetafileRecord::RectAt(quint32 o) const { return TRect(I32(o), I32(o + 4), I32(o + 8), I32(o + 12)); }
+TRect TMetafileRecord::RectAt(quint32 o) const
+{
+    return TRect(I32(o), I32(o + 4), I32(o + 8), I32(o + 12));
+}
 
-QPoint TMetafileRecord::PointAt(quint32 o) const { return QPoint(I32(o), I32(o + 4)); }
+QPoint TMetafileRecord::PointAt(quint32 o) const
+{
+    return QPoint(I32(o), I32(o + 4));
+}
 
 TMetafileText TMetafileRecord::Text() const
 {
@@ -157,8 +163,12 @@ void TMetafileHandleTable::Reset(int handles)
 void TMetafileHandleTable::Apply(const TMetafileRecord& r)
 {
     switch (r.Type()) {
-    case EMR_CREATEPEN: case EMR_EXTCREATEPEN: case EMR_CREATEBRUSHINDIRECT:
-    case EMR_CREATEMONOBRUSH: case EMR_CREATEDIBPATTERNBRUSHPT: case EMR_EXTCREATEFONTINDIRECTW: {
+    case EMR_CREATEPEN:
+    case EMR_EXTCREATEPEN:
+    case EMR_CREATEBRUSHINDIRECT:
+    case EMR_CREATEMONOBRUSH:
+    case EMR_CREATEDIBPATTERNBRUSHPT:
+    case EMR_EXTCREATEFONTINDIRECTW: {
         quint32 h = r.U32(8);
         if (h < 65536) {
             if (h >= quint32(m_objects.size())) {
@@ -173,14 +183,18 @@ void TMetafileHandleTable::Apply(const TMetafileRecord& r)
         quint32 type = 0;
         if (h & 0x80000000) {
             quint32 stock = h & 0x7FFFFFFF;
-            type = stock <= 5 || stock == 18 ? EMR_CREATEBRUSHINDIRECT
-                 : (stock >= 6 && stock <= 8) || stock == 19 ? EMR_CREATEPEN : EMR_EXTCREATEFONTINDIRECTW;
+            type = stock <= 5 || stock == 18                ? EMR_CREATEBRUSHINDIRECT
+                : (stock >= 6 && stock <= 8) || stock == 19 ? EMR_CREATEPEN
+                                                            : EMR_EXTCREATEFONTINDIRECTW;
         } else if (const Object* o = At(h)) {
             type = o->Type;
         }
-        if (type == EMR_EXTCREATEFONTINDIRECTW) m_font = h;
-        else if (type == EMR_CREATEPEN || type == EMR_EXTCREATEPEN) m_pen = h;
-        else if (type == EMR_CREATEBRUSHINDIRECT || type == EMR_CREATEMONOBRUSH || type == EMR_CREATEDIBPATTERNBRUSHPT) m_brush = h;
+        if (type == EMR_EXTCREATEFONTINDIRECTW)
+            m_font = h;
+        else if (type == EMR_CREATEPEN || type == EMR_EXTCREATEPEN)
+            m_pen = h;
+        else if (type == EMR_CREATEBRUSHINDIRECT || type == EMR_CREATEMONOBRUSH || type == EMR_CREATEDIBPATTERNBRUSHPT)
+            m_brush = h;
         break;
     }
     case EMR_DELETEOBJECT: {
@@ -190,8 +204,7 @@ void TMetafileHandleTable::Apply(const TMetafileRecord& r)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -201,8 +214,16 @@ TMetafile::TMetafile(QObject* parent) : TGraphic(parent) {}
 
 TMetafile::~TMetafile() = default;
 
-void TMetafile::SetWidth(int v) { m_width = std::max(0, v); m_mmWidth = -1; }
-void TMetafile::SetHeight(int v) { m_height = std::max(0, v); m_mmHeight = -1; }
+void TMetafile::SetWidth(int v)
+{
+    m_width = std::max(0, v);
+    m_mmWidth = -1;
+}
+void TMetafile::SetHeight(int v)
+{
+    m_height = std::max(0, v);
+    m_mmHeight = -1;
+}
 
 int TMetafile::MMWidth() const
 {
@@ -233,7 +254,8 @@ QStringList DescriptionParts(const QByteArray& emf)
     if (emf.size() < 88) {
         return {};
     }
-    TMetafileRecord h(reinterpret_cast<const uchar*>(emf.constData()), TMetafileRecord(reinterpret_cast<const uchar*>(emf.constData()), 8).U32(4));
+    TMetafileRecord h(reinterpret_cast<const uchar*>(emf.constData()),
+                      TMetafileRecord(reinterpret_cast<const uchar*>(emf.constData()), 8).U32(4));
     quint32 n = h.U32(60), off = h.U32(64);
     if (n == 0 || off < 88 || quint64(off) + quint64(n) * 2 > h.Size()) {
         return {};
@@ -243,11 +265,17 @@ QStringList DescriptionParts(const QByteArray& emf)
     std::memcpy(s.data(), emf.constData() + off, n * 2);
     return s.split(QChar(0));
 }
-} // namespace
+}   // namespace
 
-QString TMetafile::Description() const { return DescriptionParts(m_data).value(1); }
+QString TMetafile::Description() const
+{
+    return DescriptionParts(m_data).value(1);
+}
 
-QString TMetafile::CreatedBy() const { return DescriptionParts(m_data).value(0); }
+QString TMetafile::CreatedBy() const
+{
+    return DescriptionParts(m_data).value(0);
+}
 
 void TMetafile::Clear()
 {
@@ -291,7 +319,8 @@ void TMetafile::SetData(const QByteArray& emf)
 
 int TMetafile::RecordCount() const
 {
-    return m_data.size() >= 56 ? int(TMetafileRecord(reinterpret_cast<const uchar*>(m_data.constData()), 56).U32(52)) : 0;
+    return m_data.size() >= 56 ? int(TMetafileRecord(reinterpret_cast<const uchar*>(m_data.constData()), 56).U32(52))
+                               : 0;
 }
 
 int TMetafile::HandleCount() const
@@ -358,7 +387,10 @@ void TMetafile::SaveToFile(const QString& fileName) const
     }
 }
 
-QByteArray TMetafile::ToWMF() const { return EmfToWmf(*this); }
+QByteArray TMetafile::ToWMF() const
+{
+    return EmfToWmf(*this);
+}
 
 void TMetafile::Play(QPainter& painter, const QRectF& target) const
 {
@@ -379,8 +411,9 @@ void TMetafile::Draw(TCanvas& canvas, const TRect& dest, const TRect& source) co
     // Only the source part shows: stretch the whole picture so that source lands on dest.
     const double sx = double(dest.Width()) / source.Width();
     const double sy = double(dest.Height()) / source.Height();
-    TRect whole = TRect::Bounds(int(std::lround(dest.Left - source.Left * sx)), int(std::lround(dest.Top - source.Top * sy)),
-                                int(std::lround(m_width * sx)), int(std::lround(m_height * sy)));
+    TRect whole =
+        TRect::Bounds(int(std::lround(dest.Left - source.Left * sx)), int(std::lround(dest.Top - source.Top * sy)),
+                      int(std::lround(m_width * sx)), int(std::lround(m_height * sy)));
     canvas.SaveDC();
     canvas.IntersectClipRect(dest);
     canvas.PlayMetafile(whole, *this);

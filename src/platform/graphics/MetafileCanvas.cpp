@@ -1,6 +1,6 @@
 #include "platform/graphics/EmfWriter.h"
-#include "platform/graphics/Metafile.h"
 #include "platform/graphics/GlyphCoverage.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/QtGdi.h"
 #include "platform/graphics/RecordTranslate.h"
 #include "platform/graphics/Screen.h"
@@ -23,12 +23,12 @@ constexpr quint32 kUnknown = 0xFFFFFFFF;
 bool SameFont(const TMetafileFont& a, const TMetafileFont& b)
 {
     return a.Height == b.Height && a.Width == b.Width && a.Escapement == b.Escapement &&
-           a.Orientation == b.Orientation && a.Weight == b.Weight && a.Italic == b.Italic &&
-           a.Underline == b.Underline && a.StrikeOut == b.StrikeOut && a.Charset == b.Charset &&
-           a.PitchAndFamily == b.PitchAndFamily && a.FaceName == b.FaceName;
+        a.Orientation == b.Orientation && a.Weight == b.Weight && a.Italic == b.Italic && a.Underline == b.Underline &&
+        a.StrikeOut == b.StrikeOut && a.Charset == b.Charset && a.PitchAndFamily == b.PitchAndFamily &&
+        a.FaceName == b.FaceName;
 }
 
-} // namespace
+}   // namespace
 
 TReferenceDevice TReferenceDevice::ScreenDevice()
 {
@@ -55,9 +55,21 @@ public:
     QList<Dc> Saved;
 
     // The objects standing for the canvas attributes.
-    struct PenObj { quint32 Handle = 0; TGdiPen Key; quint64 Gen = 0; };
-    struct BrushObj { quint32 Handle = 0; TGdiBrush Key; quint64 Gen = 0; };
-    struct FontObj { quint32 Handle = 0; TMetafileFont Key; quint64 Gen = 0; };
+    struct PenObj {
+        quint32 Handle = 0;
+        TGdiPen Key;
+        quint64 Gen = 0;
+    };
+    struct BrushObj {
+        quint32 Handle = 0;
+        TGdiBrush Key;
+        quint64 Gen = 0;
+    };
+    struct FontObj {
+        quint32 Handle = 0;
+        TMetafileFont Key;
+        quint64 Gen = 0;
+    };
     PenObj Pen, FramePen;
     BrushObj Brush, SolidBrush;
     FontObj Font;
@@ -217,8 +229,8 @@ public:
     }
 };
 
-TMetafileCanvas::TMetafileCanvas(TMetafile* metafile, const TReferenceDevice& device,
-                                 const QString& createdBy, const QString& description)
+TMetafileCanvas::TMetafileCanvas(TMetafile* metafile, const TReferenceDevice& device, const QString& createdBy,
+                                 const QString& description)
     : m_metafile(metafile), m_rec(std::make_unique<Recorder>())
 {
     m_rec->Device = device;
@@ -227,9 +239,15 @@ TMetafileCanvas::TMetafileCanvas(TMetafile* metafile, const TReferenceDevice& de
     m_rec->Description = description;
 }
 
-TMetafileCanvas::~TMetafileCanvas() { Finish(); }
+TMetafileCanvas::~TMetafileCanvas()
+{
+    Finish();
+}
 
-int TMetafileCanvas::RecordCount() const { return m_rec ? m_rec->W.Records() + 1 : 0; }
+int TMetafileCanvas::RecordCount() const
+{
+    return m_rec ? m_rec->W.Records() + 1 : 0;
+}
 
 void TMetafileCanvas::Finish()
 {
@@ -266,8 +284,10 @@ TRect PointsBounds(const QList<QPoint>& pts, int penWidth)
 {
     int l = pts[0].x(), t = pts[0].y(), r = l, b = t;
     for (const QPoint& p : pts) {
-        l = std::min(l, p.x()); r = std::max(r, p.x());
-        t = std::min(t, p.y()); b = std::max(b, p.y());
+        l = std::min(l, p.x());
+        r = std::max(r, p.x());
+        t = std::min(t, p.y());
+        b = std::max(b, p.y());
     }
     int h = std::max(1, penWidth) / 2;
     return TRect(l - h, t - h, r + h + 1, b + h + 1);
@@ -282,9 +302,11 @@ bool Fits16(const QList<QPoint>& pts)
     }
     return true;
 }
-} // namespace
+}   // namespace
 
-#define BXR_REC if (!m_rec) return; Recorder& r = *m_rec
+#define BXR_REC                                                                                                        \
+    if (!m_rec) return;                                                                                                \
+    Recorder& r = *m_rec
 
 void TMetafileCanvas::DoMoveTo(const QPoint& p)
 {
@@ -445,8 +467,10 @@ void TMetafileCanvas::DoTextOut(int x, int y, unsigned options, const TRect* cli
         QPointF pts[] = {px(0, 0), px(width, 0), px(0, height), px(width, height)};
         double l = pts[0].x(), t = pts[0].y(), rr = l, b = t;
         for (const QPointF& p : pts) {
-            l = std::min(l, p.x()); rr = std::max(rr, p.x());
-            t = std::min(t, p.y()); b = std::max(b, p.y());
+            l = std::min(l, p.x());
+            rr = std::max(rr, p.x());
+            t = std::min(t, p.y());
+            b = std::max(b, p.y());
         }
         box = TRect(int(std::floor(l)), int(std::floor(t)), int(std::ceil(rr)), int(std::ceil(b)));
     }
@@ -477,8 +501,12 @@ void TMetafileCanvas::DoPlayMetafile(const TRect& dest, const TMetafile& metafil
     }
     r.Push();
     // Source pixels onto dest through the world transform (MWT_LEFTMULTIPLY).
-    float xf[6] = {float(dest.Width()) / metafile.Width(), 0, 0, float(dest.Height()) / metafile.Height(),
-                   float(dest.Left), float(dest.Top)};
+    float xf[6] = {float(dest.Width()) / metafile.Width(),
+                   0,
+                   0,
+                   float(dest.Height()) / metafile.Height(),
+                   float(dest.Left),
+                   float(dest.Top)};
     uchar* p = r.W.Add(EMR_MODIFYWORLDTRANSFORM, 36);
     std::memcpy(p + 8, xf, 24);
     TEmfWriter::Put32(p + 32, 2);

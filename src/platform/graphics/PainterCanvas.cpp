@@ -28,9 +28,12 @@ void Sync(TQtGdi& gdi, const TPen& pen, const TBrush& brush)
         dc.BkMode = 1;
     }
 }
-} // namespace
+}   // namespace
 
-void TPainterCanvas::DoMoveTo(const QPoint& p) { m_impl->Gdi.MoveTo(p); }
+void TPainterCanvas::DoMoveTo(const QPoint& p)
+{
+    m_impl->Gdi.MoveTo(p);
+}
 
 void TPainterCanvas::DoLineTo(const QPoint& p)
 {
@@ -133,7 +136,10 @@ void TPainterCanvas::DoIntersectClipRect(const TRect& r)
     m_impl->Gdi.IntersectClip(QRectF(r.Left, r.Top, r.Width(), r.Height()));
 }
 
-void TPainterCanvas::DoSaveDC() { m_impl->Gdi.Save(); }
+void TPainterCanvas::DoSaveDC()
+{
+    m_impl->Gdi.Save();
+}
 
 void TPainterCanvas::DoRestoreDC(int relative)
 {

@@ -20,7 +20,10 @@ void TPicture::Take(TGraphic* graphic)
     }
 }
 
-void TPicture::Clear() { Take(nullptr); }
+void TPicture::Clear()
+{
+    Take(nullptr);
+}
 
 void TPicture::SetGraphic(const TGraphic* graphic)
 {
@@ -37,7 +40,8 @@ TGraphic* TPicture::CreateGraphic(const QString& className, QObject* parent)
 {
     if (className == QLatin1String("TBitmap")) return new TBitmap(parent);
     if (className == QLatin1String("TJPEGImage")) return new TJPEGImage(parent);
-    if (className == QLatin1String("TPngImage") || className == QLatin1String("TPNGObject")) return new TPngImage(parent);
+    if (className == QLatin1String("TPngImage") || className == QLatin1String("TPNGObject"))
+        return new TPngImage(parent);
     if (className == QLatin1String("TGIFImage")) return new TGIFImage(parent);
     if (className == QLatin1String("TIcon")) return new TIcon(parent);
     if (className == QLatin1String("TMetafile")) return new TMetafile(parent);
@@ -57,7 +61,7 @@ const char* ClassForData(const QByteArray& d)
     if (IsWmfData(d)) return "TMetafile";
     return nullptr;
 }
-} // namespace
+}   // namespace
 
 void TPicture::LoadFromData(const QByteArray& data)
 {
@@ -71,7 +75,10 @@ void TPicture::LoadFromData(const QByteArray& data)
     Take(g.release());
 }
 
-void TPicture::LoadFromStream(QIODevice& stream) { LoadFromData(stream.readAll()); }
+void TPicture::LoadFromStream(QIODevice& stream)
+{
+    LoadFromData(stream.readAll());
+}
 
 void TPicture::LoadFromFile(const QString& fileName)
 {
@@ -115,8 +122,11 @@ void TPicture::Assign(const TPersistent* source)
 
 namespace {
 // The classic bitmap and JPEG data carry their byte count in front.
-bool SizePrefixed(const QString& cls) { return cls == QLatin1String("TBitmap") || cls == QLatin1String("TJPEGImage"); }
-} // namespace
+bool SizePrefixed(const QString& cls)
+{
+    return cls == QLatin1String("TBitmap") || cls == QLatin1String("TJPEGImage");
+}
+}   // namespace
 
 QByteArray TPicture::WriteData() const
 {
@@ -171,5 +181,6 @@ void TPicture::ReadData(const QByteArray& data)
 void TPicture::DefineProperties(TFiler& filer)
 {
     filer.DefineBinaryProperty(
-        QStringLiteral("Data"), [this](const QByteArray& d) { ReadData(d); }, [this]() { return WriteData(); }, !Empty());
+        QStringLiteral("Data"), [this](const QByteArray& d) { ReadData(d); }, [this]() { return WriteData(); },
+        !Empty());
 }

@@ -3,13 +3,16 @@
 #include "platform/graphics/TextMeasure.h"
 
 #include <QGlyphRun>
-#include <QPainterPath>
 #include <QPaintDevice>
+#include <QPainterPath>
 #include <cmath>
 
 namespace {
 
-QColor Rgb(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor Rgb(int c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 // Dash lengths in pen widths (the cosmetic styles of the classic device).
 QList<qreal> DashPattern(int style)
@@ -25,7 +28,7 @@ QList<qreal> DashPattern(int style)
 
 constexpr qreal kDashUnit = 3.0;   // logical pixels per dash unit at width 1
 
-} // namespace
+}   // namespace
 
 TGdiPen GdiPenOf(const TPen& pen)
 {
@@ -40,7 +43,10 @@ TGdiBrush GdiBrushOf(const TBrush& brush)
     switch (brush.Style()) {
     case bsSolid: b.Style = 0; break;
     case bsClear: b.Style = 1; break;
-    default: b.Style = 2; b.Hatch = int(brush.Style()) - int(bsHorizontal); break;
+    default:
+        b.Style = 2;
+        b.Hatch = int(brush.Style()) - int(bsHorizontal);
+        break;
     }
     return b;
 }
@@ -138,8 +144,7 @@ QBrush TQtGdi::CurrentBrush() const
     const TGdiBrush& b = m_dc.Brush;
     switch (b.Style) {
     case 0: return QBrush(Rgb(b.Color));
-    case 3:
-        return b.Pattern.isNull() ? QBrush(Qt::NoBrush) : QBrush(b.Pattern);
+    case 3: return b.Pattern.isNull() ? QBrush(Qt::NoBrush) : QBrush(b.Pattern);
     default: return QBrush(Qt::NoBrush);
     }
 }
@@ -189,10 +194,12 @@ void TQtGdi::FillHatch(const QPainterPath& path)
     auto from = [](qreal v) { return std::floor(v / 8) * 8; };
     QList<QLineF> lines;
     if (hatch == 0 || hatch == 4) {   // horizontal, cross
-        for (qreal y = from(b.top()); y <= b.bottom(); y += 8) lines.append(QLineF(b.left(), y + 0.5, b.right(), y + 0.5));
+        for (qreal y = from(b.top()); y <= b.bottom(); y += 8)
+            lines.append(QLineF(b.left(), y + 0.5, b.right(), y + 0.5));
     }
     if (hatch == 1 || hatch == 4) {   // vertical, cross
-        for (qreal x = from(b.left()); x <= b.right(); x += 8) lines.append(QLineF(x + 0.5, b.top(), x + 0.5, b.bottom()));
+        for (qreal x = from(b.left()); x <= b.right(); x += 8)
+            lines.append(QLineF(x + 0.5, b.top(), x + 0.5, b.bottom()));
     }
     if (hatch == 2 || hatch == 5) {   // forward diagonal: down from left to right
         for (qreal c = from(b.top() - b.right()); c <= b.bottom() - b.left(); c += 8)
@@ -216,7 +223,10 @@ void TQtGdi::StrokePath(const QPainterPath& path)
     m_p->strokePath(path, pen);
 }
 
-void TQtGdi::FillPath(const QPainterPath& path) { FillBrushPath(path); }
+void TQtGdi::FillPath(const QPainterPath& path)
+{
+    FillBrushPath(path);
+}
 
 void TQtGdi::LineTo(const QPointF& p)
 {
@@ -240,7 +250,10 @@ void TQtGdi::Polyline(const QList<QPointF>& points)
     StrokePath(path);
 }
 
-void TQtGdi::Polygon(const QList<QPointF>& points) { PolyPolygon({points}); }
+void TQtGdi::Polygon(const QList<QPointF>& points)
+{
+    PolyPolygon({points});
+}
 
 void TQtGdi::PolyPolygon(const QList<QList<QPointF>>& polygons)
 {
@@ -316,8 +329,8 @@ bool TQtGdi::TextInside(const TRect& clip, const QPointF& ref, qreal x0, qreal w
 {
     // Upright text whose whole box lies inside the clip
     // needs no clip: a clip per text record doubles the size of a PDF page and its writing time.
-    const bool upright = escapement == 0 && m_transform.m11() > 0 && m_transform.m22() > 0 &&
-                         m_transform.m12() == 0 && m_transform.m21() == 0;
+    const bool upright = escapement == 0 && m_transform.m11() > 0 && m_transform.m22() > 0 && m_transform.m12() == 0 &&
+        m_transform.m21() == 0;
     if (!upright) {
         return false;
     }
@@ -333,8 +346,9 @@ void TQtGdi::ExtTextOut(const QPointF& refIn, unsigned options, const TRect* rec
 {
     const TMetafileFont& lf = m_dc.Font;
     int style = (lf.Weight >= 600 ? TFont::fsBold : 0) | (lf.Italic ? TFont::fsItalic : 0) |
-                (lf.Underline ? TFont::fsUnderline : 0) | (lf.StrikeOut ? TFont::fsStrikeOut : 0);
-    const TMeasuredFontPtr measured = MeasuredFont(lf.FaceName, lf.Height, style, (lf.PitchAndFamily & 3) == 1 ? TFont::fpFixed : 0);
+        (lf.Underline ? TFont::fsUnderline : 0) | (lf.StrikeOut ? TFont::fsStrikeOut : 0);
+    const TMeasuredFontPtr measured =
+        MeasuredFont(lf.FaceName, lf.Height, style, (lf.PitchAndFamily & 3) == 1 ? TFont::fpFixed : 0);
     const TMeasuredFont& mf = *measured;
     QList<int> dx = dxIn.size() == text.size() ? dxIn : mf.Advances(text);
     qreal width = 0;
@@ -367,7 +381,8 @@ void TQtGdi::ExtTextOut(const QPointF& refIn, unsigned options, const TRect* rec
 
     // Upright, unclipped text (nearly all of a report) is placed by its coordinates alone: no
     // painter state to save and restore, which the PDF engine would write out for every text.
-    const bool clip = rect && (options & ETO_CLIPPED) && !TextInside(*rect, ref, x0, width, baseline, mf, lf.Escapement);
+    const bool clip =
+        rect && (options & ETO_CLIPPED) && !TextInside(*rect, ref, x0, width, baseline, mf, lf.Escapement);
     const bool flipped = m_transform.m11() < 0 || m_transform.m22() < 0;
     const bool plain = !clip && !flipped && lf.Escapement == 0;
     QPointF at = ref;
@@ -387,7 +402,8 @@ void TQtGdi::ExtTextOut(const QPointF& refIn, unsigned options, const TRect* rec
         at = QPointF(0, 0);
     }
     if (m_dc.BkMode == 2 && !(options & ETO_OPAQUE)) {
-        m_p->fillRect(QRectF(at.x() + x0, at.y() + baseline - mf.AscentPixels(), width, mf.Height()), Rgb(m_dc.BkColor));
+        m_p->fillRect(QRectF(at.x() + x0, at.y() + baseline - mf.AscentPixels(), width, mf.Height()),
+                      Rgb(m_dc.BkColor));
     }
     QFont qf = mf.Font();
     const QRawFont& raw = mf.Raw();
@@ -463,7 +479,10 @@ void TQtGdi::StretchImage(const QRectF& dest, const QImage& image, const QRectF&
     }
 }
 
-void TQtGdi::IntersectClip(const QRectF& r) { m_p->setClipRect(r, Qt::IntersectClip); }
+void TQtGdi::IntersectClip(const QRectF& r)
+{
+    m_p->setClipRect(r, Qt::IntersectClip);
+}
 
 void TQtGdi::ExcludeClip(const QRectF& r)
 {

@@ -13,14 +13,14 @@
 class TMeasuredFont;
 
 struct TGdiPen {
-    int Style = 0;         // PS_ values (low byte)
+    int Style = 0;   // PS_ values (low byte)
     int Width = 0;
-    int Color = 0;         // 0x00BBGGRR
+    int Color = 0;   // 0x00BBGGRR
     bool operator==(const TGdiPen& o) const { return Style == o.Style && Width == o.Width && Color == o.Color; }
 };
 
 struct TGdiBrush {
-    int Style = 0;         // BS_SOLID 0, BS_NULL 1, BS_HATCHED 2, BS_PATTERN 3 (as image)
+    int Style = 0;   // BS_SOLID 0, BS_NULL 1, BS_HATCHED 2, BS_PATTERN 3 (as image)
     int Color = 0xFFFFFF;
     int Hatch = 0;
     QImage Pattern;
@@ -47,10 +47,10 @@ public:
         TMetafileFont Font;
         int TextColor = 0;
         int BkColor = 0xFFFFFF;
-        int BkMode = 2;        // TRANSPARENT 1, OPAQUE 2
+        int BkMode = 2;   // TRANSPARENT 1, OPAQUE 2
         int TextAlign = 0;
         int Rop2 = 13;
-        int PolyFill = 1;      // ALTERNATE 1, WINDING 2
+        int PolyFill = 1;   // ALTERNATE 1, WINDING 2
         QPointF Pos;
     };
     State& Dc() { return m_dc; }
@@ -66,8 +66,7 @@ public:
     void FillSolid(const QRectF& r, int color);
     void FillPath(const QPainterPath& path);
     void StrokePath(const QPainterPath& path);
-    void ExtTextOut(const QPointF& ref, unsigned options, const TRect* rect, const QString& text,
-                    const QList<int>& dx);
+    void ExtTextOut(const QPointF& ref, unsigned options, const TRect* rect, const QString& text, const QList<int>& dx);
     void StretchImage(const QRectF& dest, const QImage& image, const QRectF& source);
     void IntersectClip(const QRectF& r);
     void ExcludeClip(const QRectF& r);

@@ -15,9 +15,9 @@ struct TRect {
     int Bottom = 0;
 
     constexpr TRect() = default;
-    constexpr TRect(int left, int top, int right, int bottom)
-        : Left(left), Top(top), Right(right), Bottom(bottom) {}
-    static constexpr TRect Bounds(int left, int top, int width, int height) {
+    constexpr TRect(int left, int top, int right, int bottom) : Left(left), Top(top), Right(right), Bottom(bottom) {}
+    static constexpr TRect Bounds(int left, int top, int width, int height)
+    {
         return TRect(left, top, Sum(left, width), Sum(top, height));
     }
     static TRect FromQRect(const QRect& r) { return TRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height()); }
@@ -29,7 +29,10 @@ struct TRect {
     QRect ToQRect() const { return QRect(Left, Top, Right - Left, Bottom - Top); }
     QPoint TopLeft() const { return QPoint(Left, Top); }
     TRect Normalized() const;
-    TRect Translated(int dx, int dy) const { return TRect(Sum(Left, dx), Sum(Top, dy), Sum(Right, dx), Sum(Bottom, dy)); }
+    TRect Translated(int dx, int dy) const
+    {
+        return TRect(Sum(Left, dx), Sum(Top, dy), Sum(Right, dx), Sum(Bottom, dy));
+    }
     TRect Inflated(int dx, int dy) const
     {
         return TRect(Sum(Left, -qint64(dx)), Sum(Top, -qint64(dy)), Sum(Right, dx), Sum(Bottom, dy));
@@ -42,10 +45,14 @@ struct TRect {
         return int(std::clamp<long long>((long long)to - from, INT_MIN, INT_MAX));
     }
     static constexpr int Sum(long long a, long long b) { return int(std::clamp<long long>(a + b, INT_MIN, INT_MAX)); }
-    friend constexpr bool operator==(const TRect& a, const TRect& b) {
+    friend constexpr bool operator==(const TRect& a, const TRect& b)
+    {
         return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
     }
     friend constexpr bool operator!=(const TRect& a, const TRect& b) { return !(a == b); }
 };
 
-inline TRect Rect(int left, int top, int right, int bottom) { return TRect(left, top, right, bottom); }
+inline TRect Rect(int left, int top, int right, int bottom)
+{
+    return TRect(left, top, right, bottom);
+}

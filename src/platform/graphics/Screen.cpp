@@ -22,9 +22,12 @@ Qt::CursorShape Shape(TCursor c)
     case crSizeNWSE: return Qt::SizeFDiagCursor;
     case crSizeWE: return Qt::SizeHorCursor;
     case crUpArrow: return Qt::UpArrowCursor;
-    case crHourGlass: case crSQLWait: return Qt::WaitCursor;
-    case crDrag: case crMultiDrag: return Qt::DragCopyCursor;
-    case crNoDrop: case crNo: return Qt::ForbiddenCursor;
+    case crHourGlass:
+    case crSQLWait: return Qt::WaitCursor;
+    case crDrag:
+    case crMultiDrag: return Qt::DragCopyCursor;
+    case crNoDrop:
+    case crNo: return Qt::ForbiddenCursor;
     case crHSplit: return Qt::SplitHCursor;
     case crVSplit: return Qt::SplitVCursor;
     case crAppStart: return Qt::BusyCursor;
@@ -35,8 +38,11 @@ Qt::CursorShape Shape(TCursor c)
     }
 }
 
-bool HaveGuiApp() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
-} // namespace
+bool HaveGuiApp()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+}   // namespace
 
 TScreen::TScreen() : m_ppi(PpiFromEnvironment()) {}
 
@@ -64,7 +70,10 @@ QCursor TScreen::Cursors(TCursor index) const
     return it != m_custom.end() ? it.value() : QCursor(Shape(index));
 }
 
-void TScreen::SetCursors(TCursor index, const QCursor& cursor) { m_custom.insert(index, cursor); }
+void TScreen::SetCursors(TCursor index, const QCursor& cursor)
+{
+    m_custom.insert(index, cursor);
+}
 
 TScreen* Screen()
 {
@@ -106,6 +115,12 @@ TApplication* Application()
     return app;
 }
 
-TBusyCursor::TBusyCursor() : m_previous(Screen()->Cursor()) { Screen()->SetCursor(crHourGlass); }
+TBusyCursor::TBusyCursor() : m_previous(Screen()->Cursor())
+{
+    Screen()->SetCursor(crHourGlass);
+}
 
-TBusyCursor::~TBusyCursor() { Screen()->SetCursor(m_previous); }
+TBusyCursor::~TBusyCursor()
+{
+    Screen()->SetCursor(m_previous);
+}

@@ -5,8 +5,7 @@
 #include <list>
 #include <unordered_map>
 
-TMeasuredFont::TMeasuredFont(const QFont& font)
-    : m_font(font), m_metrics(font)
+TMeasuredFont::TMeasuredFont(const QFont& font) : m_font(font), m_metrics(font)
 {
     m_ascent = m_metrics.ascent();
     m_descent = m_metrics.descent();
@@ -79,8 +78,8 @@ QList<int> TMeasuredFont::Advances(const QString& text) const
     return dx;
 }
 
-QFont LogicalFontToQFont(const QString& name, int height, int weight, bool italic, bool underline,
-                         bool strikeOut, int pitch)
+QFont LogicalFontToQFont(const QString& name, int height, int weight, bool italic, bool underline, bool strikeOut,
+                         int pitch)
 {
     QFont f(ResolveFontFamily(name));
     f.setHintingPreference(QFont::PreferNoHinting);
@@ -124,7 +123,8 @@ struct FontKey {
 struct FontKeyHash {
     size_t operator()(const FontKey& k) const
     {
-        return qHash(k.name) ^ (size_t(unsigned(k.height)) * 131u) ^ (size_t(unsigned(k.style)) << 20) ^ (size_t(unsigned(k.pitch)) << 24);
+        return qHash(k.name) ^ (size_t(unsigned(k.height)) * 131u) ^ (size_t(unsigned(k.style)) << 20) ^
+            (size_t(unsigned(k.pitch)) << 24);
     }
 };
 
@@ -151,7 +151,7 @@ TMeasuredFontPtr Measure(const FontKey& key)
     return std::make_shared<const TMeasuredFont>(f);
 }
 
-} // namespace
+}   // namespace
 
 TMeasuredFontPtr MeasuredFont(const QString& name, int height, int styleBits, int pitch)
 {
@@ -174,4 +174,7 @@ TMeasuredFontPtr MeasuredFont(const QString& name, int height, int styleBits, in
     return cache.order.front().second;
 }
 
-int MeasuredFontCacheCount() { return int(Cache().order.size()); }
+int MeasuredFontCacheCount()
+{
+    return int(Cache().order.size());
+}

@@ -17,7 +17,7 @@ public:
     const QFont& Font() const { return m_font; }
     double Ascent() const { return m_ascent; }
     double Descent() const { return m_descent; }
-    int Height() const { return m_height; }        // cell height (ascent + descent), pixels
+    int Height() const { return m_height; }   // cell height (ascent + descent), pixels
     int AscentPixels() const { return m_ascentPx; }
     int AveCharWidth() const { return m_aveChar; }
     // Decoration lines: offsets of their centres below (underline) and above (strike-out) the
@@ -69,5 +69,5 @@ inline TMeasuredFontPtr MeasuredFont(const TFont& f)
 constexpr int kMeasuredFontCacheLimit = 256;
 int MeasuredFontCacheCount();
 // The Qt font of a logical font as a TFont would give it (for players of foreign records).
-QFont LogicalFontToQFont(const QString& name, int height, int weight, bool italic, bool underline,
-                         bool strikeOut, int pitch);
+QFont LogicalFontToQFont(const QString& name, int height, int weight, bool italic, bool underline, bool strikeOut,
+                         int pitch);

@@ -6,5 +6,5 @@ bool IsWmfData(const QByteArray& d)
         return true;
     }
     return d.size() >= 18 && (d[0] == 1 || d[0] == 2) && d[1] == 0 && d[2] == 9 && d[3] == 0 &&
-           (quint8(d[5]) == 3 || quint8(d[5]) == 1) && d[4] == 0;
+        (quint8(d[5]) == 3 || quint8(d[5]) == 1) && d[4] == 0;
 }

@@ -30,7 +30,10 @@ void TColumnTitle::SetCaption(const QString& caption)
     m_grid->LayoutChanged();
 }
 
-void TColumnTitle::SetAlignment(TAlignment a) { m_alignment = a; }
+void TColumnTitle::SetAlignment(TAlignment a)
+{
+    m_alignment = a;
+}
 
 TColumn::TColumn(TDBGrid* grid, int index)
     : m_grid(grid), m_index(index), m_font(std::make_unique<TFont>()), m_title(std::make_unique<TColumnTitle>(grid))
@@ -111,7 +114,10 @@ void TDBGridColumns::Clear()
 
 // -- selected rows --
 
-int TBookmarkList::IndexOfRow(int row) const { return int(m_rows.indexOf(row)); }
+int TBookmarkList::IndexOfRow(int row) const
+{
+    return int(m_rows.indexOf(row));
+}
 
 bool TBookmarkList::CurrentRowSelected() const
 {
@@ -135,8 +141,8 @@ void TBookmarkList::SetCurrentRowSelected(bool on)
     }
     m_grid->m_syncing = true;
     m_grid->selectionModel()->select(m_grid->Model()->index(row, 0),
-                                     (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
-                                         | QItemSelectionModel::Rows);
+                                     (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                         QItemSelectionModel::Rows);
     m_grid->m_syncing = false;
 }
 
@@ -152,11 +158,8 @@ void TBookmarkList::Clear()
 // -- grid --
 
 TDBGrid::TDBGrid(QWidget* parent)
-    : QTableView(parent),
-      m_model(new TDataSetModel(this)),
-      m_columns(std::make_unique<TDBGridColumns>(this)),
-      m_font(std::make_unique<TFont>()),
-      m_titleFont(std::make_unique<TFont>()),
+    : QTableView(parent), m_model(new TDataSetModel(this)), m_columns(std::make_unique<TDBGridColumns>(this)),
+      m_font(std::make_unique<TFont>()), m_titleFont(std::make_unique<TFont>()),
       m_selected(std::make_unique<TBookmarkList>(this))
 {
     setModel(m_model);
@@ -176,7 +179,10 @@ TDBGrid::TDBGrid(QWidget* parent)
 
 TDBGrid::~TDBGrid() = default;
 
-TDataSet* TDBGrid::DataSet() const { return m_dataSource ? m_dataSource->DataSet() : nullptr; }
+TDataSet* TDBGrid::DataSet() const
+{
+    return m_dataSource ? m_dataSource->DataSet() : nullptr;
+}
 
 void TDBGrid::SetDataSource(TDataSource* source)
 {
@@ -269,7 +275,10 @@ void TDBGrid::SetOptions(TDBGridOptions options)
     ApplyOptions();
 }
 
-void TDBGrid::SetFrozenCols(int count) { m_frozenCols = qMax(0, count); }
+void TDBGrid::SetFrozenCols(int count)
+{
+    m_frozenCols = qMax(0, count);
+}
 
 void TDBGrid::ApplyOptions()
 {
@@ -290,9 +299,10 @@ void TDBGrid::FollowRecord(int row)
     m_syncing = true;
     const QModelIndex at = m_model->index(row, qMax(0, currentIndex().column()));
     if (at.isValid() && at.row() != currentIndex().row()) {
-        selectionModel()->setCurrentIndex(at, m_options.testFlag(dgMultiSelect) ? QItemSelectionModel::NoUpdate
-                                                                                : QItemSelectionModel::ClearAndSelect
-                                                                                      | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(at,
+                                          m_options.testFlag(dgMultiSelect)
+                                              ? QItemSelectionModel::NoUpdate
+                                              : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(at);
     }
     verticalHeader()->viewport()->update();

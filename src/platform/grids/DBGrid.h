@@ -165,7 +165,8 @@ private:
     std::unique_ptr<TFont> m_font;
     std::unique_ptr<TFont> m_titleFont;
     std::unique_ptr<TBookmarkList> m_selected;
-    TDBGridOptions m_options = TDBGridOptions(dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines);
+    TDBGridOptions m_options =
+        TDBGridOptions(dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines);
     int m_frozenCols = 0;
     bool m_syncing = false;
 };

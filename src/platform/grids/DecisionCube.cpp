@@ -39,11 +39,14 @@ QList<TField*> FieldsOf(TDataSet* ds, const QStringList& names)
     return fields;
 }
 
-}  // namespace
+}   // namespace
 
 TDecisionCube::TDecisionCube(TComponent* owner) : TComponent(owner) {}
 
-TDecisionCube::~TDecisionCube() { Destroying(); }
+TDecisionCube::~TDecisionCube()
+{
+    Destroying();
+}
 
 void TDecisionCube::SetDataSet(TDataSet* dataSet)
 {
@@ -64,8 +67,14 @@ void TDecisionCube::Notification(TComponent* component, TOperation operation)
     }
 }
 
-void TDecisionCube::SetRowDimensions(const QStringList& fieldNames) { m_rowDims = fieldNames; }
-void TDecisionCube::SetColumnDimensions(const QStringList& fieldNames) { m_colDims = fieldNames; }
+void TDecisionCube::SetRowDimensions(const QStringList& fieldNames)
+{
+    m_rowDims = fieldNames;
+}
+void TDecisionCube::SetColumnDimensions(const QStringList& fieldNames)
+{
+    m_colDims = fieldNames;
+}
 
 void TDecisionCube::SetSummary(TDecisionSummary kind, const QString& fieldName)
 {
@@ -105,8 +114,14 @@ void TDecisionCube::Refresh()
         for (ds->First(); !ds->Eof(); ds->Next()) {
             Acc a;
             QStringList rowText, colText;
-            for (TField* f : rowFields) { a.row.append(f->Value()); rowText.append(f->Text()); }
-            for (TField* f : colFields) { a.col.append(f->Value()); colText.append(f->Text()); }
+            for (TField* f : rowFields) {
+                a.row.append(f->Value());
+                rowText.append(f->Text());
+            }
+            for (TField* f : colFields) {
+                a.col.append(f->Value());
+                colText.append(f->Text());
+            }
             const Variant v = summed ? summed->Value() : Variant(1);
             a.counted = !v.isNullOrEmpty();   // Null values are left out of sums and averages
             a.value = a.counted ? v.toDouble() : 0;
@@ -118,8 +133,14 @@ void TDecisionCube::Refresh()
             ds->GotoBookmark(here);
         }
         ds->EnableControls();
-        for (auto& [key, entry] : rows) { entry.first = int(m_rowKeys.size()); m_rowKeys.push_back(entry.second); }
-        for (auto& [key, entry] : cols) { entry.first = int(m_colKeys.size()); m_colKeys.push_back(entry.second); }
+        for (auto& [key, entry] : rows) {
+            entry.first = int(m_rowKeys.size());
+            m_rowKeys.push_back(entry.second);
+        }
+        for (auto& [key, entry] : cols) {
+            entry.first = int(m_colKeys.size());
+            m_colKeys.push_back(entry.second);
+        }
         m_cells.assign(m_rowKeys.size(), std::vector<Cell>(m_colKeys.size()));
         for (const Acc& a : records) {
             if (!a.counted) continue;
@@ -166,7 +187,9 @@ public:
             return m_grid->palette().button();
         }
         if (role == Qt::FontRole) {
-            const TFont* f = col < 0 && row < 0 ? m_grid->LabelFont() : (col < 0 || row < 0) ? m_grid->CaptionFont() : m_grid->Font();
+            const TFont* f = col < 0 && row < 0 ? m_grid->LabelFont()
+                : (col < 0 || row < 0)          ? m_grid->CaptionFont()
+                                                : m_grid->Font();
             return f->ToQFont();
         }
         if (role == Qt::TextAlignmentRole && col >= 0 && row >= 0) {
@@ -185,11 +208,8 @@ private:
 };
 
 TDecisionGrid::TDecisionGrid(QWidget* parent)
-    : QTableView(parent),
-      m_font(std::make_unique<TFont>()),
-      m_captionFont(std::make_unique<TFont>()),
-      m_labelFont(std::make_unique<TFont>()),
-      m_model(new TDecisionGridModel(this))
+    : QTableView(parent), m_font(std::make_unique<TFont>()), m_captionFont(std::make_unique<TFont>()),
+      m_labelFont(std::make_unique<TFont>()), m_model(new TDecisionGridModel(this))
 {
     m_labelFont->SetStyle(fsBold);
     setModel(m_model);
@@ -215,10 +235,19 @@ void TDecisionGrid::SetDecisionCube(TDecisionCube* cube)
     CubeChanged();
 }
 
-void TDecisionGrid::CubeChanged() { m_model->Reset(); }
+void TDecisionGrid::CubeChanged()
+{
+    m_model->Reset();
+}
 
-int TDecisionGrid::FixedCols() const { return m_cube ? qMax(1, int(m_cube->RowDimensions().size())) : 0; }
-int TDecisionGrid::FixedRows() const { return m_cube ? qMax(1, int(m_cube->ColumnDimensions().size())) : 0; }
+int TDecisionGrid::FixedCols() const
+{
+    return m_cube ? qMax(1, int(m_cube->RowDimensions().size())) : 0;
+}
+int TDecisionGrid::FixedRows() const
+{
+    return m_cube ? qMax(1, int(m_cube->ColumnDimensions().size())) : 0;
+}
 
 int TDecisionGrid::ColCount() const
 {
@@ -234,8 +263,8 @@ int TDecisionGrid::RowCount() const
 
 QString TDecisionGrid::Cells(int col, int row) const
 {
-    if (!m_cube || col < -FixedCols() || row < -FixedRows() || col >= ColCount() - FixedCols()
-        || row >= RowCount() - FixedRows()) {
+    if (!m_cube || col < -FixedCols() || row < -FixedRows() || col >= ColCount() - FixedCols() ||
+        row >= RowCount() - FixedRows()) {
         return {};
     }
     const QStringList rowDims = m_cube->RowDimensions();

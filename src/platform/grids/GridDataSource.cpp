@@ -5,7 +5,10 @@
 
 TDataSource::TDataSource(TComponent* owner) : TComponent(owner) {}
 
-TDataSource::~TDataSource() { Destroying(); }
+TDataSource::~TDataSource()
+{
+    Destroying();
+}
 
 void TDataSource::SetDataSet(TDataSet* dataSet)
 {

@@ -147,4 +147,7 @@ void TStringGrid::SetOptions(TGridOptions options)
     setShowGrid(options.testFlag(goVertLine) || options.testFlag(goHorzLine));
 }
 
-void TStringGrid::FontChanged() { setFont(m_font->ToQFont()); }
+void TStringGrid::FontChanged()
+{
+    setFont(m_font->ToQFont());
+}

@@ -72,41 +72,33 @@ const BinRow binTable[] = {
 
 bool TDevMode::operator==(const TDevMode& o) const
 {
-    return dmFields == o.dmFields && dmOrientation == o.dmOrientation
-        && dmPaperSize == o.dmPaperSize && dmPaperLength == o.dmPaperLength
-        && dmPaperWidth == o.dmPaperWidth && dmCopies == o.dmCopies
-        && dmDefaultSource == o.dmDefaultSource && dmDuplex == o.dmDuplex
-        && dmCollate == o.dmCollate;
+    return dmFields == o.dmFields && dmOrientation == o.dmOrientation && dmPaperSize == o.dmPaperSize &&
+        dmPaperLength == o.dmPaperLength && dmPaperWidth == o.dmPaperWidth && dmCopies == o.dmCopies &&
+        dmDefaultSource == o.dmDefaultSource && dmDuplex == o.dmDuplex && dmCollate == o.dmCollate;
 }
 
 QPageSize DevModePageSize(int paperCode)
 {
     for (const auto& row : paperTable())
-        if (row.first == paperCode)
-            return QPageSize(row.second);
-    if (paperCode == DMPAPER_USER)
-        return QPageSize();
+        if (row.first == paperCode) return QPageSize(row.second);
+    if (paperCode == DMPAPER_USER) return QPageSize();
     const QPageSize::PageSizeId id = QPageSize::id(paperCode);
     return id == QPageSize::Custom ? QPageSize() : QPageSize(id);
 }
 
 int DevModePaperCode(const QPageSize& size)
 {
-    if (!size.isValid())
-        return DMPAPER_USER;
+    if (!size.isValid()) return DMPAPER_USER;
     for (const auto& row : paperTable())
-        if (row.second == size.id())
-            return row.first;
+        if (row.second == size.id()) return row.first;
     const int code = size.id() == QPageSize::Custom ? 0 : size.windowsId();
     return code > 0 && code != DMPAPER_USER ? code : DMPAPER_USER;
 }
 
 QPageSize DevModeCustomPageSize(int width, int length)
 {
-    if (width <= 0 || length <= 0)
-        return QPageSize();
-    return QPageSize(QSizeF(width / 10.0, length / 10.0), QPageSize::Millimeter, QString(),
-                     QPageSize::ExactMatch);
+    if (width <= 0 || length <= 0) return QPageSize();
+    return QPageSize(QSizeF(width / 10.0, length / 10.0), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
 
 QPageLayout::Orientation DevModeOrientation(int code)
@@ -121,8 +113,7 @@ int DevModeOrientationCode(QPageLayout::Orientation orientation)
 
 QPrinter::DuplexMode DevModeDuplex(int code, bool* ok)
 {
-    if (ok)
-        *ok = code >= DMDUP_SIMPLEX && code <= DMDUP_HORIZONTAL;
+    if (ok) *ok = code >= DMDUP_SIMPLEX && code <= DMDUP_HORIZONTAL;
     switch (code) {
     case DMDUP_VERTICAL: return QPrinter::DuplexLongSide;
     case DMDUP_HORIZONTAL: return QPrinter::DuplexShortSide;
@@ -136,8 +127,7 @@ int DevModeDuplexCode(QPrinter::DuplexMode mode, QPageLayout::Orientation orient
     case QPrinter::DuplexLongSide: return DMDUP_VERTICAL;
     case QPrinter::DuplexShortSide: return DMDUP_HORIZONTAL;
     // Automatic duplex binds on the long edge of the sheet as it is read.
-    case QPrinter::DuplexAuto:
-        return orientation == QPageLayout::Landscape ? DMDUP_HORIZONTAL : DMDUP_VERTICAL;
+    case QPrinter::DuplexAuto: return orientation == QPageLayout::Landscape ? DMDUP_HORIZONTAL : DMDUP_VERTICAL;
     default: return DMDUP_SIMPLEX;
     }
 }
@@ -145,15 +135,13 @@ int DevModeDuplexCode(QPrinter::DuplexMode mode, QPageLayout::Orientation orient
 int DevModeBinCode(const QByteArray& inputSlot)
 {
     for (const BinRow& row : binTable)
-        if (inputSlot.compare(row.slot, Qt::CaseInsensitive) == 0)
-            return row.bin;
+        if (inputSlot.compare(row.slot, Qt::CaseInsensitive) == 0) return row.bin;
     return 0;
 }
 
 QByteArray DevModeInputSlot(int bin)
 {
     for (const BinRow& row : binTable)
-        if (row.bin == bin)
-            return row.slot;
+        if (row.bin == bin) return row.slot;
     return QByteArray();
 }

@@ -23,7 +23,7 @@ constexpr qint16 DMORIENT_PORTRAIT = 1;
 constexpr qint16 DMORIENT_LANDSCAPE = 2;
 
 constexpr qint16 DMDUP_SIMPLEX = 1;
-constexpr qint16 DMDUP_VERTICAL = 2;     // long-edge binding
+constexpr qint16 DMDUP_VERTICAL = 2;   // long-edge binding
 constexpr qint16 DMDUP_HORIZONTAL = 3;   // short-edge binding
 
 constexpr qint16 DMCOLLATE_FALSE = 0;

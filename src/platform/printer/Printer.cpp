@@ -12,37 +12,42 @@
 #include <QTemporaryFile>
 
 #include <cmath>
-#include <cmath>
 #include <cstdio>
 
 namespace {
 
 const char* const kPdfFileKey = "Printer/PdfFile";
 
-QSettings settingsStore() { return QSettings(QStringLiteral("BxSoft"), QStringLiteral("BxReport")); }
+QSettings settingsStore()
+{
+    return QSettings(QStringLiteral("BxSoft"), QStringLiteral("BxReport"));
+}
 
-int tenthsOfMm(qreal mm) { return int(std::lround(mm * 10)); }
+int tenthsOfMm(qreal mm)
+{
+    return int(std::lround(mm * 10));
+}
 
 }   // namespace
 
 class TPrinter::Impl {
 public:
-    QStringList names;       // queues, then the file printer
+    QStringList names;   // queues, then the file printer
     bool listed = false;
-    int index = -1;          // selected entry of names, -1 before the first selection
+    int index = -1;   // selected entry of names, -1 before the first selection
     bool isPdf = false;
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
     std::unique_ptr<TPainterCanvas> canvas;
-    int paperCode = 0;       // the code last applied, reported while its paper is in use
+    int paperCode = 0;   // the code last applied, reported while its paper is in use
     int copies = 1;
     bool collate = false;
     QList<QPair<int, QByteArray>> trays;   // DMBIN code and the queue's own name of each tray
     TQueueDetails details;
-    QMarginsF margins;                     // printable margins of the sheet upright, points
-    int bin = 0;                           // the tray asked for, 0 = the queue's default
-    QString workFile;        // the PDF being written
-    QString targetFile;      // where the file printer puts it at the end
+    QMarginsF margins;   // printable margins of the sheet upright, points
+    int bin = 0;   // the tray asked for, 0 = the queue's default
+    QString workFile;   // the PDF being written
+    QString targetFile;   // where the file printer puts it at the end
 
     QPrinterInfo info() const { return QPrinterInfo::printerInfo(names.value(index)); }
     QPageSize pageSize() const { return printer->pageLayout().pageSize(); }
@@ -61,16 +66,14 @@ public:
 // Takes the unprintable strips of the sheet from the queue's driver; a file has none.
 void TPrinter::Impl::setPaper(const QPageSize& size)
 {
-    if (!size.isValid() || !printer->setPageSize(size))
-        return;
+    if (!size.isValid() || !printer->setPageSize(size)) return;
     margins = QMarginsF();
     if (!isPdf) {
         const QSizeF pts = size.size(QPageSize::Point);
         margins = details.customMargins;
         for (const TQueuePaper& paper : details.papers)
-            if (paper.name == size.key().toUtf8()
-                || (qAbs(paper.size.width() - pts.width()) < 1
-                    && qAbs(paper.size.height() - pts.height()) < 1)) {
+            if (paper.name == size.key().toUtf8() ||
+                (qAbs(paper.size.width() - pts.width()) < 1 && qAbs(paper.size.height() - pts.height()) < 1)) {
                 margins = paper.margins;
                 break;
             }
@@ -82,8 +85,8 @@ QMarginsF TPrinter::Impl::pageMargins() const
 {
     const QMarginsF& m = margins;
     return printer->pageLayout().orientation() == QPageLayout::Landscape
-               ? QMarginsF(m.top(), m.right(), m.bottom(), m.left())
-               : m;
+        ? QMarginsF(m.top(), m.right(), m.bottom(), m.left())
+        : m;
 }
 
 TSpoolOptions TPrinter::Impl::spoolOptions() const
@@ -97,9 +100,9 @@ TSpoolOptions TPrinter::Impl::spoolOptions() const
     }
     if (hasDuplex()) {
         const int code = DevModeDuplexCode(printer->duplex(), printer->pageLayout().orientation());
-        const char* sides = code == DMDUP_VERTICAL     ? "two-sided-long-edge"
-                            : code == DMDUP_HORIZONTAL ? "two-sided-short-edge"
-                                                       : "one-sided";
+        const char* sides = code == DMDUP_VERTICAL ? "two-sided-long-edge"
+            : code == DMDUP_HORIZONTAL             ? "two-sided-short-edge"
+                                                   : "one-sided";
         options.append(qMakePair(QByteArray("sides"), QByteArray(sides)));
     }
     for (const auto& tray : trays)
@@ -112,8 +115,7 @@ TSpoolOptions TPrinter::Impl::spoolOptions() const
 
 void TPrinter::Impl::discardWork()
 {
-    if (!workFile.isEmpty())
-        QFile::remove(workFile);
+    if (!workFile.isEmpty()) QFile::remove(workFile);
     workFile.clear();
     targetFile.clear();
 }
@@ -122,17 +124,18 @@ TPrinter::TPrinter() : m_impl(std::make_unique<Impl>()) {}
 
 TPrinter::~TPrinter()
 {
-    if (Printing())
-        Abort();
+    if (Printing()) Abort();
 }
 
-QString TPrinter::PdfPrinterName() { return QStringLiteral("PDF file"); }
+QString TPrinter::PdfPrinterName()
+{
+    return QStringLiteral("PDF file");
+}
 
 QString TPrinter::PdfFileName()
 {
     const QString env = qEnvironmentVariable("BXR_PDF_PRINTER_FILE");
-    if (!env.isEmpty())
-        return env;
+    if (!env.isEmpty()) return env;
     const QString stored = settingsStore().value(QLatin1String(kPdfFileKey)).toString();
     return stored.isEmpty() ? QStringLiteral("bxr-print.pdf") : stored;
 }
@@ -148,8 +151,7 @@ void TPrinter::SetPdfFileName(const QString& fileName)
 
 void TPrinter::EnsureList()
 {
-    if (m_impl->listed)
-        return;
+    if (m_impl->listed) return;
     m_impl->names = QPrinterInfo::availablePrinterNames();
     m_impl->names.append(PdfPrinterName());
     m_impl->listed = true;
@@ -177,8 +179,7 @@ void TPrinter::Refresh()
 int TPrinter::PrinterIndex()
 {
     EnsureList();
-    if (m_impl->index < 0)
-        Select(-1);
+    if (m_impl->index < 0) Select(-1);
     return m_impl->index;
 }
 
@@ -186,8 +187,7 @@ void TPrinter::SetPrinterIndex(int index)
 {
     CheckNotPrinting();
     EnsureList();
-    if (index < -1 || index >= m_impl->names.size())
-        throw EPrinter(QStringLiteral("Printer index out of range"));
+    if (index < -1 || index >= m_impl->names.size()) throw EPrinter(QStringLiteral("Printer index out of range"));
     Select(index);
 }
 
@@ -195,9 +195,7 @@ void TPrinter::Select(int index)
 {
     if (index < 0) {
         const int def = m_impl->names.indexOf(QPrinterInfo::defaultPrinterName());
-        index = def >= 0 && !QPrinterInfo::defaultPrinterName().isEmpty()
-                    ? def
-                    : int(m_impl->names.size()) - 1;
+        index = def >= 0 && !QPrinterInfo::defaultPrinterName().isEmpty() ? def : int(m_impl->names.size()) - 1;
     }
     const QString name = m_impl->names.at(index);
     const bool pdf = name == PdfPrinterName() && index == m_impl->names.size() - 1;
@@ -207,8 +205,7 @@ void TPrinter::Select(int index)
         printer->setOutputFormat(QPrinter::PdfFormat);
     } else {
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-        if (info.isNull())
-            throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(name));
+        if (info.isNull()) throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(name));
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     }
     printer->setFullPage(true);
@@ -223,8 +220,7 @@ void TPrinter::Select(int index)
     m_impl->trays.clear();
     m_impl->details = pdf ? TQueueDetails() : QueueDetails(name);
     for (const QByteArray& slot : m_impl->details.inputSlots)
-        if (const int code = DevModeBinCode(slot))
-            m_impl->trays.append({code, slot});
+        if (const int code = DevModeBinCode(slot)) m_impl->trays.append({code, slot});
     m_impl->setPaper(m_impl->pageSize());
 }
 
@@ -252,15 +248,12 @@ void TPrinter::GetPrinter(QString& device, QString& driver, QString& port, TDevM
     devMode = DevMode();
 }
 
-void TPrinter::SetPrinter(const QString& device, const QString& driver, const QString& port,
-                          const TDevMode& devMode)
+void TPrinter::SetPrinter(const QString& device, const QString& driver, const QString& port, const TDevMode& devMode)
 {
     CheckNotPrinting();
     const int index = Printers().indexOf(device);
-    if (index < 0)
-        throw EPrinter(QStringLiteral("There is no printer named \"%1\"").arg(device));
-    if (index != PrinterIndex())
-        Select(index);
+    if (index < 0) throw EPrinter(QStringLiteral("There is no printer named \"%1\"").arg(device));
+    if (index != PrinterIndex()) Select(index);
     SetDevMode(devMode);
 }
 
@@ -274,14 +267,11 @@ TDevMode TPrinter::DevMode()
     dm.dmOrientation = qint16(DevModeOrientationCode(layout.orientation()));
     const QPageSize size = layout.pageSize();
     const QPageSize applied = DevModePageSize(d.paperCode);
-    dm.dmPaperSize = qint16(applied.isValid() && applied.isEquivalentTo(size)
-                                ? d.paperCode
-                                : DevModePaperCode(size));
+    dm.dmPaperSize = qint16(applied.isValid() && applied.isEquivalentTo(size) ? d.paperCode : DevModePaperCode(size));
     const QSizeF mm = size.size(QPageSize::Millimeter);
     dm.dmPaperWidth = qint16(tenthsOfMm(mm.width()));
     dm.dmPaperLength = qint16(tenthsOfMm(mm.height()));
-    if (d.takesCustomSizes())
-        dm.dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
+    if (d.takesCustomSizes()) dm.dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
     dm.dmCopies = qint16(d.copies);
     dm.dmCollate = d.collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
     if (d.hasTrays()) {
@@ -300,36 +290,28 @@ void TPrinter::SetDevMode(const TDevMode& dm)
     CheckNotPrinting();
     const TDevMode current = DevMode();
     Impl& d = *m_impl;
-    if (dm.Has(DM_PAPERSIZE) && dm.dmPaperSize != DMPAPER_USER
-        && dm.dmPaperSize != current.dmPaperSize) {
+    if (dm.Has(DM_PAPERSIZE) && dm.dmPaperSize != DMPAPER_USER && dm.dmPaperSize != current.dmPaperSize) {
         const QPageSize size = DevModePageSize(dm.dmPaperSize);
         d.setPaper(size);
-        if (size.isValid() && size.isEquivalentTo(d.pageSize()))
-            d.paperCode = dm.dmPaperSize;
-    } else if (dm.Has(DM_PAPERWIDTH | DM_PAPERLENGTH) && d.takesCustomSizes()
-               && dm.dmPaperWidth > 0 && dm.dmPaperLength > 0
-               && ((dm.Has(DM_PAPERSIZE) && dm.dmPaperSize == DMPAPER_USER)
-                   || dm.dmPaperWidth != current.dmPaperWidth
-                   || dm.dmPaperLength != current.dmPaperLength)) {
+        if (size.isValid() && size.isEquivalentTo(d.pageSize())) d.paperCode = dm.dmPaperSize;
+    } else if (dm.Has(DM_PAPERWIDTH | DM_PAPERLENGTH) && d.takesCustomSizes() && dm.dmPaperWidth > 0 &&
+               dm.dmPaperLength > 0 &&
+               ((dm.Has(DM_PAPERSIZE) && dm.dmPaperSize == DMPAPER_USER) || dm.dmPaperWidth != current.dmPaperWidth ||
+                dm.dmPaperLength != current.dmPaperLength)) {
         d.setPaper(DevModeCustomPageSize(dm.dmPaperWidth, dm.dmPaperLength));
     }
-    if (dm.Has(DM_ORIENTATION)
-        && (dm.dmOrientation == DMORIENT_PORTRAIT || dm.dmOrientation == DMORIENT_LANDSCAPE)) {
+    if (dm.Has(DM_ORIENTATION) && (dm.dmOrientation == DMORIENT_PORTRAIT || dm.dmOrientation == DMORIENT_LANDSCAPE)) {
         d.printer->setPageOrientation(DevModeOrientation(dm.dmOrientation));
     }
-    if (dm.Has(DM_COPIES) && dm.dmCopies >= 1)
-        d.copies = dm.dmCopies;
-    if (dm.Has(DM_COLLATE))
-        d.collate = dm.dmCollate == DMCOLLATE_TRUE;
+    if (dm.Has(DM_COPIES) && dm.dmCopies >= 1) d.copies = dm.dmCopies;
+    if (dm.Has(DM_COLLATE)) d.collate = dm.dmCollate == DMCOLLATE_TRUE;
     if (dm.Has(DM_DEFAULTSOURCE))
         for (const auto& tray : d.trays)
-            if (tray.first == dm.dmDefaultSource)
-                d.bin = tray.first;
+            if (tray.first == dm.dmDefaultSource) d.bin = tray.first;
     bool ok = false;
     if (dm.Has(DM_DUPLEX) && d.hasDuplex()) {
         const QPrinter::DuplexMode mode = DevModeDuplex(dm.dmDuplex, &ok);
-        if (ok && d.info().supportedDuplexModes().contains(mode))
-            d.printer->setDuplex(mode);
+        if (ok && d.info().supportedDuplexModes().contains(mode)) d.printer->setDuplex(mode);
     }
 }
 
@@ -371,8 +353,7 @@ int TPrinter::Copies()
 void TPrinter::SetCopies(int copies)
 {
     CheckNotPrinting();
-    if (copies < 1)
-        throw EPrinter(QStringLiteral("The number of copies must be at least 1"));
+    if (copies < 1) throw EPrinter(QStringLiteral("The number of copies must be at least 1"));
     PrinterIndex();
     m_impl->copies = copies;
 }
@@ -386,22 +367,22 @@ void TPrinter::SetOrientation(TPrinterOrientation orientation)
 {
     CheckNotPrinting();
     PrinterIndex();
-    m_impl->printer->setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape
-                                                                   : QPageLayout::Portrait);
+    m_impl->printer->setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
-bool TPrinter::Printing() const { return m_impl->painter != nullptr; }
+bool TPrinter::Printing() const
+{
+    return m_impl->painter != nullptr;
+}
 
 void TPrinter::CheckNotPrinting() const
 {
-    if (Printing())
-        throw EPrinter(QStringLiteral("Printing in progress"));
+    if (Printing()) throw EPrinter(QStringLiteral("Printing in progress"));
 }
 
 void TPrinter::CheckPrinting() const
 {
-    if (!Printing())
-        throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    if (!Printing()) throw EPrinter(QStringLiteral("Printer is not currently printing"));
 }
 
 void TPrinter::BeginDoc()
@@ -416,8 +397,7 @@ void TPrinter::BeginDoc()
                                 : QDir::tempPath() + QStringLiteral("/bxr-job-XXXXXX"));
     work.setAutoRemove(false);
     if (!work.open())
-        throw EPrinter(QStringLiteral("Cannot create the file \"%1\"")
-                           .arg(d.isPdf ? target : work.fileTemplate()));
+        throw EPrinter(QStringLiteral("Cannot create the file \"%1\"").arg(d.isPdf ? target : work.fileTemplate()));
     d.workFile = work.fileName();
     d.targetFile = target;
     work.close();
@@ -427,8 +407,7 @@ void TPrinter::BeginDoc()
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(d.printer.get())) {
         d.discardWork();
-        throw EPrinter(QStringLiteral("The printer \"%1\" cannot start a document")
-                           .arg(d.names.value(d.index)));
+        throw EPrinter(QStringLiteral("The printer \"%1\" cannot start a document").arg(d.names.value(d.index)));
     }
     painter->translate(GetDeviceCaps(PHYSICALOFFSETX), GetDeviceCaps(PHYSICALOFFSETY));
     d.painter = std::move(painter);
@@ -440,8 +419,7 @@ void TPrinter::BeginDoc()
 void TPrinter::NewPage()
 {
     CheckPrinting();
-    if (!m_impl->printer->newPage())
-        throw EPrinter(QStringLiteral("The printer cannot start a new page"));
+    if (!m_impl->printer->newPage()) throw EPrinter(QStringLiteral("The printer cannot start a new page"));
     ++m_pageNumber;
 }
 

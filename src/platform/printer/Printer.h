@@ -65,8 +65,7 @@ public:
     void GetPrinter(QString& device, QString& driver, QString& port, TDevMode& devMode);
     // Selects the printer named device and applies devMode. Raises when there is no such
     // printer; driver and port are not used to find it.
-    void SetPrinter(const QString& device, const QString& driver, const QString& port,
-                    const TDevMode& devMode);
+    void SetPrinter(const QString& device, const QString& driver, const QString& port, const TDevMode& devMode);
     // The selected printer's settings. dmFields lists what the printer can take: orientation,
     // paper size, copies and collation always; paper width and length when it takes custom
     // sizes; the paper source when it has trays; duplex when it prints on both sides.

@@ -9,14 +9,12 @@
 
 #include <vector>
 
-int SpoolFile(const QString& queue, const QString& file, const QString& title,
-              const TSpoolOptions& options)
+int SpoolFile(const QString& queue, const QString& file, const QString& title, const TSpoolOptions& options)
 {
     std::vector<cups_option_t> opts;
     opts.reserve(options.size());
     for (const auto& o : options)
-        opts.push_back({const_cast<char*>(o.first.constData()),
-                        const_cast<char*>(o.second.constData())});
+        opts.push_back({const_cast<char*>(o.first.constData()), const_cast<char*>(o.second.constData())});
     const QByteArray q = queue.toUtf8(), f = QFile::encodeName(file), t = title.toUtf8();
     const int job = cupsPrintFile(q.constData(), f.constData(), t.constData(), int(opts.size()),
                                   opts.empty() ? nullptr : opts.data());
@@ -33,8 +31,7 @@ TQueueDetails QueueDetails(const QString& queue)
 {
     TQueueDetails details;
     const char* file = cupsGetPPD(queue.toUtf8().constData());
-    if (!file)
-        return details;
+    if (!file) return details;
     const QByteArray path(file);
     if (ppd_file_t* ppd = ppdOpenFile(path.constData())) {
         if (ppd_option_t* option = ppdFindOption(ppd, "InputSlot"))

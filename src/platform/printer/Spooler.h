@@ -4,16 +4,15 @@
 #include <QByteArray>
 #include <QList>
 #include <QMarginsF>
-#include <QSizeF>
 #include <QPair>
+#include <QSizeF>
 #include <QString>
 
 using TSpoolOptions = QList<QPair<QByteArray, QByteArray>>;
 
 // Submits file (a PDF) to queue as one job; returns the job id. Raises EPrinter when the
 // spooler refuses the job or cannot be reached.
-int SpoolFile(const QString& queue, const QString& file, const QString& title,
-              const TSpoolOptions& options);
+int SpoolFile(const QString& queue, const QString& file, const QString& title, const TSpoolOptions& options);
 
 // What the queue's PPD says about its trays and the printable area of its papers (points, the
 // sheet upright). Empty when the queue has no PPD or cannot be asked.

@@ -32,7 +32,7 @@ bool LooksLikeHtml(const QString& text)
         QRegularExpression::CaseInsensitiveOption);
     return tag.match(head).hasMatch();
 }
-}
+}   // namespace
 
 QString DecodeRichTextSource(const QByteArray& data, int codePage)
 {

@@ -32,8 +32,8 @@ void TRichTextDocument::LoadFromFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw ERichTextError(QStringLiteral("Cannot open the rich text file \"%1\": %2")
-                                 .arg(fileName, file.errorString()));
+        throw ERichTextError(
+            QStringLiteral("Cannot open the rich text file \"%1\": %2").arg(fileName, file.errorString()));
     }
     LoadFromBytes(file.readAll());
 }
@@ -59,9 +59,15 @@ void TRichTextDocument::Clear()
     m_doc.reset();
 }
 
-QString TRichTextDocument::PlainText() const { return Built().toPlainText(); }
+QString TRichTextDocument::PlainText() const
+{
+    return Built().toPlainText();
+}
 
-const QTextDocument& TRichTextDocument::Document() const { return Built(); }
+const QTextDocument& TRichTextDocument::Document() const
+{
+    return Built();
+}
 
 QTextDocument& TRichTextDocument::Built() const
 {
@@ -85,9 +91,7 @@ QTextDocument& TRichTextDocument::Built() const
         m_truncated = reader.Truncated();
         break;
     }
-    case rcHtml:
-        doc->setHtml(DecodeRichTextSource(m_source, codePage));
-        break;
+    case rcHtml: doc->setHtml(DecodeRichTextSource(m_source, codePage)); break;
     default: {
         QString text = DecodeRichTextSource(m_source, codePage);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));

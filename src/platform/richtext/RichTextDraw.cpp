@@ -21,7 +21,7 @@ constexpr double kFitTolerance = 0.5;   // a line may overrun the rectangle by r
 bool IsSeparator(QChar c)
 {
     return c == QLatin1Char('\t') || c == QChar::LineSeparator || c == QChar::ObjectReplacementCharacter ||
-           c == QChar::ParagraphSeparator;
+        c == QChar::ParagraphSeparator;
 }
 
 class TLinePainter {
@@ -85,14 +85,14 @@ private:
         double top = m_rect.Top + origin.y() + line.y();
         if (format.background().style() != Qt::NoBrush) {
             m_canvas.Brush()->SetColor(QColorToColor(format.background().color()));
-            m_canvas.FillRect(TRect(int(xs.first()), int(std::lround(top)), int(xs.last()),
-                                    int(std::lround(top + line.height()))));
+            m_canvas.FillRect(
+                TRect(int(xs.first()), int(std::lround(top)), int(xs.last()), int(std::lround(top + line.height()))));
         }
         m_canvas.Brush()->SetStyle(bsClear);
         m_canvas.SetFont(&m_font);
         int ascent = int(std::lround(QFontMetricsF(m_font.ToQFont()).ascent()));
         int y = int(std::lround(top + line.ascent())) - ascent -
-                format.intProperty(TRichTextDocument::BaselineShiftProperty);
+            format.intProperty(TRichTextDocument::BaselineShiftProperty);
         m_canvas.ExtTextOut(int(xs.first()), y, 0, nullptr, text, dx);
     }
 
@@ -100,7 +100,7 @@ private:
     TRect m_rect;
     TFont m_font;
 };
-}
+}   // namespace
 
 int TRichTextDocument::Draw(TCanvas& canvas, const TRect& rect) const
 {
@@ -133,8 +133,8 @@ int TRichTextDocument::Draw(TCanvas& canvas, const TRect& rect) const
         }
     }
     double used = firstLeftOut == std::numeric_limits<double>::max()
-                      ? doc.documentLayout()->documentSize().height()
-                      : std::max(drawnBottom, std::min(firstLeftOut, double(rect.Height())));
+        ? doc.documentLayout()->documentSize().height()
+        : std::max(drawnBottom, std::min(firstLeftOut, double(rect.Height())));
     canvas.RestoreDC();
     canvas.SetFont(&savedFont);
     canvas.SetBrush(&savedBrush);

@@ -17,24 +17,81 @@
 #include <unordered_map>
 
 namespace {
-constexpr int kMaxDepth = 256;          // deeper groups are skipped whole
-constexpr int kMaxTwips = 31680;        // 22 inches: indents, spacing and tab stops are clamped
-constexpr int kMaxHalfPoints = 3276;    // 1638 points
+constexpr int kMaxDepth = 256;   // deeper groups are skipped whole
+constexpr int kMaxTwips = 31680;   // 22 inches: indents, spacing and tab stops are clamped
+constexpr int kMaxHalfPoints = 3276;   // 1638 points
 constexpr int kMaxTabs = 64;
 constexpr int kMaxColors = 4096;
 constexpr int kMaxFontNameLength = 256;
-constexpr int kMaxSkipCount = 16;       // \uc
+constexpr int kMaxSkipCount = 16;   // \uc
 
 enum class TDest { Text, FontTable, ColorTable, Skip, UnicodeAlternate };
 
 enum class TKw {
-    Par, Line, Tab, Cell, Row, Pard, Plain, Bold, Italic, Underline, UnderlineNone, Strike,
-    FontSize, Font, ForeColor, BackColor, Highlight, Hidden, AlignLeft, AlignCenter, AlignRight,
-    AlignJustify, Super, Sub, NoSuperSub, LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, TabStop,
-    TabRight, TabCenter, TabDecimal, LineSpacing, LineMultiple, Unicode, UnicodeSkip, AnsiCodePage, Ansi, Mac, Pc, Pca,
-    DefaultFont, DefaultTab, FontTable, ColorTable, SkipDest, UnicodeAlternate, UnicodeText,
-    Red, Green, Blue, Charset, FontCodePage, Pitch, FamilyNil, FamilyRoman, FamilySwiss,
-    FamilyModern, FamilyScript, FamilyDecor, FamilyTech, Char,
+    Par,
+    Line,
+    Tab,
+    Cell,
+    Row,
+    Pard,
+    Plain,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    FontSize,
+    Font,
+    ForeColor,
+    BackColor,
+    Highlight,
+    Hidden,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    AlignJustify,
+    Super,
+    Sub,
+    NoSuperSub,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
+    TabStop,
+    TabRight,
+    TabCenter,
+    TabDecimal,
+    LineSpacing,
+    LineMultiple,
+    Unicode,
+    UnicodeSkip,
+    AnsiCodePage,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    DefaultFont,
+    DefaultTab,
+    FontTable,
+    ColorTable,
+    SkipDest,
+    UnicodeAlternate,
+    UnicodeText,
+    Red,
+    Green,
+    Blue,
+    Charset,
+    FontCodePage,
+    Pitch,
+    FamilyNil,
+    FamilyRoman,
+    FamilySwiss,
+    FamilyModern,
+    FamilyScript,
+    FamilyDecor,
+    FamilyTech,
+    Char,
 };
 
 struct TKeyword {
@@ -45,73 +102,157 @@ struct TKeyword {
 const std::unordered_map<std::string_view, TKeyword>& Keywords()
 {
     static const std::unordered_map<std::string_view, TKeyword> table = {
-        {"par", {TKw::Par}}, {"sect", {TKw::Par}}, {"page", {TKw::Par}},
-        {"line", {TKw::Line}}, {"tab", {TKw::Tab}},
-        {"cell", {TKw::Cell}}, {"nestcell", {TKw::Cell}}, {"row", {TKw::Row}},
-        {"nestrow", {TKw::Row}}, {"pard", {TKw::Pard}}, {"plain", {TKw::Plain}},
-        {"b", {TKw::Bold}}, {"i", {TKw::Italic}}, {"ul", {TKw::Underline}},
-        {"uld", {TKw::Underline}}, {"uldb", {TKw::Underline}}, {"ulw", {TKw::Underline}},
-        {"uldash", {TKw::Underline}}, {"uldashd", {TKw::Underline}},
-        {"uldashdd", {TKw::Underline}}, {"ulwave", {TKw::Underline}},
-        {"ulth", {TKw::Underline}}, {"ulnone", {TKw::UnderlineNone}},
-        {"strike", {TKw::Strike}}, {"striked", {TKw::Strike}},
-        {"fs", {TKw::FontSize}}, {"f", {TKw::Font}}, {"cf", {TKw::ForeColor}},
-        {"cb", {TKw::BackColor}}, {"highlight", {TKw::Highlight}}, {"v", {TKw::Hidden}},
-        {"super", {TKw::Super}}, {"sub", {TKw::Sub}}, {"nosupersub", {TKw::NoSuperSub}},
-        {"ql", {TKw::AlignLeft}}, {"qc", {TKw::AlignCenter}}, {"qr", {TKw::AlignRight}},
-        {"qj", {TKw::AlignJustify}}, {"li", {TKw::LeftIndent}}, {"lin", {TKw::LeftIndent}},
-        {"ri", {TKw::RightIndent}}, {"rin", {TKw::RightIndent}}, {"fi", {TKw::FirstIndent}},
-        {"sb", {TKw::SpaceBefore}}, {"sa", {TKw::SpaceAfter}}, {"tx", {TKw::TabStop}},
-        {"sl", {TKw::LineSpacing}}, {"slmult", {TKw::LineMultiple}},
-        {"tqr", {TKw::TabRight}}, {"tqc", {TKw::TabCenter}}, {"tqdec", {TKw::TabDecimal}},
-        {"u", {TKw::Unicode}}, {"uc", {TKw::UnicodeSkip}}, {"ansicpg", {TKw::AnsiCodePage}},
-        {"ansi", {TKw::Ansi}}, {"mac", {TKw::Mac}}, {"pc", {TKw::Pc}}, {"pca", {TKw::Pca}},
-        {"deff", {TKw::DefaultFont}}, {"deftab", {TKw::DefaultTab}},
-        {"fonttbl", {TKw::FontTable}}, {"colortbl", {TKw::ColorTable}},
-        {"upr", {TKw::UnicodeAlternate}}, {"ud", {TKw::UnicodeText}},
-        {"red", {TKw::Red}}, {"green", {TKw::Green}}, {"blue", {TKw::Blue}},
-        {"fcharset", {TKw::Charset}}, {"cpg", {TKw::FontCodePage}}, {"fprq", {TKw::Pitch}},
-        {"fnil", {TKw::FamilyNil}}, {"froman", {TKw::FamilyRoman}},
-        {"fswiss", {TKw::FamilySwiss}}, {"fmodern", {TKw::FamilyModern}},
-        {"fscript", {TKw::FamilyScript}}, {"fdecor", {TKw::FamilyDecor}},
-        {"ftech", {TKw::FamilyTech}}, {"fbidi", {TKw::FamilyNil}},
-        {"emdash", {TKw::Char, 0x2014}}, {"endash", {TKw::Char, 0x2013}},
-        {"emspace", {TKw::Char, 0x2003}}, {"enspace", {TKw::Char, 0x2002}},
-        {"qmspace", {TKw::Char, 0x2005}}, {"bullet", {TKw::Char, 0x2022}},
-        {"lquote", {TKw::Char, 0x2018}}, {"rquote", {TKw::Char, 0x2019}},
-        {"ldblquote", {TKw::Char, 0x201C}}, {"rdblquote", {TKw::Char, 0x201D}},
-        {"zwj", {TKw::Char, 0x200D}}, {"zwnj", {TKw::Char, 0x200C}},
-        {"ltrmark", {TKw::Char, 0x200E}}, {"rtlmark", {TKw::Char, 0x200F}},
+        {"par", {TKw::Par}},
+        {"sect", {TKw::Par}},
+        {"page", {TKw::Par}},
+        {"line", {TKw::Line}},
+        {"tab", {TKw::Tab}},
+        {"cell", {TKw::Cell}},
+        {"nestcell", {TKw::Cell}},
+        {"row", {TKw::Row}},
+        {"nestrow", {TKw::Row}},
+        {"pard", {TKw::Pard}},
+        {"plain", {TKw::Plain}},
+        {"b", {TKw::Bold}},
+        {"i", {TKw::Italic}},
+        {"ul", {TKw::Underline}},
+        {"uld", {TKw::Underline}},
+        {"uldb", {TKw::Underline}},
+        {"ulw", {TKw::Underline}},
+        {"uldash", {TKw::Underline}},
+        {"uldashd", {TKw::Underline}},
+        {"uldashdd", {TKw::Underline}},
+        {"ulwave", {TKw::Underline}},
+        {"ulth", {TKw::Underline}},
+        {"ulnone", {TKw::UnderlineNone}},
+        {"strike", {TKw::Strike}},
+        {"striked", {TKw::Strike}},
+        {"fs", {TKw::FontSize}},
+        {"f", {TKw::Font}},
+        {"cf", {TKw::ForeColor}},
+        {"cb", {TKw::BackColor}},
+        {"highlight", {TKw::Highlight}},
+        {"v", {TKw::Hidden}},
+        {"super", {TKw::Super}},
+        {"sub", {TKw::Sub}},
+        {"nosupersub", {TKw::NoSuperSub}},
+        {"ql", {TKw::AlignLeft}},
+        {"qc", {TKw::AlignCenter}},
+        {"qr", {TKw::AlignRight}},
+        {"qj", {TKw::AlignJustify}},
+        {"li", {TKw::LeftIndent}},
+        {"lin", {TKw::LeftIndent}},
+        {"ri", {TKw::RightIndent}},
+        {"rin", {TKw::RightIndent}},
+        {"fi", {TKw::FirstIndent}},
+        {"sb", {TKw::SpaceBefore}},
+        {"sa", {TKw::SpaceAfter}},
+        {"tx", {TKw::TabStop}},
+        {"sl", {TKw::LineSpacing}},
+        {"slmult", {TKw::LineMultiple}},
+        {"tqr", {TKw::TabRight}},
+        {"tqc", {TKw::TabCenter}},
+        {"tqdec", {TKw::TabDecimal}},
+        {"u", {TKw::Unicode}},
+        {"uc", {TKw::UnicodeSkip}},
+        {"ansicpg", {TKw::AnsiCodePage}},
+        {"ansi", {TKw::Ansi}},
+        {"mac", {TKw::Mac}},
+        {"pc", {TKw::Pc}},
+        {"pca", {TKw::Pca}},
+        {"deff", {TKw::DefaultFont}},
+        {"deftab", {TKw::DefaultTab}},
+        {"fonttbl", {TKw::FontTable}},
+        {"colortbl", {TKw::ColorTable}},
+        {"upr", {TKw::UnicodeAlternate}},
+        {"ud", {TKw::UnicodeText}},
+        {"red", {TKw::Red}},
+        {"green", {TKw::Green}},
+        {"blue", {TKw::Blue}},
+        {"fcharset", {TKw::Charset}},
+        {"cpg", {TKw::FontCodePage}},
+        {"fprq", {TKw::Pitch}},
+        {"fnil", {TKw::FamilyNil}},
+        {"froman", {TKw::FamilyRoman}},
+        {"fswiss", {TKw::FamilySwiss}},
+        {"fmodern", {TKw::FamilyModern}},
+        {"fscript", {TKw::FamilyScript}},
+        {"fdecor", {TKw::FamilyDecor}},
+        {"ftech", {TKw::FamilyTech}},
+        {"fbidi", {TKw::FamilyNil}},
+        {"emdash", {TKw::Char, 0x2014}},
+        {"endash", {TKw::Char, 0x2013}},
+        {"emspace", {TKw::Char, 0x2003}},
+        {"enspace", {TKw::Char, 0x2002}},
+        {"qmspace", {TKw::Char, 0x2005}},
+        {"bullet", {TKw::Char, 0x2022}},
+        {"lquote", {TKw::Char, 0x2018}},
+        {"rquote", {TKw::Char, 0x2019}},
+        {"ldblquote", {TKw::Char, 0x201C}},
+        {"rdblquote", {TKw::Char, 0x201D}},
+        {"zwj", {TKw::Char, 0x200D}},
+        {"zwnj", {TKw::Char, 0x200C}},
+        {"ltrmark", {TKw::Char, 0x200E}},
+        {"rtlmark", {TKw::Char, 0x200F}},
         // Destinations whose content is not document text.
-        {"stylesheet", {TKw::SkipDest}}, {"info", {TKw::SkipDest}}, {"pict", {TKw::SkipDest}},
-        {"header", {TKw::SkipDest}}, {"headerl", {TKw::SkipDest}}, {"headerr", {TKw::SkipDest}},
-        {"headerf", {TKw::SkipDest}}, {"footer", {TKw::SkipDest}}, {"footerl", {TKw::SkipDest}},
-        {"footerr", {TKw::SkipDest}}, {"footerf", {TKw::SkipDest}},
-        {"footnote", {TKw::SkipDest}}, {"fldinst", {TKw::SkipDest}},
-        {"object", {TKw::SkipDest}}, {"objdata", {TKw::SkipDest}}, {"xe", {TKw::SkipDest}},
-        {"tc", {TKw::SkipDest}}, {"txe", {TKw::SkipDest}}, {"rxe", {TKw::SkipDest}},
-        {"bkmkstart", {TKw::SkipDest}}, {"bkmkend", {TKw::SkipDest}},
-        {"listtable", {TKw::SkipDest}}, {"listoverridetable", {TKw::SkipDest}},
-        {"revtbl", {TKw::SkipDest}}, {"rsidtbl", {TKw::SkipDest}}, {"filetbl", {TKw::SkipDest}},
-        {"author", {TKw::SkipDest}}, {"operator", {TKw::SkipDest}}, {"title", {TKw::SkipDest}},
-        {"subject", {TKw::SkipDest}}, {"keywords", {TKw::SkipDest}},
-        {"comment", {TKw::SkipDest}}, {"doccomm", {TKw::SkipDest}},
-        {"generator", {TKw::SkipDest}}, {"themedata", {TKw::SkipDest}},
-        {"colorschememapping", {TKw::SkipDest}}, {"latentstyles", {TKw::SkipDest}},
-        {"datastore", {TKw::SkipDest}}, {"xmlnstbl", {TKw::SkipDest}},
-        {"shp", {TKw::SkipDest}}, {"shpinst", {TKw::SkipDest}},
-        {"nonshppict", {TKw::SkipDest}}, {"atnid", {TKw::SkipDest}},
-        {"atnauthor", {TKw::SkipDest}}, {"annotation", {TKw::SkipDest}},
-        {"pgdsctbl", {TKw::SkipDest}}, {"userprops", {TKw::SkipDest}},
-        {"docvar", {TKw::SkipDest}}, {"private", {TKw::SkipDest}},
-        {"pntxta", {TKw::SkipDest}}, {"pntxtb", {TKw::SkipDest}},
+        {"stylesheet", {TKw::SkipDest}},
+        {"info", {TKw::SkipDest}},
+        {"pict", {TKw::SkipDest}},
+        {"header", {TKw::SkipDest}},
+        {"headerl", {TKw::SkipDest}},
+        {"headerr", {TKw::SkipDest}},
+        {"headerf", {TKw::SkipDest}},
+        {"footer", {TKw::SkipDest}},
+        {"footerl", {TKw::SkipDest}},
+        {"footerr", {TKw::SkipDest}},
+        {"footerf", {TKw::SkipDest}},
+        {"footnote", {TKw::SkipDest}},
+        {"fldinst", {TKw::SkipDest}},
+        {"object", {TKw::SkipDest}},
+        {"objdata", {TKw::SkipDest}},
+        {"xe", {TKw::SkipDest}},
+        {"tc", {TKw::SkipDest}},
+        {"txe", {TKw::SkipDest}},
+        {"rxe", {TKw::SkipDest}},
+        {"bkmkstart", {TKw::SkipDest}},
+        {"bkmkend", {TKw::SkipDest}},
+        {"listtable", {TKw::SkipDest}},
+        {"listoverridetable", {TKw::SkipDest}},
+        {"revtbl", {TKw::SkipDest}},
+        {"rsidtbl", {TKw::SkipDest}},
+        {"filetbl", {TKw::SkipDest}},
+        {"author", {TKw::SkipDest}},
+        {"operator", {TKw::SkipDest}},
+        {"title", {TKw::SkipDest}},
+        {"subject", {TKw::SkipDest}},
+        {"keywords", {TKw::SkipDest}},
+        {"comment", {TKw::SkipDest}},
+        {"doccomm", {TKw::SkipDest}},
+        {"generator", {TKw::SkipDest}},
+        {"themedata", {TKw::SkipDest}},
+        {"colorschememapping", {TKw::SkipDest}},
+        {"latentstyles", {TKw::SkipDest}},
+        {"datastore", {TKw::SkipDest}},
+        {"xmlnstbl", {TKw::SkipDest}},
+        {"shp", {TKw::SkipDest}},
+        {"shpinst", {TKw::SkipDest}},
+        {"nonshppict", {TKw::SkipDest}},
+        {"atnid", {TKw::SkipDest}},
+        {"atnauthor", {TKw::SkipDest}},
+        {"annotation", {TKw::SkipDest}},
+        {"pgdsctbl", {TKw::SkipDest}},
+        {"userprops", {TKw::SkipDest}},
+        {"docvar", {TKw::SkipDest}},
+        {"private", {TKw::SkipDest}},
+        {"pntxta", {TKw::SkipDest}},
+        {"pntxtb", {TKw::SkipDest}},
     };
     return table;
 }
 
 struct TCharProps {
-    int Font = -1;          // -1: the document's default font
-    int HalfPoints = 0;     // 0: not set
+    int Font = -1;   // -1: the document's default font
+    int HalfPoints = 0;   // 0: not set
     std::optional<bool> Bold, Italic, Underline, Strike;
     int ForeColor = -1, BackColor = -1, Highlight = -1;
     QTextCharFormat::VerticalAlignment Script = QTextCharFormat::AlignNormal;
@@ -126,8 +267,8 @@ struct TRtfTab {
 struct TParaProps {
     std::optional<Qt::Alignment> Alignment;
     int Left = 0, Right = 0, First = 0, Before = 0, After = 0;   // twips
-    int LineSpacing = 0;        // \sl: > 0 at least, < 0 exactly, in twips; 0 single
-    bool LineMultiple = false;  // \slmult1: \sl is in 240ths of single spacing
+    int LineSpacing = 0;   // \sl: > 0 at least, < 0 exactly, in twips; 0 single
+    bool LineMultiple = false;   // \slmult1: \sl is in 240ths of single spacing
     QList<TRtfTab> Tabs;
     QTextOption::TabType NextTabType = QTextOption::LeftTab;
 };
@@ -143,11 +284,14 @@ struct TFontEntry {
     QString Name;
     QFont::StyleHint Hint = QFont::AnyStyle;
     int Charset = 1;
-    int CodePage = 0;    // \cpg, 0: from the charset
+    int CodePage = 0;   // \cpg, 0: from the charset
     bool Fixed = false;
 };
 
-int ClampTwips(int v) { return std::clamp(v, -kMaxTwips, kMaxTwips); }
+int ClampTwips(int v)
+{
+    return std::clamp(v, -kMaxTwips, kMaxTwips);
+}
 
 // The reading of one document.
 class TRtfParser {
@@ -191,10 +335,10 @@ private:
     QTextCursor m_cursor;
     int m_ppi;
     QList<TState> m_stack;
-    int m_overflow = 0;           // groups opened beyond kMaxDepth
-    int m_skip = 0;               // characters still to skip after \u
-    bool m_starred = false;       // \* seen: the next word opens an ignorable destination
-    bool m_pendingPar = false;    // a \par whose block is made only when more text follows
+    int m_overflow = 0;   // groups opened beyond kMaxDepth
+    int m_skip = 0;   // characters still to skip after \u
+    bool m_starred = false;   // \* seen: the next word opens an ignorable destination
+    bool m_pendingPar = false;   // a \par whose block is made only when more text follows
     bool m_pendingCell = false;   // a \cell whose tab is written only when the row goes on
     bool m_finished = false;
 
@@ -202,7 +346,7 @@ private:
     int m_defaultFont = -1;
     std::map<int, TFontEntry> m_fonts;
     TFontEntry m_fontEntry;
-    int m_fontIndex = -1;         // the entry being read, -1: none
+    int m_fontIndex = -1;   // the entry being read, -1: none
     QByteArray m_fontName;
     QList<std::optional<QColor>> m_colors;
     int m_red = -1, m_green = -1, m_blue = -1;
@@ -243,33 +387,20 @@ bool TRtfParser::HandleToken(const TRtfToken& t)
         return true;
     }
     switch (t.Kind) {
-    case TRtfToken::tkGroupOpen:
-        OpenGroup();
-        return true;
-    case TRtfToken::tkGroupClose:
-        return CloseGroup();
-    case TRtfToken::tkText:
-        HandleBytes(t.Text);
-        return true;
-    default:
-        break;
+    case TRtfToken::tkGroupOpen: OpenGroup(); return true;
+    case TRtfToken::tkGroupClose: return CloseGroup();
+    case TRtfToken::tkText: HandleBytes(t.Text); return true;
+    default: break;
     }
     if (m_skip > 0) {
         --m_skip;   // a word, symbol, escape or binary run stands for one skipped character
         return true;
     }
     switch (t.Kind) {
-    case TRtfToken::tkHex:
-        HandleBytes(QByteArrayView(reinterpret_cast<const char*>(&t.Byte), 1));
-        break;
-    case TRtfToken::tkWord:
-        HandleWord(t);
-        break;
-    case TRtfToken::tkSymbol:
-        HandleSymbol(t.Symbol);
-        break;
-    default:
-        break;
+    case TRtfToken::tkHex: HandleBytes(QByteArrayView(reinterpret_cast<const char*>(&t.Byte), 1)); break;
+    case TRtfToken::tkWord: HandleWord(t); break;
+    case TRtfToken::tkSymbol: HandleSymbol(t.Symbol); break;
+    default: break;
     }
     return true;
 }
@@ -363,7 +494,8 @@ void TRtfParser::HandleFontTableWord(const TKeyword& k, const TRtfToken& t)
     case TKw::FamilyModern: m_fontEntry.Hint = QFont::TypeWriter; break;
     case TKw::FamilyScript: m_fontEntry.Hint = QFont::Cursive; break;
     case TKw::FamilyDecor: m_fontEntry.Hint = QFont::Decorative; break;
-    case TKw::FamilyNil: case TKw::FamilyTech: m_fontEntry.Hint = QFont::AnyStyle; break;
+    case TKw::FamilyNil:
+    case TKw::FamilyTech: m_fontEntry.Hint = QFont::AnyStyle; break;
     default: break;
     }
 }
@@ -379,7 +511,10 @@ void TRtfParser::HandleTextWord(const TKeyword& k, const TRtfToken& t)
     case TKw::Tab: AppendChar('\t'); break;
     case TKw::Char: AppendChar(k.Char); break;
     case TKw::Cell: m_pendingCell = true; break;
-    case TKw::Row: m_pendingCell = false; EndParagraph(); break;
+    case TKw::Row:
+        m_pendingCell = false;
+        EndParagraph();
+        break;
     case TKw::Pard: para = TParaProps(); break;
     case TKw::Plain: ch = TCharProps(); break;
     case TKw::Bold: ch.Bold = on; break;
@@ -391,9 +526,7 @@ void TRtfParser::HandleTextWord(const TKeyword& k, const TRtfToken& t)
     case TKw::Super: ch.Script = QTextCharFormat::AlignSuperScript; break;
     case TKw::Sub: ch.Script = QTextCharFormat::AlignSubScript; break;
     case TKw::NoSuperSub: ch.Script = QTextCharFormat::AlignNormal; break;
-    case TKw::FontSize:
-        ch.HalfPoints = t.Param > 0 ? std::min(t.Param, kMaxHalfPoints) : 0;
-        break;
+    case TKw::FontSize: ch.HalfPoints = t.Param > 0 ? std::min(t.Param, kMaxHalfPoints) : 0; break;
     case TKw::Font: ch.Font = t.HasParam ? std::max(t.Param, 0) : -1; break;
     case TKw::ForeColor: ch.ForeColor = t.Param; break;
     case TKw::BackColor: ch.BackColor = t.Param; break;
@@ -436,7 +569,10 @@ void TRtfParser::HandleTextWord(const TKeyword& k, const TRtfToken& t)
             m_doc->setDefaultTextOption(option);
         }
         break;
-    case TKw::FontTable: State().Dest = TDest::FontTable; m_fontIndex = -1; break;
+    case TKw::FontTable:
+        State().Dest = TDest::FontTable;
+        m_fontIndex = -1;
+        break;
     case TKw::ColorTable: State().Dest = TDest::ColorTable; break;
     case TKw::UnicodeAlternate: State().Dest = TDest::UnicodeAlternate; break;
     default: break;
@@ -456,12 +592,15 @@ void TRtfParser::HandleSymbol(char c)
         return;
     }
     switch (c) {
-    case '\\': case '{': case '}': AppendChar(char32_t(c)); break;
+    case '\\':
+    case '{':
+    case '}': AppendChar(char32_t(c)); break;
     case '~': AppendChar(0x00A0); break;
     case '-': AppendChar(0x00AD); break;
     case '_': AppendChar(0x2011); break;
     case '\t': AppendChar('\t'); break;
-    case '\r': case '\n': EndParagraph(); break;
+    case '\r':
+    case '\n': EndParagraph(); break;
     default: break;   // \| \: and unknown symbols
     }
 }
@@ -477,9 +616,7 @@ void TRtfParser::HandleBytes(QByteArrayView bytes)
         return;
     }
     switch (State().Dest) {
-    case TDest::Text:
-        AppendBytes(bytes);
-        break;
+    case TDest::Text: AppendBytes(bytes); break;
     case TDest::FontTable: HandleFontTableBytes(bytes); break;
     case TDest::ColorTable: HandleColorTableBytes(bytes); break;
     default: break;
@@ -736,7 +873,7 @@ QTextBlockFormat TRtfParser::BlockFormat() const
     }
     return f;
 }
-}
+}   // namespace
 
 RtfReader::RtfReader(int pixelsPerInch) : m_ppi(std::clamp(pixelsPerInch, 24, 1200)) {}
 
@@ -749,9 +886,12 @@ qsizetype RtfStart(const QByteArray& data)
     }
     return QByteArrayView(data).sliced(i).startsWith("{\\rtf") ? i : -1;
 }
-}
+}   // namespace
 
-bool RtfReader::IsRtf(const QByteArray& data) { return RtfStart(data) >= 0; }
+bool RtfReader::IsRtf(const QByteArray& data)
+{
+    return RtfStart(data) >= 0;
+}
 
 void RtfReader::Read(const QByteArray& data, QTextDocument* doc)
 {

@@ -6,8 +6,14 @@
 namespace {
 constexpr qsizetype kMaxWordLength = 32;
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int HexValue(char c)
 {
@@ -16,7 +22,7 @@ int HexValue(char c)
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-}
+}   // namespace
 
 TRtfToken TRtfTokenizer::Next()
 {
@@ -32,9 +38,10 @@ TRtfToken TRtfTokenizer::Next()
             ++m_pos;
             t.Kind = TRtfToken::tkGroupClose;
             return t;
-        case '\\':
-            return ReadControl();
-        case '\r': case '\n': case '\0':
+        case '\\': return ReadControl();
+        case '\r':
+        case '\n':
+        case '\0':
             ++m_pos;   // line ends and NULs in the source are not content
             continue;
         default: {

@@ -7,11 +7,11 @@
 struct TRtfToken {
     enum TKind { tkEnd, tkGroupOpen, tkGroupClose, tkWord, tkSymbol, tkHex, tkText, tkBinary };
     TKind Kind = tkEnd;
-    QByteArrayView Text;    // tkWord: the name (at most 32 letters); tkText: the bytes
-    int Param = 0;          // tkWord: the numeric parameter, clamped to the int range
+    QByteArrayView Text;   // tkWord: the name (at most 32 letters); tkText: the bytes
+    int Param = 0;   // tkWord: the numeric parameter, clamped to the int range
     bool HasParam = false;
-    char Symbol = 0;        // tkSymbol
-    unsigned char Byte = 0; // tkHex
+    char Symbol = 0;   // tkSymbol
+    unsigned char Byte = 0;   // tkHex
 };
 
 class TRtfTokenizer {

@@ -58,8 +58,8 @@ QString FamilyOf(const QTextCharFormat& format, const TFont& defaultFont)
 
 class TRunResolver {
 public:
-    TRunResolver(const TFont& defaultFont, int ppi)
-        : m_default(defaultFont), m_base(defaultFont.ToQFont()), m_ppi(ppi) {}
+    TRunResolver(const TFont& defaultFont, int ppi) : m_default(defaultFont), m_base(defaultFont.ToQFont()), m_ppi(ppi)
+    {}
     const QFont& Base() const { return m_base; }
 
     QTextCharFormat Resolve(const QTextCharFormat& source, int formatIndex)
@@ -70,8 +70,8 @@ public:
         }
         QFont f = source.font().resolve(m_base);
         int hint = source.hasProperty(RtfReader::FontFamilyHintProperty)
-                       ? source.intProperty(RtfReader::FontFamilyHintProperty)
-                       : int(f.styleHint());
+            ? source.intProperty(RtfReader::FontFamilyHintProperty)
+            : int(f.styleHint());
         int px = f.pixelSize() > 0 ? f.pixelSize() : int(std::lround(f.pointSizeF() * m_ppi / 72.0));
         px = std::clamp(px, 1, kMaxPixelSize);
         int shift = 0;
@@ -120,7 +120,7 @@ struct TRunChange {
     int Length;
     QTextCharFormat Format;
 };
-}
+}   // namespace
 
 void ApplyRunFonts(QTextDocument& doc, const TFont& defaultFont, Qt::Alignment alignment, int ppi)
 {

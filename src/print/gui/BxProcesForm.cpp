@@ -12,8 +12,9 @@
 #include <QScreen>
 
 TfrmBxrProcess::TfrmBxrProcess(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmBxrProcess"));
     setModal(false);
@@ -47,7 +48,10 @@ void TfrmBxrProcess::FillStringsFromRes()
     btnCancel->setText(GetString(LanguageShift, sBxrCancel));
 }
 
-void TfrmBxrProcess::StartAnimation() { aniProcess->setRange(0, 0); }
+void TfrmBxrProcess::StartAnimation()
+{
+    aniProcess->setRange(0, 0);
+}
 
 void TfrmBxrProcess::StopAnimation()
 {
@@ -55,7 +59,10 @@ void TfrmBxrProcess::StopAnimation()
     aniProcess->setValue(0);
 }
 
-bool TfrmBxrProcess::Animating() const { return aniProcess->maximum() == 0; }
+bool TfrmBxrProcess::Animating() const
+{
+    return aniProcess->maximum() == 0;
+}
 
 // Cancelling only records the request; the form stays until the work ends.
 void TfrmBxrProcess::reject()
@@ -85,7 +92,10 @@ TBxrProgressForm::TBxrProgressForm() : m_form(new TfrmBxrProcess)
     m_form->OnCancel = [this] { Cancel(); };
 }
 
-TBxrProgressForm::~TBxrProgressForm() { delete m_form; }
+TBxrProgressForm::~TBxrProgressForm()
+{
+    delete m_form;
+}
 
 void TBxrProgressForm::Open(int LanguageShift, const QString& Caption, const QString& Text,
                             const QString& CancelCaption, int Min, int Max, int Position)

@@ -44,8 +44,8 @@ class TBxrProgressForm : public TBxrProgressView {
 public:
     TBxrProgressForm();
     ~TBxrProgressForm() override;
-    void Open(int LanguageShift, const QString& Caption, const QString& Text,
-              const QString& CancelCaption, int Min, int Max, int Position) override;
+    void Open(int LanguageShift, const QString& Caption, const QString& Text, const QString& CancelCaption, int Min,
+              int Max, int Position) override;
     void Update(const QString& Text, int Position) override;
     void Close() override;
     void ShowError(const QString& Message) override;

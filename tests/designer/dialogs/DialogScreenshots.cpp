@@ -1,11 +1,10 @@
 // Screenshots of every designer dialog: dialog_screenshots OUT LANG REPORT writes
 // OUT/dialogs-<name>-<LANG>.png for each dialog, filled from the report (which brings its data).
-#include "report/BarCode.h"
 #include "designer/dialogs/CalculationDialog.h"
 #include "designer/dialogs/ControlDialog.h"
 #include "designer/dialogs/DataSourceDialog.h"
-#include "designer/dialogs/ExpressionBuilder.h"
 #include "designer/dialogs/Explorer.h"
+#include "designer/dialogs/ExpressionBuilder.h"
 #include "designer/dialogs/FormatDialog.h"
 #include "designer/dialogs/GroupsDialog.h"
 #include "designer/dialogs/PenStyleDialog.h"
@@ -13,14 +12,15 @@
 #include "designer/dialogs/SizesDialog.h"
 #include "designer/dialogs/Wizard.h"
 #include "platform/data/SqlDataSet.h"
+#include "report/BarCode.h"
 #include "report/Report.h"
 #include "report/RichText.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -49,16 +49,16 @@ void shoot(QWidget* w, const QString& name)
     w->hide();
 }
 
-template <typename T> T* first(TBxReport* report)
+template <typename T>
+T* first(TBxReport* report)
 {
     for (TBxrBand* b : report->Bands())
         for (TBxrControl* c : b->Elements())
-            if (auto* t = qobject_cast<T*>(c))
-                return t;
+            if (auto* t = qobject_cast<T*>(c)) return t;
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -145,7 +145,8 @@ int main(int argc, char** argv)
         d.SetFormat(QStringLiteral("@N @ND2 @NN1 @NS. @NT, @NR0.01 @CT "));
         shoot(&d, QStringLiteral("format-number"));
         TfrmFormat t(s);
-        t.SetFormat(QStringLiteral("@D @DR. @DO0 @DD1 @DM3 @DY1 @DW1 @DV, @T @T24 @TD: @TAAM @TPPM @TI1 @TH1 @TM1 @TS1 "));
+        t.SetFormat(
+            QStringLiteral("@D @DR. @DO0 @DD1 @DM3 @DY1 @DW1 @DV, @T @T24 @TD: @TAAM @TPPM @TI1 @TH1 @TM1 @TS1 "));
         shoot(&t, QStringLiteral("format-datetime"));
         t.pcFormat->setCurrentIndex(1);
         shoot(&t, QStringLiteral("format-time"));

@@ -47,8 +47,7 @@ inline void AnswerNextDialog(std::function<void(QDialog*)> answer)
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, answer] {
         auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg)
-            return;
+        if (!dlg) return;
         timer->stop();
         timer->deleteLater();
         answer(dlg);

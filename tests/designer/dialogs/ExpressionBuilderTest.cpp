@@ -1,5 +1,5 @@
-#include "DialogTestUtil.h"
 #include "designer/dialogs/ExpressionBuilder.h"
+#include "DialogTestUtil.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -14,8 +14,7 @@ struct ExpressionBuilderTest : ::testing::Test, TDialogFixture {};
 QStringList texts(const QListWidget* l)
 {
     QStringList out;
-    for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text();
+    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
     return out;
 }
 
@@ -105,4 +104,4 @@ TEST_F(ExpressionBuilderTest, TypeWordsFollowTheLanguageAndVariablesStayEnglish)
     EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Построитель выражений Bxr"));
 }
 
-}  // namespace
+}   // namespace

@@ -118,8 +118,7 @@ TEST_F(FormatDialog, CurrencyPageOnlyWithTheCurrencySign)
     Opened o{QStringLiteral("@N ")};
     auto pages = [&] {
         QStringList names;
-        for (int i = 0; i < o.dlg.pcFormat->count(); ++i)
-            names << o.dlg.pcFormat->widget(i)->objectName();
+        for (int i = 0; i < o.dlg.pcFormat->count(); ++i) names << o.dlg.pcFormat->widget(i)->objectName();
         return names;
     };
     EXPECT_EQ(pages(), QStringList({"tsNumber"}));
@@ -164,4 +163,4 @@ TEST_F(FormatDialog, SampleFollowsEveryChange)
     EXPECT_EQ(o.dlg.edFormat->text(), o.dlg.GetFormatString());
 }
 
-}  // namespace
+}   // namespace

@@ -7,9 +7,9 @@
 
 #include "designer/DesignerHooks.h"
 #include "designer/dialogs/DataSourceDialog.h"
-#include "platform/data/SqlDataSet.h"
 #include "designer/dialogs/Explorer.h"
 #include "designer/dialogs/Wizard.h"
+#include "platform/data/SqlDataSet.h"
 #include "report/Registry.h"
 
 #include <QCheckBox>
@@ -38,8 +38,7 @@ void whenModal(QWidget* mainWindow, std::function<void(QWidget*)> f)
         if ((m && m != mainWindow) || ++*tries > 1500) {   // up to 30 s on a loaded machine
             timer->stop();
             timer->deleteLater();
-            if (m && m != mainWindow)
-                f(m);
+            if (m && m != mainWindow) f(m);
         }
     });
     timer->start(20);
@@ -80,8 +79,7 @@ InvoiceContent readInvoice(const QString& text, const QStringList& productNames)
     static const QRegularExpression any(QStringLiteral("\\d+(\\.\\d+)?"));
     auto numbersOf = [](const QString& l) {
         QList<double> out;
-        for (auto it = any.globalMatch(l); it.hasNext();)
-            out << it.next().captured(0).toDouble();
+        for (auto it = any.globalMatch(l); it.hasNext();) out << it.next().captured(0).toDouble();
         return out;
     };
     for (int n = 0; n < all.size(); ++n) {
@@ -95,8 +93,8 @@ InvoiceContent readInvoice(const QString& text, const QStringList& productNames)
             if (line.startsWith(p + QLatin1String("  "))) {
                 c.products << p;
                 c.amounts << number.match(line).captured(1).toDouble();
-                c.near << numbersOf(line) + (n + 1 < all.size() ? numbersOf(all[n + 1]) : QList<double>())
-                              + (n > 0 ? numbersOf(all[n - 1]) : QList<double>());
+                c.near << numbersOf(line) + (n + 1 < all.size() ? numbersOf(all[n + 1]) : QList<double>()) +
+                        (n > 0 ? numbersOf(all[n - 1]) : QList<double>());
                 product = true;
             }
         }
@@ -104,8 +102,7 @@ InvoiceContent readInvoice(const QString& text, const QStringList& productNames)
             c.pageOf = m.captured(1);
             continue;
         }
-        if (product || line.contains(QLatin1Char('/')))
-            continue;
+        if (product || line.contains(QLatin1Char('/'))) continue;
         QStringList numbers;
         for (auto it = any.globalMatch(line); it.hasNext();)
             numbers << QString::number(it.next().captured(0).toDouble(), 'f', 2);
@@ -117,7 +114,7 @@ InvoiceContent readInvoice(const QString& text, const QStringList& productNames)
     return c;
 }
 
-}  // namespace
+}   // namespace
 
 class InvoiceEndToEnd : public DesignerWindow {};
 
@@ -180,8 +177,7 @@ TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTh
     QTreeWidgetItem* lines = explorer->tvDataSources->topLevelItem(0);
     auto fieldItem = [&](const QString& name) -> QTreeWidgetItem* {
         for (int i = 0; i < lines->childCount(); ++i)
-            if (lines->child(i)->text(0).startsWith(name + QLatin1String("  ")))
-                return lines->child(i);
+            if (lines->child(i)->text(0).startsWith(name + QLatin1String("  "))) return lines->child(i);
         return nullptr;
     };
     int x = 10;
@@ -201,13 +197,11 @@ TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTh
     // Drops make a bold caption and the value; the captions go, through the Delete key.
     report->SelectElements(1);
     for (TBxrControl* c : gh->Elements())
-        if (qobject_cast<TBxrLabel*>(c) && !qobject_cast<TBxrExpression*>(c) && c->Top() == 40)
-            c->SetSelected(true);
+        if (qobject_cast<TBxrLabel*>(c) && !qobject_cast<TBxrExpression*>(c) && c->Top() == 40) c->SetSelected(true);
     QTest::keyClick(view(btGroupHeader), Qt::Key_Delete);
     QList<TBxrControl*> values;
     for (TBxrControl* c : gh->Elements())
-        if (c->Top() == 40 && qobject_cast<TBxrExpression*>(c))
-            values << c;
+        if (c->Top() == 40 && qobject_cast<TBxrExpression*>(c)) values << c;
     ASSERT_EQ(values.size(), 4);
     // Wide enough for the customers' names, through the sizes dialog.
     auto resize = [&](const QList<TBxrControl*>& controls, int left, int top, int width) {
@@ -217,29 +211,25 @@ TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTh
                 e->selectAll();
                 QTest::keyClicks(e, QString::number(v));
             };
-            if (left >= 0)
-                set("edLeft", left);
+            if (left >= 0) set("edLeft", left);
             set("edTop", top);
             set("edWidth", width);
             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
         });
         ASSERT_TRUE(DesignerDialogs().EditSizes(controls, w.get()));
     };
-    for (int i = 0; i < values.size(); ++i)
-        resize({values[i]}, 10 + 170 * i, 1, 160);
+    for (int i = 0; i < values.size(); ++i) resize({values[i]}, 10 + 170 * i, 1, 160);
     // The wizard's "Expression:" caption and group value in the header are not wanted either.
     report->SelectElements(1);
     for (TBxrControl* c : gh->Elements())
-        if (!values.contains(c))
-            c->SetSelected(true);
+        if (!values.contains(c)) c->SetSelected(true);
     QTest::keyClick(view(btGroupHeader), Qt::Key_Delete);
 
     // "Page n of m": the page count's neighbours typed into label dialogs.
     auto placeLabel = [&](TBandType t, const QPoint& p, const QString& text) {
         int i = 0;
         for (; i < lstBxrControls().size(); ++i)
-            if (lstBxrControls()[i].Class == &TBxrLabel::staticMetaObject)
-                break;
+            if (lstBxrControls()[i].Class == &TBxrLabel::staticMetaObject) break;
         click(w->PaletteButtons[i]);
         click(view(t), p);
         TBxrControl* c = band(t)->Elements().last();
@@ -258,10 +248,8 @@ TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTh
     TBxrControl* pageCount = nullptr;
     for (TBxrControl* c : pf->Elements()) {
         if (auto* s = qobject_cast<TBxrSysData*>(c)) {
-            if (s->SysData() == sdPageNo)
-                pageNo = s;
-            if (s->SysData() == sdPageCount)
-                pageCount = s;
+            if (s->SysData() == sdPageNo) pageNo = s;
+            if (s->SysData() == sdPageCount) pageCount = s;
         }
     }
     ASSERT_TRUE(pageNo && pageCount);
@@ -286,7 +274,8 @@ TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTh
     ASSERT_TRUE(w->SaveReportTo(file));
     const QString ours = dir.filePath(QStringLiteral("ours.txt"));
     const QString shipped = dir.filePath(QStringLiteral("shipped.txt"));
-    ASSERT_EQ(render({file, QStringLiteral("-o"), ours, QStringLiteral("--locale"), QStringLiteral("en_US")}), QString());
+    ASSERT_EQ(render({file, QStringLiteral("-o"), ours, QStringLiteral("--locale"), QStringLiteral("en_US")}),
+              QString());
     ASSERT_EQ(render({QStringLiteral(BXR_BINARY_DIR "/examples/reports/invoice.bxr"), QStringLiteral("-o"), shipped,
                       QStringLiteral("--locale"), QStringLiteral("en_US")}),
               QString());
@@ -297,8 +286,7 @@ TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTh
         q.SetDatabaseName(db);
         q.SetSQL(QStringLiteral("SELECT DISTINCT name FROM products"));
         q.Open();
-        for (q.First(); !q.Eof(); q.Next())
-            products << q.Fields()[0]->AsString();
+        for (q.First(); !q.Eof(); q.Next()) products << q.Fields()[0]->AsString();
     }
     const InvoiceContent a = readInvoice(readText(shipped), products);
     const InvoiceContent b = readInvoice(readText(ours), products);
@@ -307,8 +295,8 @@ TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTh
     // Each line's amount (the text export may put a value a row off where layouts differ).
     ASSERT_EQ(b.near.size(), a.amounts.size());
     for (int i = 0; i < a.amounts.size(); ++i) {
-        const bool found = std::any_of(b.near[i].begin(), b.near[i].end(),
-                                       [&](double v) { return qAbs(v - a.amounts[i]) < 0.005; });
+        const bool found =
+            std::any_of(b.near[i].begin(), b.near[i].end(), [&](double v) { return qAbs(v - a.amounts[i]) < 0.005; });
         EXPECT_TRUE(found) << a.products[i].toStdString() << " " << a.amounts[i];
     }
     // "Page n of m" on every page, the last one saying "Page m of m" (our layout takes more pages).

@@ -1,11 +1,11 @@
 #include "DialogTestUtil.h"
-#include "report/BarCode.h"
 #include "designer/DesignerHooks.h"
 #include "designer/dialogs/CalculationDialog.h"
 #include "designer/dialogs/ControlDialog.h"
 #include "designer/dialogs/PenStyleDialog.h"
 #include "designer/dialogs/PrintWhenDialog.h"
 #include "designer/dialogs/SizesDialog.h"
+#include "report/BarCode.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -315,4 +315,4 @@ TEST_F(PropertyDialogs, BandsHaveNoDialogAndTextsFollowTheReportLanguage)
     EXPECT_EQ(dlg.btnCancel->text(), QStringLiteral("&Abbrechen"));
 }
 
-}  // namespace
+}   // namespace

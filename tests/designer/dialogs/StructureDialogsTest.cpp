@@ -15,13 +15,13 @@
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
-#include <QSqlError>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -34,8 +34,7 @@ struct Structure : ::testing::Test, TDialogFixture {
     int groupCount() const
     {
         int n = 0;
-        for (TBxrBand* b : report->Bands())
-            n += b->BandType() == btGroupHeader;
+        for (TBxrBand* b : report->Bands()) n += b->BandType() == btGroupHeader;
         return n;
     }
     QStringList groupOrder() const
@@ -50,8 +49,7 @@ struct Structure : ::testing::Test, TDialogFixture {
     void expectLinked() const
     {
         for (TBxrBand* b : report->Bands()) {
-            if (!b->IsGroup())
-                continue;
+            if (!b->IsGroup()) continue;
             TBxrBand* other = report->GetBand(b->LinkedBand());
             ASSERT_TRUE(other);
             EXPECT_NE(other->BandType(), b->BandType());
@@ -77,7 +75,8 @@ TEST_F(Structure, GroupsReorderAndApplyRebuildTheBandsInNestingOrder)
     dlg.MoveGroup(1, 0);
     EXPECT_TRUE(dlg.Changed());
     dlg.Apply();
-    EXPECT_EQ(groupOrder(), QStringList({"H:Orders.OrderNo", "H:Orders.Customer", "F:Orders.Customer", "F:Orders.OrderNo"}));
+    EXPECT_EQ(groupOrder(),
+              QStringList({"H:Orders.OrderNo", "H:Orders.Customer", "F:Orders.Customer", "F:Orders.OrderNo"}));
     expectLinked();
     // The bands themselves moved, elements and all.
     TBxrBand* customer = report->GetBand(report->GetIndexBand(btGroupHeader) + 1);
@@ -167,8 +166,7 @@ struct FakeWindow : TBxDesignerWindowLink {
 QStringList children(QTreeWidgetItem* node)
 {
     QStringList out;
-    for (int i = 0; i < node->childCount(); ++i)
-        out << node->child(i)->text(0);
+    for (int i = 0; i < node->childCount(); ++i) out << node->child(i)->text(0);
     return out;
 }
 
@@ -204,7 +202,8 @@ TEST_F(Structure, ExplorerMovesElementsBetweenBandsInReportAndTree)
     std::unique_ptr<QMimeData> element(explorer.tvReport->MimeFor(explorer.tvReport->topLevelItem(fi)->child(0)));
     EXPECT_EQ(element->data(QLatin1String(kBxMimeElement)), QByteArray::number(fi * 1000));
     EXPECT_EQ(explorer.tvReport->MimeFor(explorer.tvReport->topLevelItem(fi)), nullptr);
-    std::unique_ptr<QMimeData> field(explorer.tvDataSources->MimeFor(explorer.tvDataSources->topLevelItem(0)->child(1)));
+    std::unique_ptr<QMimeData> field(
+        explorer.tvDataSources->MimeFor(explorer.tvDataSources->topLevelItem(0)->child(1)));
     EXPECT_EQ(field->data(QLatin1String(kBxMimeField)), QByteArray("Orders.Customer"));
     EXPECT_EQ(explorer.tvDataSources->topLevelItem(0)->child(1)->text(0), QStringLiteral("Customer  String (30)"));
     std::unique_ptr<QMimeData> var(explorer.tvVariables->MimeFor(explorer.tvVariables->topLevelItem(0)->child(7)));
@@ -306,8 +305,7 @@ protected:
     {
         server = new bxr_test::PostgresServer;
         whyNot = server->Start();
-        if (!whyNot.isEmpty())
-            return;
+        if (!whyNot.isEmpty()) return;
         TDatabaseParams p;
         p.Driver = QStringLiteral("QPSQL");
         p.Host = QStringLiteral("127.0.0.1");
@@ -316,11 +314,10 @@ protected:
         p.UserName = QStringLiteral("bxr");
         TDatabase::Define(QStringLiteral("pgdialogs"), p);
         QSqlQuery q(TDatabase::Connect(QStringLiteral("pgdialogs")));
-        for (const char* sql : {"CREATE TABLE parts (id int4 PRIMARY KEY, name varchar(20))",
-                                "CREATE INDEX parts_by_name ON parts (name)",
-                                "INSERT INTO parts VALUES (1, 'Bolt'), (2, 'Anchor')"})
-            if (!q.exec(QLatin1String(sql)))
-                whyNot = q.lastError().text();
+        for (const char* sql :
+             {"CREATE TABLE parts (id int4 PRIMARY KEY, name varchar(20))",
+              "CREATE INDEX parts_by_name ON parts (name)", "INSERT INTO parts VALUES (1, 'Bolt'), (2, 'Anchor')"})
+            if (!q.exec(QLatin1String(sql))) whyNot = q.lastError().text();
     }
     static void TearDownTestSuite()
     {
@@ -330,8 +327,7 @@ protected:
     }
     void SetUp() override
     {
-        if (!whyNot.isEmpty())
-            GTEST_SKIP() << whyNot.toStdString();
+        if (!whyNot.isEmpty()) GTEST_SKIP() << whyNot.toStdString();
     }
     static bxr_test::PostgresServer* server;
     static QString whyNot;
@@ -389,8 +385,7 @@ struct Wizard : Structure {
         QStringList out;
         const int i = report->GetIndexBand(type);
         if (i >= 0)
-            for (TBxrControl* c : report->GetBand(i)->Elements())
-                out << c->DisplayName();
+            for (TBxrControl* c : report->GetBand(i)->Elements()) out << c->DisplayName();
         return out;
     }
 };
@@ -406,8 +401,7 @@ TEST_F(Wizard, BlankReportOnStepOneGivesTheNewReportBands)
     ASSERT_FALSE(w.Cancelled());
     w.Generate(680);
     QList<TBandType> types;
-    for (TBxrBand* b : report->Bands())
-        types << b->BandType();
+    for (TBxrBand* b : report->Bands()) types << b->BandType();
     EXPECT_EQ(types, QList<TBandType>({btPageHeader, btDetail, btPageFooter}));
 }
 
@@ -521,7 +515,11 @@ TEST_F(Wizard, EveryTypeAndStyleLaysOutTitleFooterGroupsAndTotals)
             TBxrControl* title = report->GetBand(report->GetIndexBand(btReportTitle))->Elements().first();
             EXPECT_EQ(title->Height(), 35);
             EXPECT_EQ(title->Font()->Size(), 14);
-            EXPECT_EQ(title->Font()->Color(), style == 0 ? clBlack : style == 1 ? clYellow : style == 2 ? clMaroon : clNavy);
+            EXPECT_EQ(title->Font()->Color(),
+                      style == 0       ? clBlack
+                          : style == 1 ? clYellow
+                          : style == 2 ? clMaroon
+                                       : clNavy);
             // And the report runs.
             report->OpenStoredDataSets();
             report->SetDataSet(lines);
@@ -531,4 +529,4 @@ TEST_F(Wizard, EveryTypeAndStyleLaysOutTitleFooterGroupsAndTotals)
     }
 }
 
-}  // namespace
+}   // namespace

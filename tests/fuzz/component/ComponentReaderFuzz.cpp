@@ -13,14 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     try {
         delete StreamToComponent(ExtractComponentStream(bytes));
-    } catch (const EComponentError&) {
-    }
+    } catch (const EComponentError&) {}
     if (TTestNode::Alive != 0) {
         abort();
     }
     try {
         ObjectBinaryToText(ExtractComponentStream(bytes));
-    } catch (const EFilerError&) {
-    }
+    } catch (const EFilerError&) {}
     return 0;
 }

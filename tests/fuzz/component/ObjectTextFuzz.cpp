@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     try {
         delete StreamToComponent(stream);
-    } catch (const EComponentError&) {
-    }
+    } catch (const EComponentError&) {}
     return TTestNode::Alive == 0 ? 0 : (abort(), 0);
 }

@@ -23,10 +23,10 @@ struct Fixture {
         orders.AddFieldDef(QStringLiteral("Memo"), ftMemo);
         orders.AddFieldDef(QStringLiteral("Flag"), ftBoolean);
         orders.Open();
-        orders.AppendRecord({3, 2.5, QStringLiteral("Smith"), Variant::fromDateTime(45296),
-                             QStringLiteral("memo"), true});
-        orders.AppendRecord({Variant::null(), Variant::null(), Variant::null(), Variant::null(),
-                             Variant::null(), Variant::null()});
+        orders.AppendRecord(
+            {3, 2.5, QStringLiteral("Smith"), Variant::fromDateTime(45296), QStringLiteral("memo"), true});
+        orders.AppendRecord(
+            {Variant::null(), Variant::null(), Variant::null(), Variant::null(), Variant::null(), Variant::null()});
         lists = {&orders};
     }
 };
@@ -40,7 +40,7 @@ void Variable(QObject*, const QString& name, bool& accept, TFieldType& type, Var
     }
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             parser.Evaluate();
         } catch (const EDatabaseError&) {
         } catch (const EVariantError&) {
-        } catch (const EConvertError&) {
-        }
+        } catch (const EConvertError&) {}
     }
     return 0;
 }

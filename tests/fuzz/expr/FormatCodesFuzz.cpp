@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString format = cut < 0 ? QStringLiteral("@N @ND2 ") : QString::fromUtf8(bytes.mid(cut + 1));
     GetTextByFormat(value, format);
     const TFormatSettings& fs = DefaultFormatSettings();
-    if (fs.DecimalSeparator != german.DecimalSeparator || fs.ThousandSeparator != german.ThousandSeparator
-        || fs.DateSeparator != german.DateSeparator || fs.TimeSeparator != german.TimeSeparator
-        || fs.TimeAMString != german.TimeAMString || fs.TimePMString != german.TimePMString
-        || fs.CurrencyString != german.CurrencyString)
+    if (fs.DecimalSeparator != german.DecimalSeparator || fs.ThousandSeparator != german.ThousandSeparator ||
+        fs.DateSeparator != german.DateSeparator || fs.TimeSeparator != german.TimeSeparator ||
+        fs.TimeAMString != german.TimeAMString || fs.TimePMString != german.TimePMString ||
+        fs.CurrencyString != german.CurrencyString)
         std::abort();
     return 0;
 }

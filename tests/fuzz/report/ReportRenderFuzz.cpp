@@ -17,7 +17,7 @@ QString& OutDir()
     static QString dir;
     return dir;
 }
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -65,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try {
             ExportTo(report, OutDir() + QStringLiteral("/out.") + QLatin1String(format), false, pages,
                      ExportClassForExtension(QLatin1String(format)));
-        } catch (const EInOutError&) {
-        }
+        } catch (const EInOutError&) {}
     }
     return 0;
 }

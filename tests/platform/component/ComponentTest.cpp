@@ -20,7 +20,10 @@ TEST(Component, NameRules)
 {
     TTestNode root;
     TTestNode* a = root.AddKid("Label1");
-    struct Case { const char* name; bool valid; };
+    struct Case {
+        const char* name;
+        bool valid;
+    };
     for (const Case& c : {Case{"Band_2", true}, Case{"_x", true}, Case{"", true}, Case{"2abc", false},
                           Case{"a b", false}, Case{"Über", false}, Case{"LABEL1", false}}) {
         auto* b = new TTestNode(&root);

@@ -27,7 +27,10 @@ protected:
     FpcConverter fpc;
 };
 
-QString normalized(const QString& text) { return FpcConverter::Normalized(text); }
+QString normalized(const QString& text)
+{
+    return FpcConverter::Normalized(text);
+}
 
 TTestNode* interopTree()
 {
@@ -57,7 +60,7 @@ TTestNode* interopTree()
     root->AddKid("Band2");
     return root;
 }
-}  // namespace
+}   // namespace
 
 TEST_F(FpcInterop, OurStreamConvertsToTheSameText)
 {

@@ -15,13 +15,11 @@ void readHostile(const QByteArray& data)
     const int alive = TTestNode::Alive;
     try {
         delete StreamToComponent(ExtractComponentStream(data));
-    } catch (const EComponentError&) {
-    }
+    } catch (const EComponentError&) {}
     EXPECT_EQ(TTestNode::Alive, alive);
     try {
         ObjectBinaryToText(ExtractComponentStream(data));
-    } catch (const EFilerError&) {
-    }
+    } catch (const EFilerError&) {}
 }
 
 QByteArray sampleStream()
@@ -40,7 +38,7 @@ QByteArray nested(int depth)
     for (int i = 0; i < depth; ++i) s += QByteArray(1, '\0');
     return s;
 }
-}  // namespace
+}   // namespace
 
 TEST(Robustness, EveryTruncationRaisesReadErrorAndFreesWhatWasMade)
 {
@@ -67,12 +65,20 @@ TEST(Robustness, CorruptedBytesNeverCrash)
 
 TEST(Robustness, HostileValuesGiveClearErrors)
 {
-    const QByteArray head("TPF0\x09TTestNode\x05Root1\x05" "Ascii", 26);
-    struct Case { QByteArray tail; const char* message; };
+    const QByteArray head("TPF0\x09TTestNode\x05Root1\x05"
+                          "Ascii",
+                          26);
+    struct Case {
+        QByteArray tail;
+        const char* message;
+    };
     const Case cases[] = {
-        {QByteArray("\x0c\xff\xff\xff\xff", 5), "Stream read error"},                     // vaLString of 4 GB
-        {QByteArray("\x12\x00\x00\x00\x80", 5), "Stream read error"},                     // vaWString, 2^31 chars
-        {QByteArray("\x14\xf0\xff\xff\x7f" "abc", 8), "Stream read error"},
+        {QByteArray("\x0c\xff\xff\xff\xff", 5), "Stream read error"},   // vaLString of 4 GB
+        {QByteArray("\x12\x00\x00\x00\x80", 5), "Stream read error"},   // vaWString, 2^31 chars
+        {QByteArray("\x14\xf0\xff\xff\x7f"
+                    "abc",
+                    8),
+         "Stream read error"},
         {QByteArray("\x63", 1), "unknown value type 99"},
     };
     for (const Case& c : cases) {

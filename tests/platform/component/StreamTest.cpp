@@ -83,7 +83,7 @@ const char* const treeText = R"(object Root1: TTestNode
   Picture.Data = {
     07544269746D61700102FF}
 )";
-}  // namespace
+}   // namespace
 
 TEST(Stream, TreeWithEveryKindOfValueRoundTrips)
 {
@@ -148,7 +148,10 @@ TEST(Stream, TextFormOfTheTree)
 
 TEST(Stream, IntegersTakeTheSmallestTag)
 {
-    struct Case { qint64 value; QByteArray bytes; };
+    struct Case {
+        qint64 value;
+        QByteArray bytes;
+    };
     const Case cases[] = {
         {0, QByteArray("\x02\x00", 2)},
         {-128, QByteArray("\x02\x80", 2)},
@@ -182,7 +185,10 @@ TEST(Stream, ExtendedFloatsHaveTheX87Layout)
 
 TEST(Stream, TextKindsAndDecoding)
 {
-    struct Case { QString text; int tag; };
+    struct Case {
+        QString text;
+        int tag;
+    };
     for (const Case& c : {Case{"abc", 6}, Case{QString(256, 'a'), 12}, Case{QString::fromUtf8("é"), 20}}) {
         QByteArray out;
         TWriter(out).WriteString(c.text);
@@ -190,11 +196,18 @@ TEST(Stream, TextKindsAndDecoding)
         TReader r(out);
         EXPECT_EQ(r.ReadString(), c.text);
     }
-    struct Read { QByteArray bytes; QString text; };
+    struct Read {
+        QByteArray bytes;
+        QString text;
+    };
     const Read reads[] = {
-        {QByteArray("\x06\x03" "a\xe9" "b", 5), QString::fromUtf8("aéb")},               // Windows-1252
+        {QByteArray("\x06\x03"
+                    "a\xe9"
+                    "b",
+                    5),
+         QString::fromUtf8("aéb")},   // Windows-1252
         {QByteArray("\x06\x02\x80\x9f", 4), QString::fromUtf8("€Ÿ")},
-        {QByteArray("\x06\x02\xc3\xa9", 4), QString::fromUtf8("é")},                      // valid UTF-8
+        {QByteArray("\x06\x02\xc3\xa9", 4), QString::fromUtf8("é")},   // valid UTF-8
         {QByteArray("\x0c\x01\x00\x00\x00\xe9", 6), QString::fromUtf8("é")},
         {QByteArray("\x12\x02\x00\x00\x00\x1f\x04\xac\x20", 9), QString::fromUtf8("П€")},   // UTF-16
         {QByteArray("\x14\x02\x00\x00\x00\xc3\xa9", 7), QString::fromUtf8("é")},
@@ -216,7 +229,7 @@ TEST(Stream, DeclaredDefaultsAndEmptyValuesAreNotWritten)
     EXPECT_FALSE(text.contains("Ext"));
     EXPECT_FALSE(text.contains("Lines"));
     EXPECT_FALSE(text.contains("Link"));
-    EXPECT_TRUE(text.contains("Small = 0"));          // ordinals without a default: always
+    EXPECT_TRUE(text.contains("Small = 0"));   // ordinals without a default: always
     EXPECT_TRUE(text.contains("Frame.Color = clBlack"));
     node.Frame()->Width = 5;
     node.Frame()->Style = TTestFrame::psDot;
@@ -241,7 +254,8 @@ TEST(Stream, ReadIntoAnExistingRootReplacesItsValues)
     // A failed read frees the children it made; the root itself stays, out of the loading state.
     const int alive = TTestNode::Alive;
     EXPECT_THROW(StreamToComponent(ObjectTextToBinary("object Root1: TTestNode\n object C: TTestNode\n end\n"
-                                                      " object D: TTestNode\n  Bad = 1\n end\nend"), &target),
+                                                      " object D: TTestNode\n  Bad = 1\n end\nend"),
+                                   &target),
                  EReadError);
     EXPECT_EQ(TTestNode::Alive, alive);
     EXPECT_EQ(target.Kids.size(), 2);
@@ -250,7 +264,10 @@ TEST(Stream, ReadIntoAnExistingRootReplacesItsValues)
 
 TEST(Stream, ErrorsNameTheComponentAndProperty)
 {
-    struct Case { const char* text; const char* message; };
+    struct Case {
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {"object Root1: TTestNode\n object Band1: TTestNode\n  Foo = 1\n end\nend",
          "Error reading Band1.Foo: Property Foo does not exist"},
@@ -280,11 +297,13 @@ TEST(Stream, InheritedComponentsAreChangedInPlace)
     TTestNode root;
     root.SetName("Root1");
     TTestNode* band = root.AddKid("Band1");
-    StreamToComponent(ObjectTextToBinary("object Root1: TTestNode\n inherited Band1: TTestNode\n  Small = 9\n end\nend"), &root);
+    StreamToComponent(
+        ObjectTextToBinary("object Root1: TTestNode\n inherited Band1: TTestNode\n  Small = 9\n end\nend"), &root);
     EXPECT_EQ(band->Small, 9);
     EXPECT_EQ(root.ComponentCount(), 1);
-    EXPECT_THROW(StreamToComponent(ObjectTextToBinary("object Root1: TTestNode\n inherited Nope: TTestNode\n end\nend"), &root),
-                 EReadError);
+    EXPECT_THROW(
+        StreamToComponent(ObjectTextToBinary("object Root1: TTestNode\n inherited Nope: TTestNode\n end\nend"), &root),
+        EReadError);
     EXPECT_EQ(root.ComponentCount(), 1);
 }
 
@@ -311,13 +330,20 @@ TEST(Stream, UnresolvableReferencesStayNilAndAreReported)
 
 TEST(Resource, HeaderLayoutAndReportFile)
 {
-    EXPECT_EQ(ResourceHeader("TBxReport", 0x0102).toHex(), QByteArray("ff0a00") + QByteArray("TBXREPORT").toHex() + "00" "3010" "02010000");
+    EXPECT_EQ(ResourceHeader("TBxReport", 0x0102).toHex(),
+              QByteArray("ff0a00") + QByteArray("TBXREPORT").toHex() +
+                  "00"
+                  "3010"
+                  "02010000");
     std::unique_ptr<TTestNode> root(makeTree());
     QBuffer file;
     file.open(QIODevice::ReadWrite);
     WriteReportFile(file, "Bxr 0.1", root.get());
     const QByteArray bytes = file.data();
-    EXPECT_EQ(bytes.left(11), QByteArray("\x07\x00\x00\x00" "Bxr 0.1", 11));
+    EXPECT_EQ(bytes.left(11),
+              QByteArray("\x07\x00\x00\x00"
+                         "Bxr 0.1",
+                         11));
     EXPECT_EQ(bytes.mid(11, 3), QByteArray("\xff\x0a\x00", 3));
     file.seek(0);
     TTestNode loaded;
@@ -329,8 +355,12 @@ TEST(Resource, HeaderLayoutAndReportFile)
     for (const QByteArray& form : {stream, resource, QByteArray(4, '\0') + resource, bytes}) {
         EXPECT_EQ(ExtractComponentStream(form), stream);
     }
-    for (const QByteArray& bad : {QByteArray("\x03\x00\x00\x00" "abc" "\xfe\x0a\x00", 10), QByteArray("\xff\x0a\x00TX", 5),
-                                  WrapResource("X", stream).chopped(1), QByteArray("\xff\xff\xff\x7f", 4)}) {
+    for (const QByteArray& bad :
+         {QByteArray("\x03\x00\x00\x00"
+                     "abc"
+                     "\xfe\x0a\x00",
+                     10),
+          QByteArray("\xff\x0a\x00TX", 5), WrapResource("X", stream).chopped(1), QByteArray("\xff\xff\xff\x7f", 4)}) {
         EXPECT_THROW(ExtractComponentStream(bad), EReadError) << bad.toHex().constData();
     }
 }

@@ -30,11 +30,8 @@ void TTestPicture::DefineProperties(TFiler& filer)
 }
 
 TTestNode::TTestNode(TComponent* owner)
-    : TComponent(owner),
-      m_frame(new TTestFrame(this)),
-      m_lines(new TStringList(this)),
-      m_items(new TCollection(TCollection::ItemClass<TTestItem>(), this)),
-      m_picture(new TTestPicture(this))
+    : TComponent(owner), m_frame(new TTestFrame(this)), m_lines(new TStringList(this)),
+      m_items(new TCollection(TCollection::ItemClass<TTestItem>(), this)), m_picture(new TTestPicture(this))
 {
     ++Alive;
 }

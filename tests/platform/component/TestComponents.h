@@ -143,7 +143,7 @@ public:
     void SetOptions(TOptions v) { Options = v; }
     TColor BackColor = clWhite;
     TTestNode* Link = nullptr;
-    QList<TTestNode*> Kids;     // children in stream order
+    QList<TTestNode*> Kids;   // children in stream order
     int LoadedCalls = 0;
     bool LoadingInReadState = false;
     bool LinkResolvedAtLoaded = false;

@@ -9,11 +9,14 @@ QString propertyText(const QString& value)
     const QString text = ObjectBinaryToText(ObjectTextToBinary("object A: T\n  P = " + value + "\nend\n"));
     return text.section("  P = ", 1).section("\nend", 0, 0);
 }
-}  // namespace
+}   // namespace
 
 TEST(TextForm, ValuesConvertBothWays)
 {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
         {"$FF", "255"},
         {"-9223372036854775808", "-9223372036854775808"},
@@ -55,7 +58,10 @@ TEST(TextForm, ObjectHeadersAndChildren)
 
 TEST(TextForm, MalformedTextNamesLineAndProblem)
 {
-    struct Case { const char* text; const char* message; };
+    struct Case {
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {"objekt A: T\nend", "Line 1: 'object' expected"},
         {"object A: T\n  P 1\nend", "Line 2: '=' expected"},

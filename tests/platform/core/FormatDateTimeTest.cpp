@@ -12,7 +12,10 @@ struct DateCase {
 };
 
 // Sunday 2026-03-08 14:05:09.045
-double sample() { return EncodeDate(2026, 3, 8) + EncodeTime(14, 5, 9, 45); }
+double sample()
+{
+    return EncodeDate(2026, 3, 8) + EncodeTime(14, 5, 9, 45);
+}
 
 TEST(FormatDateTime, EveryLetter)
 {
@@ -34,7 +37,7 @@ TEST(FormatDateTime, EveryLetter)
         {"hh:mm", "14:05", "14:05"},
         {"h:m", "14:5", "14:5"},
         {"hh \"h\" mm", "14 h 05", "14 h 05"},   // m after h is minutes, literals between
-        {"mm hh", "03 14", "03 14"},             // m before h is the month
+        {"mm hh", "03 14", "03 14"},   // m before h is the month
         {"n nn", "5 05", "5 05"},
         {"s ss", "9 09", "9 09"},
         {"z zzz", "45 045", "45 045"},
@@ -112,11 +115,8 @@ TEST(DateEncoding, RoundTripsAndWeekdays)
     };
     const Case cases[] = {
         {1899, 12, 30, 0, 7},   // Saturday
-        {1900, 1, 1, 2, 2},
-        {1899, 12, 29, -1, 6},
-        {2000, 2, 29, 36585, 3},
-        {1, 1, 1, -693593, 2},
-        {9999, 12, 31, 2958465, 6},
+        {1900, 1, 1, 2, 2},    {1899, 12, 29, -1, 6},      {2000, 2, 29, 36585, 3},
+        {1, 1, 1, -693593, 2}, {9999, 12, 31, 2958465, 6},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(EncodeDate(c.y, c.m, c.d), c.day);
@@ -155,4 +155,4 @@ TEST(DateEncoding, QDateTimeConversions)
     EXPECT_NEAR(now, QDateTimeToDateTime(QDateTime::currentDateTime()), 1.0 / 86400);
 }
 
-} // namespace
+}   // namespace

@@ -1,7 +1,7 @@
 #include "Locales.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -62,11 +62,11 @@ TEST(FormatFloat, Sections)
         {"0.00;(0.00)", -5, "(5.00)", ""},
         {"0.00;(0.00);'zero'", 0, "zero", ""},
         {"0.00;(0.00);'zero'", -0.001, "zero", ""},   // rounds to zero: the zero section
-        {"0.00;;'zero'", -1.5, "-1.50", ""},           // empty negative section: the first, with a minus
-        {"0.00", -0.001, "0.00", ""},                  // no minus on a value that shows as zero
-        {"0;-0;", 0, "0", ""},                         // empty zero section: the first
-        {"'a;b'0", 3, "a;b3", ""},                     // ";" inside quotes does not split
-        {";0", 2, "2", ""},                            // empty first section: the general form
+        {"0.00;;'zero'", -1.5, "-1.50", ""},   // empty negative section: the first, with a minus
+        {"0.00", -0.001, "0.00", ""},   // no minus on a value that shows as zero
+        {"0;-0;", 0, "0", ""},   // empty zero section: the first
+        {"'a;b'0", 3, "a;b3", ""},   // ";" inside quotes does not split
+        {";0", 2, "2", ""},   // empty first section: the general form
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatFloat(c.picture, c.value, enUS()), QString::fromUtf8(c.en)) << c.picture << " " << c.value;
@@ -103,12 +103,14 @@ TEST(FloatToStr, GeneralForm)
 TEST(CurrToStr, UpToFourDecimals)
 {
     const std::pair<qint64, const char*> cases[] = {
-        {0, "0"}, {10000, "1"}, {12345, "1.2345"}, {-5000, "-0.5"},
+        {0, "0"},
+        {10000, "1"},
+        {12345, "1.2345"},
+        {-5000, "-0.5"},
         {std::numeric_limits<qint64>::min(), "-922337203685477.5808"},
     };
-    for (const auto& [scaled, text] : cases)
-        EXPECT_EQ(CurrToStr(scaled, enUS()), text);
+    for (const auto& [scaled, text] : cases) EXPECT_EQ(CurrToStr(scaled, enUS()), text);
     EXPECT_EQ(CurrToStr(12345, deDE()), "1,2345");
 }
 
-} // namespace
+}   // namespace

@@ -92,4 +92,4 @@ TEST(FormatSettings, DefaultIsReplaceableAndRoutinesLeaveItAlone)
     EXPECT_EQ(DefaultFormatSettings().DecimalSeparator, saved.DecimalSeparator);
 }
 
-} // namespace
+}   // namespace

@@ -1,8 +1,8 @@
 #include "Locales.h"
 
 #include <QDate>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,21 +20,19 @@ void expectConvertError(F f, const QString& message)
 TEST(StrToFloat, AcceptsTheSettingsForm)
 {
     const std::tuple<const char*, const TFormatSettings*, double> cases[] = {
-        {"1.5", &enUS(), 1.5},      {" -2.25 ", &enUS(), -2.25}, {"+3", &enUS(), 3},
-        {"1e3", &enUS(), 1000},     {"2.5E-2", &enUS(), 0.025},  {".5", &enUS(), 0.5},
-        {"5.", &enUS(), 5},         {"1,5", &deDE(), 1.5},        {"-1,5e+2", &deDE(), -150},
-        {"\t7\t", &enUS(), 7},
+        {"1.5", &enUS(), 1.5},      {" -2.25 ", &enUS(), -2.25}, {"+3", &enUS(), 3}, {"1e3", &enUS(), 1000},
+        {"2.5E-2", &enUS(), 0.025}, {".5", &enUS(), 0.5},        {"5.", &enUS(), 5}, {"1,5", &deDE(), 1.5},
+        {"-1,5e+2", &deDE(), -150}, {"\t7\t", &enUS(), 7},
     };
-    for (const auto& [text, fs, value] : cases)
-        EXPECT_DOUBLE_EQ(StrToFloat(text, *fs), value) << text;
+    for (const auto& [text, fs, value] : cases) EXPECT_DOUBLE_EQ(StrToFloat(text, *fs), value) << text;
 }
 
 TEST(StrToFloat, RejectsJunk)
 {
     const std::pair<const char*, const TFormatSettings*> cases[] = {
-        {"abc", &enUS()}, {"", &enUS()},     {" ", &enUS()},     {"1,5", &enUS()},  {"1.5", &deDE()},
-        {"1,000", &enUS()}, {"1e", &enUS()}, {"e5", &enUS()},    {".", &enUS()},    {"1.5x", &enUS()},
-        {"--1", &enUS()}, {"1e999", &enUS()}, {"inf", &enUS()},  {"nan", &enUS()},  {"1 2", &enUS()},
+        {"abc", &enUS()},   {"", &enUS()},      {" ", &enUS()},   {"1,5", &enUS()}, {"1.5", &deDE()},
+        {"1,000", &enUS()}, {"1e", &enUS()},    {"e5", &enUS()},  {".", &enUS()},   {"1.5x", &enUS()},
+        {"--1", &enUS()},   {"1e999", &enUS()}, {"inf", &enUS()}, {"nan", &enUS()}, {"1 2", &enUS()},
     };
     for (const auto& [text, fs] : cases) {
         double out = 42;
@@ -49,8 +47,7 @@ TEST(StrToInt, DecimalAndHexWithinRange)
     const std::pair<const char*, qint64> cases[] = {
         {"42", 42}, {" -17 ", -17}, {"+5", 5}, {"$1F", 31}, {"0x10", 16}, {"-2147483648", -2147483648LL},
     };
-    for (const auto& [text, value] : cases)
-        EXPECT_EQ(StrToInt(text), value) << text;
+    for (const auto& [text, value] : cases) EXPECT_EQ(StrToInt(text), value) << text;
     EXPECT_EQ(StrToInt64("9223372036854775807"), 9223372036854775807LL);
     EXPECT_EQ(StrToInt64("-9223372036854775808"), qint64(0x8000000000000000ULL));
     for (const char* bad : {"2147483648", "1.5", "x", "", "12a", "$", "0xG"}) {
@@ -58,8 +55,7 @@ TEST(StrToInt, DecimalAndHexWithinRange)
         EXPECT_FALSE(TryStrToInt(bad, out)) << bad;
     }
     expectConvertError([] { StrToInt("x"); }, "'x' is not a valid integer value");
-    expectConvertError([] { StrToInt64("9223372036854775808"); },
-                       "'9223372036854775808' is not a valid integer value");
+    expectConvertError([] { StrToInt64("9223372036854775808"); }, "'9223372036854775808' is not a valid integer value");
 }
 
 TEST(StrToCurr, RoundsToFourDecimals)
@@ -123,8 +119,8 @@ TEST(StrToDate, TwoDigitYearsFollowTheCenturyWindow)
 
 TEST(StrToDate, RejectsInvalidDates)
 {
-    for (const char* bad : {"13/1/2026", "2/30/2026", "1/1/2026/", "abc", "", "1/1/2026 x", "1//2026",
-                            "1/1/10000", "25.12.2026"}) {
+    for (const char* bad :
+         {"13/1/2026", "2/30/2026", "1/1/2026/", "abc", "", "1/1/2026 x", "1//2026", "1/1/10000", "25.12.2026"}) {
         double out = 0;
         EXPECT_FALSE(TryStrToDate(bad, out, enUS())) << bad;
     }
@@ -140,16 +136,11 @@ struct TimeCase {
 TEST(StrToTime, HoursMinutesSecondsAndMarkers)
 {
     const TimeCase cases[] = {
-        {"14:05", &enUS(), 14, 5, 0, 0},
-        {"14:05:09", &deDE(), 14, 5, 9, 0},
-        {"2:05 PM", &enUS(), 14, 5, 0, 0},
-        {"12:00 am", &enUS(), 0, 0, 0, 0},
-        {"12:30 PM", &enUS(), 12, 30, 0, 0},
-        {"PM 3:15", &enUS(), 15, 15, 0, 0},
-        {"7 pm", &enUS(), 19, 0, 0, 0},
-        {"1:02:03.5", &enUS(), 1, 2, 3, 500},
-        {"1:02:03,25", &deDE(), 1, 2, 3, 250},
-        {" 23:59:59 ", &enUS(), 23, 59, 59, 0},
+        {"14:05", &enUS(), 14, 5, 0, 0},       {"14:05:09", &deDE(), 14, 5, 9, 0},
+        {"2:05 PM", &enUS(), 14, 5, 0, 0},     {"12:00 am", &enUS(), 0, 0, 0, 0},
+        {"12:30 PM", &enUS(), 12, 30, 0, 0},   {"PM 3:15", &enUS(), 15, 15, 0, 0},
+        {"7 pm", &enUS(), 19, 0, 0, 0},        {"1:02:03.5", &enUS(), 1, 2, 3, 500},
+        {"1:02:03,25", &deDE(), 1, 2, 3, 250}, {" 23:59:59 ", &enUS(), 23, 59, 59, 0},
     };
     for (const auto& c : cases) {
         int h, n, s, z;
@@ -183,4 +174,4 @@ TEST(StrToDateTime, RoundTripsItsOwnTextForm)
             EXPECT_NEAR(StrToDateTime(DateTimeToStr(v, *fs), *fs), v, 1e-9) << DateTimeToStr(v, *fs).toStdString();
 }
 
-} // namespace
+}   // namespace

@@ -15,17 +15,14 @@ TEST(TextTable, EveryLanguageHasExactlyTheEnglishIds)
     for (int shift = 1; shift < TTextTable::LanguageCount; ++shift) {
         const QList<int> ids = TextTableIds(shift);
         const QSet<int> lang(ids.begin(), ids.end());
-        for (int id : en - lang)
-            ADD_FAILURE() << kLanguages[shift] << ".txt lacks " << id;
-        for (int id : lang - en)
-            ADD_FAILURE() << kLanguages[shift] << ".txt has " << id << ", which en.txt lacks";
+        for (int id : en - lang) ADD_FAILURE() << kLanguages[shift] << ".txt lacks " << id;
+        for (int id : lang - en) ADD_FAILURE() << kLanguages[shift] << ".txt has " << id << ", which en.txt lacks";
     }
 }
 
 TEST(TextTable, CompiledFilesAreWellFormed)
 {
-    for (const QString& problem : TTextTable::Instance().Problems())
-        ADD_FAILURE() << problem.toStdString();
+    for (const QString& problem : TTextTable::Instance().Problems()) ADD_FAILURE() << problem.toStdString();
 }
 
 TEST(TextTable, LanguageShiftAndEnglishFallback)
@@ -38,7 +35,7 @@ TEST(TextTable, LanguageShiftAndEnglishFallback)
     EXPECT_FALSE(HasString(17030));
     EXPECT_EQ(GetString(0, 17030), "");
     EXPECT_EQ(GetString(3, 17030), "");
-    EXPECT_EQ(GetString(9, 11030), "Date");    // a language the table does not have
+    EXPECT_EQ(GetString(9, 11030), "Date");   // a language the table does not have
 }
 
 // The parser on its own, with a fixture that has one entry of each kind.
@@ -68,11 +65,11 @@ TEST(TextTable, ParsesEntriesEscapesAndReportsBadLines)
     EXPECT_EQ(t.BaseIds(0), (QList<int>{11001, 11002, 11003}));
     EXPECT_EQ(t.BaseIds(3), QList<int>{11001});
     const QStringList problems = t.Problems();
-    const char* const expected[] = {"en.txt:6:", "en.txt:7:", "en.txt:8:", "en.txt:9:", "en.txt:10:",
-                                    "en.txt:11:", "fr.txt: not valid UTF-8"};
+    const char* const expected[] = {
+        "en.txt:6:", "en.txt:7:", "en.txt:8:", "en.txt:9:", "en.txt:10:", "en.txt:11:", "fr.txt: not valid UTF-8"};
     ASSERT_EQ(problems.size(), int(std::size(expected))) << problems.join('\n').toStdString();
     for (int i = 0; i < problems.size(); ++i)
         EXPECT_TRUE(problems.at(i).startsWith(expected[i])) << problems.at(i).toStdString();
 }
 
-} // namespace
+}   // namespace

@@ -1,8 +1,8 @@
-#include "Locales.h"
 #include "platform/core/Variant.h"
+#include "Locales.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -105,22 +105,39 @@ TEST_F(VariantTest, FailedConversionsNameBothKinds)
 TEST_F(VariantTest, BooleanConversions)
 {
     const std::pair<Variant, bool> cases[] = {
-        {Variant("True"), true}, {Variant("false"), false}, {Variant(" TRUE "), true},
-        {Variant("0"), false}, {Variant("-2.5"), true}, {Variant(0), false}, {Variant(7), true},
-        {Variant(0.0), false}, {Variant(curr(1)), true}, {Variant::null(), false}, {Variant(), false},
+        {Variant("True"), true},  {Variant("false"), false}, {Variant(" TRUE "), true}, {Variant("0"), false},
+        {Variant("-2.5"), true},  {Variant(0), false},       {Variant(7), true},        {Variant(0.0), false},
+        {Variant(curr(1)), true}, {Variant::null(), false},  {Variant(), false},
     };
-    for (const auto& [v, expected] : cases)
-        EXPECT_EQ(v.toBool(), expected) << v.toString().toStdString();
+    for (const auto& [v, expected] : cases) EXPECT_EQ(v.toBool(), expected) << v.toString().toStdString();
     EXPECT_EQ(Variant(true).toInt(), 1);
 }
 
 using BinaryOp = Variant (*)(const Variant&, const Variant&);
-Variant add(const Variant& a, const Variant& b) { return a + b; }
-Variant sub(const Variant& a, const Variant& b) { return a - b; }
-Variant mul(const Variant& a, const Variant& b) { return a * b; }
-Variant fdiv(const Variant& a, const Variant& b) { return a / b; }
-Variant idiv(const Variant& a, const Variant& b) { return a.intDiv(b); }
-Variant vmod(const Variant& a, const Variant& b) { return a.mod(b); }
+Variant add(const Variant& a, const Variant& b)
+{
+    return a + b;
+}
+Variant sub(const Variant& a, const Variant& b)
+{
+    return a - b;
+}
+Variant mul(const Variant& a, const Variant& b)
+{
+    return a * b;
+}
+Variant fdiv(const Variant& a, const Variant& b)
+{
+    return a / b;
+}
+Variant idiv(const Variant& a, const Variant& b)
+{
+    return a.intDiv(b);
+}
+Variant vmod(const Variant& a, const Variant& b)
+{
+    return a.mod(b);
+}
 
 struct ArithCase {
     const char* name;
@@ -192,8 +209,7 @@ TEST_F(VariantTest, ZeroDivisorRaises)
     const BinaryOp ops[] = {fdiv, idiv, vmod};
     for (BinaryOp op : ops) {
         for (const Variant& zero : {Variant(0), Variant(0.4), Variant("0")}) {
-            if (op == fdiv && zero.type() == VarType::Double)
-                continue;   // 0.4 is no zero for floating division
+            if (op == fdiv && zero.type() == VarType::Double) continue;   // 0.4 is no zero for floating division
             try {
                 op(Variant(7), zero);
                 ADD_FAILURE() << "no error for a zero divisor";
@@ -226,12 +242,12 @@ TEST_F(VariantTest, Comparisons)
         {Variant(2), Variant(2.0), 0},
         {Variant(curr(25000)), Variant(2.5), 0},
         {Variant(qint64(9007199254740993LL)), Variant(qint64(9007199254740992LL)), 1},
-        {Variant("10"), Variant(9), 1},           // numeric: the text converts
+        {Variant("10"), Variant(9), 1},   // numeric: the text converts
         {Variant(9), Variant("10"), -1},
         {Variant("2.50"), Variant(2.5), 0},
-        {Variant("abc"), Variant(5), 1},          // by text: "abc" against "5"
-        {Variant("10"), Variant("9"), -1},        // two texts compare as text
-        {Variant("B"), Variant("a"), -1},         // case-sensitive, by code
+        {Variant("abc"), Variant(5), 1},   // by text: "abc" against "5"
+        {Variant("10"), Variant("9"), -1},   // two texts compare as text
+        {Variant("B"), Variant("a"), -1},   // case-sensitive, by code
         {Variant("True"), Variant(true), 0},
         {Variant(true), Variant(0), 1},
         {Variant::fromDateTime(2.0), Variant(1), 1},
@@ -244,8 +260,11 @@ TEST_F(VariantTest, Comparisons)
     };
     for (const auto& c : cases) {
         int r = c.a.compare(c.b);
-        EXPECT_EQ(r < 0 ? -1 : r > 0 ? 1 : 0, c.expected) << c.a.toString().toStdString() << " vs "
-                                                          << c.b.toString().toStdString();
+        EXPECT_EQ(r < 0       ? -1
+                      : r > 0 ? 1
+                              : 0,
+                  c.expected)
+            << c.a.toString().toStdString() << " vs " << c.b.toString().toStdString();
         EXPECT_EQ(c.a == c.b, c.expected == 0);
         EXPECT_EQ(c.a < c.b, c.expected < 0);
     }
@@ -254,11 +273,10 @@ TEST_F(VariantTest, Comparisons)
 TEST_F(VariantTest, CurrencyFromDoubleRoundsOnDecimalDigits)
 {
     const std::pair<double, qint64> cases[] = {
-        {1.00005, 10001}, {-1.00005, -10001}, {2.675, 26750}, {0.00004, 0}, {1234.5678, 12345678},
-        {922337203685477.0, 9223372036854770000LL},
+        {1.00005, 10001}, {-1.00005, -10001},    {2.675, 26750},
+        {0.00004, 0},     {1234.5678, 12345678}, {922337203685477.0, 9223372036854770000LL},
     };
-    for (const auto& [v, scaled] : cases)
-        EXPECT_EQ(Currency::fromDouble(v).scaled, scaled) << v;
+    for (const auto& [v, scaled] : cases) EXPECT_EQ(Currency::fromDouble(v).scaled, scaled) << v;
 }
 
-} // namespace
+}   // namespace

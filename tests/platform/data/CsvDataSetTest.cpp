@@ -52,10 +52,18 @@ TEST_F(CsvFile, QuotedFieldsKeepCommasQuotesAndLineBreaks)
 
 TEST_F(CsvFile, ReadsUtf8WithOrWithoutByteOrderMark)
 {
-    open("\xEF\xBB\xBFst\xC3\xA4" "dt\n\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2\n\nM\xC3\xBCnchen");
-    EXPECT_EQ(ds.Fields().at(0)->FieldName(), QString::fromUtf8("st\xC3\xA4" "dt"));
-    EXPECT_EQ(column(QString::fromUtf8("st\xC3\xA4" "dt")), QStringList({QString::fromUtf8("Київ"), QString::fromUtf8("München")}));
-    EXPECT_EQ(ds.FieldByName(QString::fromUtf8("st\xC3\xA4" "dt"))->Size(), 7);
+    open("\xEF\xBB\xBFst\xC3\xA4"
+         "dt\n\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2\n\nM\xC3\xBCnchen");
+    EXPECT_EQ(ds.Fields().at(0)->FieldName(),
+              QString::fromUtf8("st\xC3\xA4"
+                                "dt"));
+    EXPECT_EQ(column(QString::fromUtf8("st\xC3\xA4"
+                                       "dt")),
+              QStringList({QString::fromUtf8("Київ"), QString::fromUtf8("München")}));
+    EXPECT_EQ(ds.FieldByName(QString::fromUtf8("st\xC3\xA4"
+                                               "dt"))
+                  ->Size(),
+              7);
 }
 
 TEST_F(CsvFile, InfersTheNarrowestTypeThatFitsEveryValue)
@@ -64,9 +72,12 @@ TEST_F(CsvFile, InfersTheNarrowestTypeThatFitsEveryValue)
          "1,1,1.5,true,2024-01-31,2024-01-31T08:30:00,08:30,x,\n"
          "-20,9000000000,2,FALSE,2023-02-28,2024-02-01 23:59,17:45:10,12,\n"
          ",,1e3,,,2024-03-01,,2024-01-01,\n");
-    const struct { const char* field; TFieldType type; } cases[] = {
-        {"i", ftInteger}, {"big", ftLargeint}, {"f", ftFloat}, {"b", ftBoolean}, {"d", ftDate},
-        {"dt", ftDateTime}, {"t", ftTime}, {"s", ftString}, {"blank", ftString},
+    const struct {
+        const char* field;
+        TFieldType type;
+    } cases[] = {
+        {"i", ftInteger},   {"big", ftLargeint}, {"f", ftFloat},  {"b", ftBoolean},    {"d", ftDate},
+        {"dt", ftDateTime}, {"t", ftTime},       {"s", ftString}, {"blank", ftString},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ds.FieldByName(c.field)->DataType(), c.type) << c.field;
@@ -97,7 +108,10 @@ TEST_F(CsvFile, DeclaredTypesOverrideInference)
 TEST_F(CsvFile, ErrorsNameTheFileAndLine)
 {
     const QString f = path();
-    const struct { QByteArray content; QString message; } cases[] = {
+    const struct {
+        QByteArray content;
+        QString message;
+    } cases[] = {
         {"a,b\n1,2\n3\n", f + ", line 3: 1 fields where the header has 2"},
         {"a,b\n\"multi\nline\",2\n3,4,5\n", f + ", line 4: 3 fields where the header has 2"},
         {"a,b\n1,\"open\n2,3\n", f + ", line 2: a quoted field is not closed"},
@@ -140,4 +154,4 @@ TEST_F(CsvFile, OtherDelimiter)
     EXPECT_THROW(ds.SetDelimiter('"'), EDatabaseError);
 }
 
-}  // namespace
+}   // namespace

@@ -34,18 +34,19 @@ std::unique_ptr<TDataSet> makePeople(Kind kind, const QTemporaryDir& dir)
     }
     case Kind::Csv: {
         const QString file = dir.filePath("people.csv");
-        writeFile(file, "id,name,price,born,active\n1,Anna,10.5,2024-01-15,true\n2,Boris,,2023-12-01,false\n"
-                        "3,Chen,7.25,,true\n4,Dana,3.0,2024-02-29,false\n");
+        writeFile(file,
+                  "id,name,price,born,active\n1,Anna,10.5,2024-01-15,true\n2,Boris,,2023-12-01,false\n"
+                  "3,Chen,7.25,,true\n4,Dana,3.0,2024-02-29,false\n");
         auto ds = std::make_unique<TCsvDataSet>();
         ds->SetFileName(file);
         return ds;
     }
     case Kind::Sqlite: {
         const QString file = dir.filePath("people.db");
-        makeSqliteFile(file, {
-            "CREATE TABLE people(id INTEGER, name VARCHAR(20), price DOUBLE, born DATE, active BOOLEAN)",
-            "INSERT INTO people VALUES (3, 'Chen', 7.25, NULL, 1), (1, 'Anna', 10.5, '2024-01-15', 1),"
-            " (4, 'Dana', 3.0, '2024-02-29', 0), (2, 'Boris', NULL, '2023-12-01', 0)"});
+        makeSqliteFile(file,
+                       {"CREATE TABLE people(id INTEGER, name VARCHAR(20), price DOUBLE, born DATE, active BOOLEAN)",
+                        "INSERT INTO people VALUES (3, 'Chen', 7.25, NULL, 1), (1, 'Anna', 10.5, '2024-01-15', 1),"
+                        " (4, 'Dana', 3.0, '2024-02-29', 0), (2, 'Boris', NULL, '2023-12-01', 0)"});
         auto ds = std::make_unique<TSqlQuery>();
         ds->SetDatabaseName(file);
         ds->SetSQL("SELECT * FROM people ORDER BY id");
@@ -78,9 +79,13 @@ protected:
 TEST_P(DataSetModel, FieldsHaveTheSourceTypesAndVariantKinds)
 {
     ASSERT_EQ(ds->GetFieldNames(), QStringList({"id", "name", "price", "born", "active"}));
-    const struct { const char* field; TFieldType type; VarType kind; } cases[] = {
-        {"id", ftInteger, VarType::Integer}, {"name", ftString, VarType::String},
-        {"price", ftFloat, VarType::Double}, {"born", ftDate, VarType::DateTime},
+    const struct {
+        const char* field;
+        TFieldType type;
+        VarType kind;
+    } cases[] = {
+        {"id", ftInteger, VarType::Integer},     {"name", ftString, VarType::String},
+        {"price", ftFloat, VarType::Double},     {"born", ftDate, VarType::DateTime},
         {"active", ftBoolean, VarType::Boolean},
     };
     for (const auto& c : cases) {
@@ -217,7 +222,10 @@ TEST_P(DataSetModel, FailingFilterRaisesAndHidesNothing)
 
 TEST_P(DataSetModel, DisabledControlsHearOneChangeAtTheEnd)
 {
-    struct { int n = 0; int count() const { return n; } } spy;
+    struct {
+        int n = 0;
+        int count() const { return n; }
+    } spy;
     QObject::connect(ds.get(), &TDataSet::dataChanged, [&spy] { ++spy.n; });
     ds->Next();
     EXPECT_EQ(spy.count(), 1);
@@ -326,4 +334,4 @@ TEST(MemDataSet, StreamedActiveOpensWhenLoadingEnds)
     EXPECT_TRUE(ds.Active());
 }
 
-}  // namespace
+}   // namespace

@@ -31,12 +31,16 @@ protected:
 
 TEST_F(FieldDisplay, WidthAndAlignmentDefaultFromTheType)
 {
-    const struct { TFieldType type; int size; int width; TAlignment align; } cases[] = {
-        {ftString, 12, 12, taLeftJustify}, {ftSmallint, 0, 6, taRightJustify},
-        {ftInteger, 0, 11, taRightJustify}, {ftLargeint, 0, 15, taRightJustify},
-        {ftFloat, 0, 10, taRightJustify}, {ftCurrency, 0, 10, taRightJustify},
-        {ftBoolean, 0, 5, taLeftJustify}, {ftDate, 0, 10, taLeftJustify},
-        {ftDateTime, 0, 18, taLeftJustify}, {ftMemo, 0, 10, taLeftJustify},
+    const struct {
+        TFieldType type;
+        int size;
+        int width;
+        TAlignment align;
+    } cases[] = {
+        {ftString, 12, 12, taLeftJustify},   {ftSmallint, 0, 6, taRightJustify}, {ftInteger, 0, 11, taRightJustify},
+        {ftLargeint, 0, 15, taRightJustify}, {ftFloat, 0, 10, taRightJustify},   {ftCurrency, 0, 10, taRightJustify},
+        {ftBoolean, 0, 5, taLeftJustify},    {ftDate, 0, 10, taLeftJustify},     {ftDateTime, 0, 18, taLeftJustify},
+        {ftMemo, 0, 10, taLeftJustify},
     };
     for (const auto& c : cases) {
         TField* f = field(c.type, Variant::null(), c.size);
@@ -55,7 +59,13 @@ TEST_F(FieldDisplay, WidthAndAlignmentDefaultFromTheType)
 
 TEST_F(FieldDisplay, DisplayFormatAppliesToTextOnly)
 {
-    const struct { TFieldType type; Variant value; const char* format; const char* text; const char* asString; } cases[] = {
+    const struct {
+        TFieldType type;
+        Variant value;
+        const char* format;
+        const char* text;
+        const char* asString;
+    } cases[] = {
         {ftFloat, 1234.5, "#,##0.00", "1,234.50", "1234.5"},
         {ftInteger, 7, "000", "007", "7"},
         {ftCurrency, Currency{-125000}, "0.0", "-12.5", "-12.5"},
@@ -73,7 +83,11 @@ TEST_F(FieldDisplay, DisplayFormatAppliesToTextOnly)
 
 TEST_F(FieldDisplay, TextsWithoutFormat)
 {
-    const struct { TFieldType type; Variant value; const char* text; } cases[] = {
+    const struct {
+        TFieldType type;
+        Variant value;
+        const char* text;
+    } cases[] = {
         {ftCurrency, Currency{123450000}, "$12,345.00"},
         {ftCurrency, Currency{-5000}, "-$0.50"},
         {ftDateTime, Variant::fromDateTime(dayNumber(2024, 3, 5)), "3/5/2024"},
@@ -116,4 +130,4 @@ TEST(FieldTypes, NamesFollowTheClassicOrder)
     EXPECT_EQ(FieldTypeName(TFieldType(99)), "ftUnknown");
 }
 
-}  // namespace
+}   // namespace

@@ -4,10 +4,10 @@
 
 #include "DataFixtures.h"
 
+#include "PostgresServer.h"
 #include "platform/data/Database.h"
 #include "platform/data/Session.h"
 #include "platform/data/SqlDataSet.h"
-#include "PostgresServer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,15 +41,15 @@ protected:
         TDatabase::Define("pgtest", p);
         QSqlDatabase db = TDatabase::Connect("pgtest");
         QSqlQuery q(db);
-        for (const char* sql : {
-                 "CREATE TABLE items (id int4 PRIMARY KEY, code int2, big int8, name varchar(20), note text,"
-                 " price numeric(12,4), amount numeric(10,2), ratio float8, day date, at time, stamp timestamp,"
-                 " ok boolean, data bytea)",
-                 "CREATE INDEX items_by_name ON items (name DESC)",
-                 "INSERT INTO items VALUES (1, 7, 5000000000, 'Bolt', 'small', 12.3456, 2.50, 0.25, '2024-01-05',"
-                 " '06:15:00', '2024-01-05 13:30:00', true, '\\x0001ff'),"
-                 " (2, NULL, 3, 'Anchor', NULL, 99.9999, NULL, NULL, NULL, NULL, NULL, false, NULL),"
-                 " (3, -2, 4, 'Chain', 'x', 0, 1, 1.5, '1899-12-30', '23:59:59', '2000-02-29 00:00:00', NULL, '')"}) {
+        for (const char* sql :
+             {"CREATE TABLE items (id int4 PRIMARY KEY, code int2, big int8, name varchar(20), note text,"
+              " price numeric(12,4), amount numeric(10,2), ratio float8, day date, at time, stamp timestamp,"
+              " ok boolean, data bytea)",
+              "CREATE INDEX items_by_name ON items (name DESC)",
+              "INSERT INTO items VALUES (1, 7, 5000000000, 'Bolt', 'small', 12.3456, 2.50, 0.25, '2024-01-05',"
+              " '06:15:00', '2024-01-05 13:30:00', true, '\\x0001ff'),"
+              " (2, NULL, 3, 'Anchor', NULL, 99.9999, NULL, NULL, NULL, NULL, NULL, false, NULL),"
+              " (3, -2, 4, 'Chain', 'x', 0, 1, 1.5, '1899-12-30', '23:59:59', '2000-02-29 00:00:00', NULL, '')"}) {
             if (!q.exec(sql)) {
                 whyNot = "setting up the table failed: " + q.lastError().text();
                 return;
@@ -82,10 +82,15 @@ TEST_F(Postgres, QueryMapsColumnTypesAndValues)
     q.SetDatabaseName("pgtest");
     q.SetSQL("SELECT * FROM items ORDER BY id");
     q.Open();
-    const struct { const char* field; TFieldType type; int size; } cases[] = {
-        {"id", ftInteger, 0}, {"code", ftSmallint, 0}, {"big", ftLargeint, 0}, {"name", ftString, 20},
-        {"note", ftString, 5}, {"price", ftCurrency, 0}, {"amount", ftBCD, 2}, {"ratio", ftFloat, 0},
-        {"day", ftDate, 0}, {"at", ftTime, 0}, {"stamp", ftDateTime, 0}, {"ok", ftBoolean, 0}, {"data", ftBlob, 0},
+    const struct {
+        const char* field;
+        TFieldType type;
+        int size;
+    } cases[] = {
+        {"id", ftInteger, 0},  {"code", ftSmallint, 0},  {"big", ftLargeint, 0},   {"name", ftString, 20},
+        {"note", ftString, 5}, {"price", ftCurrency, 0}, {"amount", ftBCD, 2},     {"ratio", ftFloat, 0},
+        {"day", ftDate, 0},    {"at", ftTime, 0},        {"stamp", ftDateTime, 0}, {"ok", ftBoolean, 0},
+        {"data", ftBlob, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(q.FieldByName(c.field)->DataType(), c.type) << c.field;
@@ -145,4 +150,4 @@ TEST_F(Postgres, TablesIndexesAndSessionLists)
     EXPECT_TRUE(Session().GetTableNames("pgtest").contains("items"));
 }
 
-}  // namespace
+}   // namespace

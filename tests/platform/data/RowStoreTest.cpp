@@ -32,7 +32,8 @@ QString expected(int c, int row)
     case cDay: return QString::number(40000 + row / 1440.0, 'g', 17);
     case cName: return row % 5 == 0 ? QStringLiteral("-") : QStringLiteral("t:Customer %1").arg(row);
     case cMemo: return QStringLiteral("t:") + QString(row % 50, QChar(u'a' + row % 26));
-    case cPic: return QStringLiteral("b:") + QString::fromLatin1((QByteArray::number(row) + '\0' + char(row % 256)).toHex());
+    case cPic:
+        return QStringLiteral("b:") + QString::fromLatin1((QByteArray::number(row) + '\0' + char(row % 256)).toHex());
     }
     return {};
 }
@@ -47,7 +48,8 @@ QString read(const TRowStore& store, int c, int row)
     switch (store.ColumnStorage(c)) {
     case TRowStore::stInteger:
         return QString::number(store.ColumnType(c) == ftCurrency ? v.toCurrency().scaled : v.toInt64());
-    case TRowStore::stDouble: return QString::number(store.ColumnType(c) == ftFloat ? v.toDouble() : v.toDateTime(), 'g', 17);
+    case TRowStore::stDouble:
+        return QString::number(store.ColumnType(c) == ftFloat ? v.toDouble() : v.toDateTime(), 'g', 17);
     case TRowStore::stText: return QStringLiteral("t:") + v.toString();
     case TRowStore::stBytes: return QStringLiteral("b:") + QString::fromLatin1(store.Bytes(c, row).toHex());
     }
@@ -143,8 +145,12 @@ TEST_F(SpilledStore, ReadsBackEveryKindInAnyOrder)
     random.resize(20000);
     // Bookmark-like hops between the first, the last and the middle chunks.
     const std::vector<int> hops = {0, spilledRows - 1, 4096, 4095, spilledRows / 2, 0, spilledRows - 1235, 1};
-    const struct { const char* name; std::vector<int> order; } cases[] = {
-        {"forward", forward()}, {"backward", backward}, {"random", random}, {"hops", hops}, {"forward again", forward()},
+    const struct {
+        const char* name;
+        std::vector<int> order;
+    } cases[] = {
+        {"forward", forward()}, {"backward", backward},       {"random", random},
+        {"hops", hops},         {"forward again", forward()},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -156,7 +162,12 @@ TEST_F(SpilledStore, ValuesSetOnSpilledRowsSurviveEviction)
 {
     // Longer texts than before (the chunk outgrows its place in the file), shorter ones,
     // Nulls set and cleared, in chunks long written out.
-    const struct { int c; int row; Variant value; QString want; } cases[] = {
+    const struct {
+        int c;
+        int row;
+        Variant value;
+        QString want;
+    } cases[] = {
         {cMemo, 3, Variant(QString(300, u'x')), "t:" + QString(300, u'x')},
         {cMemo, 4097, Variant(QStringLiteral("y")), "t:y"},
         {cName, 10, Variant(QStringLiteral("was null")), "t:was null"},
@@ -203,8 +214,10 @@ TEST_F(SpilledStore, ColumnTypesChangeInEveryChunk)
     }
 
     // Changes the values cannot follow are refused and leave them as they were.
-    const struct { int c; TFieldType type; } refused[] = {
-        {cId, ftInteger}, {cName, ftInteger}, {cRatio, ftInteger}, {cAmount, ftFloat}, {cPic, ftString}};
+    const struct {
+        int c;
+        TFieldType type;
+    } refused[] = {{cId, ftInteger}, {cName, ftInteger}, {cRatio, ftInteger}, {cAmount, ftFloat}, {cPic, ftString}};
     for (const auto& k : refused) {
         EXPECT_THROW(store.SetColumnType(k.c, k.type), EDatabaseError) << k.c;
     }
@@ -335,4 +348,4 @@ TEST(RowStoreMemory, AFailingSpillFileRaisesAnErrorNamingTheCauseAndLosesNothing
     EXPECT_EQ(status, 0);
 }
 
-}  // namespace
+}   // namespace

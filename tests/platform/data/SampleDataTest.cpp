@@ -41,14 +41,22 @@ protected:
 
 TEST_F(SampleData, HasEnoughRowsForPagesAndGroups)
 {
-    const struct { const char* table; int rows; } cases[] = {
-        {"customers", 12}, {"products", 20}, {"orders", 150}, {"order_lines", 600},
+    const struct {
+        const char* table;
+        int rows;
+    } cases[] = {
+        {"customers", 12},
+        {"products", 20},
+        {"orders", 150},
+        {"order_lines", 600},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(query(QString("SELECT * FROM ") + c.table)->RecordCount(), c.rows) << c.table;
     }
     EXPECT_EQ(query("SELECT o.id FROM orders o WHERE NOT EXISTS (SELECT 1 FROM order_lines l WHERE l.order_id = o.id)")
-                  ->RecordCount(), 0) << "every order has lines";
+                  ->RecordCount(),
+              0)
+        << "every order has lines";
     EXPECT_GE(query("SELECT DISTINCT category FROM products")->RecordCount(), 4);
 }
 
@@ -58,10 +66,13 @@ TEST_F(SampleData, ColumnsCarryEveryKindOfValue)
                    " o.freight, p.weight_kg, l.quantity, l.discount, p.picture"
                    " FROM order_lines l JOIN orders o ON o.id = l.order_id JOIN customers c ON c.id = o.customer_id"
                    " JOIN products p ON p.id = l.product_id ORDER BY o.id, l.line_no");
-    const struct { const char* field; TFieldType type; } cases[] = {
-        {"name", ftString}, {"customer_since", ftDate}, {"credit_limit", ftCurrency}, {"vip", ftBoolean},
-        {"notes", ftString}, {"order_date", ftDate}, {"shipped_at", ftDateTime}, {"freight", ftCurrency},
-        {"weight_kg", ftFloat}, {"quantity", ftInteger}, {"discount", ftFloat}, {"picture", ftBlob},
+    const struct {
+        const char* field;
+        TFieldType type;
+    } cases[] = {
+        {"name", ftString},     {"customer_since", ftDate}, {"credit_limit", ftCurrency}, {"vip", ftBoolean},
+        {"notes", ftString},    {"order_date", ftDate},     {"shipped_at", ftDateTime},   {"freight", ftCurrency},
+        {"weight_kg", ftFloat}, {"quantity", ftInteger},    {"discount", ftFloat},        {"picture", ftBlob},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(q->FieldByName(c.field)->DataType(), c.type) << c.field;
@@ -91,4 +102,4 @@ TEST_F(SampleData, ProductPicturesArePngImages)
     EXPECT_EQ(pictures, 19);
 }
 
-}  // namespace
+}   // namespace

@@ -7,8 +7,8 @@
 #include "platform/data/Database.h"
 #include "platform/data/RowStore.h"
 #include "platform/data/Session.h"
-#include "platform/data/SqlReader.h"
 #include "platform/data/SqlDataSet.h"
+#include "platform/data/SqlReader.h"
 #include "platform/data/SqlTypes.h"
 
 #include <QSettings>
@@ -18,22 +18,43 @@ namespace {
 
 TEST(SqlTypeMapping, DeclaredTypesMapToFieldTypes)
 {
-    const struct { const char* declared; TFieldType type; int size; bool unsized; } cases[] = {
-        {"INTEGER", ftInteger, 0, false}, {"int", ftInteger, 0, false}, {"SMALLINT", ftSmallint, 0, false},
-        {"smallint unsigned", ftWord, 0, false}, {"INT UNSIGNED", ftLargeint, 0, false},
-        {"BIGINT", ftLargeint, 0, false}, {"int8", ftLargeint, 0, false},
-        {"REAL", ftFloat, 0, false}, {"double precision", ftFloat, 0, false},
-        {"CURRENCY", ftCurrency, 0, false}, {"MONEY", ftCurrency, 0, false},
-        {"DECIMAL(12,4)", ftCurrency, 0, false}, {"NUMERIC(10, 2)", ftBCD, 2, false},
-        {"NUMERIC(30,10)", ftFloat, 0, false}, {"NUMERIC(8)", ftInteger, 0, false},
-        {"DATE", ftDate, 0, false}, {"TIME", ftTime, 0, false}, {"DATETIME", ftDateTime, 0, false},
+    const struct {
+        const char* declared;
+        TFieldType type;
+        int size;
+        bool unsized;
+    } cases[] = {
+        {"INTEGER", ftInteger, 0, false},
+        {"int", ftInteger, 0, false},
+        {"SMALLINT", ftSmallint, 0, false},
+        {"smallint unsigned", ftWord, 0, false},
+        {"INT UNSIGNED", ftLargeint, 0, false},
+        {"BIGINT", ftLargeint, 0, false},
+        {"int8", ftLargeint, 0, false},
+        {"REAL", ftFloat, 0, false},
+        {"double precision", ftFloat, 0, false},
+        {"CURRENCY", ftCurrency, 0, false},
+        {"MONEY", ftCurrency, 0, false},
+        {"DECIMAL(12,4)", ftCurrency, 0, false},
+        {"NUMERIC(10, 2)", ftBCD, 2, false},
+        {"NUMERIC(30,10)", ftFloat, 0, false},
+        {"NUMERIC(8)", ftInteger, 0, false},
+        {"DATE", ftDate, 0, false},
+        {"TIME", ftTime, 0, false},
+        {"DATETIME", ftDateTime, 0, false},
         {"timestamp with time zone", ftDateTime, 0, false},
         {"BOOLEAN", ftBoolean, 0, false},
-        {"VARCHAR(40)", ftString, 40, false}, {"character varying(8)", ftString, 8, false},
-        {"CHAR(3)", ftFixedChar, 3, false}, {"TEXT", ftString, 0, true}, {"VARCHAR", ftString, 0, true},
-        {"CLOB", ftMemo, 0, false}, {"BLOB", ftBlob, 0, false}, {"bytea", ftBlob, 0, false},
+        {"VARCHAR(40)", ftString, 40, false},
+        {"character varying(8)", ftString, 8, false},
+        {"CHAR(3)", ftFixedChar, 3, false},
+        {"TEXT", ftString, 0, true},
+        {"VARCHAR", ftString, 0, true},
+        {"CLOB", ftMemo, 0, false},
+        {"BLOB", ftBlob, 0, false},
+        {"bytea", ftBlob, 0, false},
         {"UUID", ftGuid, 0, false},
-        {"", ftUnknown, 0, false}, {"WHATEVER(1,2,3)", ftUnknown, 0, false},
+        {"", ftUnknown, 0, false},
+        {"WHATEVER(1,2,3)", ftUnknown, 0, false},
     };
     for (const auto& c : cases) {
         const TSqlColumnType t = FieldTypeFromDeclared(c.declared);
@@ -49,19 +70,23 @@ protected:
     {
         file = dir.filePath("shop.db");
         QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
-        makeSqliteFile(file, {
-            "CREATE TABLE items(id INTEGER PRIMARY KEY, name VARCHAR(30), note TEXT, price CURRENCY,"
-            " rate DECIMAL(5,2), weight DOUBLE, added DATE, stamp DATETIME, at TIME, ok BOOLEAN, pic BLOB,"
-            " big INTEGER, qty SMALLINT, story TEXT)",
-            "CREATE INDEX by_name ON items(name)",
-            "CREATE INDEX by_price_desc ON items(price DESC, id)",
-            "INSERT INTO items VALUES (1, 'Bolt', 'small', 0.1, 1.25, 0.5, '2024-01-05', '2024-01-05 13:30:00',"
-            " '06:15:00', 1, X'" + png.toHex() + "', 1, 7, NULL)",
-            "INSERT INTO items VALUES (2, 'Anchor', NULL, 99.9999, 2, 12, '2023-11-30', '2023-11-30T00:00:00',"
-            " NULL, 'false', NULL, 5000000000, 40000, '" + QString(300, 'x') + "')",
-            "INSERT INTO items VALUES (3, 'Chain', 'long', 20, NULL, 3.5, NULL, NULL, '23:59:59', 0, X'', 3,"
-            " NULL, NULL)",
-        });
+        makeSqliteFile(
+            file,
+            {
+                "CREATE TABLE items(id INTEGER PRIMARY KEY, name VARCHAR(30), note TEXT, price CURRENCY,"
+                " rate DECIMAL(5,2), weight DOUBLE, added DATE, stamp DATETIME, at TIME, ok BOOLEAN, pic BLOB,"
+                " big INTEGER, qty SMALLINT, story TEXT)",
+                "CREATE INDEX by_name ON items(name)",
+                "CREATE INDEX by_price_desc ON items(price DESC, id)",
+                "INSERT INTO items VALUES (1, 'Bolt', 'small', 0.1, 1.25, 0.5, '2024-01-05', '2024-01-05 13:30:00',"
+                " '06:15:00', 1, X'" +
+                    png.toHex() + "', 1, 7, NULL)",
+                "INSERT INTO items VALUES (2, 'Anchor', NULL, 99.9999, 2, 12, '2023-11-30', '2023-11-30T00:00:00',"
+                " NULL, 'false', NULL, 5000000000, 40000, '" +
+                    QString(300, 'x') + "')",
+                "INSERT INTO items VALUES (3, 'Chain', 'long', 20, NULL, 3.5, NULL, NULL, '23:59:59', 0, X'', 3,"
+                " NULL, NULL)",
+            });
         pngBytes = png;
     }
     std::unique_ptr<TSqlQuery> query(const QString& sql)
@@ -90,13 +115,19 @@ protected:
 TEST_F(SqliteData, ColumnsTakeTheirDeclaredTypes)
 {
     auto q = query("SELECT * FROM items ORDER BY id");
-    const struct { const char* field; TFieldType type; int size; } cases[] = {
-        {"id", ftInteger, 0}, {"name", ftString, 30}, {"note", ftString, 5}, {"price", ftCurrency, 0},
-        {"rate", ftBCD, 2}, {"weight", ftFloat, 0}, {"added", ftDate, 0}, {"stamp", ftDateTime, 0},
-        {"at", ftTime, 0}, {"ok", ftBoolean, 0}, {"pic", ftBlob, 0},
-        {"big", ftLargeint, 0},   // declared INTEGER, but a value needs 64 bits
-        {"qty", ftInteger, 0},    // declared SMALLINT, but 40000 does not fit
-        {"story", ftMemo, 0},     // TEXT with a value longer than a string field holds
+    const struct {
+        const char* field;
+        TFieldType type;
+        int size;
+    } cases[] = {
+        {"id", ftInteger, 0},  {"name", ftString, 30},
+        {"note", ftString, 5}, {"price", ftCurrency, 0},
+        {"rate", ftBCD, 2},    {"weight", ftFloat, 0},
+        {"added", ftDate, 0},  {"stamp", ftDateTime, 0},
+        {"at", ftTime, 0},     {"ok", ftBoolean, 0},
+        {"pic", ftBlob, 0},    {"big", ftLargeint, 0},   // declared INTEGER, but a value needs 64 bits
+        {"qty", ftInteger, 0},   // declared SMALLINT, but 40000 does not fit
+        {"story", ftMemo, 0},   // TEXT with a value longer than a string field holds
     };
     for (const auto& c : cases) {
         EXPECT_EQ(q->FieldByName(c.field)->DataType(), c.type) << c.field;
@@ -178,8 +209,13 @@ TEST_F(SqliteData, TableFollowsItsIndex)
     t.SetDatabaseName(file);
     t.SetTableName("ITEMS");
     EXPECT_EQ(t.IndexNames(), QStringList({"by_name", "by_price_desc", "PRIMARY"}));
-    const struct { const char* index; QList<int> ids; } cases[] = {
-        {"by_name", {2, 1, 3}}, {"BY_PRICE_DESC", {2, 3, 1}}, {"PRIMARY", {1, 2, 3}},
+    const struct {
+        const char* index;
+        QList<int> ids;
+    } cases[] = {
+        {"by_name", {2, 1, 3}},
+        {"BY_PRICE_DESC", {2, 3, 1}},
+        {"PRIMARY", {1, 2, 3}},
     };
     for (const auto& c : cases) {
         t.SetIndexName(c.index);
@@ -199,7 +235,9 @@ TEST_F(SqliteData, TableNamesAreQuotedNeverPasted)
 {
     // A table whose name is SQL: reachable by its name, and nothing else runs.
     const QString evil = "x\"; DROP TABLE items; --";
-    makeSqliteFile(file, {"CREATE TABLE \"x\"\"; DROP TABLE items; --\"(v INTEGER)", "INSERT INTO \"x\"\"; DROP TABLE items; --\" VALUES (42)"});
+    makeSqliteFile(file,
+                   {"CREATE TABLE \"x\"\"; DROP TABLE items; --\"(v INTEGER)",
+                    "INSERT INTO \"x\"\"; DROP TABLE items; --\" VALUES (42)"});
     TSqlTable t;
     t.SetDatabaseName(file);
     t.SetTableName(evil);
@@ -265,8 +303,9 @@ TEST_F(SqliteData, ErrorsAreClear)
     EXPECT_EQ(openError(q), "Orders: No database name given");
     q.SetDatabaseName(dir.filePath("missing.db"));
     q.SetSQL("SELECT 1");
-    EXPECT_EQ(openError(q), "Database '" + dir.filePath("missing.db") +
-                                "' not found: no connection of that name is defined and no such SQLite file exists");
+    EXPECT_EQ(openError(q),
+              "Database '" + dir.filePath("missing.db") +
+                  "' not found: no connection of that name is defined and no such SQLite file exists");
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.db"))) << "no file is created";
     q.SetDatabaseName(file);
     q.SetSQL("SELEKT 1");
@@ -342,7 +381,11 @@ TEST_F(SqliteData, CommandLineSources)
     const QString csv = dir.filePath("a.csv");
     writeFile(csv, "k,v\n1,one\n");
     TComponent owner;
-    const struct { QString source; const char* field; const char* value; } good[] = {
+    const struct {
+        QString source;
+        const char* field;
+        const char* value;
+    } good[] = {
         {"sqlite:" + file + "?sql=SELECT name FROM items WHERE name LIKE 'B%'", "name", "Bolt"},
         {"sqlite:" + file + "?table=items", "name", "Bolt"},
         {"csv:" + csv, "v", "one"},
@@ -355,13 +398,20 @@ TEST_F(SqliteData, CommandLineSources)
         EXPECT_EQ(ds->FieldByName(c.field)->AsString(), c.value) << c.source.toStdString();
         delete ds;
     }
-    const struct { QString source; QString message; } bad[] = {
-        {"mysql:x", "Bad data source 'mysql:x': expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE or db:CONNECTION?sql=..."},
-        {"sqlite:" + file, "Bad data source 'sqlite:" + file + "': expected sqlite:FILE?sql=SELECT ... or sqlite:FILE?table=NAME"},
+    const struct {
+        QString source;
+        QString message;
+    } bad[] = {
+        {"mysql:x",
+         "Bad data source 'mysql:x': expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE or "
+         "db:CONNECTION?sql=..."},
+        {"sqlite:" + file,
+         "Bad data source 'sqlite:" + file + "': expected sqlite:FILE?sql=SELECT ... or sqlite:FILE?table=NAME"},
         {"sqlite:?table=items", "Bad data source 'sqlite:?table=items': no database file given"},
         {"sqlite:" + file + "?sql= ", "Bad data source 'sqlite:" + file + "?sql= ': no SQL statement given"},
         {"csv:", "Bad data source 'csv:': no file given"},
-        {"sqlite:" + file + "?table=nope", "Data source 'sqlite:" + file + "?table=nope': Table 'nope' does not exist in database '" + file + "'"},
+        {"sqlite:" + file + "?table=nope",
+         "Data source 'sqlite:" + file + "?table=nope': Table 'nope' does not exist in database '" + file + "'"},
     };
     for (const auto& c : bad) {
         try {
@@ -375,4 +425,4 @@ TEST_F(SqliteData, CommandLineSources)
     EXPECT_EQ(owner.ComponentCount(), 0) << "failed sources leave nothing behind";
 }
 
-}  // namespace
+}   // namespace

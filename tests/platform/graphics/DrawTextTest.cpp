@@ -51,17 +51,25 @@ int Width(const QString& s)
     return w;
 }
 
-} // namespace
+}   // namespace
 
 TEST(CanvasDrawText, BreaksLinesAtBlanksAndExplicitBreaks)
 {
     const int wide = Width(QStringLiteral("alpha beta")) + 2;
-    struct Case { QString text; unsigned flags; QStringList lines; };
+    struct Case {
+        QString text;
+        unsigned flags;
+        QStringList lines;
+    };
     const Case cases[] = {
         {QStringLiteral("alpha beta gamma"), DT_WORDBREAK, {QStringLiteral("alpha beta"), QStringLiteral("gamma")}},
-        {QStringLiteral("alpha   beta gamma"), DT_WORDBREAK, {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}},
+        {QStringLiteral("alpha   beta gamma"),
+         DT_WORDBREAK,
+         {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}},
         {QStringLiteral("extraordinarily x"), DT_WORDBREAK, {QStringLiteral("extraordinarily"), QStringLiteral("x")}},
-        {QStringLiteral("one\r\ntwo\nthree\rfour"), 0, {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four")}},
+        {QStringLiteral("one\r\ntwo\nthree\rfour"),
+         0,
+         {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four")}},
         {QStringLiteral("alpha beta gamma"), 0, {QStringLiteral("alpha beta gamma")}},
         {QStringLiteral("one\r\ntwo"), DT_SINGLELINE, {QStringLiteral("onetwo")}},
     };
@@ -116,8 +124,8 @@ TEST(CanvasDrawText, CalcRectMeasuresWithoutDrawing)
 TEST(CanvasDrawText, TextFitsTheWidthItMeasures)
 {
     // Breaking compares whole pixels, as the text is drawn: what DT_CALCRECT measured fits.
-    const char* texts[] = {"Region 12 subtotal", "alpha beta", "Total for the year 2026", "a b c d e f g",
-                           "Sum: 1 234,50 EUR", "Grand total of all regions"};
+    const char* texts[] = {"Region 12 subtotal", "alpha beta",        "Total for the year 2026",
+                           "a b c d e f g",      "Sum: 1 234,50 EUR", "Grand total of all regions"};
     for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
         for (int size : {8, 10, 13}) {
             for (const char* t : texts) {
@@ -143,7 +151,11 @@ TEST(CanvasDrawText, AlignsEachLine)
 {
     const TRect r(10, 20, 210, 120);
     const int w = Width(QStringLiteral("abc"));
-    struct Case { unsigned flags; QPoint at; int height; };
+    struct Case {
+        unsigned flags;
+        QPoint at;
+        int height;
+    };
     Laid probe = Lay(QStringLiteral("abc"), r, 0);
     const int lh = probe.lineHeight;
     const Case cases[] = {

@@ -12,7 +12,9 @@ class TDrawingHolder : public TComponent {
     Q_PROPERTY(TPicture* Picture READ Picture)
 public:
     explicit TDrawingHolder(TComponent* owner = nullptr)
-        : TComponent(owner), m_brush(new TBrush(this)), m_font(new TFont(this)), m_pen(new TPen(this)), m_picture(new TPicture(this)) {}
+        : TComponent(owner), m_brush(new TBrush(this)), m_font(new TFont(this)), m_pen(new TPen(this)),
+          m_picture(new TPicture(this))
+    {}
     TBrush* Brush() const { return m_brush; }
     TFont* Font() const { return m_font; }
     TPen* Pen() const { return m_pen; }

@@ -11,11 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QSvgRenderer>
-#include <QPdfWriter>
 #include <QSvgGenerator>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -26,7 +26,10 @@ QString OutDir()
     return dir;
 }
 
-bool HaveTool(const char* name) { return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty(); }
+bool HaveTool(const char* name)
+{
+    return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
+}
 
 // Runs a converter; returns its stderr, or an error text when it failed.
 QString RunTool(const QString& program, const QStringList& args, bool* ok)
@@ -81,8 +84,8 @@ double DifferentShare(const QImage& a, const QImage& b, int tolerance, const QRe
                     int xx = x + dx, yy = y + dy;
                     if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
                     QRgb pb = b.pixel(xx, yy);
-                    match = std::abs(qRed(pa) - qRed(pb)) <= tolerance && std::abs(qGreen(pa) - qGreen(pb)) <= tolerance &&
-                            std::abs(qBlue(pa) - qBlue(pb)) <= tolerance;
+                    match = std::abs(qRed(pa) - qRed(pb)) <= tolerance &&
+                        std::abs(qGreen(pa) - qGreen(pb)) <= tolerance && std::abs(qBlue(pa) - qBlue(pb)) <= tolerance;
                 }
             }
             bad += !match;
@@ -101,7 +104,7 @@ TMetafile* RecordTestPage(QObject* parent)
     return mf;
 }
 
-} // namespace
+}   // namespace
 
 TEST(MetafileFidelity, TestPageMatchesAnotherEmfReaderWithinTolerance)
 {

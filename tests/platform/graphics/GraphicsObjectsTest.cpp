@@ -6,18 +6,19 @@
 
 #include <QFontInfo>
 #include <QImage>
-#include <QPainter>
 #include <QMetaEnum>
 #include <QMetaProperty>
+#include <QPainter>
 
 namespace {
 QStringList Published(const QMetaObject& mo)
 {
     QStringList names;
-    for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i) names.append(QString::fromLatin1(mo.property(i).name()));
+    for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
+        names.append(QString::fromLatin1(mo.property(i).name()));
     return names;
 }
-} // namespace
+}   // namespace
 
 TEST(GraphicsObjects, PublishInClassicOrderWithIdentifiersForEnumsAndSets)
 {
@@ -37,7 +38,10 @@ TEST(GraphicsObjects, PublishInClassicOrderWithIdentifiersForEnumsAndSets)
 
 TEST(GraphicsObjects, FontSizeAndHeightFollowTheScreenResolution)
 {
-    struct Case { int points; int height; };
+    struct Case {
+        int points;
+        int height;
+    };
     for (Case c : {Case{8, -11}, Case{9, -12}, Case{10, -13}, Case{12, -16}, Case{14, -19}, Case{72, -96}}) {
         TFont f;
         f.SetSize(c.points);
@@ -86,8 +90,12 @@ TEST(GraphicsObjects, ColouringAClearBrushMakesItSolid)
 
 TEST(GraphicsObjects, ClassicFontNamesUseMetricCompatibleFonts)
 {
-    struct Case { const char* name; const char* family; };
-    for (Case c : {Case{"Arial", "Liberation Sans"}, Case{"Times New Roman", "Liberation Serif"}, Case{"courier new", "Liberation Mono"}}) {
+    struct Case {
+        const char* name;
+        const char* family;
+    };
+    for (Case c : {Case{"Arial", "Liberation Sans"}, Case{"Times New Roman", "Liberation Serif"},
+                   Case{"courier new", "Liberation Mono"}}) {
         TFont f;
         f.SetName(QString::fromLatin1(c.name));
         EXPECT_EQ(ResolveFontFamily(f.Name()), QString::fromLatin1(c.family));
@@ -135,9 +143,13 @@ TEST(CanvasMeasure, ArialTextHasArialWidths)
     QPainter p(&img);
     TPainterCanvas c(&p);
     c.Font()->SetName(QStringLiteral("Arial"));
-    struct Case { int height; int width; };
+    struct Case {
+        int height;
+        int width;
+    };
     const int units = 1479 + 1024 + 1139 + 569 + 1479 + 1139 * 3 + 682 + 569 + 569 + 1139 * 2;
-    for (Case k : {Case{-13, int(std::lround(units * 13 / 2048.0))}, Case{-100, int(std::lround(units * 100 / 2048.0))}}) {
+    for (Case k :
+         {Case{-13, int(std::lround(units * 13 / 2048.0))}, Case{-100, int(std::lround(units * 100 / 2048.0))}}) {
         c.Font()->SetHeight(k.height);
         EXPECT_EQ(c.TextWidth(QStringLiteral("Hxg Report 10")), k.width) << k.height;
     }
@@ -162,8 +174,12 @@ TEST(CanvasPenModes, XorDrawsTwiceToNothing)
 
 TEST(GraphicsObjects, CharsetsHaveTheirClassicIdentifiers)
 {
-    struct Case { int charset; const char* ident; };
-    for (Case c : {Case{0, "ANSI_CHARSET"}, Case{1, "DEFAULT_CHARSET"}, Case{204, "RUSSIAN_CHARSET"}, Case{238, "EASTEUROPE_CHARSET"}}) {
+    struct Case {
+        int charset;
+        const char* ident;
+    };
+    for (Case c : {Case{0, "ANSI_CHARSET"}, Case{1, "DEFAULT_CHARSET"}, Case{204, "RUSSIAN_CHARSET"},
+                   Case{238, "EASTEUROPE_CHARSET"}}) {
         QString ident;
         ASSERT_TRUE(CharsetToIdent(c.charset, ident));
         EXPECT_EQ(ident, QString::fromLatin1(c.ident));

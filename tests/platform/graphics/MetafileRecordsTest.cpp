@@ -52,7 +52,7 @@ QString Utf16(const char* record, quint32 offset, quint32 chars)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 TEST(MetafileRecords, HeaderDescribesTheRecording)
 {
@@ -78,7 +78,8 @@ TEST(MetafileRecords, HeaderDescribesTheRecording)
     EXPECT_EQ(h->szlDevice.cx * 254, h->szlMillimeters.cx * 960);   // 96 pixels per inch
     EXPECT_EQ(h->szlMicrometers.cx, h->szlMillimeters.cx * 1000);
     EXPECT_EQ(h->nPalEntries, 0u);
-    EXPECT_EQ(Utf16(emf.constData(), h->offDescription, h->nDescription), QStringLiteral("Bxr") + QChar(0) + QStringLiteral("Page 1") + QChar(0) + QChar(0));
+    EXPECT_EQ(Utf16(emf.constData(), h->offDescription, h->nDescription),
+              QStringLiteral("Bxr") + QChar(0) + QStringLiteral("Page 1") + QChar(0) + QChar(0));
     EXPECT_EQ(mf.CreatedBy(), QStringLiteral("Bxr"));
     EXPECT_EQ(mf.Description(), QStringLiteral("Page 1"));
     EXPECT_EQ(mf.Width(), 794);
@@ -100,7 +101,8 @@ TEST(MetafileRecords, TextRecordCarriesReferenceBoundsOptionsAndAdvances)
     });
     QList<const U_EMREXTTEXTOUTW*> texts;
     for (const char* r : SafeRecords(emf)) {
-        if (reinterpret_cast<const U_EMR*>(r)->iType == U_EMR_EXTTEXTOUTW) texts.append(reinterpret_cast<const U_EMREXTTEXTOUTW*>(r));
+        if (reinterpret_cast<const U_EMR*>(r)->iType == U_EMR_EXTTEXTOUTW)
+            texts.append(reinterpret_cast<const U_EMREXTTEXTOUTW*>(r));
     }
     ASSERT_EQ(texts.size(), 2);
     const U_EMREXTTEXTOUTW* t = texts[0];
@@ -147,7 +149,8 @@ TEST(MetafileRecords, FontRecordCarriesTheLogicalFont)
     });
     const U_EMREXTCREATEFONTINDIRECTW* f = nullptr;
     for (const char* r : SafeRecords(emf)) {
-        if (reinterpret_cast<const U_EMR*>(r)->iType == U_EMR_EXTCREATEFONTINDIRECTW) f = reinterpret_cast<const U_EMREXTCREATEFONTINDIRECTW*>(r);
+        if (reinterpret_cast<const U_EMR*>(r)->iType == U_EMR_EXTCREATEFONTINDIRECTW)
+            f = reinterpret_cast<const U_EMREXTCREATEFONTINDIRECTW*>(r);
     }
     ASSERT_NE(f, nullptr);
     const U_LOGFONT& lf = f->elfw.elfLogFont;
@@ -201,7 +204,8 @@ TEST(MetafileRecords, ShapesPensAndBrushesUseTheirPublishedRecords)
     EXPECT_EQ(round->szlCorner.cy, 12);
     EXPECT_EQ(poly->cpts, 3u);
     EXPECT_EQ(poly->apts[1].x, 5);
-    for (quint32 t : {quint32(U_EMR_RECTANGLE), quint32(U_EMR_ELLIPSE), quint32(U_EMR_SELECTOBJECT), quint32(U_EMR_SETBKMODE)}) {
+    for (quint32 t :
+         {quint32(U_EMR_RECTANGLE), quint32(U_EMR_ELLIPSE), quint32(U_EMR_SELECTOBJECT), quint32(U_EMR_SETBKMODE)}) {
         EXPECT_TRUE(types.contains(t)) << t;
     }
 }
@@ -233,13 +237,14 @@ TEST(MetafileRecords, ObjectsAreSelectedBeforeUseAndDeletedAfter)
     bool ok = true;
     mf.EnumerateRecords([&](const TMetafileRecord& r, const TMetafileHandleTable&) {
         switch (r.Type()) {
-        case EMR_CREATEPEN: case EMR_EXTCREATEPEN: case EMR_CREATEBRUSHINDIRECT: case EMR_EXTCREATEFONTINDIRECTW:
+        case EMR_CREATEPEN:
+        case EMR_EXTCREATEPEN:
+        case EMR_CREATEBRUSHINDIRECT:
+        case EMR_EXTCREATEFONTINDIRECTW:
             ok &= !alive.contains(r.U32(8)) && r.U32(8) < quint32(mf.HandleCount());
             alive.insert(r.U32(8));
             break;
-        case EMR_SELECTOBJECT:
-            ok &= (r.U32(8) & 0x80000000) || alive.contains(r.U32(8));
-            break;
+        case EMR_SELECTOBJECT: ok &= (r.U32(8) & 0x80000000) || alive.contains(r.U32(8)); break;
         case EMR_DELETEOBJECT:
             ok &= alive.remove(r.U32(8));
             ok &= depth == 0;   // never while a saved state may still hold it
@@ -351,7 +356,8 @@ TEST(MetafileRecords, MetafileDrawnIntoAMetafileIsScaledToItsRectangle)
 TEST(MetafileFiles, SaveAndLoadKeepTheBytesAndSize)
 {
     TMetafile mf;
-    Record(mf, [](TCanvas& c) { DrawTestPage(c); }, 500, 350);
+    Record(
+        mf, [](TCanvas& c) { DrawTestPage(c); }, 500, 350);
     const QString file = binaryPath(QStringLiteral("test-output/graphics/roundtrip.emf"));
     QDir().mkpath(binaryPath(QStringLiteral("test-output/graphics")));
     mf.SaveToFile(file);
@@ -372,8 +378,11 @@ TEST(MetafileFiles, DamagedDataRaisesAndKeepsTheOldContent)
     QByteArray badSize = bytes;
     badSize[quint8(bytes[4]) + 6] = char(0x7F);   // the first record's size runs past the end
     const QByteArray cases[] = {
-        QByteArray(), QByteArray("not a metafile at all, just text that is long enough to pass......................"),
-        bytes.left(bytes.size() - 20), bytes.left(200), badSize,
+        QByteArray(),
+        QByteArray("not a metafile at all, just text that is long enough to pass......................"),
+        bytes.left(bytes.size() - 20),
+        bytes.left(200),
+        badSize,
     };
     for (const QByteArray& data : cases) {
         TMetafile mf;
@@ -388,12 +397,15 @@ TEST(MetafileFiles, DamagedDataRaisesAndKeepsTheOldContent)
 TEST(MetafileRecords, CopyRectShowsOnlyThePartOfAMetafile)
 {
     TMetafile inner;
-    Record(inner, [](TCanvas& c) {
-        c.Brush()->SetColor(clRed);
-        c.FillRect(TRect(0, 0, 50, 50));
-        c.Brush()->SetColor(clBlue);
-        c.FillRect(TRect(50, 50, 100, 100));
-    }, 100, 100);
+    Record(
+        inner,
+        [](TCanvas& c) {
+            c.Brush()->SetColor(clRed);
+            c.FillRect(TRect(0, 0, 50, 50));
+            c.Brush()->SetColor(clBlue);
+            c.FillRect(TRect(50, 50, 100, 100));
+        },
+        100, 100);
     // The lower-right quarter, doubled, into (10, 10)-(110, 110), on both back ends.
     auto draw = [&](TCanvas& c) { c.CopyRect(TRect(10, 10, 110, 110), &inner, TRect(50, 50, 100, 100)); };
     TMetafile outer;

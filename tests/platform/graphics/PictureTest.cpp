@@ -24,8 +24,7 @@ QByteArray Encoded(const char* format)
 }
 
 // A 2x1 GIF (red, blue).
-const QByteArray kGif = QByteArray::fromHex(
-    "4749463839610200010080000000ff000000ff2c00000000020001000002028c0a003b");
+const QByteArray kGif = QByteArray::fromHex("4749463839610200010080000000ff000000ff2c00000000020001000002028c0a003b");
 
 QByteArray Emf()
 {
@@ -39,13 +38,17 @@ QByteArray Emf()
     return mf.Data();
 }
 
-} // namespace
+}   // namespace
 
 TEST(TPicture, DetectsTheFormatFromTheContent)
 {
     TMetafile emf;
     emf.SetData(Emf());
-    struct Case { QByteArray data; const char* cls; int w, h; };
+    struct Case {
+        QByteArray data;
+        const char* cls;
+        int w, h;
+    };
     const Case cases[] = {
         {Encoded("BMP"), "TBitmap", 40, 30},
         {Encoded("JPEG"), "TJPEGImage", 40, 30},
@@ -69,8 +72,13 @@ TEST(TPicture, UnreadableDataRaisesAndKeepsThePicture)
 {
     const QByteArray png = Encoded("PNG"), jpeg = Encoded("JPEG"), bmp = Encoded("BMP");
     const QByteArray cases[] = {
-        QByteArray(), QByteArray("plain text"), png.left(png.size() / 2), jpeg.left(jpeg.size() - 10),
-        bmp.left(bmp.size() / 2), kGif.left(20), Emf().left(150),
+        QByteArray(),
+        QByteArray("plain text"),
+        png.left(png.size() / 2),
+        jpeg.left(jpeg.size() - 10),
+        bmp.left(bmp.size() / 2),
+        kGif.left(20),
+        Emf().left(150),
     };
     TPicture p;
     p.LoadFromData(png);
@@ -84,7 +92,11 @@ TEST(TPicture, UnreadableDataRaisesAndKeepsThePicture)
 
 TEST(TPicture, DataPropertyNamesTheClassThenHoldsTheBytes)
 {
-    struct Case { QByteArray data; QByteArray cls; bool sized; };
+    struct Case {
+        QByteArray data;
+        QByteArray cls;
+        bool sized;
+    };
     for (const Case& c : {Case{Encoded("BMP"), "TBitmap", true}, Case{Encoded("PNG"), "TPngImage", false},
                           Case{Emf(), "TMetafile", false}}) {
         TPicture p;
@@ -124,7 +136,10 @@ TEST(TPicture, DefinesItsDataForStreaming)
         void DefineBinaryProperty(const QString& n, const std::function<void(const QByteArray&)>& r,
                                   const std::function<QByteArray()>& w, bool h) override
         {
-            name = n; read = r; write = w; has = h;
+            name = n;
+            read = r;
+            write = w;
+            has = h;
         }
     };
     TPicture p;

@@ -27,7 +27,7 @@ QByteArray Mutated(const QByteArray& good, std::mt19937& rng)
     case 2:   // cut short
         d.truncate(pos(rng));
         break;
-    default:  // a run of bytes moved over
+    default:   // a run of bytes moved over
         d.replace(pos(rng), 16, d.mid(pos(rng), 16));
         break;
     }
@@ -51,8 +51,7 @@ void Exercise(const QByteArray& data)
         if (r.IsText()) {
             try {
                 r.Text();
-            } catch (const EInvalidGraphic&) {
-            }
+            } catch (const EInvalidGraphic&) {}
         }
         h.CurrentFont();
         return true;
@@ -60,12 +59,13 @@ void Exercise(const QByteArray& data)
     mf->ToWMF();
 }
 
-} // namespace
+}   // namespace
 
 TEST(MetafileRobustness, DamagedEmfAndWmfNeverBreakReadingPlayingOrConverting)
 {
     TMetafile page;
-    Record(page, [](TCanvas& c) { DrawTestPage(c); }, 200, 150);
+    Record(
+        page, [](TCanvas& c) { DrawTestPage(c); }, 200, 150);
     const QByteArray emf = page.Data();
     const QByteArray wmf = page.ToWMF();
     std::mt19937 rng(12345);

@@ -10,7 +10,10 @@
 TEST(TScreen, ResolutionComesFromTheEnvironmentWithinSaneBounds)
 {
     const QByteArray saved = qgetenv("BXR_SCREEN_PPI");
-    struct Case { const char* value; int ppi; };
+    struct Case {
+        const char* value;
+        int ppi;
+    };
     for (Case c : {Case{"120", 120}, Case{"", 96}, Case{"abc", 96}, Case{"5", 96}, Case{"100000", 96}}) {
         qputenv("BXR_SCREEN_PPI", c.value);
         EXPECT_EQ(TScreen().PixelsPerInch(), c.ppi) << c.value;

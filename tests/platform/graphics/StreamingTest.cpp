@@ -12,7 +12,6 @@
 
 #include <QBuffer>
 
-
 TEST(GraphicsStreaming, AttributesAndPictureRoundTripWithDottedNames)
 {
     RegisterClass<TDrawingHolder>();

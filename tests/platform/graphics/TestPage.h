@@ -23,7 +23,13 @@ inline void DrawTestPage(TCanvas& c)
     c.Brush()->SetColor(clWhite);
     c.FillRect(TRect(0, 0, 400, 300));
 
-    struct FontCase { const char* name; int size; TFontStyles style; int escapement; int y; };
+    struct FontCase {
+        const char* name;
+        int size;
+        TFontStyles style;
+        int escapement;
+        int y;
+    };
     const FontCase fonts[] = {
         {"Arial", 10, {}, 0, 10},
         {"Times New Roman", 14, TFont::fsBold, 0, 30},

@@ -66,14 +66,20 @@ int SolidLines(const QImage& img, const QRect& box, bool vertical)
     return lines;
 }
 
-} // namespace
+}   // namespace
 
 TEST(TextDecoration, LinesUnderAndThroughTheText)
 {
     const QString text = QStringLiteral("H H H");
-    struct Case { TFontStyle style; int escapement; };
+    struct Case {
+        TFontStyle style;
+        int escapement;
+    };
     const Case cases[] = {
-        {fsUnderline, 0}, {fsStrikeOut, 0}, {fsUnderline, 900}, {fsStrikeOut, 900},
+        {fsUnderline, 0},
+        {fsStrikeOut, 0},
+        {fsUnderline, 900},
+        {fsStrikeOut, 900},
     };
     for (bool playback : {false, true}) {
         for (const Case& k : cases) {
@@ -94,7 +100,8 @@ TEST(TextDecoration, LinesUnderAndThroughTheText)
             const QImage plain = Render(playback, draw({}));
             const QImage decorated = Render(playback, draw(TFontStyles(k.style)));
             const QRect line = Added(decorated, plain);
-            const std::string what = (playback ? "played " : "painted ") + std::to_string(k.style) + " at " + std::to_string(k.escapement);
+            const std::string what =
+                (playback ? "played " : "painted ") + std::to_string(k.style) + " at " + std::to_string(k.escapement);
             ASSERT_TRUE(line.isValid()) << what;
             // Across the whole text (the blanks included), one to three pixels thick.
             const bool vertical = k.escapement == 900;

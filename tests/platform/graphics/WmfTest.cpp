@@ -58,7 +58,8 @@ QByteArray SvgTextBytes(const QString& wmfPath)
     const QString svg = wmfPath + QStringLiteral(".svg");
     QProcess p;
     p.start(QStringLiteral("wmf2svg"), {QStringLiteral("-o"), svg, wmfPath});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QByteArray("wmf2svg failed: ") + p.readAllStandardError();
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QByteArray("wmf2svg failed: ") + p.readAllStandardError();
     QFile f(svg);
     if (!f.open(QIODevice::ReadOnly)) return QByteArray("no svg");
     const QByteArray data = f.readAll();
@@ -72,7 +73,7 @@ QByteArray SvgTextBytes(const QString& wmfPath)
     return text;
 }
 
-} // namespace
+}   // namespace
 
 TEST(WmfExport, RecordsAreValidBehindAPlaceableHeader)
 {
@@ -180,7 +181,11 @@ TEST(WmfImport, DamagedDataRaises)
 
 TEST(WmfText, CharsetsMapBothWays)
 {
-    struct Case { QString text; int charset; QByteArray bytes; };
+    struct Case {
+        QString text;
+        int charset;
+        QByteArray bytes;
+    };
     const Case cases[] = {
         {QStringLiteral("Café €"), 0, QByteArray("Caf\xE9 \x80")},
         {QStringLiteral("Итог ё"), 204, QByteArray("\xC8\xF2\xEE\xE3 \xB8")},
@@ -199,7 +204,12 @@ TEST(WmfText, CharsetsMapBothWays)
 TEST(WmfText, KeepsItsLettersInLibwmfAndOnReadingBack)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("wmf2svg")).isEmpty()) << "libwmf-bin is missing";
-    struct Case { const char* name; QString text; int charset; int written; };
+    struct Case {
+        const char* name;
+        QString text;
+        int charset;
+        int written;
+    };
     const Case cases[] = {
         {"easteurope", QStringLiteral("Zażółć"), 238, 238},
         {"russian", QStringLiteral("Привет"), 204, 204},

@@ -92,8 +92,14 @@ TEST(DecisionCube, CountSumAndAverageLeaveNullsOut)
     TDecisionCube cube;
     cube.SetDataSet(p.data);
     cube.SetRowDimensions({QStringLiteral("Town")});
-    const struct { TDecisionSummary kind; QString oslo; QString riga; } cases[] = {
-        {dsCount, "2", "1"}, {dsSum, "70", ""}, {dsAverage, "35", ""},
+    const struct {
+        TDecisionSummary kind;
+        QString oslo;
+        QString riga;
+    } cases[] = {
+        {dsCount, "2", "1"},
+        {dsSum, "70", ""},
+        {dsAverage, "35", ""},
     };
     for (const auto& k : cases) {
         cube.SetSummary(k.kind, k.kind == dsCount ? QString() : QStringLiteral("Age"));
@@ -113,4 +119,4 @@ TEST(DecisionCube, CountSumAndAverageLeaveNullsOut)
     EXPECT_ANY_THROW(cube.Refresh());
 }
 
-}  // namespace
+}   // namespace

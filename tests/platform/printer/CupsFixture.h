@@ -38,8 +38,7 @@ public:
     // False, with SkipReason(), when this machine cannot run a private spooler.
     bool Start()
     {
-        if (geteuid() != 0)
-            return Fail(QStringLiteral("a private cupsd needs root"));
+        if (geteuid() != 0) return Fail(QStringLiteral("a private cupsd needs root"));
         for (const char* tool : {kCupsd, kBackend, kPdfConfig})
             if (!QFileInfo::exists(QLatin1String(tool)))
                 return Fail(QStringLiteral("%1 is not installed").arg(QLatin1String(tool)));
@@ -47,31 +46,27 @@ public:
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 return Fail(QStringLiteral("%1 is not installed").arg(QLatin1String(tool)));
         m_dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/bxr-cups-XXXXXX"));
-        if (!m_dir->isValid())
-            return Fail(QStringLiteral("no temporary folder"));
+        if (!m_dir->isValid()) return Fail(QStringLiteral("no temporary folder"));
         // The filters run as the lp user and must reach the spool folders.
-        QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                 | QFile::ReadGroup | QFile::ExeGroup
-                                                 | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(m_dir->path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         for (const char* sub : {"spool", "cache", "state", "log", "tmp"})
             QDir(m_dir->path()).mkpath(QLatin1String(sub));
         QFile::setPermissions(Path("tmp"), QFileDevice::Permissions(0x7777));
         WriteConfig();
         m_cupsd = std::make_unique<QProcess>();
         m_cupsd->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_cupsd->start(QLatin1String(kCupsd), {QStringLiteral("-f"), QStringLiteral("-c"),
-                                               Path("cupsd.conf"), QStringLiteral("-s"),
-                                               Path("cups-files.conf")});
-        if (!m_cupsd->waitForStarted(5000))
-            return Fail(QStringLiteral("cupsd did not start"));
+        m_cupsd->start(QLatin1String(kCupsd),
+                       {QStringLiteral("-f"), QStringLiteral("-c"), Path("cupsd.conf"), QStringLiteral("-s"),
+                        Path("cups-files.conf")});
+        if (!m_cupsd->waitForStarted(5000)) return Fail(QStringLiteral("cupsd did not start"));
         qputenv("CUPS_SERVER", QFile::encodeName(SocketPath()));
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 15000) {
-            if (QFileInfo::exists(SocketPath()) && Run("lpstat", {"-r"}).contains("is running"))
-                return true;
-            if (m_cupsd->state() == QProcess::NotRunning)
-                break;
+            if (QFileInfo::exists(SocketPath()) && Run("lpstat", {"-r"}).contains("is running")) return true;
+            if (m_cupsd->state() == QProcess::NotRunning) break;
             QThread::msleep(100);
         }
         Stop();
@@ -111,17 +106,16 @@ public:
 
     QString AddPdfQueue(const QString& name, bool makeDefault = false, QString ppd = QString())
     {
-        if (ppd.isEmpty())
-            ppd = PdfDriver();
+        if (ppd.isEmpty()) ppd = PdfDriver();
         QStringList args{"-p", name, "-E", "-v", "cups-pdf:/"};
         if (QFileInfo::exists(ppd))
             args << "-P" << ppd;
         else
-            args << "-m" << "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd";
+            args << "-m"
+                 << "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd";
         QString error;
         Run("lpadmin", args, &error);
-        if (makeDefault)
-            Run("lpadmin", {"-d", name}, &error);
+        if (makeDefault) Run("lpadmin", {"-d", name}, &error);
         return Run("lpstat", {"-p", name}).contains(name) ? QString() : error;
     }
 
@@ -133,8 +127,7 @@ public:
         if (conf.open(QIODevice::ReadOnly))
             for (const QString& line : QString::fromUtf8(conf.readAll()).split('\n')) {
                 const auto m = QRegularExpression(QStringLiteral("^\\s*Out\\s+(\\S.*)$")).match(line);
-                if (m.hasMatch())
-                    out = m.captured(1).trimmed();
+                if (m.hasMatch()) out = m.captured(1).trimmed();
             }
         const passwd* pw = getpwuid(geteuid());
         out.replace(QLatin1String("${HOME}"), pw ? QString::fromLocal8Bit(pw->pw_dir) : QDir::homePath());
@@ -154,8 +147,7 @@ public:
             if (!pending) {
                 const QFileInfoList files = QDir(PdfOutputDir()).entryInfoList({"*.pdf"}, QDir::Files);
                 for (const QFileInfo& f : files)
-                    if (f.fileName().contains(token) && Complete(f.filePath()))
-                        return f.filePath();
+                    if (f.fileName().contains(token) && Complete(f.filePath())) return f.filePath();
             }
             QThread::msleep(200);
         }
@@ -166,8 +158,7 @@ public:
     QString LogTail(int lines = 30) const
     {
         QFile log(Path("log/error_log"));
-        if (!log.open(QIODevice::ReadOnly))
-            return QString();
+        if (!log.open(QIODevice::ReadOnly)) return QString();
         const QStringList all = QString::fromUtf8(log.readAll()).split('\n');
         return all.mid(qMax(0, int(all.size()) - lines)).join('\n');
     }
@@ -180,16 +171,12 @@ public:
             p.kill();
             p.waitForFinished();
         }
-        if (error)
-            *error += QString::fromUtf8(p.readAllStandardError());
+        if (error) *error += QString::fromUtf8(p.readAllStandardError());
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
 private:
-    QString Path(const char* rel) const
-    {
-        return m_dir ? m_dir->filePath(QLatin1String(rel)) : QString();
-    }
+    QString Path(const char* rel) const { return m_dir ? m_dir->filePath(QLatin1String(rel)) : QString(); }
 
     bool Fail(const QString& reason)
     {
@@ -200,45 +187,43 @@ private:
     static bool Complete(const QString& file)
     {
         QFile f(file);
-        if (!f.open(QIODevice::ReadOnly) || f.size() < 16)
-            return false;
+        if (!f.open(QIODevice::ReadOnly) || f.size() < 16) return false;
         f.seek(f.size() - 16);
         return f.read(16).contains("%%EOF");
     }
 
     void WriteConfig() const
     {
-        Write("cupsd.conf", QStringLiteral(
-            "Listen %1\n"
-            "LogLevel debug\n"
-            "WebInterface No\n"
-            "Browsing Off\n"
-            "DefaultAuthType None\n"
-            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-            .arg(SocketPath()));
-        Write("cups-files.conf", QStringLiteral(
-            "ServerRoot %1\n"
-            "RequestRoot %1/spool\n"
-            "CacheDir %1/cache\n"
-            "StateDir %1/state\n"
-            "TempDir %1/tmp\n"
-            "ErrorLog %1/log/error_log\n"
-            "AccessLog %1/log/access_log\n"
-            "PageLog %1/log/page_log\n"
-            "ServerBin /usr/lib/cups\n"
-            "DataDir /usr/share/cups\n"
-            "SystemGroup root\n"
-            "Sandboxing Relaxed\n"
-            "FileDevice No\n")
-            .arg(m_dir->path()));
+        Write("cupsd.conf",
+              QStringLiteral("Listen %1\n"
+                             "LogLevel debug\n"
+                             "WebInterface No\n"
+                             "Browsing Off\n"
+                             "DefaultAuthType None\n"
+                             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                             "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                  .arg(SocketPath()));
+        Write("cups-files.conf",
+              QStringLiteral("ServerRoot %1\n"
+                             "RequestRoot %1/spool\n"
+                             "CacheDir %1/cache\n"
+                             "StateDir %1/state\n"
+                             "TempDir %1/tmp\n"
+                             "ErrorLog %1/log/error_log\n"
+                             "AccessLog %1/log/access_log\n"
+                             "PageLog %1/log/page_log\n"
+                             "ServerBin /usr/lib/cups\n"
+                             "DataDir /usr/share/cups\n"
+                             "SystemGroup root\n"
+                             "Sandboxing Relaxed\n"
+                             "FileDevice No\n")
+                  .arg(m_dir->path()));
     }
 
     void Write(const char* rel, const QString& text) const
     {
         QFile f(Path(rel));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(text.toUtf8());
+        if (f.open(QIODevice::WriteOnly)) f.write(text.toUtf8());
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -256,8 +241,8 @@ protected:
     {
         cups = new CupsFixture;
         const bool poppler = !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() &&
-                             !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
-                             !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+            !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+            !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
         skip = poppler ? cups->StartWithPdfQueue(Queue) : QStringLiteral("poppler-utils is not installed");
     }
     static void TearDownTestSuite()
@@ -267,8 +252,7 @@ protected:
     }
     void SetUp() override
     {
-        if (!skip.isEmpty())
-            GTEST_SKIP() << "no private CUPS spooler: " << skip.toStdString();
+        if (!skip.isEmpty()) GTEST_SKIP() << "no private CUPS spooler: " << skip.toStdString();
         Printer()->Refresh();
     }
 

@@ -17,8 +17,7 @@ protected:
     void SetUp() override
     {
         CupsSuite::SetUp();
-        if (!IsSkipped())
-            Printer()->SetPrinterIndex(Printer()->Printers().indexOf(kQueue));
+        if (!IsSkipped()) Printer()->SetPrinterIndex(Printer()->Printers().indexOf(kQueue));
     }
 
     // A title cups-pdf keeps in the file name, unique to this run.
@@ -26,7 +25,6 @@ protected:
     {
         return QStringLiteral("bxr%1%2").arg(QLatin1String(what)).arg(QCoreApplication::applicationPid());
     }
-
 };
 
 TEST_F(CupsPrintTest, QueuesComeFirstAndTheDefaultQueueIsSelected)
@@ -64,8 +62,7 @@ TEST_F(CupsPrintTest, ThreeA5LandscapePagesArriveInOrder)
     p.SetTitle(token);
     p.BeginDoc();
     for (int page = 1; page <= 3; ++page) {
-        if (page > 1)
-            p.NewPage();
+        if (page > 1) p.NewPage();
         p.Canvas()->Brush()->SetColor(clBlack);
         p.Canvas()->FillRect(TRect(0, 0, p.PageWidth(), p.PageHeight() * page / 10));
     }
@@ -73,8 +70,8 @@ TEST_F(CupsPrintTest, ThreeA5LandscapePagesArriveInOrder)
     ASSERT_GT(p.LastJobId(), 0);
 
     const QString pdf = cups->WaitForPdf(p.LastJobId(), token);
-    ASSERT_FALSE(pdf.isEmpty()) << "no output in " << CupsFixture::PdfOutputDir().toStdString()
-                                << "\n" << cups->LogTail().toStdString();
+    ASSERT_FALSE(pdf.isEmpty()) << "no output in " << CupsFixture::PdfOutputDir().toStdString() << "\n"
+                                << cups->LogTail().toStdString();
     ASSERT_EQ(PdfPageCount(pdf), 3);
     for (int page = 1; page <= 3; ++page) {
         SCOPED_TRACE(page);
@@ -110,8 +107,7 @@ TEST_F(CupsPrintTest, AnAbortedDocumentNeverReachesTheQueue)
 QString WriteDriverWithMarginsAndTrays(const QString& folder)
 {
     QFile in(CupsFixture::PdfDriver());
-    if (!in.open(QIODevice::ReadOnly))
-        return QString();
+    if (!in.open(QIODevice::ReadOnly)) return QString();
     QString ppd = QString::fromUtf8(in.readAll());
     ppd.replace(QStringLiteral("*ImageableArea A5/A5: \"0 0 421 595\""),
                 QStringLiteral("*ImageableArea A5/A5: \"18 36 403 577\""));
@@ -125,8 +121,7 @@ QString WriteDriverWithMarginsAndTrays(const QString& folder)
                                "*CloseUI: *InputSlot\n"
                                "*OpenUI *Resolution"));
     QFile out(folder + QStringLiteral("/margins.ppd"));
-    if (!out.open(QIODevice::WriteOnly))
-        return QString();
+    if (!out.open(QIODevice::WriteOnly)) return QString();
     out.write(ppd.toUtf8());
     return out.fileName();
 }

@@ -7,7 +7,7 @@ namespace {
 struct PaperCase {
     int code;
     double width, height;   // millimetres of the sheet the code stands for
-    int readBack;           // the code the sheet reads back as
+    int readBack;   // the code the sheet reads back as
 };
 
 // Every code the report settings write, with the sheet it must give.
@@ -109,8 +109,8 @@ TEST(DevModeCodes, TraysMapToTheQueuesNames)
     EXPECT_EQ(DevModeBinCode("AutoSelect"), DMBIN_AUTO);
     EXPECT_EQ(DevModeBinCode("Cassette"), DMBIN_CASSETTE);
     EXPECT_EQ(DevModeBinCode("Tray7"), 0);
-    for (int bin : {DMBIN_UPPER, DMBIN_LOWER, DMBIN_MANUAL, DMBIN_ENVMANUAL, DMBIN_AUTO,
-                    DMBIN_LARGECAPACITY, DMBIN_CASSETTE, DMBIN_FORMSOURCE})
+    for (int bin : {DMBIN_UPPER, DMBIN_LOWER, DMBIN_MANUAL, DMBIN_ENVMANUAL, DMBIN_AUTO, DMBIN_LARGECAPACITY,
+                    DMBIN_CASSETTE, DMBIN_FORMSOURCE})
         EXPECT_EQ(DevModeBinCode(DevModeInputSlot(bin)), bin) << bin;
     EXPECT_TRUE(DevModeInputSlot(12).isEmpty());
 }

@@ -1,5 +1,5 @@
-#include "platform/graphics/Canvas.h"
 #include "platform/printer/Printer.h"
+#include "platform/graphics/Canvas.h"
 
 #include "PdfCheck.h"
 
@@ -41,8 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Printer()->Printing())
-            Printer()->Abort();
+        if (Printer()->Printing()) Printer()->Abort();
         qunsetenv("BXR_PDF_PRINTER_FILE");
     }
 
@@ -62,8 +61,7 @@ protected:
     {
         Printer()->BeginDoc();
         for (int i = 1; i <= count; ++i) {
-            if (i > 1)
-                Printer()->NewPage();
+            if (i > 1) Printer()->NewPage();
             Printer()->Canvas()->Font()->SetHeight(-120);
             Printer()->Canvas()->TextOut(200, 200, QStringLiteral("Sheet%1").arg(i));
         }
@@ -92,7 +90,7 @@ TEST_F(PdfPrinterTest, WithoutSpoolerOnlyTheFilePrinterIsListedAndIsTheDefault)
 struct SheetCase {
     const char* name;
     int code, orientation, width, length;   // what is applied
-    double paperWmm, paperHmm;               // the sheet as printed, orientation applied
+    double paperWmm, paperHmm;   // the sheet as printed, orientation applied
     int readCode;
 };
 
@@ -196,8 +194,7 @@ TEST_F(PdfPrinterTest, CopiesAndCollationAreKeptInTheDeviceMode)
 
 TEST_F(PdfPrinterTest, PrintsPagesInOrderOntoTheConfiguredPaper)
 {
-    if (!HavePoppler())
-        GTEST_SKIP() << "pdfinfo / pdftotext not installed";
+    if (!HavePoppler()) GTEST_SKIP() << "pdfinfo / pdftotext not installed";
     SetPaper(DMPAPER_LETTER, DMORIENT_LANDSCAPE);
     Printer()->SetTitle(QStringLiteral("Quarterly"));
     PrintPages(3);

@@ -1,6 +1,6 @@
+#include "platform/richtext/RichTextDocument.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Metafile.h"
-#include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/RichTextError.h"
 
 #include <QTemporaryDir>
@@ -76,9 +76,8 @@ protected:
     TRichTextDocument doc;
 };
 
-const QByteArray kLongRtf =
-    "{\\rtf1 The quick brown fox jumps over the lazy dog and keeps running through the field "
-    "until the sun goes down behind the distant hills.}";
+const QByteArray kLongRtf = "{\\rtf1 The quick brown fox jumps over the lazy dog and keeps running through the field "
+                            "until the sun goes down behind the distant hills.}";
 
 TEST_F(RichTextDocument, ElementFontAndAlignmentApplyWhereTheContentSetsNone)
 {
@@ -116,8 +115,7 @@ TEST_F(RichTextDocument, MissingFontOfKnownFamilyGetsTheFamilyStandIn)
                       "\\f0 serif \\f1 mono}");
     EXPECT_EQ(FormatOf(doc.Document(), "serif").property(TRichTextDocument::FontNameProperty).toString(),
               "Times New Roman");
-    EXPECT_EQ(FormatOf(doc.Document(), "mono").property(TRichTextDocument::FontNameProperty).toString(),
-              "Courier New");
+    EXPECT_EQ(FormatOf(doc.Document(), "mono").property(TRichTextDocument::FontNameProperty).toString(), "Courier New");
 }
 
 TEST_F(RichTextDocument, LoadsHtmlAndPlainText)
@@ -259,8 +257,8 @@ TEST_F(RichTextDocument, OnlyLinesThatFitAreDrawn)
 
 TEST_F(RichTextDocument, ScriptRunsAreSmallerAndShifted)
 {
-    for (const QByteArray& source : {QByteArray("{\\rtf1 m{\\super 2} H{\\sub 2}O}"),
-                                     QByteArray("<p>m<sup>2</sup> H<sub>2</sub>O</p>")}) {
+    for (const QByteArray& source :
+         {QByteArray("{\\rtf1 m{\\super 2} H{\\sub 2}O}"), QByteArray("<p>m<sup>2</sup> H<sub>2</sub>O</p>")}) {
         doc.LoadFromBytes(source);
         QList<DrawnText> texts = DrawnTexts(doc, TRect(0, 0, 400, 100));
         ASSERT_EQ(Strings(texts), (QStringList{"m", "2", " H", "2", "O"})) << source.toStdString();
@@ -282,4 +280,4 @@ TEST_F(RichTextDocument, SurrogatePairsAndSoftHyphensDrawAsText)
     EXPECT_GT(texts[0].Dx[1], 0);
     EXPECT_EQ(texts[0].Dx[2], 0) << "the second half of a pair does not advance";
 }
-}
+}   // namespace

@@ -1,5 +1,5 @@
-#include "platform/richtext/RichTextError.h"
 #include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RichTextError.h"
 
 #include <QElapsedTimer>
 #include <QTextBlock>
@@ -56,11 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"LastMarkEndsTheDocument", "{\\rtf1 One\\par\\par}", "One\n"},
         TextCase{"SourceLineEndsIgnored", "{\\rtf1 On\r\ne\n}", "One"},
         TextCase{"LineBreak", "{\\rtf1 a\\line b}", QString("a") + QChar::LineSeparator + "b"},
-        TextCase{"Tab", "{\\rtf1 a\\tab b}", "a\tb"},
-        TextCase{"EscapedSymbols", "{\\rtf1 \\\\ \\{x\\}}", "\\ {x}"},
+        TextCase{"Tab", "{\\rtf1 a\\tab b}", "a\tb"}, TextCase{"EscapedSymbols", "{\\rtf1 \\\\ \\{x\\}}", "\\ {x}"},
         TextCase{"SpecialCharacters", "{\\rtf1 a\\~b\\emdash c\\bullet}",
                  QString("a") + QChar(0xA0) + "b" + QChar(0x2014) + "c" + QChar(0x2022)},
-        TextCase{"HexInDefaultCp1252", "{\\rtf1\\ansi caf\\'e9 \\'80}", QString("caf") + QChar(0xE9) + " " + QChar(0x20AC)},
+        TextCase{"HexInDefaultCp1252", "{\\rtf1\\ansi caf\\'e9 \\'80}",
+                 QString("caf") + QChar(0xE9) + " " + QChar(0x20AC)},
         TextCase{"HexInAnsiCp1251", "{\\rtf1\\ansi\\ansicpg1251 \\'e9}", kCyrillicShortI},
         TextCase{"HexInFontCharset1251",
                  "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial CYR;}}"
@@ -83,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"IgnorableDestinationSkipped", "{\\rtf1 a{\\*\\shppict{\\pict x}}{\\*\\unknown text}b}", "ab"},
         TextCase{"PictureSkipped", "{\\rtf1 a{\\pict\\pngblip 89504e470d0a1a0a}b}", "ab"},
         TextCase{"BinaryDataSkipped", "{\\rtf1 a{\\pict\\bin4 {}\\x}b}", "ab"},
-        TextCase{"FieldShowsResult",
-                 "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}", "link"},
+        TextCase{"FieldShowsResult", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}", "link"},
         TextCase{"HiddenTextLeftOut", "{\\rtf1 a{\\v secret}b}", "ab"},
         TextCase{"TableCellsAsTabs", "{\\rtf1\\trowd a\\cell b\\cell\\row c}", "a\tb\nc"},
         TextCase{"UnknownWordsIgnored", "{\\rtf1\\frobnicate42 a\\zzz b}", "ab"},
@@ -123,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_TRUE(f.hasProperty(QTextFormat::FontWeight));
                        EXPECT_EQ(f.fontWeight(), QFont::Normal);
                    }},
-        FormatCase{"Italic", "{\\rtf1 \\i I}", "I",
-                   [](const QTextCharFormat& f) { EXPECT_TRUE(f.fontItalic()); }},
+        FormatCase{"Italic", "{\\rtf1 \\i I}", "I", [](const QTextCharFormat& f) { EXPECT_TRUE(f.fontItalic()); }},
         FormatCase{"Underline", "{\\rtf1 \\ul U\\ulnone n}", "U",
                    [](const QTextCharFormat& f) { EXPECT_TRUE(f.fontUnderline()); }},
         FormatCase{"UnderlineNone", "{\\rtf1 \\ul U\\ulnone N}", "N",
@@ -133,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const QTextCharFormat& f) { EXPECT_TRUE(f.fontUnderline()); }},
         FormatCase{"Strike", "{\\rtf1 \\strike S}", "S",
                    [](const QTextCharFormat& f) { EXPECT_TRUE(f.fontStrikeOut()); }},
-        FormatCase{"Superscript", "{\\rtf1 m{\\super 2}}", "2",
-                   [](const QTextCharFormat& f) { EXPECT_EQ(f.verticalAlignment(), QTextCharFormat::AlignSuperScript); }},
+        FormatCase{
+            "Superscript", "{\\rtf1 m{\\super 2}}", "2",
+            [](const QTextCharFormat& f) { EXPECT_EQ(f.verticalAlignment(), QTextCharFormat::AlignSuperScript); }},
         FormatCase{"SubscriptEndsWithNoSuperSub", "{\\rtf1 \\sub x\\nosupersub N}", "N",
                    [](const QTextCharFormat& f) { EXPECT_EQ(f.verticalAlignment(), QTextCharFormat::AlignNormal); }},
         FormatCase{"GroupRestoresFormat", "{\\rtf1 {\\b x} Y}", "Y",
@@ -167,8 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const QTextCharFormat& f) {
                        EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"Times New Roman"});
                    }},
-        FormatCase{"OldStyleFontTable", "{\\rtf1{\\fonttbl\\f0\\fswiss Helvetica;\\f1\\fmodern Courier;}\\f1 old}", "old",
-                   [](const QTextCharFormat& f) { EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"Courier"}); }},
+        FormatCase{
+            "OldStyleFontTable", "{\\rtf1{\\fonttbl\\f0\\fswiss Helvetica;\\f1\\fmodern Courier;}\\f1 old}", "old",
+            [](const QTextCharFormat& f) { EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"Courier"}); }},
         FormatCase{"ForeColor", "{\\rtf1" + kTables + "\\cf1 red}", "red",
                    [](const QTextCharFormat& f) { EXPECT_EQ(f.foreground().color(), QColor(255, 0, 0)); }},
         FormatCase{"AutoColorLeavesDefault", "{\\rtf1" + kTables + "\\cf0 auto}", "auto",
@@ -220,10 +220,10 @@ TEST(RtfReader, LineSpacing)
         int type;
         double height;
     };
-    for (const Case& c : {Case{"\\sl360\\slmult1", QTextBlockFormat::ProportionalHeight, 150},
-                          Case{"\\sl300", QTextBlockFormat::MinimumHeight, 20},
-                          Case{"\\sl-600", QTextBlockFormat::FixedHeight, 40},
-                          Case{"\\sl360\\slmult1\\pard", QTextBlockFormat::SingleHeight, 0}}) {
+    for (const Case& c :
+         {Case{"\\sl360\\slmult1", QTextBlockFormat::ProportionalHeight, 150},
+          Case{"\\sl300", QTextBlockFormat::MinimumHeight, 20}, Case{"\\sl-600", QTextBlockFormat::FixedHeight, 40},
+          Case{"\\sl360\\slmult1\\pard", QTextBlockFormat::SingleHeight, 0}}) {
         QTextDocument doc;
         RtfReader().Read("{\\rtf1" + c.rtf + " x}", &doc);
         QTextBlockFormat f = doc.begin().blockFormat();
@@ -261,8 +261,8 @@ TEST(RtfReader, NotRtfRaises)
 {
     QTextDocument doc;
     doc.setPlainText("kept");
-    for (const QByteArray& data : {QByteArray(), QByteArray("plain text"), QByteArray("{\\rt"),
-                                   QByteArray("\x89PNG\r\n", 6)}) {
+    for (const QByteArray& data :
+         {QByteArray(), QByteArray("plain text"), QByteArray("{\\rt"), QByteArray("\x89PNG\r\n", 6)}) {
         EXPECT_THROW(RtfReader().Read(data, &doc), ERichTextError) << data.toStdString();
     }
     EXPECT_EQ(doc.toPlainText(), "kept");
@@ -290,27 +290,31 @@ TEST_P(RtfDamaged, KeepsWhatWasReadInBoundedTime)
     EXPECT_EQ(truncated, GetParam().truncated);
 }
 
-QByteArray Repeated(const QByteArray& part, int n) { return part.repeated(n); }
+QByteArray Repeated(const QByteArray& part, int n)
+{
+    return part.repeated(n);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RtfDamaged,
-    testing::Values(
-        DamagedCase{"Truncated", "{\\rtf1 Hello {\\b wor", "Hello wor", true},
-        DamagedCase{"TruncatedInWord", "{\\rtf1 Hello\\par\\b", "Hello", true},
-        DamagedCase{"TruncatedHex", "{\\rtf1 ab\\'e", "ab", true},
-        DamagedCase{"TruncatedBackslash", "{\\rtf1 ab\\", "ab", true},
-        DamagedCase{"BadHexDropped", "{\\rtf1 a\\'zzb}", "azzb", false},
-        DamagedCase{"ExtraClosingBraces", "{\\rtf1 a}}}}b", "a", false},
-        DamagedCase{"DeepNesting", "{\\rtf1 x" + Repeated("{", 200000) + "deep" + Repeated("}", 200000) + "y}",
-                    "x", false},
-        DamagedCase{"DeepNestingUnclosed", "{\\rtf1 x" + Repeated("{\\b ", 100000) + "deep", "x", true},
-        DamagedCase{"HugeNumbers", "{\\rtf1\\li99999999999999999999\\fi-99999999999999999999"
-                                   "\\tx99999999999\\uc99999999999\\ansicpg-5 ok\\u99999999999 z}",
-                    "ok", false},
-        DamagedCase{"HugeBinaryLength", "{\\rtf1 a\\bin99999999999 xyz}", "a", true},
-        DamagedCase{"ManyTabStops", "{\\rtf1" + Repeated("\\tx100", 100000) + " t}", "t", false},
-        DamagedCase{"ManyColors", "{\\rtf1{\\colortbl" + Repeated("\\red1;", 100000) + "}c}", "c", false},
-        DamagedCase{"LongWord", "{\\rtf1\\" + Repeated("a", 100000) + " w}", "w", false},
-        DamagedCase{"ManyFormatRuns", "{\\rtf1" + Repeated("\\b a\\b0 b", 20000) + "}", "abab", false}),
+    testing::Values(DamagedCase{"Truncated", "{\\rtf1 Hello {\\b wor", "Hello wor", true},
+                    DamagedCase{"TruncatedInWord", "{\\rtf1 Hello\\par\\b", "Hello", true},
+                    DamagedCase{"TruncatedHex", "{\\rtf1 ab\\'e", "ab", true},
+                    DamagedCase{"TruncatedBackslash", "{\\rtf1 ab\\", "ab", true},
+                    DamagedCase{"BadHexDropped", "{\\rtf1 a\\'zzb}", "azzb", false},
+                    DamagedCase{"ExtraClosingBraces", "{\\rtf1 a}}}}b", "a", false},
+                    DamagedCase{"DeepNesting",
+                                "{\\rtf1 x" + Repeated("{", 200000) + "deep" + Repeated("}", 200000) + "y}", "x",
+                                false},
+                    DamagedCase{"DeepNestingUnclosed", "{\\rtf1 x" + Repeated("{\\b ", 100000) + "deep", "x", true},
+                    DamagedCase{"HugeNumbers",
+                                "{\\rtf1\\li99999999999999999999\\fi-99999999999999999999"
+                                "\\tx99999999999\\uc99999999999\\ansicpg-5 ok\\u99999999999 z}",
+                                "ok", false},
+                    DamagedCase{"HugeBinaryLength", "{\\rtf1 a\\bin99999999999 xyz}", "a", true},
+                    DamagedCase{"ManyTabStops", "{\\rtf1" + Repeated("\\tx100", 100000) + " t}", "t", false},
+                    DamagedCase{"ManyColors", "{\\rtf1{\\colortbl" + Repeated("\\red1;", 100000) + "}c}", "c", false},
+                    DamagedCase{"LongWord", "{\\rtf1\\" + Repeated("a", 100000) + " w}", "w", false},
+                    DamagedCase{"ManyFormatRuns", "{\\rtf1" + Repeated("\\b a\\b0 b", 20000) + "}", "abab", false}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
-}
+}   // namespace
