@@ -59,8 +59,9 @@ void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMet
     // height) is left out, and so are the characters the clip cuts off at its sides.
     const TRect shown = text.Bounds;   // inclusive; the clipped extent
     if (clipped) {
-        const int visible = shown.Bottom - shown.Top + 1;
-        if (shown.Right < shown.Left || visible <= 0 || 2 * visible < std::abs(font.Height)) {
+        // In 64 bits: a damaged record can carry any bounds and font height.
+        const qint64 visible = qint64(shown.Bottom) - shown.Top + 1;
+        if (shown.Right < shown.Left || visible <= 0 || 2 * visible < std::abs(qint64(font.Height))) {
             return;
         }
     }
