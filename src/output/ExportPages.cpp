@@ -176,12 +176,13 @@ QByteArray TextLayer(const TBxrExportPages::TCollectedPage& P)
         try {
             const TMetafileText t = r.Text();
             const TMetafileFont f = handles.CurrentFont();
-            const int size = std::max(1, std::abs(f.Height));
+            // In 64 bits: a damaged record can carry any font height.
+            const qint64 size = std::max<qint64>(1, std::abs(qint64(f.Height)));
             layer +=
                 QStringLiteral(
                     "<text x=\"%1\" y=\"%2\" font-family=\"%3\" font-size=\"%4\" xml:space=\"preserve\">%5</text>\n")
                     .arg(t.Bounds.Left)
-                    .arg(t.Bounds.Top + int(std::lround(size * 0.8)))
+                    .arg(qint64(t.Bounds.Top) + std::llround(double(size) * 0.8))
                     .arg(XmlText(f.FaceName))
                     .arg(size)
                     .arg(XmlText(t.Text));
