@@ -8,61 +8,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "BenchRun.h"
+
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <vector>
-
-extern char** environ;
-
-namespace {
-
-struct RunResult {
-    double seconds = 0;
-    long peakKb = 0;
-    int status = -1;
-};
-
-RunResult Run(const QStringList& args)
-{
-    std::vector<QByteArray> bytes;
-    for (const QString& a : args) bytes.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes) argv.push_back(b.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    RunResult r;
-    QElapsedTimer t;
-    t.start();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        r.seconds = t.nsecsElapsed() / 1e9;
-        r.peakKb = usage.ru_maxrss;
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return r;
-}
-
-RunResult Best(const QStringList& args, int runs)
-{
-    RunResult best;
-    for (int i = 0; i < runs; ++i) {
-        const RunResult r = Run(args);
-        if (r.status != 0) return r;
-        if (i == 0 || r.seconds < best.seconds) best = r;
-    }
-    return best;
-}
-
-}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -1,21 +1,7 @@
 # bxr check lists a report's problems one per line with element and band, exit 1 on errors;
 # bxr render runs the same checks first, stops on errors and prints warnings.
 
-function(run expected_status)
-  execute_process(COMMAND ${BXR} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "bxr ${ARGN}: exit ${status}, expected ${expected_status}\n${out}${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect text pattern)
-  string(FIND "${text}" "${pattern}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "expected '${pattern}' in:\n${text}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/CliRun.cmake)
 
 set(work ${BINARY_DIR}/cli-check)
 file(REMOVE_RECURSE ${work})

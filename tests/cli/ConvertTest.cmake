@@ -2,14 +2,7 @@
 # fault named with its file, line and column, and a failed conversion writes nothing. render
 # and dump take the text form as they take a report file.
 
-function(run expected_status)
-  execute_process(COMMAND ${BXR} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "bxr ${ARGN}: exit ${status}, expected ${expected_status}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/CliRun.cmake)
 
 set(work ${BINARY_DIR}/cli-convert)
 file(REMOVE_RECURSE ${work})
@@ -59,10 +52,10 @@ set(cases
   "9|  ned|9:3: 'end' expected")
 string(REPLACE "\n" ";" fixture_lines "${fixture}")
 foreach(case ${cases})
-  string(REPLACE "|" ";" parts "${case}")
-  list(GET parts 0 line)
-  list(GET parts 1 replacement)
-  list(GET parts 2 expected)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 line)
+  list(GET fields 1 replacement)
+  list(GET fields 2 expected)
   set(text "")
   set(n 0)
   foreach(l ${fixture_lines})

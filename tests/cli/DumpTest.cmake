@@ -1,14 +1,7 @@
 # bxr dump prints the sample report exactly as the text it was built from, and the exit
 # status tells usage errors (2) from data errors (1).
 
-function(run expected_status)
-  execute_process(COMMAND ${BXR} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "bxr ${ARGN}: exit ${status}, expected ${expected_status}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/CliRun.cmake)
 
 run(0 dump ${BINARY_DIR}/examples/reports/sample.bxr)
 file(READ ${SOURCE_DIR}/examples/reports/sample.txt expected)

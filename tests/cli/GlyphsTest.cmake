@@ -2,14 +2,7 @@
 # text reads back; text that no installed font has draws boxes and render warns once per font
 # and script.
 
-function(run expected_status)
-  execute_process(COMMAND ${BXR} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "bxr ${ARGN}: exit ${status}, expected ${expected_status}\n${out}${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/CliRun.cmake)
 
 find_program(PDFTOTEXT pdftotext)
 if(NOT PDFTOTEXT)

@@ -1,14 +1,7 @@
 # --param NAME[:TYPE]=VALUE: report parameters that expressions read by name, typed from the
 # value's form or as told; CSV sources take a separator, an encoding and a missing header.
 
-function(run expected_status)
-  execute_process(COMMAND ${BXR} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "bxr ${ARGN}: exit ${status}, expected ${expected_status}\n${out}${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/CliRun.cmake)
 
 function(expect_lines file)
   file(STRINGS ${file} lines ENCODING UTF-8)
