@@ -77,7 +77,8 @@ TEST_F(ExplorerInWindow, EveryChangeOfStructureShowsInTheTreeAtOnce)
         std::function<void()> run;
     };
     const Step steps[] = {
-        {"delete", [&] {
+        {"delete",
+         [&] {
              select(a);
              QTest::keyClick(view(btDetail), Qt::Key_Delete);
          }},
