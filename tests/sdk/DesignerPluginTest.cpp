@@ -111,6 +111,14 @@ TEST(DesignerPlugin, TaskMenuVerbsPreviewPrintAndDesignTheComponent)
     EXPECT_EQ(textMenu->taskActions()[1]->text(), QStringLiteral("Print..."));
     EXPECT_EQ(textMenu->preferredEditAction(), textMenu->taskActions()[0]);
 
+    // With nothing to print on the form, "Preview..." says so instead of doing nothing.
+    std::unique_ptr<QWidget> table(Widget(QStringLiteral("TBxPrintDataWidget"))->createWidget(nullptr));
+    bool seen = false;
+    CloseNextModal(&seen);
+    qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), table.get())->taskActions()[0]->trigger();
+    EXPECT_TRUE(seen) << "no message for an empty preview";
+    EXPECT_EQ(g_closed, QStringLiteral("QMessageBox"));
+
     std::unique_ptr<QWidget> w(reportPlugin->createWidget(nullptr));
     auto* host = qobject_cast<TBxReportWidget*>(w.get());
     auto* menu = qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), host);
@@ -133,7 +141,7 @@ TEST(DesignerPlugin, TaskMenuVerbsPreviewPrintAndDesignTheComponent)
     EXPECT_TRUE(host->ComponentText().contains(QStringLiteral("btReportTitle")));
 
     // The real designer window opens, modal, and is closed again.
-    bool seen = false;
+    seen = false;
     CloseNextModal(&seen);
     design->trigger();
     EXPECT_TRUE(seen) << "the designer window did not open";
