@@ -2,6 +2,7 @@
 
 #include "BxrTaskMenu.h"
 #include "PaletteIcons.h"
+#include "PropertySheetSync.h"
 
 #include "autoprint/ext/BxrADeciWidget.h"
 #include "controls/BxCombo.h"
@@ -32,10 +33,18 @@ QIcon TBxWidgetPlugin::icon() const
     return PaletteIcon(m_entry.className);
 }
 
+QWidget* TBxWidgetPlugin::createWidget(QWidget* parent)
+{
+    QWidget* w = m_entry.create(parent);
+    if (auto* host = qobject_cast<TBxComponentWidget*>(w); host && m_core) FollowMirroredProperties(m_core, host);
+    return w;
+}
+
 void TBxWidgetPlugin::initialize(QDesignerFormEditorInterface* core)
 {
     if (m_initialized) return;
     m_initialized = true;
+    m_core = core;
     if (!core || !core->extensionManager()) return;
     // One factory serves every component widget; register it once per form editor.
     QExtensionManager* manager = core->extensionManager();

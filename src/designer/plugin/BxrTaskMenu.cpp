@@ -63,6 +63,7 @@ void TBxPrintEditor::DesignReport()
         auto* report = qobject_cast<TBxReport*>(m_widget->Component());
         const QString before = m_widget->ComponentText();
         report->DesignReport();
+        m_widget->ComponentEdited();
         const QString after = m_widget->ComponentText();
         // The form keeps the report as a property: set it through the form window, so that the
         // form is marked modified and the change can be undone there.

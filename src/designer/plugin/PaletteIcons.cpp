@@ -17,7 +17,7 @@ namespace {
 // A sheet with a folded corner, the ground of every print component.
 #define SHEET                                                                                                          \
     "<path d='M5 2h10l4 4v16H5z' fill='" PAPER "' stroke='" INK "'/><path d='M15 2v4h4' fill='none' stroke='" INK "'/" \
-                                                                                                                  ">"
+    ">"
 // A table of three rows and three columns on the sheet; the fills before it shade its fixed parts.
 #define TABLE                                                                                                          \
     "<path d='M7.5 8.5h9v11h-9z' fill='none' stroke='" INK "' stroke-width='0.8'/><path d='M7.5 12h9M7.5 15.7h9M10.5 " \
@@ -89,5 +89,11 @@ const QHash<QString, QString>& drawings()
 QIcon PaletteIcon(const QString& widgetClass)
 {
     const auto it = drawings().constFind(widgetClass);
-    return it == drawings().constEnd() ? QIcon() : BxSvgGlyph(*it);
+    if (it == drawings().constEnd()) return QIcon();
+    // Qt Designer's widget box takes only icons that list their sizes: drawn at each size it
+    // and the object inspector use, at single and double density.
+    const QIcon drawing = BxSvgGlyph(*it);
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 44, 48}) icon.addPixmap(drawing.pixmap(QSize(size, size), 1.0));
+    return icon;
 }
