@@ -768,6 +768,7 @@ void TfrmReportDesigner::ReCreateBands()
     pnlPage->layout()->activate();
     pnlPage->adjustSize();
     WMChangeSelected();
+    RefreshExplorer();
 }
 
 TBxBandSection* TfrmReportDesigner::SectionOf(const TBxrBand* band) const
@@ -893,6 +894,7 @@ void TfrmReportDesigner::Changed(const QString& what)
     m_state = now;
     m_undo->push(new TBxDesignCommand(this, std::move(before), std::move(now), what));
     UpdateCaption();
+    RefreshExplorer();
 }
 
 bool TfrmReportDesigner::Modified() const
@@ -1388,6 +1390,13 @@ void TfrmReportDesigner::ToggleExplorer()
         return;
     }
     m_explorer->setVisible(btnBxrExplorer->isChecked());
+}
+
+void TfrmReportDesigner::RefreshExplorer()
+{
+    if (m_explorer && DesignerDialogs().RefreshExplorer) {
+        DesignerDialogs().RefreshExplorer(m_explorer);
+    }
 }
 
 void TfrmReportDesigner::ShowError(const QString& message)
