@@ -10,3 +10,5 @@
 QIcon BxGlyph(const QString& name);
 // Whether a glyph of that name exists.
 bool HasBxGlyph(const QString& name);
+// A drawing of one's own in the same manner: the inside of an SVG on the 24 x 24 grid.
+QIcon BxSvgGlyph(const QString& body);

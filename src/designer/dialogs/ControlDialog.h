@@ -22,9 +22,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 class QVBoxLayout;
+class TBxNumberEdit;
 class TBxrCalculation;
 class TBxrControl;
 class TBxReport;
@@ -91,7 +91,7 @@ public:
     QCheckBox* cbStretch;
     QCheckBox* cbWordWrap;
     QLabel* lblAngle;
-    QSpinBox* edAngle;
+    TBxNumberEdit* edAngle;
 
 protected:
     QString Problem() const override;

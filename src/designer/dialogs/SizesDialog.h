@@ -5,8 +5,8 @@
 #include <QList>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
+class TBxNumberEdit;
 class TBxrControl;
 
 class TfrmControlSizes : public QDialog {
@@ -19,10 +19,10 @@ public:
     // Top, Left, Width and Height, in that order, to every control.
     void WriteTo(const QList<TBxrControl*>& controls) const;
 
-    QLineEdit* edTop;
-    QLineEdit* edLeft;
-    QLineEdit* edWidth;
-    QLineEdit* edHeight;
+    TBxNumberEdit* edTop;
+    TBxNumberEdit* edLeft;
+    TBxNumberEdit* edWidth;
+    TBxNumberEdit* edHeight;
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
