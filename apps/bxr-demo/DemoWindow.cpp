@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Bxr;
+
 TDemoWindow::TDemoWindow(const QString& examples, QWidget* parent) : QWidget(parent), m_owner(new TComponent)
 {
     setWindowTitle(QStringLiteral("Bxr demo"));

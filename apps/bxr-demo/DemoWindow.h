@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QPushButton;
+namespace Bxr {
 class TBxPrintData;
 class TBxPrintStringGrid;
 class TBxPrintText;
@@ -15,6 +16,9 @@ class TDataSource;
 class TSqlQuery;
 class TSqlTable;
 class TStringGrid;
+}
+
+using namespace Bxr;
 
 class TDemoWindow : public QWidget {
     Q_OBJECT

@@ -36,6 +36,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace T = BxDesignerText;
 
 QList<QByteArray>& lstClipboard()
@@ -1616,3 +1618,5 @@ const bool designerInstalled = [] {
 }();
 
 }   // namespace
+
+}   // namespace Bxr

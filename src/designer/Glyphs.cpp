@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+namespace Bxr {
+
 namespace {
 
 // Colours of the drawings.
@@ -230,3 +232,5 @@ QIcon BxGlyph(const QString& name)
         body.toUtf8() + QByteArrayLiteral("</svg>");
     return QIcon(new TBxGlyphEngine(svg));
 }
+
+}   // namespace Bxr

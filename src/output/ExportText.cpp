@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Bxr {
+
 TBxrExportToText::TBxrExportToText(QObject* parent) : TBxrExport(parent) {}
 TBxrExportToText::~TBxrExportToText() = default;
 
@@ -178,3 +180,5 @@ void TBxrExportToText::SaveToFile(const QString& FileName)
         Lines->clear();
     }
 }
+
+}   // namespace Bxr

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace Bxr {
+
 namespace {
 // Hands what the writer produces to the output file.
 class TOutputPipeline : public Pipeline {
@@ -73,3 +75,5 @@ void JoinPdfParts(const QStringList& Parts, const TPdfDocumentInfo& Info, TOutpu
             QStringLiteral("Cannot join the PDF parts of \"%1\": %2").arg(Out.FileName(), QString::fromUtf8(e.what())));
     }
 }
+
+}   // namespace Bxr

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace Bxr {
+
 qint64 TPageSpill::Append(const QByteArray& Data)
 {
     const qint64 offset = m_file.Size();
@@ -22,3 +24,5 @@ QByteArray TPageSpill::Read(qint64 Offset, qint64 Size) const
     }
     return data;
 }
+
+}   // namespace Bxr

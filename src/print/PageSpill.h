@@ -3,12 +3,15 @@
 // temporary file per document, appended to and read at offsets. Reads may come from several
 // threads at once.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/core/SpillFile.h"
 
 #include <QByteArray>
 #include <QString>
 
-class TPageSpill {
+namespace Bxr {
+
+class BXR_EXPORT TPageSpill {
 public:
     // Appends Data and returns its offset; raises EBxPrintError when the file cannot be
     // created or written (the message names the cause).
@@ -20,3 +23,5 @@ public:
 private:
     TSpillFile m_file;
 };
+
+}   // namespace Bxr

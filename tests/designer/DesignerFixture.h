@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace Bxr;
+
 class DesignerWindow : public ::testing::Test {
 protected:
     void SetUp() override

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+using namespace Bxr;
+
 namespace {
 
 // Runs f on the next modal dialog as soon as it is up; a dialog already answered (and maybe

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+using namespace Bxr;
+
 namespace {
 
 int printableWidth(TBxReport* r)

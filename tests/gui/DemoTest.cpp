@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 TEST(Demo, ShowsTheSampleDataAndPreviewsTheGridsAndTheReport)
 {
     TDemoWindow w(QStringLiteral(BXR_BINARY_DIR "/examples"));

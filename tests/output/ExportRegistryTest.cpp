@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 // An application's own filter: counts what it is given.

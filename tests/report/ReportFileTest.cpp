@@ -9,6 +9,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 QString textForm(TComponent* c)

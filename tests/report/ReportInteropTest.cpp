@@ -15,6 +15,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 // A report written by hand in the text form: two groups, every element kind, a custom paper.

@@ -17,6 +17,8 @@
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 QDesignerCustomWidgetCollectionInterface* Collection()

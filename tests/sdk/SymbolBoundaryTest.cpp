@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 // The host's own text lookup, with the very signature of the library's.
 QString GetString(int, int)
 {
@@ -12,6 +14,6 @@ QString GetString(int, int)
 
 TEST(SymbolBoundary, AHostFunctionOfTheSameNameDoesNotReplaceTheLibrarys)
 {
-    EXPECT_EQ(GetString(0, 11030), QStringLiteral("host text"));   // the host sees its own
+    EXPECT_EQ(::GetString(0, 11030), QStringLiteral("host text"));   // the host sees its own
     EXPECT_EQ(GetSysDataName(0, sdDate), QStringLiteral("Date"));   // the library uses its own
 }

@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace {
 
 // Caption id by kind.
@@ -261,3 +263,5 @@ void TfrmLabel::editText()
     text.resize(420, 260);
     if (text.exec() == QDialog::Accepted) edDisplayName->setText(text.memoDescription->toPlainText());
 }
+
+}   // namespace Bxr

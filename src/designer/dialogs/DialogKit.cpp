@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+namespace Bxr {
+
 int LanguageShiftOf(const TBxReport* report)
 {
     return report ? report->GetLanguageShift() : 0;
@@ -175,3 +177,5 @@ void OpenDataSources(TBxReport* report)
         }
     }
 }
+
+}   // namespace Bxr

@@ -3,6 +3,7 @@
 #include "designer/DesignerHooks.h"
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/DialogKit.h"
+#include "platform/data/CsvDataSet.h"
 #include "platform/data/SqlDataSet.h"
 #include "report/Report.h"
 #include "resources/TextTable.h"
@@ -16,6 +17,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace Bxr {
 
 namespace {
 
@@ -291,7 +294,7 @@ void TfrmBxrExplorer::updateButtons()
         const int d = item->data(0, CodeRole).toInt();
         const TDataSetList& list = m_report->DataSources();
         if (d >= 0 && d < list.size())
-            editable = qobject_cast<TSqlDataSet*>(list[d]) || list[d]->inherits("TCsvDataSet");
+            editable = qobject_cast<TSqlDataSet*>(list[d]) || qobject_cast<TCsvDataSet*>(list[d]);
         editable = editable && list[d]->Owner() == m_report;
     }
     btnEdit->setEnabled(editable);
@@ -349,3 +352,5 @@ QWidget* CreateReportExplorer(TBxReport* report, TBxDesignerWindowLink* window, 
 {
     return new TfrmBxrExplorer(report, window, parent);
 }
+
+}   // namespace Bxr

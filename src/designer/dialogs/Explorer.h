@@ -3,16 +3,23 @@
 // (bands and their elements, which move between bands by drag and drop), its data sources
 // (data sets and fields, which are dragged onto bands) and the system variables (also dragged).
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QTreeWidget>
 #include <QWidget>
 
 class QPushButton;
 class QTabWidget;
+
+class QTimer;
+
+namespace Bxr {
+
 class TBxDesignerWindowLink;
 class TBxReport;
 
 // A tree whose drags carry the designer's drag formats.
-class TBxrExplorerTree : public QTreeWidget {
+class BXR_EXPORT TBxrExplorerTree : public QTreeWidget {
     Q_OBJECT
 public:
     TBxrExplorerTree(int kind, QWidget* parent);
@@ -34,7 +41,7 @@ private:
     int m_kind;
 };
 
-class TfrmBxrExplorer : public QWidget {
+class BXR_EXPORT TfrmBxrExplorer : public QWidget {
     Q_OBJECT
 public:
     TfrmBxrExplorer(TBxReport* report, TBxDesignerWindowLink* window, QWidget* parent);
@@ -80,8 +87,10 @@ private:
     TBxDesignerWindowLink* m_window;
     int m_shift;
     QString m_signature;
-    class QTimer* m_watch;
+    QTimer* m_watch;
 };
 
 // The explorer of a designer window (owned by parent).
-QWidget* CreateReportExplorer(TBxReport* report, TBxDesignerWindowLink* window, QWidget* parent);
+BXR_EXPORT QWidget* CreateReportExplorer(TBxReport* report, TBxDesignerWindowLink* window, QWidget* parent);
+
+}   // namespace Bxr

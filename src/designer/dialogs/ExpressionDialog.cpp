@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace Bxr {
+
 TfrmExpression::TfrmExpression(TfrmTypeControl kind, int shift, QWidget* parent) : TfrmLabel(kind, shift, parent)
 {
     setObjectName(kind == tcSysData ? QStringLiteral("frmSysData") : QStringLiteral("frmExpression"));
@@ -173,3 +175,5 @@ void TfrmExpression::buildExpression()
     if (ExpressionBuilder(text, LanguageShift(), m_report ? m_report->DataSources() : TDataSetList(), m_report, this))
         SelectExpression(text);
 }
+
+}   // namespace Bxr

@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace {
 
 const QString currencySign = QStringLiteral("\u00A4");
@@ -754,3 +756,5 @@ bool EditFormat(QString& format, int shift, QWidget* parent)
     format = dlg.GetFormat();
     return true;
 }
+
+}   // namespace Bxr

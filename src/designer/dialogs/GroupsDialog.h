@@ -2,6 +2,8 @@
 // The report's groups in nesting order (the first row is the outermost group): each group's
 // expression and page options; closing with changes rebuilds the group bands.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -12,10 +14,13 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+namespace Bxr {
+
 class TBxReport;
 class TBxrBand;
 
-struct TGroup {
+struct BXR_EXPORT TGroup {
     TBxrBand* Header = nullptr;
     TBxrBand* Footer = nullptr;
     bool NewPage = false;
@@ -24,7 +29,7 @@ struct TGroup {
     QString Expression;
 };
 
-class TfrmGroups : public QDialog {
+class BXR_EXPORT TfrmGroups : public QDialog {
     Q_OBJECT
 public:
     TfrmGroups(TBxReport* report, QWidget* parent = nullptr);
@@ -73,4 +78,6 @@ private:
 };
 
 // The dialog on the report; true when it applied a change.
-bool EditReportGroups(TBxReport* report, QWidget* parent);
+BXR_EXPORT bool EditReportGroups(TBxReport* report, QWidget* parent);
+
+}   // namespace Bxr

@@ -2,6 +2,8 @@
 // The frame pen of the selected elements: thickness and line style, each style shown as a
 // sample line.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -9,7 +11,9 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 
-class TfrmPenStyle : public QDialog {
+namespace Bxr {
+
+class BXR_EXPORT TfrmPenStyle : public QDialog {
     Q_OBJECT
 public:
     TfrmPenStyle(int shift, QWidget* parent = nullptr);
@@ -31,4 +35,6 @@ private:
 };
 
 // The dialog on a width and a pen style index; true on OK with both updated.
-bool EditPenStyle(int& width, int& penStyle, int shift, QWidget* parent);
+BXR_EXPORT bool EditPenStyle(int& width, int& penStyle, int shift, QWidget* parent);
+
+}   // namespace Bxr

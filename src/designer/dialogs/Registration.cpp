@@ -14,6 +14,8 @@
 #include <QVariant>
 #include <QWidget>
 
+namespace Bxr {
+
 namespace {
 
 QWidget* activeParent(QWidget* given)
@@ -63,3 +65,5 @@ struct TDialogRegistration {
 const TDialogRegistration registration;
 
 }   // namespace
+
+}   // namespace Bxr

@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace {
 
 constexpr int calcRows = 20;
@@ -708,3 +710,5 @@ bool RunReportWizard(TBxReport* report, QWidget* parent)
     wizard.Generate(WizardPrintableWidth(report));
     return true;
 }
+
+}   // namespace Bxr

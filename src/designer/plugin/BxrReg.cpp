@@ -15,6 +15,8 @@
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QExtensionManager>
 
+namespace Bxr {
+
 namespace {
 const QString kReportGroup = QStringLiteral("BxReport Designer");
 const QString kControlsGroup = QStringLiteral("ZuZedoduzuvo");
@@ -99,3 +101,5 @@ TBxrDesignerPlugins::TBxrDesignerPlugins(QObject* parent) : QObject(parent)
     };
     for (const TBxWidgetPlugin::TEntry& e : entries) m_widgets << new TBxWidgetPlugin(e, this);
 }
+
+}   // namespace Bxr

@@ -2,6 +2,8 @@
 // The Qt Designer plugin of the report components: every widget of the two palette groups and
 // the component verbs ("Preview...", "Print...", "Design report...") in the task menu.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
@@ -10,8 +12,10 @@
 
 class QDesignerFormEditorInterface;
 
+namespace Bxr {
+
 // One widget on the widget box.
-class TBxWidgetPlugin : public QObject, public QDesignerCustomWidgetInterface {
+class BXR_EXPORT TBxWidgetPlugin : public QObject, public QDesignerCustomWidgetInterface {
     Q_OBJECT
     Q_INTERFACES(QDesignerCustomWidgetInterface)
 public:
@@ -42,7 +46,7 @@ private:
     bool m_initialized = false;
 };
 
-class TBxrDesignerPlugins : public QObject, public QDesignerCustomWidgetCollectionInterface {
+class BXR_EXPORT TBxrDesignerPlugins : public QObject, public QDesignerCustomWidgetCollectionInterface {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface")
     Q_INTERFACES(QDesignerCustomWidgetCollectionInterface)
@@ -53,3 +57,5 @@ public:
 private:
     QList<QDesignerCustomWidgetInterface*> m_widgets;
 };
+
+}   // namespace Bxr

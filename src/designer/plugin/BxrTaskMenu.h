@@ -3,13 +3,18 @@
 // "Design report...", which opens the report designer on the component and then marks the form
 // modified, so that the changed report is saved with it.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QtDesigner/QDesignerTaskMenuExtension>
 #include <QtDesigner/QExtensionFactory>
 
 class QAction;
+
+namespace Bxr {
+
 class TBxComponentWidget;
 
-class TBxPrintEditor : public QObject, public QDesignerTaskMenuExtension {
+class BXR_EXPORT TBxPrintEditor : public QObject, public QDesignerTaskMenuExtension {
     Q_OBJECT
     Q_INTERFACES(QDesignerTaskMenuExtension)
 public:
@@ -27,7 +32,7 @@ private:
     QAction* m_preferred = nullptr;
 };
 
-class TBxPrintEditorFactory : public QExtensionFactory {
+class BXR_EXPORT TBxPrintEditorFactory : public QExtensionFactory {
     Q_OBJECT
 public:
     explicit TBxPrintEditorFactory(QExtensionManager* parent) : QExtensionFactory(parent) {}
@@ -35,3 +40,5 @@ public:
 protected:
     QObject* createExtension(QObject* object, const QString& iid, QObject* parent) const override;
 };
+
+}   // namespace Bxr

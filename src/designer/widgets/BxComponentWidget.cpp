@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace Bxr {
+
 namespace {
 
 // A property path ("Frame.Color") resolved to the object and property that hold it.
@@ -215,3 +217,5 @@ TBxrCompositeReport* TBxrCompositeReportWidget::CompositeReport() const
 {
     return qobject_cast<TBxrCompositeReport*>(Component());
 }
+
+}   // namespace Bxr

@@ -4,12 +4,15 @@
 // of the widget); the whole component, bands and elements included, is kept in ComponentText,
 // its text form, so that the .ui file carries it and uic builds it into the host program.
 
+#include "platform/core/BxrGlobal.h"
 #include "print/PrintBx.h"
 
 #include <QWidget>
 #include <functional>
 
-class TBxComponentWidget : public QWidget {
+namespace Bxr {
+
+class BXR_EXPORT TBxComponentWidget : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString ComponentText READ ComponentText WRITE SetComponentText DESIGNABLE true STORED true)
 public:
@@ -49,37 +52,39 @@ class TBxPrintStringGrid;
 class TBxPrintText;
 class TBxrCompositeReport;
 
-class TBxReportWidget : public TBxComponentWidget {
+class BXR_EXPORT TBxReportWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
     explicit TBxReportWidget(QWidget* parent = nullptr);
     TBxReport* Report() const;
 };
 
-class TBxPrintDataWidget : public TBxComponentWidget {
+class BXR_EXPORT TBxPrintDataWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
     explicit TBxPrintDataWidget(QWidget* parent = nullptr);
     TBxPrintData* PrintData() const;
 };
 
-class TBxPrintStringGridWidget : public TBxComponentWidget {
+class BXR_EXPORT TBxPrintStringGridWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
     explicit TBxPrintStringGridWidget(QWidget* parent = nullptr);
     TBxPrintStringGrid* PrintStringGrid() const;
 };
 
-class TBxPrintTextWidget : public TBxComponentWidget {
+class BXR_EXPORT TBxPrintTextWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
     explicit TBxPrintTextWidget(QWidget* parent = nullptr);
     TBxPrintText* PrintText() const;
 };
 
-class TBxrCompositeReportWidget : public TBxComponentWidget {
+class BXR_EXPORT TBxrCompositeReportWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
     explicit TBxrCompositeReportWidget(QWidget* parent = nullptr);
     TBxrCompositeReport* CompositeReport() const;
 };
+
+}   // namespace Bxr

@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 // The dialog as the expression dialog uses it: texts and defaults, the format, then showing.

@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using namespace Bxr;
+
 namespace {
 
 void whenModal(QWidget* mainWindow, std::function<void(QWidget*)> f)

@@ -18,6 +18,8 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 struct PropertyDialogs : ::testing::Test, TDialogFixture {};
