@@ -26,7 +26,7 @@ TEST(Demo, ShowsTheSampleDataAndPreviewsTheGridsAndTheReport)
         auto* timer = new QTimer(&w);
         QObject::connect(timer, &QTimer::timeout, [&opened, timer] {
             if (QWidget* m = QApplication::activeModalWidget()) {
-                opened = QString::fromLatin1(m->metaObject()->className());
+                opened = ClassicName(m->metaObject());
                 m->close();
                 timer->stop();
             }

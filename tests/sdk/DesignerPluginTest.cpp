@@ -45,7 +45,7 @@ void CloseNextModal(bool* seen)
     QObject::connect(timer, &QTimer::timeout, [timer, seen, tries] {
         if (QWidget* m = QApplication::activeModalWidget()) {
             *seen = true;
-            g_closed = QString::fromLatin1(m->metaObject()->className());
+            g_closed = ClassicName(m->metaObject());
             m->close();
         }
         if (*seen || ++*tries > 300) {
@@ -78,16 +78,17 @@ TEST(DesignerPlugin, OffersEveryComponentAndControlInItsPaletteGroup)
         EXPECT_FALSE(w->includeFile().isEmpty());
     }
     EXPECT_EQ(groups.value(QStringLiteral("BxReport Designer")),
-              QStringList({"TBxReportWidget", "TBxPrintDataWidget", "TBxPrintStringGridWidget", "TBxPrintTextWidget",
-                           "TBxrCompositeReportWidget", "TBxrPreview", "TBxRuler", "TBxPrintDecisionGridWidget"}));
+              QStringList({"Bxr::TBxReportWidget", "Bxr::TBxPrintDataWidget", "Bxr::TBxPrintStringGridWidget",
+                           "Bxr::TBxPrintTextWidget", "Bxr::TBxrCompositeReportWidget", "Bxr::TBxrPreview",
+                           "Bxr::TBxRuler", "Bxr::TBxPrintDecisionGridWidget"}));
     EXPECT_EQ(groups.value(QStringLiteral("ZuZedoduzuvo")),
-              QStringList({"TBxNumberEdit", "TColorButton", "TBxColorsCombo", "TBxFontNamesCombo", "TBxFontSizesCombo",
-                           "TBxBrushPenStyleCombo"}));
+              QStringList({"Bxr::TBxNumberEdit", "Bxr::TColorButton", "Bxr::TBxColorsCombo", "Bxr::TBxFontNamesCombo",
+                           "Bxr::TBxFontSizesCombo", "Bxr::TBxBrushPenStyleCombo"}));
 }
 
 TEST(DesignerPlugin, ComponentPropertiesAreMirroredForThePropertyEditor)
 {
-    std::unique_ptr<QWidget> w(Widget(QStringLiteral("TBxReportWidget"))->createWidget(nullptr));
+    std::unique_ptr<QWidget> w(Widget(QStringLiteral("Bxr::TBxReportWidget"))->createWidget(nullptr));
     auto* host = qobject_cast<TBxReportWidget*>(w.get());
     ASSERT_TRUE(host);
     EXPECT_TRUE(host->MirroredProperties().contains("TwoPass"));
@@ -101,11 +102,11 @@ TEST(DesignerPlugin, ComponentPropertiesAreMirroredForThePropertyEditor)
 TEST(DesignerPlugin, TaskMenuVerbsPreviewPrintAndDesignTheComponent)
 {
     TFormEditor core;
-    QDesignerCustomWidgetInterface* reportPlugin = Widget(QStringLiteral("TBxReportWidget"));
+    QDesignerCustomWidgetInterface* reportPlugin = Widget(QStringLiteral("Bxr::TBxReportWidget"));
     reportPlugin->initialize(&core);
-    Widget(QStringLiteral("TBxPrintTextWidget"))->initialize(&core);
+    Widget(QStringLiteral("Bxr::TBxPrintTextWidget"))->initialize(&core);
 
-    std::unique_ptr<QWidget> text(Widget(QStringLiteral("TBxPrintTextWidget"))->createWidget(nullptr));
+    std::unique_ptr<QWidget> text(Widget(QStringLiteral("Bxr::TBxPrintTextWidget"))->createWidget(nullptr));
     auto* textMenu = qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), text.get());
     ASSERT_TRUE(textMenu);
     ASSERT_EQ(textMenu->taskActions().size(), 2);
@@ -159,7 +160,7 @@ TEST(DesignerPlugin, AFormKeepsItsReportThroughTheUiFile)
 {
     QWidget form;
     form.setObjectName(QStringLiteral("Form"));
-    auto* host = qobject_cast<TBxReportWidget*>(Widget(QStringLiteral("TBxReportWidget"))->createWidget(&form));
+    auto* host = qobject_cast<TBxReportWidget*>(Widget(QStringLiteral("Bxr::TBxReportWidget"))->createWidget(&form));
     host->setObjectName(QStringLiteral("invoiceReport"));
     TBxReport* report = host->Report();
     report->AddBand(btPageHeader, false);
@@ -174,7 +175,7 @@ TEST(DesignerPlugin, AFormKeepsItsReportThroughTheUiFile)
     ui.open(QIODevice::WriteOnly);
     builder.save(&ui, &form);
     ui.close();
-    ASSERT_TRUE(ui.data().contains("TBxReportWidget")) << ui.data().toStdString();
+    ASSERT_TRUE(ui.data().contains("class=\"Bxr::TBxReportWidget\"")) << ui.data().toStdString();
 
     ui.open(QIODevice::ReadOnly);
     std::unique_ptr<QWidget> loaded(builder.load(&ui));

@@ -59,7 +59,7 @@ void TBxWidgetPlugin::initialize(QDesignerFormEditorInterface* core)
 QString TBxWidgetPlugin::domXml() const
 {
     return QStringLiteral("<ui language=\"c++\"><widget class=\"%1\" name=\"%2\"/></ui>")
-        .arg(m_entry.className, m_entry.className.mid(1, 1).toLower() + m_entry.className.mid(2));
+        .arg(name(), m_entry.className.mid(1, 1).toLower() + m_entry.className.mid(2));
 }
 
 TBxrDesignerPlugins::TBxrDesignerPlugins(QObject* parent) : QObject(parent)

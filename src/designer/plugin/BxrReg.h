@@ -29,7 +29,8 @@ public:
     };
     TBxWidgetPlugin(TEntry entry, QObject* parent);
 
-    QString name() const override { return m_entry.className; }
+    // The class as uic writes it into a host's code, with its namespace ("Bxr::TBxRuler").
+    QString name() const override { return QStringLiteral("Bxr::") + m_entry.className; }
     QString group() const override { return m_entry.group; }
     QString toolTip() const override { return m_entry.toolTip; }
     QString whatsThis() const override { return m_entry.toolTip; }
