@@ -16,7 +16,7 @@ class TDataSource;
 class TSqlQuery;
 class TSqlTable;
 class TStringGrid;
-}
+}   // namespace Bxr
 
 using namespace Bxr;
 

@@ -81,7 +81,7 @@ const QHash<QString, QString>& glyphs()
          "' stroke-width='1.6'/>"},
         {"groups",
          "<path d='M3 4h18v4H3z' fill='" BLUE "'/><path d='M6 10h15v4H6z' fill='#8fb3da'/><path d='M6 16h15v4H6z' "
-                                              "fill='#8fb3da'/><path d='M4 8v10h2' fill='none' stroke='" INK "'/>"},
+         "fill='#8fb3da'/><path d='M4 8v10h2' fill='none' stroke='" INK "'/>"},
         {"explorer",
          "<path d='M3 4h7v4H3zM8 11h7v4H8zM8 17h7v4H8z' fill='#dfe7f1' stroke='" INK
          "' stroke-width='0.9'/><path d='M5 8v11h3M5 13h3' fill='none' stroke='" INK

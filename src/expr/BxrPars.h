@@ -181,8 +181,8 @@ private:
 // itself (Null after a failed evaluation); with a running calculation, the running result as
 // a number.
 BXR_EXPORT Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression, const QString& Format,
-                           TCalcType CalcType, const Variant& PrevValue, const Variant& CurValue,
-                           const TGetVariableEvent& GetVariable, TCalcRunning* Running = nullptr,
-                           QString* Error = nullptr, Variant* Value = nullptr);
+                                      TCalcType CalcType, const Variant& PrevValue, const Variant& CurValue,
+                                      const TGetVariableEvent& GetVariable, TCalcRunning* Running = nullptr,
+                                      QString* Error = nullptr, Variant* Value = nullptr);
 
 }   // namespace Bxr

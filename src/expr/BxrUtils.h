@@ -27,7 +27,8 @@ BXR_EXPORT QString GetFieldName(const QString& Reference);   // "Orders.Qty" -> 
 BXR_EXPORT QString SetExpression(const QString& DataSetName, const QString& FieldName);
 
 // Text read as a number with the settings' separators; Default when empty, blank or no number.
-BXR_EXPORT double StrToFloatDef(const QString& Text, double Default, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT double StrToFloatDef(const QString& Text, double Default,
+                                const TFormatSettings& fs = DefaultFormatSettings());
 BXR_EXPORT QString PadLSpace(const QString& Text, int Width);
 BXR_EXPORT QString PadRSpace(const QString& Text, int Width);
 BXR_EXPORT QString ReplaceChr(const QString& Text, QChar From, QChar To);

@@ -233,8 +233,8 @@ void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool Se
     for (auto it = Properties.cbegin(); it != Properties.cend(); ++it) {
         const QByteArray name = it.key().toLatin1();
         if (filter->metaObject()->indexOfProperty(name.constData()) < 0) {
-            throw EBxPrintError(QStringLiteral("The %1 export has no setting %2")
-                                    .arg(ClassicName(FilterClass), it.key()));
+            throw EBxPrintError(
+                QStringLiteral("The %1 export has no setting %2").arg(ClassicName(FilterClass), it.key()));
         }
         try {
             filter->setProperty(name.constData(), it.value());

@@ -224,8 +224,8 @@ BXR_EXPORT const QList<TBxrExportEntry>& lstBxrExports();
 
 // Replaces any registration of the class, registers it with the class registry and appends it.
 // A class without a name is ignored.
-BXR_EXPORT void RegisterBxrExport(const QMetaObject* FilterClass, const QString& Ext, int CaptionResId, const QString& Caption,
-                       int FilterResId, const QString& Filter, int Module = 0);
+BXR_EXPORT void RegisterBxrExport(const QMetaObject* FilterClass, const QString& Ext, int CaptionResId,
+                                  const QString& Caption, int FilterResId, const QString& Filter, int Module = 0);
 BXR_EXPORT void UnRegisterBxrExport(const QMetaObject* FilterClass);
 
 // The registered class of that name (case-insensitive), or null unless it derives from TBxrExport.
@@ -247,7 +247,8 @@ BXR_EXPORT QString ExportPageFileName(const QString& FileName, int Page, int Bar
 // that is not a filter, EBxPrintError for a component without pages.
 // Properties names the filter's published properties to set before it starts (a PNG
 // "Resolution", say); EBxPrintError for one the filter does not have or a value it refuses.
-BXR_EXPORT void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles, const QStringList& Pages,
-              const QMetaObject* FilterClass, int Jobs = 0, const QVariantMap& Properties = {});
+BXR_EXPORT void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
+                         const QStringList& Pages, const QMetaObject* FilterClass, int Jobs = 0,
+                         const QVariantMap& Properties = {});
 
 }   // namespace Bxr

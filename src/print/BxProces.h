@@ -63,8 +63,8 @@ private:
     int m_lastLength = 0;
 };
 
-BXR_EXPORT bool CreateProgressDlg(int LanguageShift, const QString& Caption, const QString& Text, const QString& CancelCaption,
-                       int Min, int Max, int Position);
+BXR_EXPORT bool CreateProgressDlg(int LanguageShift, const QString& Caption, const QString& Text,
+                                  const QString& CancelCaption, int Min, int Max, int Position);
 // False when no dialog is open.
 BXR_EXPORT bool UpdateProgressDlg(const QString& Text, int Position);
 // The cancelled flag of the open dialog; False when none is open.

@@ -50,8 +50,7 @@ int TBxrBand::AddElement(const QMetaObject* ControlClass)
     auto* element = qobject_cast<TBxrControl*>(obj);
     if (!element) {
         delete obj;
-        throw EComponentError(
-            QStringLiteral("%1 is not a report element class").arg(ClassicName(ControlClass)));
+        throw EComponentError(QStringLiteral("%1 is not a report element class").arg(ClassicName(ControlClass)));
     }
     if (Report()) {
         element->SetDisplayName(Report()->GetUniqueName(element->DisplayName()));

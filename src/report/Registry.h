@@ -26,7 +26,8 @@ struct BXR_EXPORT TBxrControlEntry {
 // The registered element classes in registration order.
 BXR_EXPORT const QList<TBxrControlEntry>& lstBxrControls();
 
-BXR_EXPORT void RegisterBxrControl(const QMetaObject* ControlClass, int HintId, const QString& Hint, int ResourceModule = 0);
+BXR_EXPORT void RegisterBxrControl(const QMetaObject* ControlClass, int HintId, const QString& Hint,
+                                   int ResourceModule = 0);
 BXR_EXPORT void UnRegisterBxrControl(const QMetaObject* ControlClass);
 
 }   // namespace Bxr

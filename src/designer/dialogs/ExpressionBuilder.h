@@ -65,7 +65,7 @@ private:
 };
 
 // Shows the builder on Expr; true on OK with Expr replaced, false on Cancel (Expr untouched).
-BXR_EXPORT bool ExpressionBuilder(QString& Expr, int Shift, const TDataSetList& DataSets, const TBxReport* Report = nullptr,
-                       QWidget* Parent = nullptr);
+BXR_EXPORT bool ExpressionBuilder(QString& Expr, int Shift, const TDataSetList& DataSets,
+                                  const TBxReport* Report = nullptr, QWidget* Parent = nullptr);
 
 }   // namespace Bxr

@@ -245,7 +245,7 @@ private:
 // Convenience: a component tree as a "TPF0" stream and back.
 BXR_EXPORT QByteArray ComponentToStream(TComponent* root);
 // unresolved, when given, receives the references the stream names but the tree lacks.
-BXR_EXPORT TComponent* StreamToComponent(const QByteArray& stream, TComponent* root = nullptr, TComponent* owner = nullptr,
-                              TUnresolvedReferences* unresolved = nullptr);
+BXR_EXPORT TComponent* StreamToComponent(const QByteArray& stream, TComponent* root = nullptr,
+                                         TComponent* owner = nullptr, TUnresolvedReferences* unresolved = nullptr);
 
 }   // namespace Bxr

@@ -33,7 +33,8 @@ BXR_EXPORT TComponent* ReadComponentRes(QIODevice& in, TComponent* instance);
 BXR_EXPORT void WriteReportFile(QIODevice& out, const QByteArray& banner, TComponent* instance);
 BXR_EXPORT TComponent* ReadReportFile(QIODevice& in, TComponent* instance, TUnresolvedReferences* unresolved = nullptr);
 // The same from a file; every error names the file.
-BXR_EXPORT TComponent* ReadReportFile(const QString& fileName, TComponent* instance, TUnresolvedReferences* unresolved = nullptr);
+BXR_EXPORT TComponent* ReadReportFile(const QString& fileName, TComponent* instance,
+                                      TUnresolvedReferences* unresolved = nullptr);
 
 // The "TPF0" stream held in data: a report file, a bare resource or a bare stream.
 BXR_EXPORT QByteArray ExtractComponentStream(const QByteArray& data);

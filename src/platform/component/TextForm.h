@@ -15,6 +15,6 @@ BXR_EXPORT bool LooksLikeObjectText(const QByteArray& data);
 // unknown property or a value of the wrong kind; nothing read stays behind. unresolved, when
 // given, receives the references the text names but the tree lacks.
 BXR_EXPORT TComponent* ReadComponentText(const QByteArray& data, const QString& sourceName, TComponent* root,
-                              TComponent* owner = nullptr, TUnresolvedReferences* unresolved = nullptr);
+                                         TComponent* owner = nullptr, TUnresolvedReferences* unresolved = nullptr);
 
 }   // namespace Bxr

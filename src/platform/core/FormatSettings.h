@@ -83,8 +83,10 @@ public:
 // section's picture uses the zero section. Rounding is half away from zero on the shortest
 // decimal digits of the value (2.675 with "0.00" gives 2.68). An empty picture or section
 // gives FloatToStr. A degenerate "0." shows no decimal separator.
-BXR_EXPORT QString FormatFloat(const QString& format, double value, const TFormatSettings& fs = DefaultFormatSettings());
-BXR_EXPORT QString FormatDateTime(const QString& format, double dateTime, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT QString FormatFloat(const QString& format, double value,
+                               const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT QString FormatDateTime(const QString& format, double dateTime,
+                                  const TFormatSettings& fs = DefaultFormatSettings());
 // Up to 15 significant digits, no grouping; exponent form ("1E20", "1.5E-7") when the number
 // needs more than 15 integer digits or is below 0.0001.
 BXR_EXPORT QString FloatToStr(double value, const TFormatSettings& fs = DefaultFormatSettings());

@@ -23,6 +23,6 @@ BXR_EXPORT QList<TCsvRecord> ParseCsv(const QString& text, QChar delimiter, cons
 
 // As ParseCsv, handing each record to Each as it is read (the one record object is reused).
 BXR_EXPORT void ForEachCsvRecord(const QString& text, QChar delimiter, const QString& sourceName,
-                      const std::function<void(const TCsvRecord&)>& Each);
+                                 const std::function<void(const TCsvRecord&)>& Each);
 
 }   // namespace Bxr

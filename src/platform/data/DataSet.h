@@ -6,12 +6,12 @@
 #include "platform/core/Exception.h"
 #include "platform/core/Variant.h"
 
+#include "platform/component/Alignment.h"
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include "platform/component/Alignment.h"
 
 namespace Bxr {
 

@@ -72,7 +72,7 @@ BXR_EXPORT inline TMeasuredFontPtr MeasuredFont(const TFont& f)
 constexpr int kMeasuredFontCacheLimit = 256;
 BXR_EXPORT int MeasuredFontCacheCount();
 // The Qt font of a logical font as a TFont would give it (for players of foreign records).
-BXR_EXPORT QFont LogicalFontToQFont(const QString& name, int height, int weight, bool italic, bool underline, bool strikeOut,
-                         int pitch);
+BXR_EXPORT QFont LogicalFontToQFont(const QString& name, int height, int weight, bool italic, bool underline,
+                                    bool strikeOut, int pitch);
 
 }   // namespace Bxr
