@@ -770,6 +770,7 @@ void TfrmReportDesigner::ReCreateBands()
     pnlPage->layout()->activate();
     pnlPage->adjustSize();
     WMChangeSelected();
+    RefreshExplorer();
 }
 
 TBxBandSection* TfrmReportDesigner::SectionOf(const TBxrBand* band) const
@@ -895,6 +896,7 @@ void TfrmReportDesigner::Changed(const QString& what)
     m_state = now;
     m_undo->push(new TBxDesignCommand(this, std::move(before), std::move(now), what));
     UpdateCaption();
+    RefreshExplorer();
 }
 
 bool TfrmReportDesigner::Modified() const
@@ -1390,6 +1392,13 @@ void TfrmReportDesigner::ToggleExplorer()
         return;
     }
     m_explorer->setVisible(btnBxrExplorer->isChecked());
+}
+
+void TfrmReportDesigner::RefreshExplorer()
+{
+    if (m_explorer && DesignerDialogs().RefreshExplorer) {
+        DesignerDialogs().RefreshExplorer(m_explorer);
+    }
 }
 
 void TfrmReportDesigner::ShowError(const QString& message)

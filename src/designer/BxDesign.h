@@ -181,6 +181,7 @@ private:
     void RunWizard();
     void RunGroups();
     void ToggleExplorer();
+    void RefreshExplorer();
     void ShowError(const QString& message);
     // Report state for undo: the file bytes and the selected element codes.
     struct TSnapshot {

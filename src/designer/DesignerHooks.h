@@ -46,6 +46,10 @@ struct BXR_EXPORT TBxDesignerDialogs {
     // The explorer: a tool window beside the designer, created once per designer window and
     // owned by `parent`; refreshed through its own slots when the report changes.
     std::function<QWidget*(TBxReport* report, TBxDesignerWindowLink* window, QWidget* parent)> CreateExplorer;
+    // Called by the window after every change of the report's bands or elements (delete, cut,
+    // paste, undo, a new band, the wizard, the groups dialog, ...): the explorer refills its
+    // report tree, so that no node outlives the element it shows.
+    std::function<void(QWidget* explorer)> RefreshExplorer;
 };
 
 // The one set of hooks of the process.

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Bxr {
 
 namespace {
@@ -55,6 +57,8 @@ QStringList TBxrExplorerTree::mimeTypes() const
 QMimeData* TBxrExplorerTree::MimeFor(QTreeWidgetItem* item) const
 {
     if (!item || !item->parent()) return nullptr;
+    // A node the report has moved on from drags nothing: its code may name another element now.
+    if (m_kind == 0 && IsCurrent && !IsCurrent(item)) return nullptr;
     auto* mime = new QMimeData;
     if (m_kind == 0) {
         mime->setData(QLatin1String(kBxMimeElement), QByteArray::number(item->data(0, CodeRole).toInt()));
@@ -156,6 +160,7 @@ TfrmBxrExplorer::TfrmBxrExplorer(TBxReport* report, TBxDesignerWindowLink* windo
     m_watch->setInterval(500);
     connect(m_watch, &QTimer::timeout, this, &TfrmBxrExplorer::CheckForChanges);
     tvReport->OnMoveElement = [this](int code, QTreeWidgetItem* target) { MoveElement(code, target); };
+    tvReport->IsCurrent = [this](const QTreeWidgetItem* item) { return IsCurrentNode(item); };
     connect(tvDataSources, &QTreeWidget::currentItemChanged, this, &TfrmBxrExplorer::updateButtons);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmBxrExplorer::AddDataSet);
     connect(btnEdit, &QPushButton::clicked, this, &TfrmBxrExplorer::EditDataSet);
@@ -186,9 +191,11 @@ QString TfrmBxrExplorer::structureSignature() const
 {
     QString s;
     if (!m_report) return s;
+    // The elements' addresses too: an undo puts back equal elements as new objects.
+    auto address = [](const void* p) { return QString::number(quintptr(p), 16); };
     for (TBxrBand* b : m_report->Bands()) {
-        s += QString::number(int(b->BandType())) + b->Expression() + QLatin1Char('{');
-        for (TBxrControl* e : b->Elements()) s += e->DisplayName() + QLatin1Char('\x1f');
+        s += address(b) + QString::number(int(b->BandType())) + b->Expression() + QLatin1Char('{');
+        for (TBxrControl* e : b->Elements()) s += address(e) + e->DisplayName() + QLatin1Char('\x1f');
         s += QLatin1Char('}');
     }
     return s;
@@ -196,12 +203,25 @@ QString TfrmBxrExplorer::structureSignature() const
 
 void TfrmBxrExplorer::CheckForChanges()
 {
-    if (structureSignature() != m_signature) FillReportTree();
+    const bool freed = std::any_of(m_nodeElements.cbegin(), m_nodeElements.cend(),
+                                   [](const QPointer<TBxrControl>& e) { return e.isNull(); });
+    if (freed || structureSignature() != m_signature) FillReportTree();
+}
+
+bool TfrmBxrExplorer::IsCurrentNode(const QTreeWidgetItem* item) const
+{
+    if (!item || !item->parent() || !m_report) return false;
+    const QPointer<TBxrControl> element = m_nodeElements.value(item);
+    if (!element) return false;
+    const int code = item->data(0, CodeRole).toInt();
+    TBxrBand* band = m_report->GetBand(code / 1000);
+    return band && band->Elements().value(code % 1000) == element.data();
 }
 
 void TfrmBxrExplorer::FillReportTree()
 {
     tvReport->clear();
+    m_nodeElements.clear();
     m_signature = structureSignature();
     if (!m_report) return;
     const QList<TBxrBand*>& bands = m_report->Bands();
@@ -218,6 +238,7 @@ void TfrmBxrExplorer::FillReportTree()
             auto* child = new QTreeWidgetItem(node, {elements[e]->DisplayName()});
             child->setData(0, CodeRole, b * 1000 + e);
             child->setData(0, IsElementRole, true);
+            m_nodeElements.insert(child, elements[e]);
             child->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
         }
     }
@@ -275,6 +296,11 @@ void TfrmBxrExplorer::FillVariablesTree()
 void TfrmBxrExplorer::MoveElement(int sourceCode, QTreeWidgetItem* target)
 {
     if (!m_report || !target || !m_window) return;
+    // A drop on a node of an element that is gone (or moved) would land in the wrong place.
+    if (target->parent() && !IsCurrentNode(target)) {
+        FillReportTree();
+        return;
+    }
     int targetCode =
         target->parent() ? target->data(0, CodeRole).toInt() : target->data(0, CodeRole).toInt() + target->childCount();
     if (target->parent() && targetCode == sourceCode) return;

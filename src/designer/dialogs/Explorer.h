@@ -4,13 +4,16 @@
 // (data sets and fields, which are dragged onto bands) and the system variables (also dragged).
 
 #include "platform/core/BxrGlobal.h"
+#include "report/Controls.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QWidget>
+#include <functional>
 
 class QPushButton;
 class QTabWidget;
-
 class QTimer;
 
 namespace Bxr {
@@ -25,6 +28,8 @@ public:
     TBxrExplorerTree(int kind, QWidget* parent);
     int Kind() const { return m_kind; }   // 0 structure, 1 data sources, 2 variables
     std::function<void(int sourceCode, QTreeWidgetItem* target)> OnMoveElement;
+    // Whether an element node still shows the element at its code (structure tree only).
+    std::function<bool(const QTreeWidgetItem* item)> IsCurrent;
 
     // The drag contents of an item; null when it cannot be dragged.
     QMimeData* MimeFor(QTreeWidgetItem* item) const;
@@ -56,9 +61,11 @@ public:
     void MoveElement(int sourceCode, QTreeWidgetItem* target);
 
     // Refills the structure tree when the report's bands or elements changed since the last
-    // fill (checked twice a second while the explorer is shown, so that the designer's edits
-    // show without being reported one by one).
+    // fill. The designer window calls it after each change of structure; while the explorer is
+    // shown it also looks twice a second, for changes made behind the window's back.
     void CheckForChanges();
+    // True when an element node still stands for the element at its code.
+    bool IsCurrentNode(const QTreeWidgetItem* item) const;
 
     void AddDataSet();
     void EditDataSet();
@@ -87,6 +94,7 @@ private:
     TBxDesignerWindowLink* m_window;
     int m_shift;
     QString m_signature;
+    QHash<const QTreeWidgetItem*, QPointer<TBxrControl>> m_nodeElements;
     QTimer* m_watch;
 };
 

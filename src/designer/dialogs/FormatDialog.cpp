@@ -5,6 +5,7 @@
 #include "expr/FormatCodes.h"
 #include "resources/TextTable.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -257,6 +258,16 @@ void TfrmFormat::build()
         rbHour24 = named(new QRadioButton(pnlTime), "rbHour24");
         rbHour12 = named(new QRadioButton(pnlTime), "rbHour12");
         rbHour24->setChecked(true);
+        // Radio buttons are exclusive among all the buttons below their parent, which would
+        // join the sets of this dialog (and let a click on the chosen one clear it): a group
+        // per set.
+        for (const QList<QRadioButton*>& set :
+             {QList<QRadioButton*>{rbCharacter, rbNumber, rbDateTime},
+              QList<QRadioButton*>{rbStringNone, rbUpperCase, rbLowerCase, rbProperCase},
+              QList<QRadioButton*>{rbHour24, rbHour12}}) {
+            auto* group = new QButtonGroup(this);
+            for (QRadioButton* rb : set) group->addButton(rb);
+        }
         lblStringAM = new QLabel(pnlTime);
         edStringAM = named(new QLineEdit(pnlTime), "edStringAM");
         lblStringPM = new QLabel(pnlTime);

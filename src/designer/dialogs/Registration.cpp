@@ -56,6 +56,9 @@ struct TDialogRegistration {
         hooks.CreateExplorer = [](TBxReport* report, TBxDesignerWindowLink* window, QWidget* parent) {
             return CreateReportExplorer(report, window, parent);
         };
+        hooks.RefreshExplorer = [](QWidget* explorer) {
+            if (auto* e = qobject_cast<TfrmBxrExplorer*>(explorer)) e->CheckForChanges();
+        };
         hooks.EditPenStyle = [](int& width, int& penStyle, QWidget* parent) {
             return EditPenStyle(width, penStyle, shiftOfWindow(parent), activeParent(parent));
         };

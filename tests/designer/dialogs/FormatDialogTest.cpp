@@ -52,6 +52,31 @@ TEST_F(FormatDialog, UpperCaseAndTrimReopenWithTheirSample)
     EXPECT_EQ(o.dlg.lblSample->text(), QStringLiteral("TEST SAMPLE"));
 }
 
+// A click on the choice that is already made keeps it: each set of choices stays one choice
+// even though the dialog holds several sets.
+TEST_F(FormatDialog, ClickingTheChosenOptionAgainKeepsIt)
+{
+    const struct {
+        const char* format;
+        QRadioButton* TfrmFormat::*chosen;
+        const char* after;
+    } cases[] = {
+        {"@N ", &TfrmFormat::rbNumber, "@N "},           {"@C ", &TfrmFormat::rbCharacter, "@C "},
+        {"@D @DS ", &TfrmFormat::rbDateTime, "@D @DS "}, {"@C @U ", &TfrmFormat::rbUpperCase, "@C @U "},
+        {"@T @T24 ", &TfrmFormat::rbHour24, nullptr},
+    };
+    for (const auto& c : cases) {
+        Opened o{QString::fromLatin1(c.format)};
+        QRadioButton* rb = o.dlg.*c.chosen;
+        ASSERT_TRUE(rb->isChecked()) << c.format;
+        rb->click();
+        EXPECT_TRUE(rb->isChecked()) << c.format;
+        if (c.after) {
+            EXPECT_EQ(o.dlg.GetFormatString(), QLatin1String(c.after)) << c.format;
+        }
+    }
+}
+
 // Every family, date and time type, reopened: the same text comes back.
 TEST_F(FormatDialog, BuiltFormatsReopenToTheSameChoicesAndText)
 {

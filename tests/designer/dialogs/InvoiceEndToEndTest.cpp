@@ -1,24 +1,37 @@
 // The invoice sample rebuilt through the designer window alone: its query added in the
-// explorer's data-source editor, the layout made by the wizard (grouped by order, with order
-// totals, line counts and the page count), the order fields dragged from the explorer, the
-// page footer texts typed into property dialogs; saved, then rendered by `bxr render` without
-// --data. The text matches the shipped invoice's rendering in its data and their order.
+// explorer's data-source editor, the bands made by the wizard (grouped by order, with order
+// totals, line counts and the page count), the order fields and system data dragged from the
+// explorer, the captions typed into label dialogs, expressions and formats into expression
+// dialogs, places and sizes into the sizes dialog, band heights by their splitters, margins and
+// title into the report settings; saved, then rendered by `bxr render` without --data. Its text
+// is the shipped invoice's text, page by page, line by line (blanks between words aside).
 #include "../DesignerFixture.h"
 
+#include "controls/BxCombo.h"
+#include "controls/BxNumEd.h"
+#include "designer/BxrSets.h"
 #include "designer/DesignerHooks.h"
 #include "designer/dialogs/DataSourceDialog.h"
+#include "designer/dialogs/DialogKit.h"
 #include "designer/dialogs/Explorer.h"
+#include "designer/dialogs/FormatDialog.h"
+#include "designer/dialogs/GroupsDialog.h"
 #include "designer/dialogs/Wizard.h"
-#include "platform/data/SqlDataSet.h"
 #include "report/Registry.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,26 +44,11 @@ using namespace Bxr;
 
 namespace {
 
-void whenModal(QWidget* mainWindow, std::function<void(QWidget*)> f)
-{
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, mainWindow, f, tries] {
-        QWidget* m = QApplication::activeModalWidget();
-        if ((m && m != mainWindow) || ++*tries > 1500) {   // up to 30 s on a loaded machine
-            timer->stop();
-            timer->deleteLater();
-            if (m && m != mainWindow) f(m);
-        }
-    });
-    timer->start(20);
-}
-
 QString render(const QStringList& args)
 {
     QProcess bxr;
     bxr.start(QStringLiteral(BXR_BINARY_DIR "/apps/bxr/bxr"), QStringList{QStringLiteral("render")} + args);
-    bxr.waitForFinished(60000);
+    if (!bxr.waitForFinished(60000)) return QStringLiteral("bxr render did not finish");
     return bxr.exitCode() == 0 ? QString() : QString::fromUtf8(bxr.readAllStandardError());
 }
 
@@ -60,65 +58,272 @@ QString readText(const QString& file)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// What the invoice says, in order: each order's title and customer, its products with their
-// amounts, its total and line count, the grand total, and the page count.
-struct InvoiceContent {
-    QStringList orders;
-    QStringList products;
-    QList<double> amounts;
-    QList<QList<double>> near;   // the numbers of each product's text line and of its neighbours
-    QStringList totals;   // per totals line, its numbers (two decimals, sorted)
-    QString pageOf;
-};
-
-InvoiceContent readInvoice(const QString& text, const QStringList& productNames)
+// A text export page by page, each page its non-blank lines with runs of blanks made one: the
+// words, their lines and their order are compared, not the columns they stand in.
+QList<QStringList> pagesOf(const QString& text)
 {
-    InvoiceContent c;
-    static const QRegularExpression order(QStringLiteral("(Order \\d+)\\s+(\\S.*?\\S)\\s{2,}"));
-    static const QRegularExpression number(QStringLiteral("(-?\\d+\\.\\d+|-?\\d+)\\s*$"));
-    static const QRegularExpression page(QStringLiteral("Page\\s+\\d+\\s+of\\s+(\\d+)"));
-    const QStringList all = text.split('\n');
-    static const QRegularExpression any(QStringLiteral("\\d+(\\.\\d+)?"));
-    auto numbersOf = [](const QString& l) {
-        QList<double> out;
-        for (auto it = any.globalMatch(l); it.hasNext();) out << it.next().captured(0).toDouble();
-        return out;
-    };
-    for (int n = 0; n < all.size(); ++n) {
-        const QString line = all[n].trimmed();
-        if (auto m = order.match(line); m.hasMatch() && !line.contains(QLatin1String("total"), Qt::CaseInsensitive)) {
-            c.orders << m.captured(1) + QLatin1Char('|') + m.captured(2);
-            continue;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QList<QStringList> pages;
+    for (const QString& page : text.split(QLatin1Char('\f'))) {
+        QStringList lines;
+        for (const QString& line : page.split(QLatin1Char('\n'))) {
+            const QString words = line.simplified();
+            if (!words.isEmpty()) lines << words;
         }
-        bool product = false;
-        for (const QString& p : productNames) {
-            if (line.startsWith(p + QLatin1String("  "))) {
-                c.products << p;
-                c.amounts << number.match(line).captured(1).toDouble();
-                c.near << numbersOf(line) + (n + 1 < all.size() ? numbersOf(all[n + 1]) : QList<double>()) +
-                        (n > 0 ? numbersOf(all[n - 1]) : QList<double>());
-                product = true;
-            }
-        }
-        if (auto m = page.match(line); m.hasMatch()) {
-            c.pageOf = m.captured(1);
-            continue;
-        }
-        if (product || line.contains(QLatin1Char('/'))) continue;
-        QStringList numbers;
-        for (auto it = any.globalMatch(line); it.hasNext();)
-            numbers << QString::number(it.next().captured(0).toDouble(), 'f', 2);
-        if (!numbers.isEmpty()) {
-            numbers.sort();
-            c.totals << numbers.join(QLatin1Char(' '));
-        }
+        if (!lines.isEmpty()) pages << lines;
     }
-    return c;
+    return pages;
 }
 
 }   // namespace
 
-class InvoiceEndToEnd : public DesignerWindow {};
+class InvoiceEndToEnd : public DesignerWindow {
+protected:
+    void SetUp() override
+    {
+        DesignerWindow::SetUp();
+        // A refused OK would show a message box nobody answers: record it and go on.
+        DialogMessageHook() = [this](QWidget*, const QString& text, bool) {
+            messages << text;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        DialogMessageHook() = nullptr;
+        DesignerWindow::TearDown();
+    }
+
+    // Runs `open`, which opens a modal dialog, and answers the dialog with `fill`. A dialog that
+    // does not come up within 20 s, or is still open 10 s after it was answered, fails the test
+    // and is closed, so that the test never hangs. Works from inside another dialog's answer.
+    void withDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& fill)
+    {
+        QWidget* outer = QApplication::activeModalWidget();
+        bool answered = false;
+        auto* poll = new QTimer;
+        QElapsedTimer clock;
+        clock.start();
+        QPointer<QWidget> dialog;
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!answered && m && m != w.get() && m != outer) {
+                answered = true;
+                dialog = m;
+                clock.restart();
+                fill(m);
+                return;
+            }
+            if (clock.elapsed() > (answered ? 10000 : 20000)) {
+                ADD_FAILURE() << (answered ? "a dialog stayed open after its answer" : "no dialog came up");
+                if (auto* d = qobject_cast<QDialog*>(dialog.data())) d->reject();
+                poll->stop();
+            }
+        });
+        poll->start(20);
+        open();
+        poll->stop();
+        delete poll;
+        EXPECT_TRUE(answered);
+    }
+
+    static void type(QLineEdit* e, const QString& text)
+    {
+        ASSERT_TRUE(e);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+    }
+    static void ok(QWidget* d)
+    {
+        auto* b = d->findChild<QPushButton*>(QStringLiteral("btnOK"));
+        ASSERT_TRUE(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    static QPoint centre(const TBxrControl* c)
+    {
+        return QPoint(c->Left() + c->Width() / 2, c->Top() + c->Height() / 2);
+    }
+
+    // The element's property dialog, by a double click on it.
+    void properties(TBxrControl* c, const std::function<void(QWidget*)>& fill)
+    {
+        withDialog([&] { QTest::mouseDClick(view(c->Band()), Qt::LeftButton, {}, centre(c)); }, fill);
+    }
+    void caption(TBxrControl* c, const QString& text)
+    {
+        properties(c, [&](QWidget* d) {
+            type(d->findChild<QLineEdit*>(QStringLiteral("edDisplayName")), text);
+            ok(d);
+        });
+        EXPECT_EQ(c->DisplayName(), text);
+    }
+    // An expression's expression (when given) typed into its dialog, and its format chosen in
+    // the format dialog that the dialog's "..." button opens.
+    void expression(TBxrControl* c, const QString& expr, const std::function<void(TfrmFormat*)>& choose)
+    {
+        properties(c, [&](QWidget* d) {
+            if (!expr.isEmpty()) {
+                auto* combo = d->findChild<QComboBox*>(QStringLiteral("cbExpression"));
+                type(combo->lineEdit(), expr);
+            }
+            withDialog(
+                [&] { QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnFormat")), Qt::LeftButton); },
+                [&](QWidget* f) {
+                    auto* format = qobject_cast<TfrmFormat*>(f);
+                    ASSERT_TRUE(format);
+                    choose(format);
+                    click(format->btnOK);
+                });
+            ok(d);
+        });
+    }
+    // Number formats: the given decimals, rounded to them, no currency sign.
+    static std::function<void(TfrmFormat*)> decimals(int n)
+    {
+        return [n](TfrmFormat* f) {
+            f->rbNumber->click();
+            f->pcFormat->setCurrentWidget(f->tsNumber);
+            if (f->cbDefaultNumber->isChecked()) f->cbDefaultNumber->click();
+            f->cbDecimals->setCurrentIndex(f->cbDecimals->findText(QString::number(n)));
+            f->cbRoundBy->setCurrentIndex(
+                f->cbRoundBy->findText(n == 0 ? QStringLiteral("1") : QStringLiteral("0.01")));
+            if (f->cbCurrencySign->isChecked()) f->cbCurrencySign->click();
+        };
+    }
+    // The short date and no time.
+    static void shortDate(TfrmFormat* f)
+    {
+        f->rbDateTime->click();
+        f->cbDateType->setCurrentIndex(1);
+        f->cbTimeType->setCurrentIndex(f->cbTimeType->count() - 1);
+    }
+    // Place and size through the element menu's "Sizes..." (a right click on the element).
+    void place(TBxrControl* c, int left, int top, int width, int height)
+    {
+        TBxBandView* v = view(c->Band());
+        QTest::mouseClick(v, Qt::RightButton, {}, centre(c));
+        QAction* sizes = w->pmBxrControl->findChild<QAction*>(QStringLiteral("miSizes"));
+        withDialog([&] { sizes->trigger(); },
+                   [&](QWidget* d) {
+                       type(d->findChild<QLineEdit*>(QStringLiteral("edLeft")), QString::number(left));
+                       type(d->findChild<QLineEdit*>(QStringLiteral("edTop")), QString::number(top));
+                       type(d->findChild<QLineEdit*>(QStringLiteral("edWidth")), QString::number(width));
+                       type(d->findChild<QLineEdit*>(QStringLiteral("edHeight")), QString::number(height));
+                       ok(d);
+                   });
+        w->pmBxrControl->hide();
+        EXPECT_EQ(QRect(c->Left(), c->Top(), c->Width(), c->Height()), QRect(left, top, width, height))
+            << c->DisplayName().toStdString();
+    }
+    // A new label from the palette, put down where it goes, its caption typed in, then placed.
+    TBxrControl* newLabel(TBxrBand* b, const QString& text, const QRect& r)
+    {
+        int i = 0;
+        while (lstBxrControls()[i].Class != &TBxrLabel::staticMetaObject) ++i;
+        click(w->PaletteButtons[i]);
+        const qsizetype before = b->Elements().size();
+        click(view(b), r.topLeft() + QPoint(2, 2));   // just inside, clear of a neighbour's edge
+        EXPECT_EQ(b->Elements().size(), before + 1) << text.toStdString();
+        TBxrControl* c = b->Elements().last();
+        caption(c, text);
+        place(c, r.left(), r.top(), r.width(), r.height());
+        return c;
+    }
+    // The band's height by dragging its splitter.
+    void height(TBxrBand* b, int h)
+    {
+        QWidget* splitter = w->SectionOf(b)->Splitter();
+        const int delta = h - b->Height();
+        QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(20, 1));
+        QTest::mouseMove(splitter, QPoint(20, 1 + delta));
+        QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(20, 1 + delta));
+        EXPECT_EQ(b->Height(), h) << b->GetBandName().toStdString();
+    }
+    // A band's "Stretch" switched off through its menu (a right click on an empty spot).
+    void noStretch(TBxrBand* b, const QPoint& emptySpot)
+    {
+        if (!b->Stretch()) return;
+        QTest::mouseClick(view(b), Qt::RightButton, {}, emptySpot);
+        w->pmBxrControl->findChild<QAction*>(QStringLiteral("miStretch"))->trigger();
+        w->pmBxrControl->hide();
+        EXPECT_FALSE(b->Stretch()) << b->GetBandName().toStdString();
+    }
+    // The font size typed into the tool bar, for the selected elements.
+    void fontSize(int size)
+    {
+        QLineEdit* e = w->cbFontSize->lineEdit();
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e, QString::number(size));
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    // Frame sides through the element menu, the line's thickness through the line type dialog
+    // (text starts inside the frame).
+    void frame(TBxrControl* c, bool top, bool bottom, int width)
+    {
+        const std::pair<const char*, bool> sides[] = {{"miFrameTop", top}, {"miFrameBottom", bottom}};
+        for (auto [action, wanted] : sides) {
+            const bool has =
+                QLatin1String(action) == QLatin1String("miFrameTop") ? c->Frame()->TopSide() : c->Frame()->BottomSide();
+            if (has == wanted) continue;
+            QTest::mouseClick(view(c->Band()), Qt::RightButton, {}, centre(c));
+            w->pmBxrControl->findChild<QAction*>(QLatin1String(action))->trigger();
+            w->pmBxrControl->hide();
+        }
+        click(w->btnUnGroup);
+        click(view(c->Band()), centre(c));
+        withDialog([&] { click(w->btnTypeLine); },
+                   [&](QWidget* d) {
+                       auto* thickness = d->findChild<QWidget*>(QStringLiteral("edThickness"));
+                       ASSERT_TRUE(thickness);
+                       thickness->setFocus();
+                       QTest::keyClick(thickness, Qt::Key_A, Qt::ControlModifier);
+                       QTest::keyClicks(thickness, QString::number(width));
+                       ok(d);
+                   });
+        EXPECT_EQ(c->Frame()->TopSide(), top);
+        EXPECT_EQ(c->Frame()->BottomSide(), bottom);
+        EXPECT_EQ(c->Frame()->Width(), width);
+    }
+    // Font size and boldness of elements through the font tool bar.
+    void font(const QList<TBxrControl*>& elements, int size, bool bold)
+    {
+        click(w->btnUnGroup);
+        for (TBxrControl* c : elements) click(view(c->Band()), centre(c), Qt::ShiftModifier);
+        fontSize(size);
+        if (w->btnBold->isChecked() != bold) click(w->btnBold);
+        for (TBxrControl* c : elements) {
+            EXPECT_EQ(c->Font()->Size(), size) << c->DisplayName().toStdString();
+            EXPECT_EQ(c->Font()->Style().testFlag(TFont::fsBold), bold) << c->DisplayName().toStdString();
+        }
+    }
+    // Deletes elements picked by clicks (shift adds to the choice) and the Delete key.
+    void remove(const QList<TBxrControl*>& elements)
+    {
+        report->SelectElements(1);
+        for (TBxrControl* c : elements) click(view(c->Band()), centre(c), Qt::ShiftModifier);
+        QTest::keyClick(view(elements.first()->Band()), Qt::Key_Delete);
+    }
+    // A drag from an explorer tree dropped onto a band's surface.
+    void dropOn(TBxrBand* b, QMimeData* mime, const QPoint& at)
+    {
+        ASSERT_TRUE(mime);
+        QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(view(b), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(view(b), &drop);
+        delete mime;
+    }
+    template <class T>
+    T* last(TBxrBand* b)
+    {
+        return qobject_cast<T*>(b->Elements().last());
+    }
+
+    QStringList messages;
+};
 
 TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTheSample)
 {
@@ -131,144 +336,253 @@ TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTh
     auto* explorer = w->findChild<TfrmBxrExplorer*>();
     ASSERT_TRUE(explorer && explorer->isVisible());
     explorer->pcExplorer->setCurrentIndex(1);
-    whenModal(w.get(), [&](QWidget* d) {
-        auto* ds = qobject_cast<TfrmEditDS*>(d);
-        ASSERT_TRUE(ds);
-        QTest::keyClicks(ds->edName, QStringLiteral("Lines"));
-        ds->rbQuery->click();
-        ds->cbDatabaseName->setEditText(db);
-        ds->memoSQL->setPlainText(sql);
-        click(ds->btnOK);
-    });
-    click(explorer->btnAdd);
+    withDialog([&] { click(explorer->btnAdd); },
+               [&](QWidget* d) {
+                   auto* ds = qobject_cast<TfrmEditDS*>(d);
+                   ASSERT_TRUE(ds);
+                   QTest::keyClicks(ds->edName, QStringLiteral("Lines"));
+                   ds->rbQuery->click();
+                   ds->cbDatabaseName->setEditText(db);
+                   ds->memoSQL->setPlainText(sql);
+                   click(ds->btnOK);
+               });
     ASSERT_EQ(explorer->tvDataSources->topLevelItemCount(), 1);
     ASSERT_EQ(report->StoredDataSets().size(), 1);
 
     // The wizard: columnar, "Presentative" (date, page number and page count in the footer),
     // the line fields, grouped by order, with the order total, the line count and the grand total.
-    whenModal(w.get(), [&](QWidget* d) {
-        auto* wiz = qobject_cast<TfrmBxrWizard*>(d);
-        ASSERT_TRUE(wiz);
-        wiz->rbTypes[1]->click();
-        wiz->rbStyles[2]->click();
-        click(wiz->btnNext);
-        const QStringList wanted{"product", "quantity", "unit_price", "discount", "amount"};
-        for (int i = 0; i < wiz->lvFields->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* row = wiz->lvFields->topLevelItem(i);
-            row->setCheckState(0, wanted.contains(row->text(2)) ? Qt::Checked : Qt::Unchecked);
-        }
-        click(wiz->btnNext);
-        click(wiz->cbGroup[0]);
-        wiz->cbGroupBy[0]->setCurrentIndex(wiz->cbGroupBy[0]->findText(QStringLiteral("Lines.order_id")));
-        ASSERT_TRUE(wiz->cbGroup[1]->isChecked());   // the next level follows; one level is enough
-        click(wiz->cbGroup[1]);
-        click(wiz->btnNext);
-        wiz->SetCalculation(1, QStringLiteral("Lines.amount"), int(ctSum), QStringLiteral("Lines.order_id"));
-        wiz->SetCalculation(2, QStringLiteral("Lines.product"), int(ctCount), QStringLiteral("Lines.order_id"));
-        wiz->SetCalculation(3, QStringLiteral("Lines.amount"), int(ctSum), QStringLiteral("End Of Report"));
-        click(wiz->btnCancel);   // "Create"
-    });
     answer = TfrmReportDesigner::saDiscard;   // the wizard replaces the (only just begun) layout
-    click(w->btnWizardReport);
+    withDialog([&] { click(w->btnWizardReport); },
+               [&](QWidget* d) {
+                   auto* wiz = qobject_cast<TfrmBxrWizard*>(d);
+                   ASSERT_TRUE(wiz);
+                   wiz->rbTypes[1]->click();
+                   wiz->rbStyles[2]->click();
+                   click(wiz->btnNext);
+                   const QStringList wanted{"product", "quantity", "unit_price", "discount", "amount"};
+                   for (int i = 0; i < wiz->lvFields->topLevelItemCount(); ++i) {
+                       QTreeWidgetItem* row = wiz->lvFields->topLevelItem(i);
+                       row->setCheckState(0, wanted.contains(row->text(2)) ? Qt::Checked : Qt::Unchecked);
+                   }
+                   click(wiz->btnNext);
+                   click(wiz->cbGroup[0]);
+                   wiz->cbGroupBy[0]->setCurrentIndex(wiz->cbGroupBy[0]->findText(QStringLiteral("Lines.order_id")));
+                   ASSERT_TRUE(wiz->cbGroup[1]->isChecked());   // the next level follows; one is enough
+                   click(wiz->cbGroup[1]);
+                   click(wiz->btnNext);
+                   wiz->SetCalculation(1, QStringLiteral("Lines.amount"), int(ctSum), QStringLiteral("Lines.order_id"));
+                   wiz->SetCalculation(2, QStringLiteral("Lines.product"), int(ctCount),
+                                       QStringLiteral("Lines.order_id"));
+                   wiz->SetCalculation(3, QStringLiteral("Lines.amount"), int(ctSum), QStringLiteral("End Of Report"));
+                   click(wiz->btnCancel);   // "Create"
+               });
     ASSERT_NE(band(btGroupHeader), nullptr);
     ASSERT_NE(band(btReportSummary), nullptr);
 
-    // The order's title, customer, city and date dragged from the explorer into the group
-    // header; the captions the drops make are removed, the values kept.
-    explorer->FillDataTree();
+    // Report settings: the title the page footer shows, no title band, the sample's margins, two
+    // passes for the page count.
+    withDialog([&] { click(w->btnReportSet); },
+               [&](QWidget* d) {
+                   auto* set = qobject_cast<TfrmReportSet*>(d);
+                   ASSERT_TRUE(set);
+                   type(set->edTitle, QStringLiteral("Invoices"));
+                   if (set->cbReportTitle->isChecked()) click(set->cbReportTitle);
+                   if (set->cbDefaultMargins->isChecked()) click(set->cbDefaultMargins);
+                   type(set->edMarginLeft, QStringLiteral("150"));
+                   type(set->edMarginTop, QStringLiteral("120"));
+                   type(set->edMarginRight, QStringLiteral("150"));
+                   type(set->edMarginBottom, QStringLiteral("120"));
+                   if (!set->cbTwoPass->isChecked()) click(set->cbTwoPass);
+                   click(set->btnOK);
+               });
+    ASSERT_EQ(band(btReportTitle), nullptr);
+    ASSERT_TRUE(report->TwoPass());
+
+    // Groups dialog: a new page for an order when less than 120 pixels are left.
+    withDialog([&] { click(w->btnGroups); },
+               [&](QWidget* d) {
+                   auto* g = qobject_cast<TfrmGroups*>(d);
+                   ASSERT_TRUE(g);
+                   g->lbGroups->setCurrentRow(0);
+                   click(g->cbLessThan);
+                   g->edLessThan->setFocus();
+                   g->edLessThan->selectAll();
+                   QTest::keyClicks(g->edLessThan, QStringLiteral("120"));
+                   QTest::keyClick(g->edLessThan, Qt::Key_Tab);
+                   click(g->btnClose);
+               });
+    TBxrBand* ph = band(btPageHeader);
+    TBxrBand* gh = band(btGroupHeader);
+    TBxrBand* detail = band(btDetail);
+    TBxrBand* gf = report->GetBand(gh->LinkedBand());
+    TBxrBand* pf = band(btPageFooter);
+    TBxrBand* summary = band(btReportSummary);
+    ASSERT_EQ(gh->LessThan(), 120);
+    ASSERT_TRUE(gf && gf->BandType() == btGroupFooter);
+
+    // The sample's band heights (again at the end: the surface grows a band to what it holds).
+    const std::pair<TBxrBand*, int> heights[] = {{ph, 72}, {gh, 34}, {detail, 20}, {gf, 40}, {pf, 30}, {summary, 50}};
+    for (auto [b, h] : heights) height(b, h);
+
+    // The page header: the wizard's captions renamed and placed, the title and "Printed on".
+    const QList<TBxrControl*> captions = ph->Elements();
+    ASSERT_EQ(captions.size(), 5);
+    const struct {
+        const char* text;
+        QRect at;
+    } columns[] = {{"Product", {20, 50, 280, 18}},
+                   {"Qty", {310, 50, 60, 18}},
+                   {"Unit price", {380, 50, 100, 18}},
+                   {"Disc. %", {490, 50, 70, 18}},
+                   {"Amount", {570, 50, 110, 18}}};
+    for (int i = 0; i < 5; ++i) {
+        place(captions[i], columns[i].at.left(), columns[i].at.top(), columns[i].at.width(), columns[i].at.height());
+        caption(captions[i], QLatin1String(columns[i].text));
+    }
+    newLabel(ph, QStringLiteral("Invoices"), {0, 4, 300, 30});
+    newLabel(ph, QStringLiteral("Printed on"), {430, 12, 130, 18});
+
+    // The footer's date moves to the page header in the explorer's report tree.
+    explorer->pcExplorer->setCurrentIndex(0);
+    auto nodeOf = [&](TBxrControl* c) -> QTreeWidgetItem* {
+        const int code = TfrmReportDesigner::ElementCode(c);
+        QTreeWidgetItem* bandNode = explorer->tvReport->topLevelItem(code / 1000);
+        return bandNode ? bandNode->child(code % 1000) : nullptr;
+    };
+    TBxrSysData* date = nullptr;
+    TBxrSysData* pageNo = nullptr;
+    TBxrSysData* pageCount = nullptr;
+    for (TBxrControl* c : pf->Elements()) {
+        if (auto* s = qobject_cast<TBxrSysData*>(c)) {
+            if (s->SysData() == sdDate) date = s;
+            if (s->SysData() == sdPageNo) pageNo = s;
+            if (s->SysData() == sdPageCount) pageCount = s;
+        }
+    }
+    ASSERT_TRUE(date && pageNo && pageCount);
+    {
+        std::unique_ptr<QMimeData> mime(explorer->tvReport->MimeFor(nodeOf(date)));
+        ASSERT_TRUE(mime);
+        QTreeWidgetItem* target = explorer->tvReport->topLevelItem(report->Bands().indexOf(ph));
+        const QPoint at = explorer->tvReport->visualItemRect(target).center();
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(explorer->tvReport->viewport(), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(explorer->tvReport->viewport(), &drop);
+    }
+    ASSERT_EQ(date->Band(), ph);
+    place(date, 570, 12, 110, 18);
+
+    // The group header: the order's title, customer, city and date dragged from the explorer's
+    // data sources; the captions the drops make and the wizard's "Expression:" line go.
+    explorer->pcExplorer->setCurrentIndex(1);
     QTreeWidgetItem* lines = explorer->tvDataSources->topLevelItem(0);
     auto fieldItem = [&](const QString& name) -> QTreeWidgetItem* {
         for (int i = 0; i < lines->childCount(); ++i)
             if (lines->child(i)->text(0).startsWith(name + QLatin1String("  "))) return lines->child(i);
         return nullptr;
     };
-    int x = 10;
-    for (const char* f : {"order_title", "customer", "city", "order_date"}) {
-        QTreeWidgetItem* item = fieldItem(QLatin1String(f));
-        ASSERT_TRUE(item) << f;
-        std::unique_ptr<QMimeData> mime(explorer->tvDataSources->MimeFor(item));
-        TBxBandView* target = view(btGroupHeader);
-        const QPoint at(x, 40);
-        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
-        QApplication::sendEvent(target, &enter);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
-        QApplication::sendEvent(target, &drop);
-        x += 170;
+    const QList<TBxrControl*> wizardHeader = gh->Elements();
+    remove(wizardHeader);
+    ASSERT_TRUE(gh->Elements().isEmpty());
+    const struct {
+        const char* field;
+        QRect at;
+    } orderFields[] = {{"order_title", {0, 10, 100, 20}},
+                       {"customer", {110, 10, 330, 20}},
+                       {"city", {440, 10, 130, 20}},
+                       {"order_date", {580, 10, 100, 20}}};
+    for (const auto& f : orderFields) {
+        QTreeWidgetItem* item = fieldItem(QLatin1String(f.field));
+        ASSERT_TRUE(item) << f.field;
+        dropOn(gh, explorer->tvDataSources->MimeFor(item), QPoint(2, 2));
+        TBxrControl* value = gh->Elements().last();
+        TBxrControl* dropCaption = gh->Elements()[gh->Elements().size() - 2];
+        ASSERT_TRUE(qobject_cast<TBxrExpression*>(value));
+        remove({dropCaption});
+        place(value, f.at.left(), f.at.top(), f.at.width(), f.at.height());
     }
-    TBxrBand* gh = band(btGroupHeader);
-    // Drops make a bold caption and the value; the captions go, through the Delete key.
-    report->SelectElements(1);
-    for (TBxrControl* c : gh->Elements())
-        if (qobject_cast<TBxrLabel*>(c) && !qobject_cast<TBxrExpression*>(c) && c->Top() == 40) c->SetSelected(true);
-    QTest::keyClick(view(btGroupHeader), Qt::Key_Delete);
-    QList<TBxrControl*> values;
-    for (TBxrControl* c : gh->Elements())
-        if (c->Top() == 40 && qobject_cast<TBxrExpression*>(c)) values << c;
-    ASSERT_EQ(values.size(), 4);
-    // Wide enough for the customers' names, through the sizes dialog.
-    auto resize = [&](const QList<TBxrControl*>& controls, int left, int top, int width) {
-        whenModal(w.get(), [=](QWidget* d) {
-            auto set = [d](const char* name, int v) {
-                auto* e = d->findChild<QLineEdit*>(QLatin1String(name));
-                e->selectAll();
-                QTest::keyClicks(e, QString::number(v));
-            };
-            if (left >= 0) set("edLeft", left);
-            set("edTop", top);
-            set("edWidth", width);
-            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-        });
-        ASSERT_TRUE(DesignerDialogs().EditSizes(controls, w.get()));
-    };
-    for (int i = 0; i < values.size(); ++i) resize({values[i]}, 10 + 170 * i, 1, 160);
-    // The wizard's "Expression:" caption and group value in the header are not wanted either.
-    report->SelectElements(1);
-    for (TBxrControl* c : gh->Elements())
-        if (!values.contains(c)) c->SetSelected(true);
-    QTest::keyClick(view(btGroupHeader), Qt::Key_Delete);
+    expression(gh->Elements().last(), QString(), shortDate);
 
-    // "Page n of m": the page count's neighbours typed into label dialogs.
-    auto placeLabel = [&](TBandType t, const QPoint& p, const QString& text) {
-        int i = 0;
-        for (; i < lstBxrControls().size(); ++i)
-            if (lstBxrControls()[i].Class == &TBxrLabel::staticMetaObject) break;
-        click(w->PaletteButtons[i]);
-        click(view(t), p);
-        TBxrControl* c = band(t)->Elements().last();
-        whenModal(w.get(), [text](QWidget* dlg) {
-            auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("edDisplayName"));
-            name->setFocus();
-            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(name, text);
-            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-        });
-        QTest::mouseDClick(view(t), Qt::LeftButton, {}, QPoint(c->Left() + 5, c->Top() + 5));
-        return c;
-    };
-    TBxrBand* pf = band(btPageFooter);
-    TBxrControl* pageNo = nullptr;
-    TBxrControl* pageCount = nullptr;
-    for (TBxrControl* c : pf->Elements()) {
-        if (auto* s = qobject_cast<TBxrSysData*>(c)) {
-            if (s->SysData() == sdPageNo) pageNo = s;
-            if (s->SysData() == sdPageCount) pageCount = s;
-        }
+    // The detail: the wizard's values placed, the discount in per cent, money with two decimals.
+    QList<TBxrControl*> values;
+    for (TBxrControl* c : detail->Elements()) {
+        if (qobject_cast<TBxrExpression*>(c))
+            values << c;
+        else
+            remove({c});   // the wizard's rule under each line
     }
-    ASSERT_TRUE(pageNo && pageCount);
-    TBxrControl* pageText = placeLabel(btPageFooter, QPoint(150, 12), QStringLiteral("Page"));
-    TBxrControl* ofText = placeLabel(btPageFooter, QPoint(620, 12), QStringLiteral("of"));
-    EXPECT_EQ(pageText->DisplayName(), QStringLiteral("Page"));
-    EXPECT_EQ(ofText->DisplayName(), QStringLiteral("of"));
-    resize({pageText}, pageNo->Left() - 60, pageNo->Top(), 50);
-    resize({ofText}, pageNo->Left() + pageNo->Width() + 4, pageNo->Top(), 20);
-    resize({pageCount}, ofText->Left() + ofText->Width() + 4, pageNo->Top(), 100);
-    // The group footer's count beside its total (the wizard lays them on top of each other).
-    TBxrBand* gf = report->GetBand(gh->LinkedBand());
+    ASSERT_EQ(values.size(), 5);
+    const auto money = decimals(2);
+    const QRect valueAt[] = {
+        {20, 1, 280, 18}, {310, 1, 60, 18}, {380, 1, 100, 18}, {490, 1, 70, 18}, {570, 1, 110, 18}};
+    for (int i = 0; i < 5; ++i)
+        place(values[i], valueAt[i].left(), valueAt[i].top(), valueAt[i].width(), valueAt[i].height());
+    expression(values[1], QString(), decimals(0));
+    expression(values[2], QString(), money);
+    expression(values[3], QStringLiteral("Lines.discount * 100"), decimals(0));
+    expression(values[4], QString(), money);
+    EXPECT_EQ(static_cast<TBxrExpression*>(values[3])->Expression(), QStringLiteral("Lines.discount * 100"));
+
+    // The group footer: the wizard's total and count (laid on top of each other) placed apart,
+    // with their captions.
     ASSERT_EQ(gf->Elements().size(), 2);
-    resize({gf->Elements()[1]}, 300, 1, 80);
-    resize({gf->Elements()[0]}, 600, 1, 150);
-    resize({band(btReportSummary)->Elements()[0]}, 600, 1, 150);
-    report->SetTwoPass(true);
+    TBxrControl* orderTotal = gf->Elements()[0];
+    TBxrControl* lineCount = gf->Elements()[1];
+    place(lineCount, 70, 4, 60, 18);
+    place(orderTotal, 570, 3, 110, 22);
+    expression(orderTotal, QString(), money);
+    frame(lineCount, false, false, 1);
+    frame(orderTotal, true, false, 1);
+    newLabel(gf, QStringLiteral("Lines:"), {20, 4, 50, 18});
+    newLabel(gf, QStringLiteral("Order total"), {380, 4, 180, 18});
+
+    // The page footer: the report title dragged from the explorer's variables, "Page n of m".
+    explorer->pcExplorer->setCurrentIndex(2);
+    QTreeWidgetItem* system = explorer->tvVariables->topLevelItem(0);
+    QTreeWidgetItem* titleItem = nullptr;
+    for (int i = 0; i < system->childCount(); ++i)
+        if (system->child(i)->text(0) == QLatin1String("ReportTitle")) titleItem = system->child(i);
+    ASSERT_TRUE(titleItem);
+    place(pageNo, 602, 8, 28, 18);
+    place(pageCount, 652, 8, 28, 18);
+    dropOn(pf, explorer->tvVariables->MimeFor(titleItem), QPoint(2, 2));
+    TBxrSysData* title = last<TBxrSysData>(pf);
+    ASSERT_TRUE(title && title->SysData() == sdReportTitle);
+    place(title, 0, 8, 300, 18);
+    newLabel(pf, QStringLiteral("Page"), {540, 8, 60, 18});
+    newLabel(pf, QStringLiteral("of"), {630, 8, 20, 18});
+
+    // The summary: the grand total and its caption.
+    ASSERT_EQ(summary->Elements().size(), 1);
+    TBxrControl* grandTotal = summary->Elements()[0];
+    place(grandTotal, 570, 12, 110, 24);
+    expression(grandTotal, QString(), money);
+    newLabel(summary, QStringLiteral("Total of all orders"), {300, 14, 260, 20});
+    // The sample's fonts (the text's place on its line follows its font): all elements plain at
+    // 9 points through "select all", then the bold, the large and the small ones.
+    click(w->btnGroup);
+    fontSize(9);
+    if (!w->btnBold->isChecked()) click(w->btnBold);
+    click(w->btnBold);   // on for all, then off: every element's style is set
+    auto named = [](TBxrBand* b, const QString& text) -> TBxrControl* {
+        for (TBxrControl* c : b->Elements())
+            if (c->DisplayName() == text) return c;
+        return nullptr;
+    };
+    font(captions, 9, true);
+    font({named(ph, QStringLiteral("Invoices"))}, 18, true);
+    font({gh->Elements()[0], gh->Elements()[1]}, 10, true);
+    font({orderTotal, named(gf, QStringLiteral("Order total"))}, 9, true);
+    font({grandTotal, named(summary, QStringLiteral("Total of all orders"))}, 10, true);
+    font(pf->Elements(), 8, false);
+
+    // No band stretches (each menu opened on a spot clear of elements).
+    const std::pair<TBxrBand*, QPoint> spots[] = {{ph, {5, 42}},   {gh, {105, 20}}, {detail, {305, 10}},
+                                                  {gf, {200, 10}}, {pf, {400, 10}}, {summary, {100, 10}}};
+    for (auto [b, spot] : spots) noStretch(b, spot);
+    for (auto [b, h] : heights) height(b, h);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 
     // Saved, then rendered from its own data beside the sample's rendering.
     QTemporaryDir dir;
@@ -282,42 +596,16 @@ TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTh
                       QStringLiteral("--locale"), QStringLiteral("en_US")}),
               QString());
 
-    QStringList products;
-    {
-        TSqlQuery q;
-        q.SetDatabaseName(db);
-        q.SetSQL(QStringLiteral("SELECT DISTINCT name FROM products"));
-        q.Open();
-        for (q.First(); !q.Eof(); q.Next()) products << q.Fields()[0]->AsString();
+    const QList<QStringList> expected = pagesOf(readText(shipped));
+    const QList<QStringList> got = pagesOf(readText(ours));
+    ASSERT_GT(expected.size(), 10);
+    EXPECT_EQ(got.size(), expected.size());
+    for (int p = 0; p < qMin(got.size(), expected.size()); ++p) {
+        if (got[p] == expected[p]) continue;
+        int l = 0;
+        while (l < qMin(got[p].size(), expected[p].size()) && got[p][l] == expected[p][l]) ++l;
+        ADD_FAILURE() << "page " << p + 1 << " line " << l + 1 << ": got \"" << got[p].value(l).toStdString()
+                      << "\", expected \"" << expected[p].value(l).toStdString() << "\"";
+        break;
     }
-    const InvoiceContent a = readInvoice(readText(shipped), products);
-    const InvoiceContent b = readInvoice(readText(ours), products);
-    ASSERT_GT(a.products.size(), 20);
-    EXPECT_EQ(b.products, a.products);
-    // Each line's amount (the text export may put a value a row off where layouts differ).
-    ASSERT_EQ(b.near.size(), a.amounts.size());
-    for (int i = 0; i < a.amounts.size(); ++i) {
-        const bool found =
-            std::any_of(b.near[i].begin(), b.near[i].end(), [&](double v) { return qAbs(v - a.amounts[i]) < 0.005; });
-        EXPECT_TRUE(found) << a.products[i].toStdString() << " " << a.amounts[i];
-    }
-    // "Page n of m" on every page, the last one saying "Page m of m" (our layout takes more pages).
-    EXPECT_FALSE(a.pageOf.isEmpty());
-    ASSERT_FALSE(b.pageOf.isEmpty());
-    EXPECT_TRUE(readText(ours).contains(QRegularExpression(QStringLiteral("Page\\s+%1\\s+of\\s+%1").arg(b.pageOf))));
-    EXPECT_EQ(b.orders, a.orders);
-    // Each order's total and the grand total in order, and the line counts (the sample may break a
-    // footer's two lines over a page, so counts are compared as a whole).
-    auto split = [](const QStringList& lines, QStringList& money, QStringList& counts) {
-        for (const QString& l : lines)
-            for (const QString& v : l.split(QLatin1Char(' ')))
-                (v.endsWith(QLatin1String(".00")) && v.toDouble() < 50 ? counts : money) << v;
-        counts.sort();
-    };
-    QStringList moneyA, countsA, moneyB, countsB;
-    split(a.totals, moneyA, countsA);
-    split(b.totals, moneyB, countsB);
-    EXPECT_GT(moneyA.size(), 100);
-    EXPECT_EQ(moneyB.join(QLatin1Char(' ')).toStdString(), moneyA.join(QLatin1Char(' ')).toStdString());
-    EXPECT_EQ(countsB, countsA);
 }

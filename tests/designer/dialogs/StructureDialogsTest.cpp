@@ -218,6 +218,33 @@ TEST_F(Structure, ExplorerMovesElementsBetweenBandsInReportAndTree)
     EXPECT_EQ(children(explorer.tvReport->topLevelItem(fi)), QStringList({"z"}));
 }
 
+TEST_F(Structure, ExplorerNodeWhoseElementIsGoneDragsNothingAndTakesNoDrop)
+{
+    FakeWindow window;
+    window.report = report;
+    TBxrBand* header = report->GetBand(report->GetIndexBand(btPageHeader));
+    TBxrBand* footer = report->GetBand(report->GetIndexBand(btPageFooter));
+    QPointer<TBxrLabel> a = footer->AddElement<TBxrLabel>();
+    footer->AddElement<TBxrLabel>()->SetDisplayName(QStringLiteral("b"));
+    header->AddElement<TBxrLabel>()->SetDisplayName(QStringLiteral("h"));
+    TfrmBxrExplorer explorer(report, &window, nullptr);
+    const int hi = report->GetIndexBand(btPageHeader), fi = report->GetIndexBand(btPageFooter);
+    QTreeWidgetItem* nodeA = explorer.tvReport->topLevelItem(fi)->child(0);
+    QTreeWidgetItem* nodeB = explorer.tvReport->topLevelItem(fi)->child(1);
+    ASSERT_TRUE(explorer.IsCurrentNode(nodeA) && explorer.IsCurrentNode(nodeB));
+    // Freed behind the explorer's back, before it looked again: "b" took the code of "a".
+    delete a.data();
+    EXPECT_FALSE(explorer.IsCurrentNode(nodeA));
+    EXPECT_FALSE(explorer.IsCurrentNode(nodeB));
+    EXPECT_EQ(explorer.tvReport->MimeFor(nodeA), nullptr);
+    EXPECT_EQ(explorer.tvReport->MimeFor(nodeB), nullptr);
+    // A drop onto a stale node moves nothing and refills the tree.
+    explorer.MoveElement(hi * 1000, nodeB);
+    EXPECT_TRUE(window.moves.isEmpty());
+    EXPECT_EQ(children(explorer.tvReport->topLevelItem(fi)), QStringList({"b"}));
+    EXPECT_TRUE(explorer.IsCurrentNode(explorer.tvReport->topLevelItem(fi)->child(0)));
+}
+
 TEST_F(Structure, ExplorerEditsOnlyTheReportsOwnTablesAndQueries)
 {
     FakeWindow window;
