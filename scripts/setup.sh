@@ -13,8 +13,8 @@ PACKAGES=(
   # the Qt Designer plugin (and Qt Designer itself for its screenshots)
   qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev designer-qt6
   libgl1-mesa-dev libxkbcommon-dev
-  # joining PDF parts written in parallel; the PDF streams' compression level
-  libqpdf-dev zlib1g-dev
+  # the PDF streams' compression level
+  zlib1g-dev
   # barcode symbologies beyond the four built-in ones; XLSX workbooks
   libzint-dev libxlsxwriter-dev
   # fonts that stand in for Arial, Times New Roman and Courier New
@@ -24,7 +24,7 @@ PACKAGES=(
   # data
   sqlite3 libsqlite3-dev postgresql
   # independent readers and checkers used by the tests
-  fpc emf2svg libemf2svg-dev libuemf-dev libwmf-bin zbar-tools zxing-cpp-tools poppler-utils
+  fpc emf2svg libemf2svg-dev libuemf-dev libwmf-bin zbar-tools zxing-cpp-tools poppler-utils qpdf
   imagemagick
   # readers of the XLSX, CSV and HTML exports
   python3-openpyxl libreoffice-calc-nogui chromium

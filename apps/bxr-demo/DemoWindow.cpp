@@ -8,6 +8,7 @@
 #include "platform/grids/GridDataSource.h"
 #include "platform/grids/StringGrid.h"
 #include "report/Report.h"
+#include "resources/TextTable.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -19,18 +20,40 @@
 
 using namespace Bxr;
 
-TDemoWindow::TDemoWindow(const QString& examples, QWidget* parent) : QWidget(parent), m_owner(new TComponent)
+namespace {
+// The demo's texts in the text table.
+enum : int {
+    sTitle = 16950,
+    sPreview,
+    sPrint,
+    sDesign,
+    sExport,
+    sPrintGrid,
+    sPrintStringGrid,
+    sPrintText,
+    sGridLabel,
+    sStringGridLabel,
+    sGridHeading,
+    sStringGridHeading,
+    sNorth,
+    sSouth,
+    sWest,
+    sQuarter,
+};
+}   // namespace
+
+TDemoWindow::TDemoWindow(const QString& examples, int language, QWidget* parent)
+    : QWidget(parent), m_owner(new TComponent)
 {
-    setWindowTitle(QStringLiteral("Bxr demo"));
     const QString database = QDir(examples).filePath(QStringLiteral("data/sales.db"));
 
     // The customers table, shown in the data grid and printed as a table from it.
-    m_customers = new TSqlTable(m_owner);
+    m_customers = new TSqlTable(m_owner.get());
     m_customers->SetName(QStringLiteral("Customers"));
     m_customers->SetDatabaseName(database);
     m_customers->SetTableName(QStringLiteral("customers"));
     m_customers->Open();
-    m_customerSource = new TDataSource(m_owner);
+    m_customerSource = new TDataSource(m_owner.get());
     m_customerSource->SetDataSet(m_customers);
     m_grid = new TDBGrid(this);
     m_grid->setObjectName(QStringLiteral("dbgCustomers"));
@@ -43,66 +66,80 @@ TDemoWindow::TDemoWindow(const QString& examples, QWidget* parent) : QWidget(par
     m_stringGrid->SetRowCount(4);
     m_stringGrid->SetFixedRows(1);
     m_stringGrid->SetFixedCols(1);
-    const QStringList head = {QString(), QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3"),
-                              QStringLiteral("Q4")};
-    const QList<QStringList> rows = {{QStringLiteral("North"), "120", "135", "150", "160"},
-                                     {QStringLiteral("South"), "95", "90", "110", "130"},
-                                     {QStringLiteral("West"), "60", "75", "80", "95"}};
-    for (int c = 0; c < head.size(); ++c) m_stringGrid->SetCells(c, 0, head[c]);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c) m_stringGrid->SetCells(c, r + 1, rows[r][c]);
+    const QList<QStringList> figures = {
+        {"120", "135", "150", "160"}, {"95", "90", "110", "130"}, {"60", "75", "80", "95"}};
+    for (int r = 0; r < figures.size(); ++r)
+        for (int c = 0; c < figures[r].size(); ++c) m_stringGrid->SetCells(c + 1, r + 1, figures[r][c]);
 
     // The invoice report keeps its own data set (the order lines of the same database).
-    m_report = new TBxReport(m_owner);
+    m_report = new TBxReport(m_owner.get());
     m_report->LoadReport(QDir(examples).filePath(QStringLiteral("reports/invoice.bxr")));
 
-    m_printGrid = new TBxPrintData(m_owner);
+    m_printGrid = new TBxPrintData(m_owner.get());
     m_printGrid->SetDBGrid(m_grid);
-    m_printGrid->Header()->Add(QStringLiteral("Customers"));
-    m_printStringGrid = new TBxPrintStringGrid(m_owner);
+    m_printStringGrid = new TBxPrintStringGrid(m_owner.get());
     m_printStringGrid->SetStringGrid(m_stringGrid);
-    m_printStringGrid->Header()->Add(QStringLiteral("Sales by quarter"));
-    m_printText = new TBxPrintText(m_owner);   // no file name: it asks for one
+    m_printText = new TBxPrintText(m_owner.get());   // no file name: it asks for one
+    for (TBxPrintBaseComponent* c :
+         std::initializer_list<TBxPrintBaseComponent*>{m_report, m_printGrid, m_printStringGrid, m_printText}) {
+        c->Language()->SetAutoDetect(language < 0);
+        if (language >= 0) c->Language()->SetLanguageID(TBxrLangID(language));
+    }
 
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(Button(QStringLiteral("btnPreview"), tr("Preview invoice"), [this] { m_report->Preview(); }));
-    buttons->addWidget(Button(QStringLiteral("btnPrint"), tr("Print invoice..."), [this] { m_report->Print(); }));
-    buttons->addWidget(
-        Button(QStringLiteral("btnDesign"), tr("Design invoice..."), [this] { m_report->DesignReport(); }));
-    buttons->addWidget(
-        Button(QStringLiteral("btnExport"), tr("Export invoice..."), [this] { m_report->SavePageToFile(); }));
+    buttons->addWidget(Button(QStringLiteral("btnPreview"), sPreview, [this] { m_report->Preview(); }));
+    buttons->addWidget(Button(QStringLiteral("btnPrint"), sPrint, [this] { m_report->Print(); }));
+    buttons->addWidget(Button(QStringLiteral("btnDesign"), sDesign, [this] { m_report->DesignReport(); }));
+    buttons->addWidget(Button(QStringLiteral("btnExport"), sExport, [this] { m_report->SavePageToFile(); }));
     buttons->addSpacing(12);
+    buttons->addWidget(Button(QStringLiteral("btnPrintGrid"), sPrintGrid, [this] { m_printGrid->Preview(); }));
     buttons->addWidget(
-        Button(QStringLiteral("btnPrintGrid"), tr("Print the data grid"), [this] { m_printGrid->Preview(); }));
-    buttons->addWidget(Button(QStringLiteral("btnPrintStringGrid"), tr("Print the string grid"),
-                              [this] { m_printStringGrid->Preview(); }));
-    buttons->addWidget(
-        Button(QStringLiteral("btnPrintText"), tr("Print a text file..."), [this] { m_printText->Preview(); }));
+        Button(QStringLiteral("btnPrintStringGrid"), sPrintStringGrid, [this] { m_printStringGrid->Preview(); }));
+    buttons->addWidget(Button(QStringLiteral("btnPrintText"), sPrintText, [this] { m_printText->Preview(); }));
     buttons->addStretch();
 
     auto* grids = new QVBoxLayout;
-    grids->addWidget(new QLabel(tr("Customers (data grid)")));
+    grids->addWidget(Label(sGridLabel));
     grids->addWidget(m_grid, 3);
-    grids->addWidget(new QLabel(tr("Sales by quarter (string grid)")));
+    grids->addWidget(Label(sStringGridLabel));
     grids->addWidget(m_stringGrid, 1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(grids, 1);
     layout->addLayout(buttons);
+    FillStringsFromRes();
     resize(980, 620);
 }
 
-TDemoWindow::~TDemoWindow()
+void TDemoWindow::FillStringsFromRes()
 {
-    // The print components refer to the grids: free them before the widgets go.
-    delete m_owner;
+    const int shift = m_report->GetLanguageShift();
+    setWindowTitle(GetString(shift, sTitle));
+    for (const auto& [widget, id] : std::as_const(m_captions)) {
+        if (auto* b = qobject_cast<QPushButton*>(widget)) b->setText(GetString(shift, id));
+        if (auto* l = qobject_cast<QLabel*>(widget)) l->setText(GetString(shift, id));
+    }
+    m_printGrid->Header()->SetList({GetString(shift, sGridHeading)});
+    m_printStringGrid->Header()->SetList({GetString(shift, sStringGridHeading)});
+    for (int c = 1; c <= 4; ++c) m_stringGrid->SetCells(c, 0, GetString(shift, sQuarter).arg(c));
+    for (int r = 0; r < 3; ++r) m_stringGrid->SetCells(0, r + 1, GetString(shift, sNorth + r));
 }
 
-QPushButton* TDemoWindow::Button(const QString& name, const QString& text, const std::function<void()>& verb)
+TDemoWindow::~TDemoWindow() = default;
+
+QPushButton* TDemoWindow::Button(const QString& name, int textId, const std::function<void()>& verb)
 {
-    auto* b = new QPushButton(text, this);
+    auto* b = new QPushButton(this);
     b->setObjectName(name);
+    m_captions.append({b, textId});
     connect(b, &QPushButton::clicked, this, [this, verb] { Run(verb); });
     return b;
+}
+
+QLabel* TDemoWindow::Label(int textId)
+{
+    auto* l = new QLabel(this);
+    m_captions.append({l, textId});
+    return l;
 }
 
 void TDemoWindow::Run(const std::function<void()>& verb)

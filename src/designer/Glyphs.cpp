@@ -226,7 +226,11 @@ bool HasBxGlyph(const QString& name)
 
 QIcon BxGlyph(const QString& name)
 {
-    const QString body = glyphs().value(name, glyphs().value(QStringLiteral("BXRCONTROL")));
+    return BxSvgGlyph(glyphs().value(name, glyphs().value(QStringLiteral("BXRCONTROL"))));
+}
+
+QIcon BxSvgGlyph(const QString& body)
+{
     const QByteArray svg =
         QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24' width='24' height='24'>") +
         body.toUtf8() + QByteArrayLiteral("</svg>");

@@ -14,5 +14,7 @@ namespace Bxr {
 BXR_EXPORT QIcon BxGlyph(const QString& name);
 // Whether a glyph of that name exists.
 BXR_EXPORT bool HasBxGlyph(const QString& name);
+// A drawing of one's own in the same manner: the inside of an SVG on the 24 x 24 grid.
+BXR_EXPORT QIcon BxSvgGlyph(const QString& body);
 
 }   // namespace Bxr

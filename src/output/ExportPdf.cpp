@@ -23,18 +23,6 @@ namespace Bxr {
 TBxrExportToPDF::TBxrExportToPDF(QObject* parent) : TBxrExportPages(parent) {}
 
 namespace {
-// A PDF text string: UTF-16BE with its byte order mark, hex-encoded, so that no character of
-// the value can end the string early.
-QByteArray PdfText(const QString& s)
-{
-    QByteArray utf16 = "\xFE\xFF";
-    for (QChar c : s) {
-        utf16 += char(c.unicode() >> 8);
-        utf16 += char(c.unicode() & 0xFF);
-    }
-    return '<' + utf16.toHex().toUpper() + '>';
-}
-
 struct TPdfTrailer {
     qint64 StartXref = -1;
     int Size = 0;
@@ -83,7 +71,7 @@ QByteArray CreationDate()
 
 // An incremental update that gives the document written so far (Size bytes ending in Tail) its
 // Info dictionary.
-QByteArray InfoUpdate(const QByteArray& Tail, qint64 Size, const TBxProperty* Props)
+QByteArray InfoUpdate(const QByteArray& Tail, qint64 Size, const TPdfDocumentInfo& Info)
 {
     const TPdfTrailer t = ReadTrailer(Tail);
     if (t.StartXref < 0 || t.Size < 1) {
@@ -95,11 +83,7 @@ QByteArray InfoUpdate(const QByteArray& Tail, qint64 Size, const TBxProperty* Pr
     }
     const int obj = t.Size;
     const qint64 objAt = Size + pdf.size();
-    pdf += QByteArray::number(obj) + " 0 obj\n<<\n";
-    for (const auto& e : InfoEntries(Props)) {
-        pdf += '/' + e.first + ' ' + PdfText(e.second) + '\n';
-    }
-    pdf += "/CreationDate (" + CreationDate() + ")\n>>\nendobj\n";
+    pdf += QByteArray::number(obj) + " 0 obj\n" + PdfInfoDictionary(Info) + "\nendobj\n";
     const qint64 xrefAt = Size + pdf.size();
     pdf += "xref\n" + QByteArray::number(obj) + " 1\n" + QByteArray::number(objAt).rightJustified(10, '0') +
         " 00000 n \ntrailer\n<<\n/Size " + QByteArray::number(obj + 1) + "\n/Root " + t.Root + "\n/Info " +
@@ -171,11 +155,8 @@ void PaintPdf(QIODevice* Out, const QList<TBxrExportPages::TCollectedPage*>& Pag
 }
 
 // Left to the machine, fewer pages than this a part are painted on one thread: joining would
-// cost more. Nor are more pages than the most joined: the join holds every page's objects
-// (about 18 KB a page), the single writer streams. A thread count that is asked for is used as
-// it stands.
+// cost more. A thread count that is asked for is used as it stands.
 constexpr int kMinPagesPerPart = 16;
-constexpr int kMaxJoinedPages = 20000;
 }   // namespace
 
 void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
@@ -186,13 +167,15 @@ void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollected
     TBxProperty none;
     const TBxProperty* props = Component ? Component->BxProperty() : &none;
     const int count = int(Pages.size());
-    const int parts = Jobs > 0    ? qMin(Jobs, count)
-        : count > kMaxJoinedPages ? 1
-                                  : qMin(ExportThreadCount(Jobs), count / kMinPagesPerPart);
+    const int parts = Jobs > 0 ? qMin(Jobs, count) : qMin(ExportThreadCount(Jobs), count / kMinPagesPerPart);
+    TPdfDocumentInfo info;
+    info.Entries = InfoEntries(props);
+    info.CreationDate = CreationDate();
+    info.Xmp = Xmp(props);
     TOutputFile file(FileName);
     if (parts <= 1) {
         PaintPdf(file.Device(), Pages, 0, count, props, FileName);
-        file.Write(InfoUpdate(file.Tail(), file.Written(), props));
+        file.Write(InfoUpdate(file.Tail(), file.Written(), info));
         file.Commit();
         return;
     }
@@ -216,10 +199,6 @@ void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollected
     for (const auto& part : partFiles) {
         names.append(part->fileName());
     }
-    TPdfDocumentInfo info;
-    info.Entries = InfoEntries(props);
-    info.CreationDate = CreationDate();
-    info.Xmp = Xmp(props);
     JoinPdfParts(names, info, file);
     file.Commit();
 }

@@ -18,7 +18,13 @@ struct BXR_EXPORT TPdfDocumentInfo {
     QByteArray Xmp;   // the metadata stream of the catalog
 };
 
-// Writes the pages of Parts, in order, to Out; raises EInOutError.
+// The Info dictionary itself, "<<" to ">>", its texts in UTF-16 so that no character ends them.
+BXR_EXPORT QByteArray PdfInfoDictionary(const TPdfDocumentInfo& Info);
+
+// Writes the pages of Parts, in order, to Out; raises EInOutError. The parts are files as
+// QPdfWriter writes them (one cross-reference table, a flat page tree); their objects are
+// copied through one at a time under new numbers, so that memory holds only the offsets and
+// the page list, whatever the page count.
 BXR_EXPORT void JoinPdfParts(const QStringList& Parts, const TPdfDocumentInfo& Info, TOutputFile& Out);
 
 }   // namespace Bxr

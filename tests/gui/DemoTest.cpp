@@ -3,6 +3,7 @@
 
 #include "platform/grids/DBGrid.h"
 #include "platform/grids/StringGrid.h"
+#include "print/Language.h"
 #include "report/Report.h"
 
 #include <QApplication>
@@ -35,5 +36,30 @@ TEST(Demo, ShowsTheSampleDataAndPreviewsTheGridsAndTheReport)
         QTest::mouseClick(w.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
         timer->stop();
         EXPECT_EQ(opened, QStringLiteral("TfrmBxPreview")) << button;
+    }
+}
+
+// The window, its print headings and the grid's row names follow the components' language.
+TEST(Demo, SpeaksTheLanguageOfItsComponents)
+{
+    struct Case {
+        TBxrLangID language;
+        const char* previewButton;
+        const char* firstRow;
+        const char* firstQuarter;
+    };
+    const Case cases[] = {
+        {lnEnglish, "Preview invoice", "North", "Q1"},
+        {lnGerman, "Rechnungsvorschau", "Nord", "Q1"},
+        {lnRussian, "Просмотр счёта", "Север", "1 кв."},
+        {lnFrench, "Aperçu de la facture", "Nord", "T1"},
+    };
+    for (const Case& c : cases) {
+        TDemoWindow w(QStringLiteral(BXR_BINARY_DIR "/examples"), int(c.language));
+        EXPECT_EQ(w.Report()->Language()->GetLangID(), c.language);
+        EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("btnPreview"))->text(), QString::fromUtf8(c.previewButton));
+        EXPECT_EQ(w.StringGrid()->Cells(0, 1), QString::fromUtf8(c.firstRow));
+        EXPECT_EQ(w.StringGrid()->Cells(1, 0), QString::fromUtf8(c.firstQuarter));
+        EXPECT_FALSE(w.windowTitle().isEmpty());
     }
 }

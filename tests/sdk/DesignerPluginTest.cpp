@@ -11,7 +11,9 @@
 #include <QPluginLoader>
 #include <QTimer>
 #include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerPropertySheetExtension>
 #include <QtDesigner/QDesignerTaskMenuExtension>
+#include <QtDesigner/QExtensionFactory>
 #include <QtDesigner/QExtensionManager>
 #include <QtDesigner/QFormBuilder>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
@@ -56,11 +58,75 @@ void CloseNextModal(bool* seen)
     timer->start(20);
 }
 
-// A form editor core of our own, as Qt Designer hands one to its plugins.
+// A property sheet that, as Qt Designer's does, keeps the dynamic properties of a widget as it
+// found them when it first saw the widget, and sets them through itself.
+class TCachingSheet : public QObject, public QDesignerPropertySheetExtension {
+    Q_OBJECT
+    Q_INTERFACES(QDesignerPropertySheetExtension)
+public:
+    TCachingSheet(QObject* widget, QObject* parent) : QObject(parent), m_widget(widget)
+    {
+        for (const QByteArray& name : widget->dynamicPropertyNames()) {
+            m_names << QString::fromLatin1(name);
+            m_values << widget->property(name.constData());
+        }
+    }
+    int count() const override { return int(m_names.size()); }
+    int indexOf(const QString& name) const override { return int(m_names.indexOf(name)); }
+    QString propertyName(int index) const override { return m_names.value(index); }
+    QString propertyGroup(int) const override { return QString(); }
+    void setPropertyGroup(int, const QString&) override {}
+    bool hasReset(int) const override { return false; }
+    bool reset(int) override { return false; }
+    bool isVisible(int) const override { return true; }
+    void setVisible(int, bool) override {}
+    bool isAttribute(int) const override { return false; }
+    void setAttribute(int, bool) override {}
+    QVariant property(int index) const override { return m_values.value(index); }
+    void setProperty(int index, const QVariant& value) override
+    {
+        m_values[index] = value;
+        m_widget->setProperty(m_names[index].toLatin1().constData(), value);
+    }
+    bool isChanged(int) const override { return false; }
+    void setChanged(int, bool) override {}
+    bool isEnabled(int) const override { return true; }
+
+private:
+    QObject* m_widget;
+    QStringList m_names;
+    QVariantList m_values;
+};
+
+class TCachingSheetFactory : public QExtensionFactory {
+public:
+    using QExtensionFactory::QExtensionFactory;
+
+protected:
+    QObject* createExtension(QObject* object, const QString& iid, QObject* parent) const override
+    {
+        if (iid != QLatin1String(Q_TYPEID(QDesignerPropertySheetExtension))) return nullptr;
+        return new TCachingSheet(object, parent);
+    }
+};
+
+// A form editor core of our own, as Qt Designer hands one to its plugins; one for the whole run,
+// as Qt Designer has, since a plugin is initialized once.
 class TFormEditor : public QDesignerFormEditorInterface {
 public:
-    TFormEditor() { setExtensionManager(new QExtensionManager(this)); }
+    TFormEditor()
+    {
+        setExtensionManager(new QExtensionManager(this));
+        extensionManager()->registerExtensions(new TCachingSheetFactory(extensionManager()),
+                                               Q_TYPEID(QDesignerPropertySheetExtension));
+    }
 };
+
+TFormEditor& Core()
+{
+    static auto* core = new TFormEditor;
+    return *core;
+}
 
 }   // namespace
 
@@ -101,7 +167,7 @@ TEST(DesignerPlugin, ComponentPropertiesAreMirroredForThePropertyEditor)
 
 TEST(DesignerPlugin, TaskMenuVerbsPreviewPrintAndDesignTheComponent)
 {
-    TFormEditor core;
+    TFormEditor& core = Core();
     QDesignerCustomWidgetInterface* reportPlugin = Widget(QStringLiteral("Bxr::TBxReportWidget"));
     reportPlugin->initialize(&core);
     Widget(QStringLiteral("Bxr::TBxPrintTextWidget"))->initialize(&core);
@@ -113,6 +179,14 @@ TEST(DesignerPlugin, TaskMenuVerbsPreviewPrintAndDesignTheComponent)
     EXPECT_EQ(textMenu->taskActions()[0]->text(), QStringLiteral("Preview..."));
     EXPECT_EQ(textMenu->taskActions()[1]->text(), QStringLiteral("Print..."));
     EXPECT_EQ(textMenu->preferredEditAction(), textMenu->taskActions()[0]);
+
+    // With nothing to print on the form, "Preview..." says so instead of doing nothing.
+    std::unique_ptr<QWidget> table(Widget(QStringLiteral("Bxr::TBxPrintDataWidget"))->createWidget(nullptr));
+    bool seen = false;
+    CloseNextModal(&seen);
+    qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), table.get())->taskActions()[0]->trigger();
+    EXPECT_TRUE(seen) << "no message for an empty preview";
+    EXPECT_EQ(g_closed, QStringLiteral("QMessageBox"));
 
     std::unique_ptr<QWidget> w(reportPlugin->createWidget(nullptr));
     auto* host = qobject_cast<TBxReportWidget*>(w.get());
@@ -136,7 +210,7 @@ TEST(DesignerPlugin, TaskMenuVerbsPreviewPrintAndDesignTheComponent)
     EXPECT_TRUE(host->ComponentText().contains(QStringLiteral("btReportTitle")));
 
     // The real designer window opens, modal, and is closed again.
-    bool seen = false;
+    seen = false;
     CloseNextModal(&seen);
     design->trigger();
     EXPECT_TRUE(seen) << "the designer window did not open";
@@ -154,6 +228,37 @@ TEST(DesignerPlugin, TaskMenuVerbsPreviewPrintAndDesignTheComponent)
     EXPECT_TRUE(seen) << "the preview window did not open";
     EXPECT_EQ(g_closed, QStringLiteral("TfrmBxPreview"));
     host->Report()->SetDataSet(nullptr);
+}
+
+// The form editor's copy of the mirrored properties follows the component: when a form being
+// loaded gives it its text, and after the report designer changed it.
+TEST(DesignerPlugin, TheFormEditorSeesTheComponentsPropertiesAfterANewTextAndADesignerEdit)
+{
+    TFormEditor& core = Core();
+    QDesignerCustomWidgetInterface* plugin = Widget(QStringLiteral("Bxr::TBxReportWidget"));
+    plugin->initialize(&core);
+    std::unique_ptr<QWidget> w(plugin->createWidget(nullptr));
+    auto* host = qobject_cast<TBxReportWidget*>(w.get());
+    auto* sheet = qt_extension<QDesignerPropertySheetExtension*>(core.extensionManager(), host);
+    ASSERT_TRUE(sheet);
+    const int language = sheet->indexOf(QStringLiteral("Language.LanguageID"));
+    const int twoPass = sheet->indexOf(QStringLiteral("TwoPass"));
+    ASSERT_GE(language, 0);
+    ASSERT_GE(twoPass, 0);
+
+    TBxReportWidget german;
+    german.Report()->Language()->SetLanguageID(lnGerman);
+    host->SetComponentText(german.ComponentText());
+    EXPECT_EQ(sheet->property(language).toString(), QStringLiteral("lnGerman"));
+
+    const bool before = host->Report()->TwoPass();
+    const auto designer = TBxReport::DesignerWindowProc;
+    TBxReport::DesignerWindowProc = [](TBxReport* r) { r->SetTwoPass(!r->TwoPass()); };
+    qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), host)->taskActions().last()->trigger();
+    TBxReport::DesignerWindowProc = designer;
+    EXPECT_EQ(host->Report()->TwoPass(), !before);
+    EXPECT_EQ(sheet->property(twoPass).toBool(), !before);
+    EXPECT_EQ(host->Report()->Language()->LanguageID(), lnGerman);   // the sheet wrote back what it had
 }
 
 TEST(DesignerPlugin, AFormKeepsItsReportThroughTheUiFile)
@@ -187,3 +292,5 @@ TEST(DesignerPlugin, AFormKeepsItsReportThroughTheUiFile)
     EXPECT_EQ(again->Report()->GetBand(detail)->Height(), 33);
     EXPECT_EQ(again->Report()->BarNumber(), 2);
 }
+
+#include "DesignerPluginTest.moc"

@@ -1,5 +1,7 @@
 #include "designer/dialogs/ControlDialog.h"
 
+#include "controls/BxNumEd.h"
+
 #include "designer/dialogs/PrintWhenDialog.h"
 #include "report/Report.h"
 #include "resources/TextTable.h"
@@ -13,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -196,9 +197,12 @@ TfrmLabel::TfrmLabel(TfrmTypeControl kind, int shift, QWidget* parent) : TfrmCon
     cbWordWrap->setObjectName(QStringLiteral("cbWordWrap"));
     lblAngle = new QLabel(gbSize);
     lblAngle->setObjectName(QStringLiteral("lblAngle"));
-    edAngle = new QSpinBox(gbSize);
+    edAngle = new TBxNumberEdit(gbSize);
     edAngle->setObjectName(QStringLiteral("edAngle"));
-    edAngle->setRange(0, 359);
+    edAngle->SetIntegerOnly(true);
+    edAngle->SetMinValue(0);
+    edAngle->SetMaxValue(359);
+    edAngle->setMaximumWidth(60);
     lblAngle->setBuddy(edAngle);
     size->addWidget(cbStretch);
     size->addWidget(cbWordWrap);
@@ -230,7 +234,7 @@ void TfrmLabel::FillFrom(TBxrControl* control)
     if (!label) return;
     cbStretch->setChecked(label->Stretch());
     cbWordWrap->setChecked(label->WordWrap());
-    edAngle->setValue(label->Angle());
+    edAngle->SetValue(label->Angle());
 }
 
 QString TfrmLabel::Problem() const

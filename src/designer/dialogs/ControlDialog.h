@@ -23,12 +23,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 class QVBoxLayout;
 
 namespace Bxr {
 
+class TBxNumberEdit;
 class TBxrCalculation;
 class TBxrControl;
 class TBxReport;
@@ -95,7 +95,7 @@ public:
     QCheckBox* cbStretch;
     QCheckBox* cbWordWrap;
     QLabel* lblAngle;
-    QSpinBox* edAngle;
+    TBxNumberEdit* edAngle;
 
 protected:
     QString Problem() const override;

@@ -1,5 +1,6 @@
 #include "designer/dialogs/GroupsDialog.h"
 
+#include "controls/BxNumEd.h"
 #include "designer/dialogs/DialogKit.h"
 #include "designer/dialogs/ExpressionBuilder.h"
 #include "report/Report.h"
@@ -7,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -67,10 +67,11 @@ TfrmGroups::TfrmGroups(TBxReport* report, QWidget* parent)
     cbReprintHeader->setObjectName(QStringLiteral("cbReprintHeader"));
     cbLessThan = new QCheckBox(gbProperties);
     cbLessThan->setObjectName(QStringLiteral("cbLessThan"));
-    edLessThan = new QDoubleSpinBox(gbProperties);
+    edLessThan = new TBxNumberEdit(gbProperties);
     edLessThan->setObjectName(QStringLiteral("edLessThan"));
-    edLessThan->setRange(0, 1000);
-    edLessThan->setDecimals(2);
+    edLessThan->SetMinValue(0);
+    edLessThan->SetMaxValue(1000);
+    edLessThan->setMaximumWidth(90);
     grid->addWidget(lblData, 0, 0);
     grid->addWidget(cbData, 0, 1);
     grid->addWidget(btnData, 0, 2);
@@ -128,13 +129,13 @@ TfrmGroups::TfrmGroups(TBxReport* report, QWidget* parent)
     connect(cbLessThan, &QCheckBox::toggled, this, [this](bool on) {
         edLessThan->setEnabled(on);
         if (TGroup* g = current(); g && !m_showing) {
-            g->LessThan = on ? edLessThan->value() : 0;
+            g->LessThan = on ? lessThan() : 0;
             m_changed = true;
         }
     });
-    connect(edLessThan, &QDoubleSpinBox::editingFinished, this, [this] {
+    connect(edLessThan, &QLineEdit::editingFinished, this, [this] {
         if (TGroup* g = current(); g && cbLessThan->isChecked()) {
-            g->LessThan = edLessThan->value();
+            g->LessThan = lessThan();
             m_changed = true;
         }
     });
@@ -170,6 +171,11 @@ QString TfrmGroups::rowText(const TGroup& g) const
     return g.Expression.isEmpty() ? group : group + QLatin1Char('/') + g.Expression;
 }
 
+double TfrmGroups::lessThan() const
+{
+    return qBound(0.0, edLessThan->Value(), 1000.0);
+}
+
 TGroup* TfrmGroups::current()
 {
     const int row = lbGroups->currentRow();
@@ -186,7 +192,7 @@ void TfrmGroups::showGroup(int row)
     const TGroup& g = m_groups[row];
     cbNewPage->setChecked(g.NewPage);
     cbReprintHeader->setChecked(g.ReprintHeader);
-    edLessThan->setValue(g.LessThan);
+    edLessThan->SetValue(g.LessThan);
     cbLessThan->setChecked(g.LessThan > 0);
     edLessThan->setEnabled(g.LessThan > 0);
     selectExpression(g.Expression);

@@ -9,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -17,6 +16,7 @@ class QPushButton;
 
 namespace Bxr {
 
+class TBxNumberEdit;
 class TBxReport;
 class TBxrBand;
 
@@ -57,7 +57,7 @@ public:
     QCheckBox* cbNewPage;
     QCheckBox* cbReprintHeader;
     QCheckBox* cbLessThan;
-    QDoubleSpinBox* edLessThan;
+    TBxNumberEdit* edLessThan;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +70,9 @@ private:
     void rowsMoved();
     void buildExpression();
     TGroup* current();
+    // The less-than edit's value, held to 0..1000 (the edit reports a value out of range when it
+    // is left).
+    double lessThan() const;
     TBxReport* m_report;
     int m_shift;
     QList<TGroup> m_groups;

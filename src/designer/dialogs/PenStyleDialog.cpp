@@ -1,5 +1,6 @@
 #include "designer/dialogs/PenStyleDialog.h"
 
+#include "controls/BxNumEd.h"
 #include "designer/dialogs/DialogKit.h"
 #include "resources/TextTable.h"
 
@@ -8,7 +9,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -24,7 +24,8 @@ const Qt::PenStyle qtStyles[] = {Qt::SolidLine,      Qt::DashLine, Qt::DotLine, 
 // Name at the item's left, the sample from 100 pixels in to 5 before the right edge.
 class TPenStyleDelegate : public QStyledItemDelegate {
 public:
-    TPenStyleDelegate(QSpinBox* thickness, QObject* parent) : QStyledItemDelegate(parent), m_thickness(thickness) {}
+    TPenStyleDelegate(TBxNumberEdit* thickness, QObject* parent) : QStyledItemDelegate(parent), m_thickness(thickness)
+    {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -39,7 +40,7 @@ public:
         p->save();
         p->setPen(ink);
         p->drawText(r.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, name);
-        const int width = m_thickness->value();
+        const int width = qBound(1, m_thickness->GetIntValue(), 100);
         QPen pen(ink, width, qtStyles[index.row()], Qt::FlatCap);
         p->setPen(pen);
         const int y = r.top() + r.height() / 2;
@@ -54,7 +55,7 @@ public:
     }
 
 private:
-    QSpinBox* m_thickness;
+    TBxNumberEdit* m_thickness;
 };
 
 }   // namespace
@@ -66,10 +67,13 @@ TfrmPenStyle::TfrmPenStyle(int shift, QWidget* parent) : QDialog(parent), m_shif
     auto* row = new QHBoxLayout;
     lblThickness = new QLabel(this);
     lblThickness->setObjectName(QStringLiteral("lblThickness"));
-    edThickness = new QSpinBox(this);
+    edThickness = new TBxNumberEdit(this);
     edThickness->setObjectName(QStringLiteral("edThickness"));
-    edThickness->setRange(1, 100);
-    edThickness->setValue(1);
+    edThickness->SetIntegerOnly(true);
+    edThickness->SetMinValue(1);
+    edThickness->SetMaxValue(100);
+    edThickness->SetValue(1);
+    edThickness->setMaximumWidth(60);
     lblThickness->setBuddy(edThickness);
     row->addWidget(lblThickness);
     row->addWidget(edThickness);
@@ -85,8 +89,9 @@ TfrmPenStyle::TfrmPenStyle(int shift, QWidget* parent) : QDialog(parent), m_shif
     btnOK = b.btnOK;
     btnCancel = b.btnCancel;
     main->addLayout(b.layout);
-    connect(edThickness, qOverload<int>(&QSpinBox::valueChanged), lbPenStyle->viewport(),
-            qOverload<>(&QWidget::update));
+    // The samples follow the thickness as it is typed, and when the edit is left.
+    connect(edThickness, &QLineEdit::textChanged, lbPenStyle->viewport(), qOverload<>(&QWidget::update));
+    connect(edThickness, &QLineEdit::editingFinished, lbPenStyle->viewport(), qOverload<>(&QWidget::update));
     FillStringsFromRes();
 }
 
@@ -98,12 +103,23 @@ void TfrmPenStyle::FillStringsFromRes()
 
 int TfrmPenStyle::Thickness() const
 {
-    return edThickness->value();
+    return edThickness->GetIntValue();
 }
 
 void TfrmPenStyle::SetThickness(int width)
 {
-    edThickness->setValue(qMax(1, width));
+    edThickness->SetValue(qBound(1, width, 100));
+}
+
+void TfrmPenStyle::accept()
+{
+    bool ok = false;
+    const int width = edThickness->text().trimmed().toInt(&ok);
+    if (!ok || width < 1 || width > 100) {
+        ShowDialogError(this, GetString(m_shift, 11952));
+        return;
+    }
+    QDialog::accept();
 }
 
 int TfrmPenStyle::PenStyle() const

@@ -9,7 +9,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QSpinBox;
+class TBxNumberEdit;
 
 namespace Bxr {
 
@@ -25,10 +25,13 @@ public:
     void SetPenStyle(int style);
 
     QLabel* lblThickness;
-    QSpinBox* edThickness;
+    TBxNumberEdit* edThickness;
     QListWidget* lbPenStyle;
     QPushButton* btnOK;
     QPushButton* btnCancel;
+
+    // Refused, with a message, while the thickness is no whole number from 1 to 100.
+    void accept() override;
 
 private:
     int m_shift;

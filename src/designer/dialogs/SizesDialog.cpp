@@ -1,5 +1,7 @@
 #include "designer/dialogs/SizesDialog.h"
 
+#include "controls/BxNumEd.h"
+
 #include "designer/dialogs/DialogKit.h"
 #include "report/Controls.h"
 #include "resources/TextTable.h"
@@ -17,11 +19,12 @@ TfrmControlSizes::TfrmControlSizes(int shift, QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmControlSizes"));
     auto* main = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    QLineEdit** edits[] = {&edTop, &edLeft, &edWidth, &edHeight};
+    TBxNumberEdit** edits[] = {&edTop, &edLeft, &edWidth, &edHeight};
     const char* names[] = {"edTop", "edLeft", "edWidth", "edHeight"};
     for (int i = 0; i < 4; ++i) {
-        *edits[i] = new QLineEdit(this);
+        *edits[i] = new TBxNumberEdit(this);
         (*edits[i])->setObjectName(QLatin1String(names[i]));
+        (*edits[i])->SetIntegerOnly(true);
         (*edits[i])->setMaxLength(7);
         m_labels[i] = new QLabel(this);
         form->addRow(m_labels[i], *edits[i]);
@@ -50,7 +53,7 @@ void TfrmControlSizes::SetFrom(const TBxrControl* c)
 
 bool TfrmControlSizes::readValues(int values[4]) const
 {
-    const QLineEdit* edits[] = {edTop, edLeft, edWidth, edHeight};
+    const TBxNumberEdit* edits[] = {edTop, edLeft, edWidth, edHeight};
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
         values[i] = edits[i]->text().trimmed().toInt(&ok);

@@ -7,11 +7,11 @@
 #include <QList>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace Bxr {
 
+class TBxNumberEdit;
 class TBxrControl;
 
 class BXR_EXPORT TfrmControlSizes : public QDialog {
@@ -24,10 +24,10 @@ public:
     // Top, Left, Width and Height, in that order, to every control.
     void WriteTo(const QList<TBxrControl*>& controls) const;
 
-    QLineEdit* edTop;
-    QLineEdit* edLeft;
-    QLineEdit* edWidth;
-    QLineEdit* edHeight;
+    TBxNumberEdit* edTop;
+    TBxNumberEdit* edLeft;
+    TBxNumberEdit* edWidth;
+    TBxNumberEdit* edHeight;
     QPushButton* btnOK;
     QPushButton* btnCancel;
 

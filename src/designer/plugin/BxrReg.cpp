@@ -1,6 +1,8 @@
 #include "BxrReg.h"
 
 #include "BxrTaskMenu.h"
+#include "PaletteIcons.h"
+#include "PropertySheetSync.h"
 
 #include "autoprint/ext/BxrADeciWidget.h"
 #include "controls/BxCombo.h"
@@ -10,8 +12,6 @@
 #include "designer/widgets/BxComponentWidget.h"
 #include "output/gui/BxrView.h"
 
-#include <QPainter>
-#include <QPixmap>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QExtensionManager>
 
@@ -32,21 +32,21 @@ TBxWidgetPlugin::TBxWidgetPlugin(TEntry entry, QObject* parent) : QObject(parent
 
 QIcon TBxWidgetPlugin::icon() const
 {
-    // The widget draws itself; its picture at 2x serves as the widget box icon.
-    std::unique_ptr<QWidget> w(m_entry.create(nullptr));
-    const QSize size = w->sizeHint().isValid() ? w->sizeHint().boundedTo(QSize(120, 40)) : QSize(40, 40);
-    w->resize(size);
-    QPixmap pixmap(size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    w->render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
-    return QIcon(pixmap);
+    return PaletteIcon(m_entry.className);
+}
+
+QWidget* TBxWidgetPlugin::createWidget(QWidget* parent)
+{
+    QWidget* w = m_entry.create(parent);
+    if (auto* host = qobject_cast<TBxComponentWidget*>(w); host && m_core) FollowMirroredProperties(m_core, host);
+    return w;
 }
 
 void TBxWidgetPlugin::initialize(QDesignerFormEditorInterface* core)
 {
     if (m_initialized) return;
     m_initialized = true;
+    m_core = core;
     if (!core || !core->extensionManager()) return;
     // One factory serves every component widget; register it once per form editor.
     QExtensionManager* manager = core->extensionManager();

@@ -37,7 +37,7 @@ public:
     QString includeFile() const override { return m_entry.header; }
     QIcon icon() const override;
     bool isContainer() const override { return m_entry.container; }
-    QWidget* createWidget(QWidget* parent) override { return m_entry.create(parent); }
+    QWidget* createWidget(QWidget* parent) override;
     bool isInitialized() const override { return m_initialized; }
     void initialize(QDesignerFormEditorInterface* core) override;
     QString domXml() const override;
@@ -45,6 +45,7 @@ public:
 private:
     TEntry m_entry;
     bool m_initialized = false;
+    QDesignerFormEditorInterface* m_core = nullptr;
 };
 
 class BXR_EXPORT TBxrDesignerPlugins : public QObject, public QDesignerCustomWidgetCollectionInterface {

@@ -2,6 +2,7 @@
 
 #include "designer/widgets/BxComponentWidget.h"
 #include "report/Report.h"
+#include "resources/TextTable.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -41,7 +42,16 @@ void Guarded(QWidget* parent, F&& f)
 
 void TBxPrintEditor::Preview()
 {
-    Guarded(m_widget, [this] { m_widget->PrintComponent()->Preview(); });
+    Guarded(m_widget, [this] {
+        TBxPrintBaseComponent* c = m_widget->PrintComponent();
+        c->Preview();
+        // On the form a component has none of the data the program gives it; say so rather
+        // than show nothing.
+        constexpr int sNothingToPreview = 16967;
+        if (c->Pages().isEmpty())
+            QMessageBox::information(m_widget, QStringLiteral("BxReport"),
+                                     GetString(c->GetLanguageShift(), sNothingToPreview).arg(c->ClassName()));
+    });
 }
 
 void TBxPrintEditor::Print()
@@ -55,6 +65,7 @@ void TBxPrintEditor::DesignReport()
         auto* report = qobject_cast<TBxReport*>(m_widget->Component());
         const QString before = m_widget->ComponentText();
         report->DesignReport();
+        m_widget->ComponentEdited();
         const QString after = m_widget->ComponentText();
         // The form keeps the report as a property: set it through the form window, so that the
         // form is marked modified and the change can be undone there.

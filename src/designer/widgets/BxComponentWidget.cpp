@@ -122,8 +122,14 @@ void TBxComponentWidget::SetComponentText(const QString& text)
     }
     delete m_component;
     m_component = fresh;
-    MirrorProperties();
+    ComponentEdited();
     update();
+}
+
+void TBxComponentWidget::ComponentEdited()
+{
+    MirrorProperties();
+    emit MirroredPropertiesChanged();
 }
 
 void TBxComponentWidget::MirrorProperties()

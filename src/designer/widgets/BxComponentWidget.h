@@ -31,8 +31,16 @@ public:
     // The published properties of plain kinds (numbers, texts, truth values, names of
     // enumerations, nested ones as "Frame.Color") that are mirrored as dynamic properties.
     QList<QByteArray> MirroredProperties() const { return m_mirrored; }
+    // To be called after the component was changed in place (by the report designer): reads the
+    // mirrored properties anew.
+    void ComponentEdited();
 
     QSize sizeHint() const override { return QSize(40, 40); }
+
+Q_SIGNALS:
+    // The mirrored properties were read anew from the component (a new text, an edit in place);
+    // whoever keeps copies of them (the form editor's property sheet) reads them again.
+    void MirroredPropertiesChanged();
 
 protected:
     bool event(QEvent* e) override;

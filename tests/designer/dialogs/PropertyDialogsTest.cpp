@@ -1,4 +1,5 @@
 #include "DialogTestUtil.h"
+#include "controls/BxNumEd.h"
 #include "designer/DesignerHooks.h"
 #include "designer/dialogs/CalculationDialog.h"
 #include "designer/dialogs/ControlDialog.h"
@@ -15,7 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Bxr;
@@ -224,7 +225,7 @@ TEST_F(PropertyDialogs, OkWritesEveryFieldAndCancelNone)
             d->findChild<QLineEdit*>(QStringLiteral("edDisplayName"))->setText(QStringLiteral("New"));
             d->findChild<QCheckBox*>(QStringLiteral("cbStretch"))->setChecked(true);
             d->findChild<QCheckBox*>(QStringLiteral("cbWordWrap"))->setChecked(true);
-            d->findChild<QSpinBox*>(QStringLiteral("edAngle"))->setValue(90);
+            d->findChild<TBxNumberEdit*>(QStringLiteral("edAngle"))->SetValue(90);
             d->findChild<QCheckBox*>(QStringLiteral("cbTransparent"))->setChecked(false);
             d->findChild<QRadioButton*>(QStringLiteral("rbBottomBand"))->setChecked(true);
             d->findChild<QPlainTextEdit*>(QStringLiteral("memoDescription"))->setPlainText(QStringLiteral("a\nb"));
@@ -290,14 +291,51 @@ TEST_F(PropertyDialogs, SizesBelowZeroAreRefusedAndValidOnesWrittenToEverySelect
     }
 }
 
+// The angle and the line thickness are number edits: what is no digit is not taken, and OK is
+// refused with the dialog's message while the number is out of range.
+TEST_F(PropertyDialogs, NumberEditsTakeDigitsOnlyAndOkWaitsForANumberInRange)
+{
+    auto* label = detail()->AddElement<TBxrLabel>();
+    TfrmLabel labelDialog(tcLabel, 0);
+    labelDialog.FillFrom(label);
+    TfrmPenStyle penDialog(0);
+    const struct {
+        QDialog* dialog;
+        TBxNumberEdit* edit;
+        const char* typed;   // with a letter among the digits
+        const char* shown;
+        const char* good;
+        const char* message;
+    } cases[] = {
+        {&labelDialog, labelDialog.edAngle, "4x00", "400", "45", "The angle must be a whole number from 0 to 359."},
+        {&penDialog, penDialog.edThickness, "0a", "0", "3", "The thickness must be a whole number from 1 to 100."},
+    };
+    for (const auto& c : cases) {
+        c.edit->clear();
+        QTest::keyClicks(c.edit, QLatin1String(c.typed));
+        EXPECT_EQ(c.edit->text(), QLatin1String(c.shown));
+        messages.clear();
+        c.dialog->setResult(QDialog::Rejected);
+        c.dialog->accept();
+        EXPECT_EQ(c.dialog->result(), QDialog::Rejected) << c.typed;
+        EXPECT_EQ(messages, QStringList{QLatin1String(c.message)});
+        c.edit->setText(QLatin1String(c.good));
+        c.dialog->accept();
+        EXPECT_EQ(c.dialog->result(), QDialog::Accepted) << c.good;
+    }
+    labelDialog.WriteTo(label);
+    EXPECT_EQ(label->Angle(), 45);
+    EXPECT_EQ(penDialog.Thickness(), 3);
+}
+
 TEST_F(PropertyDialogs, PenStyleDialogHandsBackThicknessAndStyle)
 {
     AnswerNextDialog([](QDialog* d) {
         auto* dlg = static_cast<TfrmPenStyle*>(d);
         EXPECT_EQ(dlg->lbPenStyle->count(), 7);
         EXPECT_EQ(dlg->PenStyle(), 2);
-        EXPECT_EQ(dlg->edThickness->minimum(), 1);
-        dlg->edThickness->setValue(3);
+        EXPECT_EQ(dlg->edThickness->MinValue(), 1);
+        dlg->edThickness->SetValue(3);
         dlg->lbPenStyle->setCurrentRow(4);
         dlg->btnOK->click();
     });

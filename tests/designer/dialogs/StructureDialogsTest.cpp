@@ -1,6 +1,7 @@
 // Groups, explorer, data-source editor and wizard, over a report beside the sample database.
 #include "DialogTestUtil.h"
 #include "PostgresServer.h"
+#include "controls/BxNumEd.h"
 #include "designer/DesignerHooks.h"
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/Explorer.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
@@ -100,9 +100,9 @@ TEST_F(Structure, GroupsAddEditAndDeleteWithConfirmation)
     EXPECT_EQ(dlg.lbGroups->item(1)->text(), QStringLiteral("Group/Orders.OrderNo"));
     dlg.cbLessThan->setChecked(true);
     EXPECT_TRUE(dlg.edLessThan->isEnabled());
-    dlg.edLessThan->setValue(120);
+    dlg.edLessThan->SetValue(120);
     emit dlg.edLessThan->editingFinished();
-    EXPECT_EQ(dlg.edLessThan->maximum(), 1000);
+    EXPECT_EQ(dlg.edLessThan->MaxValue(), 1000);
 
     answerYes = false;
     dlg.lbGroups->setCurrentRow(0);
