@@ -9,9 +9,10 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
-class TBxNumberEdit;
 
 namespace Bxr {
+
+class TBxNumberEdit;
 
 class BXR_EXPORT TfrmPenStyle : public QDialog {
     Q_OBJECT
