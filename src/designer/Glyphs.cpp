@@ -181,6 +181,45 @@ const QHash<QString, QString>& glyphs()
         {"BXRCONTROL",
          "<path d='M4 4h16v16H4z' fill='#dfe7f1' stroke='" INK
          "' stroke-dasharray='2 1.5'/><path d='M9 9h6v6H9z' fill='" BLUE "'/>"},
+        // The explorer's nodes: bands (a page with the band's strip where it prints), data sets,
+        // fields and variables.
+        {"bandTitle",
+         "<path d='M5 2.5h14v19H5z' fill='" PAPER "' stroke='" INK "'/><path d='M6 3.5h12v5H6z' fill='" GOLD "'/>"},
+        {"bandHeader",
+         "<path d='M5 2.5h14v19H5z' fill='" PAPER "' stroke='" INK "'/><path d='M6 6h12v4H6z' fill='" BLUE "'/>"},
+        {"bandGroup",
+         "<path d='M5 2.5h14v19H5z' fill='" PAPER "' stroke='" INK "'/><path d='M9 8h9v3H9zM9 14h9v3H9z' fill='" GREEN
+         "'/><path d='M7.5 9.5v6' stroke='" GREEN "' stroke-width='1.4'/>"},
+        {"bandDetail",
+         "<path d='M5 2.5h14v19H5z' fill='" PAPER "' stroke='" INK "'/><path d='M7 9h10M7 12h10M7 15h10' stroke='" BLUE
+         "' stroke-width='1.6'/>"},
+        {"bandFooter",
+         "<path d='M5 2.5h14v19H5z' fill='" PAPER "' stroke='" INK "'/><path d='M6 14h12v4H6z' fill='" BLUE "'/>"},
+        {"bandSummary",
+         "<path d='M5 2.5h14v19H5z' fill='" PAPER "' stroke='" INK "'/><path d='M6 15.5h12v5H6z' fill='" GOLD "'/>"},
+        {"table",
+         "<path d='M3 5h18v14H3z' fill='" PAPER "' stroke='" INK "'/><path d='M3 5h18v4H3z' fill='" BLUE
+         "'/><path d='M3 14h18M9 9v10M15 9v10' stroke='" INK "' stroke-width='0.9'/>"},
+        {"query",
+         "<path d='M3 5h14v14H3z' fill='" PAPER "' stroke='" INK "'/><path d='M3 5h14v4H3z' fill='" BLUE
+         "'/><path d='M3 14h9M8 9v10' stroke='" INK "' stroke-width='0.9'/><circle cx='16' cy='15' r='3.5' fill='" PAPER
+         "' stroke='" GOLD "' stroke-width='1.8'/><path d='M18.5 17.5L21.5 20.5' stroke='" GOLD
+         "' stroke-width='2.2' stroke-linecap='round'/>"},
+        {"dataSet",
+         "<ellipse cx='12' cy='6' rx='7' ry='2.5' fill='#dfe7f1' stroke='" INK
+         "'/><path d='M5 6v12c0 1.4 3.1 2.5 7 2.5s7-1.1 7-2.5V6' fill='#dfe7f1' stroke='" INK
+         "'/><path d='M5 12c0 1.4 3.1 2.5 7 2.5s7-1.1 7-2.5' fill='none' stroke='" INK "'/>"},
+        {"field",
+         "<path d='M4 8h16v8H4z' fill='" PAPER "' stroke='" INK "'/><path d='M7 12h7' stroke='" BLUE
+         "' stroke-width='1.8'/>"},
+        {"variables",
+         "<path d='M3 7h6l2 2h10v11H3z' fill='" GOLD "' stroke='" INK
+         "'/><text x='13' y='18.5' font-family='Liberation Serif' font-style='italic' font-weight='bold' "
+         "font-size='9' text-anchor='middle' fill='" INK "'>x</text>"},
+        {"variable",
+         "<path d='M4 5h16v14H4z' fill='" PAPER "' stroke='" INK
+         "'/><text x='12' y='16.5' font-family='Liberation Serif' font-style='italic' font-weight='bold' "
+         "font-size='12' text-anchor='middle' fill='" BLUE "'>x</text>"},
         {"frame", "<path d='M4 4h16v16H4z' fill='none' stroke='" INK "' stroke-width='1.8'/>"},
         {"font",
          "<path d='M3 20L8 6h2l5 14M5 15h8' fill='none' stroke='" INK

@@ -1,6 +1,7 @@
 #include "designer/dialogs/Explorer.h"
 
 #include "designer/DesignerHooks.h"
+#include "designer/Glyphs.h"
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/DialogKit.h"
 #include "platform/data/CsvDataSet.h"
@@ -36,6 +37,29 @@ QFont boldFont(const QWidget* w)
 }
 
 }   // namespace
+
+QString ExplorerGlyphName(TBandType type)
+{
+    switch (type) {
+    case btReportTitle: return QStringLiteral("bandTitle");
+    case btPageHeader:
+    case btColumnHeader: return QStringLiteral("bandHeader");
+    case btGroupHeader:
+    case btGroupFooter: return QStringLiteral("bandGroup");
+    case btPageFooter:
+    case btColumnFooter: return QStringLiteral("bandFooter");
+    case btReportSummary: return QStringLiteral("bandSummary");
+    default: return QStringLiteral("bandDetail");
+    }
+}
+
+QString ExplorerGlyphName(const TDataSet* dataSet)
+{
+    if (qobject_cast<const TSqlQuery*>(dataSet)) return QStringLiteral("query");
+    if (qobject_cast<const TSqlTable*>(dataSet) || qobject_cast<const TCsvDataSet*>(dataSet))
+        return QStringLiteral("table");
+    return QStringLiteral("dataSet");
+}
 
 // ---- TBxrExplorerTree -----------------------------------------------------------------------
 
@@ -230,12 +254,14 @@ void TfrmBxrExplorer::FillReportTree()
         QString text = band->GetBandName();
         if (band->IsGroup()) text += QStringLiteral(": ") + band->Expression();
         auto* node = new QTreeWidgetItem(tvReport, {text});
+        node->setIcon(0, BxGlyph(ExplorerGlyphName(band->BandType())));
         node->setFont(0, boldFont(tvReport));
         node->setData(0, CodeRole, b * 1000);
         node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled);
         const QList<TBxrControl*>& elements = band->Elements();
         for (int e = 0; e < elements.size(); ++e) {
             auto* child = new QTreeWidgetItem(node, {elements[e]->DisplayName()});
+            child->setIcon(0, BxGlyph(QLatin1String(elements[e]->metaObject()->className())));
             child->setData(0, CodeRole, b * 1000 + e);
             child->setData(0, IsElementRole, true);
             m_nodeElements.insert(child, elements[e]);
@@ -261,12 +287,14 @@ void TfrmBxrExplorer::FillDataTree()
     for (int d = 0; d < list.size(); ++d) {
         TDataSet* ds = list[d];
         auto* node = new QTreeWidgetItem(tvDataSources, {ds->Name()});
+        node->setIcon(0, BxGlyph(ExplorerGlyphName(ds)));
         node->setFont(0, boldFont(tvDataSources));
         node->setData(0, CodeRole, d);
         node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         for (int f = 0; f < ds->FieldCount(); ++f) {
             TField* field = ds->Fields()[f];
             auto* child = new QTreeWidgetItem(node, {fieldDescription(field)});
+            child->setIcon(0, BxGlyph(QStringLiteral("field")));
             child->setData(0, CodeRole, f);
             child->setData(0, CodeRole + 2, field->FieldName());
             child->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
@@ -280,14 +308,17 @@ void TfrmBxrExplorer::FillVariablesTree()
 {
     tvVariables->clear();
     auto* system = new QTreeWidgetItem(tvVariables, {GetString(m_shift, 13004)});
+    system->setIcon(0, BxGlyph(QStringLiteral("variables")));
     system->setFont(0, boldFont(tvVariables));
     system->setFlags(Qt::ItemIsEnabled);
     for (int k = 0; k < BxrSysDataTypeCount; ++k) {
         auto* child = new QTreeWidgetItem(system, {GetSysDataName(0, TBxrSysDataType(k))});
+        child->setIcon(0, BxGlyph(QStringLiteral("variable")));
         child->setData(0, CodeRole, k);
         child->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
     }
     auto* custom = new QTreeWidgetItem(tvVariables, {GetString(m_shift, 13005)});
+    custom->setIcon(0, BxGlyph(QStringLiteral("variables")));
     custom->setFont(0, boldFont(tvVariables));
     custom->setFlags(Qt::ItemIsEnabled);
     tvVariables->expandAll();

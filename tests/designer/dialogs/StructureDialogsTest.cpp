@@ -3,6 +3,7 @@
 #include "PostgresServer.h"
 #include "controls/BxNumEd.h"
 #include "designer/DesignerHooks.h"
+#include "designer/Glyphs.h"
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/Explorer.h"
 #include "designer/dialogs/GroupsDialog.h"
@@ -243,6 +244,42 @@ TEST_F(Structure, ExplorerNodeWhoseElementIsGoneDragsNothingAndTakesNoDrop)
     EXPECT_TRUE(window.moves.isEmpty());
     EXPECT_EQ(children(explorer.tvReport->topLevelItem(fi)), QStringList({"b"}));
     EXPECT_TRUE(explorer.IsCurrentNode(explorer.tvReport->topLevelItem(fi)->child(0)));
+}
+
+// Each node shows the designer's glyph of what it stands for.
+TEST_F(Structure, ExplorerNodesShowTheGlyphsOfBandsElementsDataSetsFieldsAndVariables)
+{
+    FakeWindow window;
+    window.report = report;
+    report->GetBand(report->GetIndexBand(btPageHeader))->AddElement<TBxrSysData>();
+    auto* q = new TSqlQuery(report);
+    q->SetName(QStringLiteral("Customers"));
+    q->SetDatabaseName(sampleDb);
+    q->SetSQL(QStringLiteral("SELECT id, name FROM customers"));
+    report->FillDSList();
+    TfrmBxrExplorer explorer(report, &window, nullptr);
+    auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    const int header = report->GetIndexBand(btPageHeader);
+    const struct {
+        QTreeWidgetItem* node;
+        const char* glyph;
+    } cases[] = {
+        {explorer.tvReport->topLevelItem(header), "bandHeader"},
+        {explorer.tvReport->topLevelItem(report->GetIndexBand(btDetail)), "bandDetail"},
+        {explorer.tvReport->topLevelItem(header)->child(0), "TBxrSysData"},
+        {explorer.tvDataSources->topLevelItem(0), "dataSet"},   // the memory data set beside the report
+        {explorer.tvDataSources->topLevelItem(1), "query"},
+        {explorer.tvDataSources->topLevelItem(1)->child(0), "field"},
+        {explorer.tvVariables->topLevelItem(0), "variables"},
+        {explorer.tvVariables->topLevelItem(0)->child(0), "variable"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.node) << c.glyph;
+        ASSERT_TRUE(HasBxGlyph(QLatin1String(c.glyph))) << c.glyph;
+        EXPECT_EQ(image(c.node->icon(0)), image(BxGlyph(QLatin1String(c.glyph)))) << c.glyph;
+    }
+    // The bands' glyphs tell the page parts apart.
+    EXPECT_NE(image(BxGlyph(ExplorerGlyphName(btPageHeader))), image(BxGlyph(ExplorerGlyphName(btPageFooter))));
 }
 
 TEST_F(Structure, ExplorerEditsOnlyTheReportsOwnTablesAndQueries)
