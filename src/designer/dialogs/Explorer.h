@@ -100,8 +100,8 @@ private:
 
 // The designer glyph that stands for a band of this type, and for a data set (table, query or
 // another kind) in the explorer's trees; elements show the glyph of their class.
-QString ExplorerGlyphName(TBandType type);
-QString ExplorerGlyphName(const class TDataSet* dataSet);
+BXR_EXPORT QString ExplorerGlyphName(TBandType type);
+BXR_EXPORT QString ExplorerGlyphName(const class TDataSet* dataSet);
 
 // The explorer of a designer window (owned by parent).
 BXR_EXPORT QWidget* CreateReportExplorer(TBxReport* report, TBxDesignerWindowLink* window, QWidget* parent);
