@@ -23,6 +23,7 @@ class TMetafile;
 class TMetafileCanvas;
 class TMetafileHandleTable;
 class TMetafileRecord;
+class TSpillFile;
 
 // A file that cannot be created or written.
 class EInOutError : public Exception {
@@ -74,8 +75,12 @@ public:
 
     double CharWidth = 6.5;
     double LineHeight = 16.0;
-    // The text being built; created by StartExport, freed by EndExport.
+    // The lines still open, from line FirstLine of the document on; created by StartExport,
+    // freed by EndExport. Lines above the page before the current one are complete: they go
+    // out to a buffer that spills to a temporary file, so that a long document does not stay in
+    // memory. A text drawn more than a page above its own page lands on the first open line.
     std::unique_ptr<QStringList> Lines;
+    int FirstLine = 0;
 
     void StartExport() override;
     void EndExport() override;
@@ -94,7 +99,14 @@ private:
     };
     void FlushPage();
     void PlaceText(int Row, int Col, const QString& S);
+    // Moves the first Count open lines out to the complete ones.
+    void CloseLines(int Count);
+    void ResetText();
     QList<TPendingText> m_pending;
+    // The complete lines, encoded: the start in m_spill, the rest in m_closed.
+    std::unique_ptr<TSpillFile> m_spill;
+    QByteArray m_closed;
+    qint64 m_keptBytes = 0;   // up to the end of the last line that is not blank
 };
 
 // Copies the records into one metafile of Width x Height, each page placed at its offset

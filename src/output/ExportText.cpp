@@ -1,9 +1,11 @@
 #include "output/BxrExprt.h"
 
 #include "output/OutputFile.h"
+#include "platform/core/SpillFile.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
 
+#include <QDir>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -11,26 +13,45 @@
 TBxrExportToText::TBxrExportToText(QObject* parent) : TBxrExport(parent) {}
 TBxrExportToText::~TBxrExportToText() = default;
 
+namespace {
+// Complete lines wait in memory up to this many bytes, then move to the spill file.
+constexpr qsizetype kClosedBytesInMemory = 1 << 20;
+}   // namespace
+
 void TBxrExportToText::StartExport()
 {
     Lines = std::make_unique<QStringList>();
+    ResetText();
     LineHeight = 16.0;
     CharWidth = 6.5;
 }
 
 void TBxrExportToText::EndExport()
 {
-    m_pending.clear();
+    ResetText();
     Lines.reset();
 }
 
-void TBxrExportToText::NewPage(int Page, int Bar)
+void TBxrExportToText::ResetText()
 {
-    FlushPage();
-    // Marks the end of the previous page in a single-file export.
-    if (Page > 0 && Bar == 0 && Lines && Lines->size() >= 2) {
-        Lines->last().append(QChar(12));
+    m_pending.clear();
+    m_spill.reset();
+    m_closed.clear();
+    m_keptBytes = 0;
+    FirstLine = 0;
+    if (Lines) {
+        Lines->clear();
     }
+}
+
+static bool BlankLine(const QString& Line)
+{
+    for (QChar c : Line) {
+        if (c > QLatin1Char(' ')) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Rounded to the nearest integer, halves to the even neighbour; far values are clamped to the
@@ -40,6 +61,49 @@ static int GridIndex(double v, double cells)
 {
     const double limit = std::max(100000.0, cells + 1);
     return int(std::nearbyint(std::clamp(v, -limit, limit)));
+}
+
+void TBxrExportToText::NewPage(int Page, int Bar)
+{
+    FlushPage();
+    if (!Lines || Page == 0 || Bar != 0) {
+        return;
+    }
+    // Marks the end of the previous page in a single-file export.
+    if (FirstLine + Lines->size() >= 2 && !Lines->isEmpty()) {
+        Lines->last().append(QChar(12));
+    }
+    // The offset is still the previous page's: what lies above it is complete, unless a later
+    // page draws more than a page above itself.
+    const int pageTop = GridIndex((OffsetY - 1) / LineHeight, Height / LineHeight);
+    CloseLines(std::min(pageTop - FirstLine, int(Lines->size()) - 1));
+}
+
+void TBxrExportToText::CloseLines(int Count)
+{
+    if (Count <= 0) {
+        return;
+    }
+    for (int i = 0; i < Count; ++i) {
+        const QString& line = Lines->at(i);
+        m_closed += line.toUtf8();
+        m_closed += "\r\n";
+        if (!BlankLine(line)) {
+            m_keptBytes = (m_spill ? m_spill->Size() : 0) + m_closed.size();
+        }
+    }
+    Lines->erase(Lines->begin(), Lines->begin() + Count);
+    FirstLine += Count;
+    if (m_closed.size() >= kClosedBytesInMemory) {
+        if (!m_spill) {
+            m_spill = std::make_unique<TSpillFile>();
+        }
+        if (const int error = m_spill->Write(m_closed.constData(), m_closed.size(), m_spill->Size())) {
+            throw EInOutError(
+                QStringLiteral("Cannot keep the text in \"%1\": %2").arg(QDir::tempPath(), qt_error_string(error)));
+        }
+        m_closed.clear();
+    }
 }
 
 void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int)
@@ -116,7 +180,7 @@ void TBxrExportToText::FlushPage()
     for (const TPendingText& t : m_pending) {
         const int from = std::max(t.Col, 1) - 1;
         const int to = from + int(t.Text.size());
-        int row = std::max(t.Row, 0);
+        int row = std::max(t.Row, FirstLine);
         const auto clashes = [&](int r) {
             for (const Span& sp : taken.value(r)) {
                 if (sp.Y != t.Y && sp.From < to && from < sp.To) {
@@ -136,7 +200,7 @@ void TBxrExportToText::FlushPage()
 
 void TBxrExportToText::PlaceText(int Row, int Col, const QString& S)
 {
-    Row = std::max(Row, 0);
+    Row = std::max(Row, FirstLine) - FirstLine;
     while (Lines->size() < Row + 1) {
         Lines->append(QString());
     }
@@ -150,31 +214,28 @@ void TBxrExportToText::PlaceText(int Row, int Col, const QString& S)
     (*Lines)[Row] = l;
 }
 
-static bool BlankLine(const QString& Line)
-{
-    for (QChar c : Line) {
-        if (c > QLatin1Char(' ')) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void TBxrExportToText::SaveToFile(const QString& FileName)
 {
     FlushPage();
     TBxrExport::SaveToFile(FileName);
-    QStringList lines = Lines ? *Lines : QStringList();
-    while (!lines.isEmpty() && BlankLine(lines.last())) {
-        lines.removeLast();
-    }
-    QByteArray out;
-    for (const QString& line : lines) {
-        out += line.toUtf8();
-        out += "\r\n";
-    }
-    WriteExportFile(FileName, out);
     if (Lines) {
-        Lines->clear();
+        CloseLines(int(Lines->size()));
     }
+    // Trailing blank lines are left out.
+    TOutputFile file(FileName);
+    const qint64 spilled = m_spill ? m_spill->Size() : 0;
+    QByteArray chunk;
+    for (qint64 at = 0; at < qMin(spilled, m_keptBytes); at += chunk.size()) {
+        chunk.resize(qsizetype(qMin<qint64>(kClosedBytesInMemory, qMin(spilled, m_keptBytes) - at)));
+        if (const int error = m_spill->Read(chunk.data(), chunk.size(), at)) {
+            throw EInOutError(QStringLiteral("Cannot read the text back from \"%1\": %2")
+                                  .arg(QDir::tempPath(), qt_error_string(error)));
+        }
+        file.Write(chunk);
+    }
+    if (m_keptBytes > spilled) {
+        file.Write(m_closed.left(qsizetype(m_keptBytes - spilled)));
+    }
+    file.Commit();
+    ResetText();
 }

@@ -135,6 +135,55 @@ TEST(TextExport, ChosenPagesStackWithoutGapsForLeftOutPages)
     EXPECT_EQ(ReadAll(dir.filePath("out.txt")), "p3\r\n");
 }
 
+TEST(TextExport, LongDocumentKeepsEveryLineInPlace)
+{
+    // 3,000 pages of ten lines, more text than stays in memory: each page's line in row 1 of
+    // the page, some pages also drawing onto the page before, the last ones only blanks.
+    constexpr int pages = 3000, rowsPerPage = 10, pageHeight = 160;
+    auto line = [](int p) { return QStringLiteral("page %1 ").arg(p) + QString(390, QChar('x' + p % 3)); };
+    TBxrExportToText f;
+    f.StartExport();
+    f.Width = 800;
+    f.Height = pages * pageHeight;
+    TMetafileHandleTable handles;
+    auto draw = [&](int Left, int Top, const QString& Text) {
+        const QByteArray rec = TextRecord(Left, Top, Text);
+        f.ExportEMFRecord(TMetafileRecord(reinterpret_cast<const uchar*>(rec.constData()), quint32(rec.size())),
+                          handles, 0);
+    };
+    for (int p = 0; p < pages; ++p) {
+        f.NewPage(p, 0);
+        f.OffsetY = p * pageHeight;
+        draw(1, 17, p < pages - 3 ? line(p) : QStringLiteral("   "));   // (17 - 1) / 16 -> row 1
+        if (p % 7 == 3) {
+            draw(1, -100, QStringLiteral("up %1").arg(p));   // row 4 of the page before
+        }
+    }
+    QTemporaryDir dir;
+    f.SaveToFile(dir.filePath("long.txt"));
+    f.EndExport();
+
+    QStringList rows(pages * rowsPerPage);
+    for (int p = 0; p < pages; ++p) {
+        rows[p * rowsPerPage + 1] = (p < pages - 3 ? line(p) : QStringLiteral("   ")) + QChar(12);
+        if (p % 7 == 3) {
+            rows[(p - 1) * rowsPerPage + 4] = QStringLiteral("up %1").arg(p);
+        }
+    }
+    while (rows.last().trimmed().isEmpty()) {
+        rows.removeLast();
+    }
+    QByteArray expected;
+    for (const QString& r : rows) {
+        expected += r.toUtf8() + "\r\n";
+    }
+    const QByteArray out = ReadAll(dir.filePath("long.txt"));
+    EXPECT_EQ(out.size(), expected.size());
+    EXPECT_TRUE(out == expected) << "first difference at byte "
+                                 << std::mismatch(out.begin(), out.end(), expected.begin(), expected.end()).first -
+            out.begin();
+}
+
 TEST(TextExport, SeparateFilesNamedByPageAndBar)
 {
     TExportDoc doc({{{{{10, 1}, "b0p0"}}, {}}, {{{{10, 1}, "b1p0"}}, {{{{10, 1}, "b1p1"}}}}});

@@ -177,13 +177,17 @@ TEST(DesignerPlugin, TaskMenuVerbsPreviewPrintAndDesignTheComponent)
     EXPECT_EQ(textMenu->taskActions()[1]->text(), QStringLiteral("Print..."));
     EXPECT_EQ(textMenu->preferredEditAction(), textMenu->taskActions()[0]);
 
-    // With nothing to print on the form, "Preview..." says so instead of doing nothing.
+    // With nothing to print on the form, "Preview..." and "Print..." say so instead of doing nothing.
     std::unique_ptr<QWidget> table(Widget(QStringLiteral("TBxPrintDataWidget"))->createWidget(nullptr));
     bool seen = false;
-    CloseNextModal(&seen);
-    qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), table.get())->taskActions()[0]->trigger();
-    EXPECT_TRUE(seen) << "no message for an empty preview";
-    EXPECT_EQ(g_closed, QStringLiteral("QMessageBox"));
+    for (QAction* verb :
+         qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), table.get())->taskActions()) {
+        seen = false;
+        CloseNextModal(&seen);
+        verb->trigger();
+        EXPECT_TRUE(seen) << "no message for " << verb->text().toStdString();
+        EXPECT_EQ(g_closed, QStringLiteral("QMessageBox")) << verb->text().toStdString();
+    }
 
     std::unique_ptr<QWidget> w(reportPlugin->createWidget(nullptr));
     auto* host = qobject_cast<TBxReportWidget*>(w.get());

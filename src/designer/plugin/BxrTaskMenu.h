@@ -8,6 +8,7 @@
 
 class QAction;
 class TBxComponentWidget;
+class TBxPrintBaseComponent;
 
 class TBxPrintEditor : public QObject, public QDesignerTaskMenuExtension {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
 private:
     void Preview();
     void Print();
+    // Runs the verb; tells when it printed no pages.
+    void Run(void (TBxPrintBaseComponent::*verb)());
     void DesignReport();
     TBxComponentWidget* m_widget;
     QList<QAction*> m_actions;
