@@ -1,7 +1,11 @@
 #pragma once
 // Running a program to its end from a benchmark: wall time, exit status and its peak memory.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -72,4 +76,53 @@ inline RunSpread Repeat(const QStringList& args, int runs)
 inline RunResult Best(const QStringList& args, int runs)
 {
     return Repeat(args, runs).best;
+}
+
+// Every command once a round, round after round: a disturbance of the shared machine falls on
+// all of them alike. Per command: the fastest run, the median and slowest times, and the
+// highest peak memory of its runs. A failed run stops its command's further rounds.
+struct RunStats {
+    RunResult best;
+    double median = 0;
+    double slowest = 0;
+    long peakKb = 0;
+    bool failed = false;
+};
+
+inline QList<RunStats> Interleave(const QList<QStringList>& Commands, int Rounds)
+{
+    QList<RunStats> stats(Commands.size());
+    QList<QList<double>> times(Commands.size());
+    for (int round = 0; round < Rounds; ++round) {
+        for (int c = 0; c < Commands.size(); ++c) {
+            if (stats[c].failed) continue;
+            const RunResult r = Run(Commands[c]);
+            if (r.status != 0) {
+                stats[c].failed = true;
+                stats[c].best = r;
+                continue;
+            }
+            if (times[c].isEmpty() || r.seconds < stats[c].best.seconds) stats[c].best = r;
+            times[c].append(r.seconds);
+            stats[c].peakKb = std::max(stats[c].peakKb, r.peakKb);
+        }
+    }
+    for (int c = 0; c < Commands.size(); ++c) {
+        QList<double>& t = times[c];
+        if (t.isEmpty()) continue;
+        std::sort(t.begin(), t.end());
+        const qsizetype n = t.size();
+        stats[c].median = n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
+        stats[c].slowest = t.last();
+    }
+    return stats;
+}
+
+// The machine's load averages (1, 5 and 15 minutes), for the figures' context.
+inline void PrintLoad(const char* When)
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    const QByteArray load = f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("unknown");
+    std::printf("load average %s: %s\n", When, load.constData());
+    std::fflush(stdout);
 }

@@ -1,7 +1,8 @@
 // Render speed: a 100,000-row, five-column table report rendered to PDF by `bxr render` (the
 // whole command timed), against two references on the same rows, layout and page size: the
 // cells drawn straight onto a QPdfWriter by this program (the floor), and the same table built
-// with ReportLab's platypus. Prints wall time, pages and peak memory of each, and the ratios.
+// with ReportLab's platypus. Prints wall time (best, median and range of interleaved rounds),
+// pages and peak memory of each, the ratios and the machine's load.
 //
 //     bench_render [ROWS]            the comparison (default 100000 rows); bxr on every core
 //                                    and with --jobs 1
@@ -150,10 +151,11 @@ int PdfPages(const QString& pdf)
     return at < 0 ? -1 : out.mid(at + 6).section('\n', 0, 0).trimmed().toInt();
 }
 
-void Print(const char* name, const RunResult& r, int pages)
+void Print(const char* name, const RunStats& r, int pages)
 {
-    std::printf("%-28s %9.2f s %7d pages %9.1f MB peak%s\n", name, r.seconds, pages, r.peakKb / 1024.0,
-                r.status == 0 ? "" : "  FAILED");
+    const QByteArray pageText = pages > 0 ? QByteArray::number(pages) + " pages" : QByteArray();
+    std::printf("%-28s %6.2f s best, %6.2f median (%.2f-%.2f) %12s %7.1f MB peak%s\n", name, r.best.seconds, r.median,
+                r.best.seconds, r.slowest, pageText.constData(), r.peakKb / 1024.0, r.failed ? "  FAILED" : "");
 }
 
 // Writes the rows and the report file into Dir.
@@ -182,38 +184,35 @@ int RunComparison(int rows)
     const QString report = dir.filePath(QStringLiteral("table.bxr"));
     const QString bxr = QStringLiteral(BXR_TOOL);
     // ReportLab runs once: it is far enough behind for the noise not to matter.
-    constexpr int runs = 3;
-    std::printf("%d rows, five columns, A4, to PDF; fastest of %d runs (ReportLab: one)\n", rows, runs);
-
-    const QString oursPdf = dir.filePath(QStringLiteral("ours.pdf"));
-    const QStringList render = {bxr,
-                                QStringLiteral("render"),
-                                report,
-                                QStringLiteral("-o"),
-                                oursPdf,
-                                QStringLiteral("--data"),
-                                QStringLiteral("Rows=csv:") + csv,
-                                QStringLiteral("--locale"),
-                                QStringLiteral("en_US")};
-    const RunSpread oursSpread = Repeat(render, runs);
-    const RunResult ours = oursSpread.best;
-    Print("bxr render", ours, PdfPages(oursPdf));
-    std::printf("%-28s %9.2f s slowest\n", "", oursSpread.slowest);
-    const RunSpread oneSpread = Repeat(render + QStringList{QStringLiteral("--jobs"), QStringLiteral("1")}, runs);
-    const RunResult one = oneSpread.best;
-    Print("bxr render --jobs 1", one, PdfPages(oursPdf));
-    std::printf("%-28s %9.2f s slowest\n", "", oneSpread.slowest);
-    // The same prepare with the cheap text export: what the PDF pages cost on top of it.
-    const RunResult text =
-        Best({bxr, QStringLiteral("render"), report, QStringLiteral("-o"), dir.filePath(QStringLiteral("ours.txt")),
-              QStringLiteral("--data"), QStringLiteral("Rows=csv:") + csv, QStringLiteral("--locale"),
-              QStringLiteral("en_US")},
-             runs);
-    std::printf("%-28s %9.2f s %23.1f MB peak\n", "  of which prepare (to txt)", text.seconds, text.peakKb / 1024.0);
-
+    constexpr int rounds = 5;
+    std::printf("%d rows, five columns, A4, to PDF; %d interleaved rounds (ReportLab: one run)\n", rows, rounds);
+    PrintLoad("before");
+    auto render = [&](const QString& out) {
+        return QStringList{bxr,
+                           QStringLiteral("render"),
+                           report,
+                           QStringLiteral("-o"),
+                           dir.filePath(out),
+                           QStringLiteral("--data"),
+                           QStringLiteral("Rows=csv:") + csv,
+                           QStringLiteral("--locale"),
+                           QStringLiteral("en_US")};
+    };
     const QString floorPdf = dir.filePath(QStringLiteral("floor.pdf"));
-    const RunResult floor =
-        Best({QCoreApplication::applicationFilePath(), QStringLiteral("--floor"), csv, floorPdf}, runs);
+    // The same prepare with the cheap text export shows what the PDF pages cost on top of it.
+    const QList<RunStats> stats =
+        Interleave({render(QStringLiteral("ours.pdf")),
+                    render(QStringLiteral("one.pdf")) + QStringList{QStringLiteral("--jobs"), QStringLiteral("1")},
+                    render(QStringLiteral("ours.txt")),
+                    {QCoreApplication::applicationFilePath(), QStringLiteral("--floor"), csv, floorPdf}},
+                   rounds);
+    const RunStats& ours = stats[0];
+    const RunStats& one = stats[1];
+    const RunStats& floor = stats[3];
+    PrintLoad("after");
+    Print("bxr render (all cores)", ours, PdfPages(dir.filePath(QStringLiteral("ours.pdf"))));
+    Print("bxr render --jobs 1", one, PdfPages(dir.filePath(QStringLiteral("one.pdf"))));
+    Print("  of which prepare (to txt)", stats[2], 0);
     Print("QPdfWriter floor", floor, PdfPages(floorPdf));
 
     const QString labPdf = dir.filePath(QStringLiteral("reportlab.pdf"));
@@ -221,19 +220,23 @@ int RunComparison(int rows)
     const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                                              : QStringLiteral("python3");
     const RunResult lab = Run({python, QStringLiteral(BXR_BENCH_DIR "/render_reportlab.py"), csv, labPdf});
-    Print("ReportLab platypus", lab, PdfPages(labPdf));
+    std::printf("%-28s %6.2f s, one run %12d pages %7.1f MB peak%s\n", "ReportLab platypus", lab.seconds,
+                PdfPages(labPdf), lab.peakKb / 1024.0, lab.status == 0 ? "" : "  FAILED");
 
-    if (ours.status != 0 || floor.status != 0) return 1;
-    const double toFloor = ours.seconds / floor.seconds;
-    std::printf("bxr render / floor      %.2fx (goal at most 0.5x on 4+ cores; %d here)%s\n", toFloor,
-                QThread::idealThreadCount(), toFloor <= 0.5 ? "" : "  MISSED");
-    const double oneToFloor = one.seconds / floor.seconds;
-    std::printf("--jobs 1 / floor        %.2fx (goal at most 0.9x)%s\n", oneToFloor,
-                oneToFloor <= 0.9 ? "" : "  MISSED");
-    const double peakMb = qMax(ours.peakKb, one.peakKb) / 1024.0;
-    std::printf("bxr render peak         %.1f MB (goal at most 60 MB)%s\n", peakMb, peakMb <= 60 ? "" : "  MISSED");
+    if (ours.failed || one.failed || floor.failed) return 1;
+    // Ratios of the medians, and of the best runs in brackets.
+    const double toFloor = ours.median / floor.median;
+    std::printf("bxr render / floor      %.2fx (best %.2fx; goal at most 0.5x on 4+ cores; %d here)%s\n", toFloor,
+                ours.best.seconds / floor.best.seconds, QThread::idealThreadCount(), toFloor <= 0.5 ? "" : "  MISSED");
+    const double oneToFloor = one.median / floor.median;
+    std::printf("--jobs 1 / floor        %.2fx (best %.2fx; goal at most 0.9x)%s\n", oneToFloor,
+                one.best.seconds / floor.best.seconds, oneToFloor <= 0.9 ? "" : "  MISSED");
+    const double peakMb = ours.peakKb / 1024.0;
+    const double onePeakMb = one.peakKb / 1024.0;
+    std::printf("bxr render peak         %.1f MB all cores, %.1f MB --jobs 1 (goal at most 60 MB)%s\n", peakMb,
+                onePeakMb, qMax(peakMb, onePeakMb) <= 60 ? "" : "  MISSED");
     if (lab.status == 0) {
-        const double vsLab = lab.seconds / ours.seconds;
+        const double vsLab = lab.seconds / ours.median;
         std::printf("ReportLab / bxr render  %.2fx (goal at least 5x)%s\n", vsLab, vsLab >= 5 ? "" : "  MISSED");
     }
     return 0;

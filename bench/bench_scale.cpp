@@ -1,8 +1,10 @@
 // Scale: the same grouped report with "Page n of m" (two passes) from SQLite to PDF at growing
-// row counts, and PNG export of many pages on one thread against four. Prints seconds, peak
-// memory and the ratios the page store and the parallel export are held to.
+// row counts, and PNG export of many pages on one thread against four. Prints seconds (best,
+// median and range of interleaved rounds), peak memory, the ratios the page store and the
+// parallel export are held to, and the machine's load.
 //
-//     bench_scale grouped [ROWS...]   default 100000 1000000 (ratio of the last to the first)
+//     bench_scale grouped [--jobs N] [ROWS...]  default 100000 1000000 (ratio of the last to the
+//                                     first) on every core; sizes from 5,000,000 rows run once
 //     bench_scale png [PAGES]         default 1000 pages at 150 dpi, --jobs 1 against --jobs 4
 //     bench_scale --files DIR ROWS    only writes DIR/rows.db and DIR/grouped.bxr
 #include "BenchRun.h"
@@ -138,48 +140,62 @@ bool WriteFiles(const QDir& dir, qint64 rows)
                .status == 0;
 }
 
-QStringList Render(const QDir& dir, const QString& out, const QString& table)
+QStringList Render(const QDir& dir, const QString& out, int jobs = 0)
 {
-    return {QStringLiteral(BXR_TOOL),
-            QStringLiteral("render"),
-            dir.filePath(QStringLiteral("grouped.bxr")),
-            QStringLiteral("-o"),
-            out,
-            QStringLiteral("--data"),
-            QStringLiteral("Rows=sqlite:%1?table=%2").arg(dir.filePath(QStringLiteral("rows.db")), table),
-            QStringLiteral("--locale"),
-            QStringLiteral("en_US")};
+    QStringList args = {QStringLiteral(BXR_TOOL),
+                        QStringLiteral("render"),
+                        dir.filePath(QStringLiteral("grouped.bxr")),
+                        QStringLiteral("-o"),
+                        out,
+                        QStringLiteral("--data"),
+                        QStringLiteral("Rows=sqlite:%1?table=rows").arg(dir.filePath(QStringLiteral("rows.db"))),
+                        QStringLiteral("--locale"),
+                        QStringLiteral("en_US")};
+    if (jobs > 0) args << QStringLiteral("--jobs") << QString::number(jobs);
+    return args;
 }
 
-void Print(const QString& what, const RunSpread& s)
+void Print(const QString& what, const RunStats& s)
 {
-    std::printf("%-34s %9.2f s (slowest %.2f s) %8.1f MB peak%s\n", qPrintable(what), s.best.seconds, s.slowest,
-                s.best.peakKb / 1024.0, s.best.status == 0 ? "" : "  FAILED");
+    std::printf("%-30s %7.2f s best, %7.2f median (%.2f-%.2f) %8.1f MB peak%s\n", qPrintable(what), s.best.seconds,
+                s.median, s.best.seconds, s.slowest, s.peakKb / 1024.0, s.failed ? "  FAILED" : "");
     std::fflush(stdout);
 }
 
-int RunGrouped(const QList<qint64>& rowCounts)
+int RunGrouped(const QList<qint64>& rowCounts, int jobs)
 {
     QTemporaryDir tmp;
-    const QDir dir(tmp.path());
-    std::printf("grouped report, \"Page n of m\" (two passes), A4, SQLite to PDF; fastest of the runs\n");
-    QList<RunSpread> results;
+    std::printf("grouped report, \"Page n of m\" (two passes), A4, SQLite to PDF, %s\n",
+                jobs > 0 ? qPrintable(QStringLiteral("--jobs %1").arg(jobs)) : "all cores");
+    // Sizes up to a million rows in interleaved rounds; the largest run once each (minutes a run).
+    constexpr qint64 onceFrom = 5000000;
+    QList<QStringList> rounds, once;
+    QList<qint64> roundRows, onceRows;
     for (qint64 rows : rowCounts) {
-        if (!WriteFiles(dir, rows)) return 1;
-        // The largest sizes run once: minutes a run.
-        const int runs = rows >= 5000000 ? 1 : rows >= 1000000 ? 2 : 3;
-        const RunSpread s = Repeat(Render(dir, dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("rows")), runs);
-        Print(QStringLiteral("%1 rows (%2 runs)").arg(rows).arg(runs), s);
-        results.append(s);
-        const double peak = s.best.peakKb / 1024.0;
-        const double bound = rows >= 10000000 ? 100 : rows >= 1000000 ? 80 : 60;
+        const QDir dir(tmp.filePath(QString::number(rows)));
+        if (!QDir().mkpath(dir.path()) || !WriteFiles(dir, rows)) return 1;
+        (rows >= onceFrom ? once : rounds).append(Render(dir, dir.filePath(QStringLiteral("out.pdf")), jobs));
+        (rows >= onceFrom ? onceRows : roundRows).append(rows);
+    }
+    const int roundCount = roundRows.contains(1000000) ? 3 : 5;
+    PrintLoad("before");
+    const QList<RunStats> stats = Interleave(rounds, roundCount) + Interleave(once, 1);
+    PrintLoad("after");
+    const QList<qint64> rows = roundRows + onceRows;
+    for (int i = 0; i < rows.size(); ++i) {
+        Print(QStringLiteral("%1 rows (%2 runs)").arg(rows[i]).arg(rows[i] >= onceFrom ? 1 : roundCount), stats[i]);
+        const double peak = stats[i].peakKb / 1024.0;
+        const double bound = rows[i] >= 10000000 ? 100 : rows[i] >= 1000000 ? 80 : 60;
         std::printf("  peak %.1f MB (goal at most %.0f MB)%s\n", peak, bound, peak <= bound ? "" : "  MISSED");
     }
-    if (results.size() > 1 && rowCounts.first() > 0) {
-        const double growth = double(rowCounts.last()) / rowCounts.first();
-        const double ratio = results.last().best.seconds / results.first().best.seconds;
-        std::printf("time at %lld rows / at %lld rows: %.2fx (rows %.0fx; goal at most %.1fx)%s\n", rowCounts.last(),
-                    rowCounts.first(), ratio, growth, growth * 1.05, ratio <= growth * 1.05 ? "" : "  MISSED");
+    if (roundRows.size() > 1 && roundRows.first() > 0) {
+        const RunStats& first = stats.first();
+        const RunStats& last = stats[roundRows.size() - 1];
+        const double growth = double(roundRows.last()) / roundRows.first();
+        const double ratio = last.median / first.median;
+        std::printf("time at %lld rows / at %lld rows: %.2fx medians, %.2fx best (rows %.0fx; goal at most %.1fx)%s\n",
+                    roundRows.last(), roundRows.first(), ratio, last.best.seconds / first.best.seconds, growth,
+                    growth * 1.05, ratio <= growth * 1.05 ? "" : "  MISSED");
     }
     return 0;
 }
@@ -192,22 +208,23 @@ int RunPng(int pages)
     if (!WriteFiles(dir, qint64(pages) * 54)) return 1;
     QDir().mkpath(dir.filePath(QStringLiteral("one")));
     QDir().mkpath(dir.filePath(QStringLiteral("four")));
-    std::printf("PNG export at 150 dpi, the grouped report at %d rows; fastest of 2 runs\n", pages * 54);
-    const QStringList base = Render(dir, dir.filePath(QStringLiteral("one/p.png")), QStringLiteral("rows"));
-    const RunSpread one = Repeat(base + QStringList{QStringLiteral("--jobs"), QStringLiteral("1")}, 2);
-    Print(QStringLiteral("--jobs 1"), one);
-    const QStringList four = Render(dir, dir.filePath(QStringLiteral("four/p.png")), QStringLiteral("rows"));
-    const RunSpread f = Repeat(four + QStringList{QStringLiteral("--jobs"), QStringLiteral("4")}, 2);
-    Print(QStringLiteral("--jobs 4"), f);
+    std::printf("PNG export at 150 dpi, the grouped report at %d rows; 2 interleaved rounds\n", pages * 54);
+    PrintLoad("before");
+    // Prepare is common to all; the text export shows what it costs.
+    const QList<RunStats> stats = Interleave({Render(dir, dir.filePath(QStringLiteral("one/p.png")), 1),
+                                              Render(dir, dir.filePath(QStringLiteral("four/p.png")), 4),
+                                              Render(dir, dir.filePath(QStringLiteral("p.txt")))},
+                                             2);
+    PrintLoad("after");
+    Print(QStringLiteral("--jobs 1"), stats[0]);
+    Print(QStringLiteral("--jobs 4"), stats[1]);
+    Print(QStringLiteral("  of which prepare (to txt)"), stats[2]);
     const int files = int(QDir(dir.filePath(QStringLiteral("four"))).entryList(QDir::Files).size());
     std::printf("pages written: %d\n", files);
-    // Prepare is common to both; the text export shows what it costs.
-    const RunSpread prep = Repeat(Render(dir, dir.filePath(QStringLiteral("p.txt")), QStringLiteral("rows")), 2);
-    Print(QStringLiteral("  of which prepare (to txt)"), prep);
-    const double whole = one.best.seconds / f.best.seconds;
-    const double exportOnly = (one.best.seconds - prep.best.seconds) / (f.best.seconds - prep.best.seconds);
-    std::printf("--jobs 1 / --jobs 4: %.2fx the whole run, %.2fx the export (goal at least 3x)%s\n", whole, exportOnly,
-                exportOnly >= 3 ? "" : "  MISSED");
+    const double one = stats[0].best.seconds, four = stats[1].best.seconds, prep = stats[2].best.seconds;
+    const double exportOnly = (one - prep) / (four - prep);
+    std::printf("--jobs 1 / --jobs 4 (best runs): %.2fx the whole run, %.2fx the export (goal at least 3x)%s\n",
+                one / four, exportOnly, exportOnly >= 3 ? "" : "  MISSED");
     return 0;
 }
 
@@ -221,10 +238,20 @@ int main(int argc, char** argv)
         return QDir().mkpath(args[1]) && WriteFiles(QDir(args[1]), args[2].toLongLong()) ? 0 : 1;
     if (!args.isEmpty() && args[0] == QLatin1String("grouped")) {
         QList<qint64> rows;
-        for (const QString& a : args.mid(1)) rows.append(a.toLongLong());
-        return RunGrouped(rows.isEmpty() ? QList<qint64>{100000, 1000000} : rows);
+        int jobs = 0;
+        bool ok = true;
+        for (int i = 1; ok && i < args.size(); ++i) {
+            if (args[i] == QLatin1String("--jobs") && i + 1 < args.size()) {
+                jobs = args[++i].toInt();
+                ok = jobs >= 1;
+            } else {
+                rows.append(args[i].toLongLong());
+                ok = rows.last() > 0;
+            }
+        }
+        if (ok) return RunGrouped(rows.isEmpty() ? QList<qint64>{100000, 1000000} : rows, jobs);
     }
     if (!args.isEmpty() && args[0] == QLatin1String("png")) return RunPng(args.size() > 1 ? args[1].toInt() : 1000);
-    std::fprintf(stderr, "usage: bench_scale grouped [ROWS...] | png [PAGES] | --files DIR ROWS\n");
+    std::fprintf(stderr, "usage: bench_scale grouped [--jobs N] [ROWS...] | png [PAGES] | --files DIR ROWS\n");
     return 2;
 }

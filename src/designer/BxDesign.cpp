@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -588,6 +589,15 @@ void TfrmReportDesigner::FillStringsFromRes()
     }
     cbBrushStyle->SetBrushNames(brushNames);
     cbPenStyle->SetPenNames(penNames);
+    // Some languages' brush names are longer than the box's usual width: room for the longest.
+    int longest = 0;
+    for (const QString& name : std::as_const(brushNames))
+        longest = qMax(longest, cbBrushStyle->fontMetrics().horizontalAdvance(name));
+    QStyleOptionComboBox box;
+    box.initFrom(cbBrushStyle);
+    const QSize contents(cbBrushStyle->iconSize().width() + 4 + longest, cbBrushStyle->fontMetrics().height());
+    cbBrushStyle->setFixedWidth(
+        qMax(150, cbBrushStyle->style()->sizeFromContents(QStyle::CT_ComboBox, &box, contents, cbBrushStyle).width()));
     const QList<TBxrControlEntry>& entries = lstBxrControls();
     for (int i = 0; i < PaletteButtons.size() && i < entries.size(); ++i) {
         const TBxrRegisterControl& info = entries[i].Info;

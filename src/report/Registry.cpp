@@ -54,7 +54,7 @@ const QList<TBxrControlEntry>& lstBxrControls()
 
 void RegisterBxrControl(const QMetaObject* ControlClass, int HintId, const QString& Hint, int ResourceModule)
 {
-    if (!ControlClass || QByteArray(ControlClass->className()).isEmpty()) {
+    if (!ControlClass || ClassicName(ControlClass).isEmpty()) {
         return;
     }
     UnRegisterBxrControl(ControlClass);

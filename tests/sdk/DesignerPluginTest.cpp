@@ -180,13 +180,17 @@ TEST(DesignerPlugin, TaskMenuVerbsPreviewPrintAndDesignTheComponent)
     EXPECT_EQ(textMenu->taskActions()[1]->text(), QStringLiteral("Print..."));
     EXPECT_EQ(textMenu->preferredEditAction(), textMenu->taskActions()[0]);
 
-    // With nothing to print on the form, "Preview..." says so instead of doing nothing.
+    // With nothing to print on the form, "Preview..." and "Print..." say so instead of doing nothing.
     std::unique_ptr<QWidget> table(Widget(QStringLiteral("Bxr::TBxPrintDataWidget"))->createWidget(nullptr));
     bool seen = false;
-    CloseNextModal(&seen);
-    qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), table.get())->taskActions()[0]->trigger();
-    EXPECT_TRUE(seen) << "no message for an empty preview";
-    EXPECT_EQ(g_closed, QStringLiteral("QMessageBox"));
+    for (QAction* verb :
+         qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), table.get())->taskActions()) {
+        seen = false;
+        CloseNextModal(&seen);
+        verb->trigger();
+        EXPECT_TRUE(seen) << "no message for " << verb->text().toStdString();
+        EXPECT_EQ(g_closed, QStringLiteral("QMessageBox")) << verb->text().toStdString();
+    }
 
     std::unique_ptr<QWidget> w(reportPlugin->createWidget(nullptr));
     auto* host = qobject_cast<TBxReportWidget*>(w.get());
@@ -259,6 +263,39 @@ TEST(DesignerPlugin, TheFormEditorSeesTheComponentsPropertiesAfterANewTextAndADe
     EXPECT_EQ(host->Report()->TwoPass(), !before);
     EXPECT_EQ(sheet->property(twoPass).toBool(), !before);
     EXPECT_EQ(host->Report()->Language()->LanguageID(), lnGerman);   // the sheet wrote back what it had
+}
+
+// In Qt Designer a component shows on the form and is in design state, so that "Preview..."
+// shows the preview window rather than the program's handler; built by uic it stays hidden.
+TEST(DesignerPlugin, AComponentShowsAndIsDesignedInQtDesignerOnly)
+{
+    QWidget form;
+    auto* atRunTime = new TBxReportWidget(&form);
+    QDesignerCustomWidgetInterface* plugin = Widget(QStringLiteral("Bxr::TBxReportWidget"));
+    plugin->initialize(&Core());
+    auto* inDesigner = qobject_cast<TBxReportWidget*>(plugin->createWidget(&form));
+    ASSERT_TRUE(inDesigner);
+    form.show();
+    EXPECT_FALSE(atRunTime->isVisible());
+    EXPECT_FALSE(atRunTime->Report()->IsDesigning());
+    EXPECT_TRUE(inDesigner->isVisible());
+    inDesigner->SetComponentText(atRunTime->ComponentText());   // the form being loaded
+    EXPECT_TRUE(inDesigner->Report()->IsDesigning());
+
+    TMemDataSet data;
+    data.AddFieldDef(QStringLiteral("n"), ftInteger);
+    data.AppendRecord({Variant(1)});
+    data.Open();
+    inDesigner->Report()->SetDataSet(&data);
+    bool handled = false;
+    inDesigner->Report()->OnPreview = [&handled](TComponent*) { handled = true; };
+    bool seen = false;
+    CloseNextModal(&seen);
+    qt_extension<QDesignerTaskMenuExtension*>(Core().extensionManager(), inDesigner)->taskActions()[0]->trigger();
+    EXPECT_TRUE(seen) << "the preview window did not open";
+    EXPECT_EQ(g_closed, QStringLiteral("TfrmBxPreview"));
+    EXPECT_FALSE(handled);
+    inDesigner->Report()->SetDataSet(nullptr);
 }
 
 TEST(DesignerPlugin, AFormKeepsItsReportThroughTheUiFile)

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -129,6 +130,19 @@ TDialogMessageHook& DialogMessageHook()
 {
     static TDialogMessageHook hook;
     return hook;
+}
+
+void MakeReadOnlyTextEdit(QLineEdit* edit)
+{
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::ClickFocus);
+}
+
+void SetReadOnlyText(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+    edit->setCursorPosition(0);
+    edit->setToolTip(text);
 }
 
 void ShowDialogError(QWidget* parent, const QString& text)

@@ -9,6 +9,7 @@
 
 class QDialog;
 class QHBoxLayout;
+class QLineEdit;
 class QPixmap;
 class QPushButton;
 class QWidget;
@@ -39,6 +40,13 @@ BXR_EXPORT QPixmap KindPicture(TfrmTypeControl kind, int size = 48);
 // the message asks Yes or No, and returns true for Yes (or OK).
 using TDialogMessageHook = std::function<bool(QWidget* parent, const QString& text, bool question)>;
 BXR_EXPORT TDialogMessageHook& DialogMessageHook();
+// A read-only edit whose text may be longer than the edit: it takes the focus by a click only
+// (tabbing into it would select the text and show its end).
+BXR_EXPORT void MakeReadOnlyTextEdit(QLineEdit* edit);
+// Its text, shown from the start (setting a text leaves the cursor at its end) and whole in the
+// tool tip.
+BXR_EXPORT void SetReadOnlyText(QLineEdit* edit, const QString& text);
+
 BXR_EXPORT void ShowDialogError(QWidget* parent, const QString& text);
 BXR_EXPORT bool AskDialogYesNo(QWidget* parent, const QString& text);
 

@@ -261,7 +261,7 @@ void TfrmBxrExplorer::FillReportTree()
         const QList<TBxrControl*>& elements = band->Elements();
         for (int e = 0; e < elements.size(); ++e) {
             auto* child = new QTreeWidgetItem(node, {elements[e]->DisplayName()});
-            child->setIcon(0, BxGlyph(QLatin1String(elements[e]->metaObject()->className())));
+            child->setIcon(0, BxGlyph(ClassicName(elements[e]->metaObject())));
             child->setData(0, CodeRole, b * 1000 + e);
             child->setData(0, IsElementRole, true);
             m_nodeElements.insert(child, elements[e]);

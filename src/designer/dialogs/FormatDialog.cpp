@@ -100,7 +100,7 @@ void TfrmFormat::build()
     auto* formatRow = new QHBoxLayout;
     lblFormat = named(new QLabel(this), "lblFormat");
     edFormat = named(new QLineEdit(this), "edFormat");
-    edFormat->setReadOnly(true);
+    MakeReadOnlyTextEdit(edFormat);
     lblFormat->setBuddy(edFormat);
     formatRow->addWidget(lblFormat);
     formatRow->addWidget(edFormat, 1);
@@ -590,13 +590,13 @@ QString TfrmFormat::GetFormatString() const
 
 QString TfrmFormat::GetFormat()
 {
-    edFormat->setText(GetFormatString());
+    SetReadOnlyText(edFormat, GetFormatString());
     return edFormat->text();
 }
 
 void TfrmFormat::SetFormat(const QString& text)
 {
-    edFormat->setText(text);
+    SetReadOnlyText(edFormat, text);
 }
 
 void TfrmFormat::ReadFormat()
@@ -755,7 +755,7 @@ bool TfrmFormat::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmFormat::accept()
 {
-    edFormat->setText(GetFormatString());
+    SetReadOnlyText(edFormat, GetFormatString());
     QDialog::accept();
 }
 

@@ -42,21 +42,26 @@ void Guarded(QWidget* parent, F&& f)
 
 void TBxPrintEditor::Preview()
 {
-    Guarded(m_widget, [this] {
-        TBxPrintBaseComponent* c = m_widget->PrintComponent();
-        c->Preview();
-        // On the form a component has none of the data the program gives it; say so rather
-        // than show nothing.
-        constexpr int sNothingToPreview = 16967;
-        if (c->Pages().isEmpty())
-            QMessageBox::information(m_widget, QStringLiteral("BxReport"),
-                                     GetString(c->GetLanguageShift(), sNothingToPreview).arg(c->ClassName()));
-    });
+    Run(&TBxPrintBaseComponent::Preview);
 }
 
 void TBxPrintEditor::Print()
 {
-    Guarded(m_widget, [this] { m_widget->PrintComponent()->Print(); });
+    Run(&TBxPrintBaseComponent::Print);
+}
+
+void TBxPrintEditor::Run(void (TBxPrintBaseComponent::*verb)())
+{
+    Guarded(m_widget, [this, verb] {
+        TBxPrintBaseComponent* c = m_widget->PrintComponent();
+        (c->*verb)();
+        // On the form a component has none of the data the program gives it: say why nothing
+        // showed rather than show nothing.
+        constexpr int sNothingPrinted = 16967;
+        if (c->Pages().isEmpty())
+            QMessageBox::information(m_widget, QStringLiteral("BxReport"),
+                                     GetString(c->GetLanguageShift(), sNothingPrinted).arg(c->ClassName()));
+    });
 }
 
 void TBxPrintEditor::DesignReport()

@@ -13,6 +13,7 @@ class QAction;
 namespace Bxr {
 
 class TBxComponentWidget;
+class TBxPrintBaseComponent;
 
 class BXR_EXPORT TBxPrintEditor : public QObject, public QDesignerTaskMenuExtension {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
 private:
     void Preview();
     void Print();
+    // Runs the verb; tells when it printed no pages.
+    void Run(void (TBxPrintBaseComponent::*verb)());
     void DesignReport();
     TBxComponentWidget* m_widget;
     QList<QAction*> m_actions;

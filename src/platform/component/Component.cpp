@@ -66,7 +66,7 @@ QString TPersistent::GetNamePath() const
 
 QString ClassicName(const QMetaObject* meta)
 {
-    const char* name = meta->className();
+    const char* name = meta->className();   // ClassicName is the one reader of the raw name
     if (qstrncmp(name, "Bxr::", 5) == 0) {
         name += 5;
     }

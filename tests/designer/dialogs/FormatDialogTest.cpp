@@ -177,6 +177,9 @@ TEST_F(FormatDialog, AmPmTextsSurviveWholeAndPanelsFollowTheType)
     EXPECT_FALSE(o.dlg.cbDateOrder->isEnabled());   // date part "None"
     o.dlg.cbTimeType->setCurrentIndex(1);
     EXPECT_FALSE(o.dlg.edStringAM->isEnabled());
+    // The long format text shows from its start, and whole in the tool tip.
+    EXPECT_EQ(o.dlg.edFormat->cursorPosition(), 0);
+    EXPECT_EQ(o.dlg.edFormat->toolTip(), o.dlg.edFormat->text());
 }
 
 TEST_F(FormatDialog, SampleFollowsEveryChange)
