@@ -84,7 +84,7 @@ print(f"""<?xml version="1.0" encoding="UTF-8"?>
   <property name="windowTitle"><string>Invoice form</string></property>
   <widget class="TBxReportWidget" name="invoiceReport">
    <property name="geometry"><rect><x>30</x><y>30</y><width>40</width><height>40</height></rect></property>
-   <property name="ComponentText"><string>{report}</string></property>
+   <property name="ComponentText" stdset="0"><string notr="true">{report}</string></property>
   </widget>
   <widget class="TBxPrintDataWidget" name="customerTable">
    <property name="geometry"><rect><x>90</x><y>30</y><width>40</width><height>40</height></rect></property>
