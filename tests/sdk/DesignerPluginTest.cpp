@@ -262,6 +262,39 @@ TEST(DesignerPlugin, TheFormEditorSeesTheComponentsPropertiesAfterANewTextAndADe
     EXPECT_EQ(host->Report()->Language()->LanguageID(), lnGerman);   // the sheet wrote back what it had
 }
 
+// In Qt Designer a component shows on the form and is in design state, so that "Preview..."
+// shows the preview window rather than the program's handler; built by uic it stays hidden.
+TEST(DesignerPlugin, AComponentShowsAndIsDesignedInQtDesignerOnly)
+{
+    QWidget form;
+    auto* atRunTime = new TBxReportWidget(&form);
+    QDesignerCustomWidgetInterface* plugin = Widget(QStringLiteral("TBxReportWidget"));
+    plugin->initialize(&Core());
+    auto* inDesigner = qobject_cast<TBxReportWidget*>(plugin->createWidget(&form));
+    ASSERT_TRUE(inDesigner);
+    form.show();
+    EXPECT_FALSE(atRunTime->isVisible());
+    EXPECT_FALSE(atRunTime->Report()->IsDesigning());
+    EXPECT_TRUE(inDesigner->isVisible());
+    inDesigner->SetComponentText(atRunTime->ComponentText());   // the form being loaded
+    EXPECT_TRUE(inDesigner->Report()->IsDesigning());
+
+    TMemDataSet data;
+    data.AddFieldDef(QStringLiteral("n"), ftInteger);
+    data.AppendRecord({Variant(1)});
+    data.Open();
+    inDesigner->Report()->SetDataSet(&data);
+    bool handled = false;
+    inDesigner->Report()->OnPreview = [&handled](TComponent*) { handled = true; };
+    bool seen = false;
+    CloseNextModal(&seen);
+    qt_extension<QDesignerTaskMenuExtension*>(Core().extensionManager(), inDesigner)->taskActions()[0]->trigger();
+    EXPECT_TRUE(seen) << "the preview window did not open";
+    EXPECT_EQ(g_closed, QStringLiteral("TfrmBxPreview"));
+    EXPECT_FALSE(handled);
+    inDesigner->Report()->SetDataSet(nullptr);
+}
+
 TEST(DesignerPlugin, AFormKeepsItsReportThroughTheUiFile)
 {
     QWidget form;

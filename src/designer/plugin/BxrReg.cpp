@@ -36,7 +36,11 @@ QIcon TBxWidgetPlugin::icon() const
 QWidget* TBxWidgetPlugin::createWidget(QWidget* parent)
 {
     QWidget* w = m_entry.create(parent);
-    if (auto* host = qobject_cast<TBxComponentWidget*>(w); host && m_core) FollowMirroredProperties(m_core, host);
+    // Only Qt Designer hands plugins a form editor; a form loaded at run time keeps them hidden.
+    if (auto* host = qobject_cast<TBxComponentWidget*>(w); host && m_core) {
+        host->SetDesignTime(true);
+        FollowMirroredProperties(m_core, host);
+    }
     return w;
 }
 

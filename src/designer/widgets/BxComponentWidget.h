@@ -2,7 +2,8 @@
 // A print component on a form: a small icon widget that owns the component. Qt Designer shows it
 // on the form and edits the component's published properties (mirrored as dynamic properties
 // of the widget); the whole component, bands and elements included, is kept in ComponentText,
-// its text form, so that the .ui file carries it and uic builds it into the host program.
+// its text form, so that the .ui file carries it and uic builds it into the host program. In the
+// program the widget stays hidden: it only holds the component.
 
 #include "print/PrintBx.h"
 
@@ -28,6 +29,11 @@ public:
     // The published properties of plain kinds (numbers, texts, truth values, names of
     // enumerations, nested ones as "Frame.Color") that are mirrored as dynamic properties.
     QList<QByteArray> MirroredProperties() const { return m_mirrored; }
+    // In Qt Designer: the widget shows as an icon, and the component is in design state (so that
+    // "Preview..." shows the preview window, never a handler of the program).
+    void SetDesignTime(bool v);
+    bool DesignTime() const { return m_designTime; }
+
     // To be called after the component was changed in place (by the report designer): reads the
     // mirrored properties anew.
     void ComponentEdited();
@@ -49,6 +55,7 @@ private:
     TComponent* m_component;
     QList<QByteArray> m_mirrored;
     bool m_mirroring = false;
+    bool m_designTime = false;
 };
 
 class TBxReport;
