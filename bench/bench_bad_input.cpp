@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <sys/resource.h>
 
+using namespace Bxr;
+
 namespace {
 
 long PeakMiB()

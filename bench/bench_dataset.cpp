@@ -15,6 +15,8 @@
 
 #include <cstdio>
 
+using namespace Bxr;
+
 static long peakKb()
 {
     rusage usage{};

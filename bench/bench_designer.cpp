@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace Bxr;
+
 namespace {
 
 void Build(TBxReport* r, int perBand)

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <functional>
 
+using namespace Bxr;
+
 namespace {
 
 constexpr int Records = 1000;

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Bxr;
+
 static long PeakKb()
 {
     rusage usage{};

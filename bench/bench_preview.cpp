@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Bxr;
+
 namespace {
 
 struct Figures {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+using namespace Bxr;
+
 namespace {
 
 class TBenchReport : public TBxPrintComponent {

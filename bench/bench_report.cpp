@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+using namespace Bxr;
+
 namespace {
 
 TMemDataSet* MakeData(TComponent* owner, int records)

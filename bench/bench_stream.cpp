@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Bxr;
+
 static TTestNode* makeReport()
 {
     auto* root = new TTestNode;

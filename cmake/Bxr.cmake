@@ -2,6 +2,20 @@
 
 set_property(GLOBAL PROPERTY BXR_MODULES "")
 
+# Code built into the shared libraries (and the Designer plugin) is hidden unless its header
+# marks it BXR_EXPORT (src/platform/core/BxrGlobal.h): a host sees the library's API only, and
+# the library's own calls never go through symbols a host could replace.
+function(bxr_hide_symbols target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# The shared libraries export namespace Bxr only (cmake/bxr-exports.map says why).
+function(bxr_export_namespace_only target)
+  set(map ${PROJECT_SOURCE_DIR}/cmake/bxr-exports.map)
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${map}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+endfunction()
+
 # bxr_add_module(NAME SOURCES... [DEPENDS modules-or-libraries...])
 # A static, position-independent module that becomes part of libBxr.so.
 function(bxr_add_module name)
@@ -10,6 +24,7 @@ function(bxr_add_module name)
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>)
   target_link_libraries(${name} PUBLIC ${M_DEPENDS})
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  bxr_hide_symbols(${name})
   set_property(GLOBAL APPEND PROPERTY BXR_MODULES ${name})
 endfunction()
 
@@ -20,6 +35,8 @@ endfunction()
 function(bxr_assemble_library name)
   get_property(mods GLOBAL PROPERTY BXR_MODULES)
   add_library(${name} SHARED ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  bxr_hide_symbols(${name})
+  bxr_export_namespace_only(${name})
   set(files "")
   foreach(m ${mods})
     list(APPEND files "$<TARGET_FILE:${m}>")

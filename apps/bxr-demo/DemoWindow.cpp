@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Bxr;
+
 namespace {
 // The demo's texts in the text table.
 enum : int {

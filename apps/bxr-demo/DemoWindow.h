@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+namespace Bxr {
 class TBxPrintData;
 class TBxPrintStringGrid;
 class TBxPrintText;
@@ -19,6 +20,9 @@ class TDataSource;
 class TSqlQuery;
 class TSqlTable;
 class TStringGrid;
+}   // namespace Bxr
+
+using namespace Bxr;
 
 class TDemoWindow : public QWidget {
     Q_OBJECT

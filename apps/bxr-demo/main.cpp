@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <cstdio>
 
+using namespace Bxr;
+
 namespace {
 QString FindExamples()
 {

@@ -8,6 +8,8 @@
 #include "report/Report.h"
 #include "report/ReportCheck.h"
 
+using namespace Bxr;
+
 namespace {
 
 int runCheck(const QStringList& args)

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+using namespace Bxr;
+
 namespace {
 
 [[noreturn]] void Fail(const QString& message)

@@ -16,6 +16,8 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+using namespace Bxr;
+
 namespace {
 
 const QStringList languages = {"en", "ru", "uk", "de", "fr"};   // in TBxrLangID order

@@ -4,6 +4,8 @@
 
 #include "platform/component/ObjectText.h"
 
+using namespace Bxr;
+
 namespace {
 int runDump(const QStringList& args)
 {

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace Bxr;
+
 namespace {
 
 struct EvalOptions {

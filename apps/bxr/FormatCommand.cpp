@@ -4,6 +4,8 @@
 #include "expr/FormatCodes.h"
 #include "platform/core/FormatSettings.h"
 
+using namespace Bxr;
+
 namespace {
 
 int runFormat(const QStringList& args)

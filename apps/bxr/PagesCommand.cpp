@@ -3,6 +3,8 @@
 
 #include "expr/BxrUtils.h"
 
+using namespace Bxr;
+
 namespace {
 
 int runPages(const QStringList& args)

@@ -9,6 +9,8 @@
 
 #include <QGuiApplication>
 
+using namespace Bxr;
+
 namespace {
 
 struct PreviewArgs {

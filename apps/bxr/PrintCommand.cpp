@@ -10,6 +10,8 @@
 #include "platform/printer/Printer.h"
 #include "report/Report.h"
 
+using namespace Bxr;
+
 namespace {
 
 struct PrintArgs {

@@ -4,6 +4,8 @@
 
 #include "platform/printer/Printer.h"
 
+using namespace Bxr;
+
 namespace {
 
 int runPrinters(const QStringList& args)

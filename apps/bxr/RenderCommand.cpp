@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+using namespace Bxr;
+
 namespace {
 
 const QStringList formats = ExportFormatNames();

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <climits>
 
+using namespace Bxr;
+
 QByteArray ReportStream(const QString& fileName, const QByteArray& data)
 {
     if (!LooksLikeObjectText(data) && !fileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) {

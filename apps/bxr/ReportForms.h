@@ -11,7 +11,12 @@ QByteArray ReportStream(const QString& fileName, const QByteArray& data);
 // every error names the file.
 QString ReportText(const QString& fileName);
 
+namespace Bxr {
 class TBxReport;
+}
+
+using namespace Bxr;
+
 #include "expr/ExprTypes.h"
 
 // The checks of `bxr check`, run before a report is prepared: warnings go to stderr; errors too,

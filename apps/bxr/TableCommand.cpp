@@ -10,6 +10,8 @@
 #include "platform/data/DataSource.h"
 #include "resources/TextTable.h"
 
+using namespace Bxr;
+
 namespace {
 
 struct TableOptions {

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QMetaEnum>
 
+using namespace Bxr;
+
 namespace {
 const QStringList formats = ExportFormatNames();
 const QStringList languages = {"en", "ru", "uk", "de", "fr"};   // in TBxrLangID order

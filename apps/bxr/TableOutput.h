@@ -5,7 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+namespace Bxr {
 class TBxAutoPrint;
+}
+
+using namespace Bxr;
 
 struct TableOutputOptions {
     QString out;

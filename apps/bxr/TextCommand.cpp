@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+using namespace Bxr;
+
 namespace {
 
 int runText(const QStringList& args)

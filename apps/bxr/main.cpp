@@ -16,6 +16,8 @@
 #include <new>
 #include <unistd.h>
 
+using namespace Bxr;
+
 namespace {
 QMap<QString, BxrCommand>& commands()
 {

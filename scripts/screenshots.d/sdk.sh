@@ -82,21 +82,21 @@ print(f"""<?xml version="1.0" encoding="UTF-8"?>
  <widget class="QWidget" name="InvoiceForm">
   <property name="geometry"><rect><x>0</x><y>0</y><width>420</width><height>260</height></rect></property>
   <property name="windowTitle"><string>Invoice form</string></property>
-  <widget class="TBxReportWidget" name="invoiceReport">
+  <widget class="Bxr::TBxReportWidget" name="invoiceReport">
    <property name="geometry"><rect><x>30</x><y>30</y><width>40</width><height>40</height></rect></property>
-   <property name="ComponentText"><string>{report}</string></property>
+   <property name="ComponentText" stdset="0"><string notr="true">{report}</string></property>
   </widget>
-  <widget class="TBxPrintDataWidget" name="customerTable">
+  <widget class="Bxr::TBxPrintDataWidget" name="customerTable">
    <property name="geometry"><rect><x>90</x><y>30</y><width>40</width><height>40</height></rect></property>
   </widget>
-  <widget class="TBxNumberEdit" name="copies">
+  <widget class="Bxr::TBxNumberEdit" name="copies">
    <property name="geometry"><rect><x>30</x><y>100</y><width>120</width><height>24</height></rect></property>
   </widget>
  </widget>
  <customwidgets>
-  <customwidget><class>TBxReportWidget</class><extends>QWidget</extends><header>designer/widgets/BxComponentWidget.h</header></customwidget>
-  <customwidget><class>TBxPrintDataWidget</class><extends>QWidget</extends><header>designer/widgets/BxComponentWidget.h</header></customwidget>
-  <customwidget><class>TBxNumberEdit</class><extends>QLineEdit</extends><header>controls/BxNumEd.h</header></customwidget>
+  <customwidget><class>Bxr::TBxReportWidget</class><extends>QWidget</extends><header>designer/widgets/BxComponentWidget.h</header></customwidget>
+  <customwidget><class>Bxr::TBxPrintDataWidget</class><extends>QWidget</extends><header>designer/widgets/BxComponentWidget.h</header></customwidget>
+  <customwidget><class>Bxr::TBxNumberEdit</class><extends>QLineEdit</extends><header>controls/BxNumEd.h</header></customwidget>
  </customwidgets>
 </ui>""")
 PY

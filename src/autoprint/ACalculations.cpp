@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+namespace Bxr {
+
 TBxrACalculation::TBxrACalculation(TCollection* collection)
     : TCollectionItem(collection), m_calculation(new TBxrCalculation(this)), m_font(new TFont(this))
 {
@@ -60,3 +62,5 @@ TCalculationsWrapper::TCalculationsWrapper(TComponent* owner)
 namespace {
 const bool registered = (RegisterClass<TCalculationsWrapper>(), true);
 }
+
+}   // namespace Bxr

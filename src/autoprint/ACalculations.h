@@ -6,13 +6,16 @@
 
 #include "platform/component/Alignment.h"
 #include "platform/component/Collection.h"
+#include "platform/core/BxrGlobal.h"
 #include "platform/core/Variant.h"
 #include "platform/graphics/Graphics.h"
 #include "report/Calculation.h"
 
 #include <QIODevice>
 
-class TBxrACalculation : public TCollectionItem {
+namespace Bxr {
+
+class BXR_EXPORT TBxrACalculation : public TCollectionItem {
     Q_OBJECT
     Q_PROPERTY(QString FieldName READ FieldName WRITE SetFieldName)
     Q_PROPERTY(TBxrCalculation* Calculation READ Calculation WRITE SetCalculation)
@@ -20,7 +23,7 @@ class TBxrACalculation : public TCollectionItem {
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(int FieldColNum READ FieldColNum WRITE SetFieldColNum)
     Q_PROPERTY(int CaptionColNum READ CaptionColNum WRITE SetCaptionColNum)
-    Q_PROPERTY(BxAlignmentTypes::TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(Bxr::BxAlignmentTypes::TAlignment Alignment READ Alignment WRITE SetAlignment)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
 public:
     explicit TBxrACalculation(TCollection* collection = nullptr);
@@ -65,7 +68,7 @@ private:
     bool m_wordWrap = false;
 };
 
-class TBxrACalculations : public TCollection {
+class BXR_EXPORT TBxrACalculations : public TCollection {
     Q_OBJECT
 public:
     explicit TBxrACalculations(QObject* owner = nullptr);
@@ -84,7 +87,7 @@ public:
 };
 
 // The root component of a calculations file.
-class TCalculationsWrapper : public TComponent {
+class BXR_EXPORT TCalculationsWrapper : public TComponent {
     Q_OBJECT
     Q_PROPERTY(TBxrACalculations* Calculations READ Calculations WRITE SetCalculations)
 public:
@@ -98,3 +101,5 @@ public:
 private:
     TBxrACalculations* m_calculations;
 };
+
+}   // namespace Bxr

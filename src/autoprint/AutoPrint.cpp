@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+namespace Bxr {
+
 unsigned AlignmentFlags(TAlignment alignment)
 {
     const unsigned base = DT_NOPREFIX | DT_EXPANDTABS;
@@ -367,3 +369,5 @@ void TBxAutoPrint::PrintOnceOnlyFooter()
     }
     PrintStrings(Footer(), FooterFont(), false, false);
 }
+
+}   // namespace Bxr

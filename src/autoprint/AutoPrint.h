@@ -8,18 +8,21 @@
 // number (%BC bar count), %F + T B L R C S F rule or frame, %I + T B P picture (the rest of the
 // line is its file name: top of the page, bottom, whole page), %% a literal macro character.
 
+#include "platform/core/BxrGlobal.h"
 #include "print/PrintBx.h"
 
 #include "platform/component/Alignment.h"
 #include "platform/component/Strings.h"
 
+namespace Bxr {
+
 enum TBevels { bvNone, bvTopLine, bvBottomLine, bvLeftLine, bvRightLine, bvHCenterLine, bvVCenterLine, bvFrame };
 enum TImageAlign { iaTopPage, iaBottomPage, iaWholePage };
 
 // DrawText flags of the table printouts.
-unsigned AlignmentFlags(TAlignment alignment);   // DT_NOPREFIX | DT_EXPANDTABS | left/right/centre
+BXR_EXPORT unsigned AlignmentFlags(TAlignment alignment);   // DT_NOPREFIX | DT_EXPANDTABS | left/right/centre
 
-class TBxAutoPrint : public TBxPrintComponent {
+class BXR_EXPORT TBxAutoPrint : public TBxPrintComponent {
     Q_OBJECT
     Q_PROPERTY(TStrings* Header READ Header WRITE SetHeader)
     Q_PROPERTY(TFont* HeaderFont READ HeaderFont WRITE SetHeaderFont)
@@ -99,3 +102,5 @@ private:
     int m_pageTop = 0;
     int m_pageBottomEdge = 0;   // Height - OffsetBottom
 };
+
+}   // namespace Bxr

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace Bxr {
+
 int TColumnLayout::TableWidth(int FirstCol, int LastCol) const
 {
     int w = 0;
@@ -77,3 +79,5 @@ QList<TBarColumn> TColumnLayout::BarColumns(int FirstCol, int LastCol) const
     }
     return bar;
 }
+
+}   // namespace Bxr

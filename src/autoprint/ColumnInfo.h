@@ -3,11 +3,14 @@
 // the columns of each bar (repeated ones at its left), and where each cell goes.
 
 #include "platform/component/Alignment.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <QList>
 #include <QString>
 
-struct TColumnInfo {
+namespace Bxr {
+
+struct BXR_EXPORT TColumnInfo {
     QString FieldName;   // empty for the record-number column
     QString Title;
     TAlignment Alignment = taLeftJustify;
@@ -20,12 +23,12 @@ struct TColumnInfo {
 
 // A printed column on the current bar: its index and the x of its box (gap included) from
 // the table's left edge.
-struct TBarColumn {
+struct BXR_EXPORT TBarColumn {
     int Index;
     int BoxLeft;
 };
 
-class TColumnLayout {
+class BXR_EXPORT TColumnLayout {
 public:
     QList<TColumnInfo> Columns;
     int GapHorizontal = 2;
@@ -47,3 +50,5 @@ public:
     // The columns printed on the bar FirstCol..LastCol, in order, with their boxes.
     QList<TBarColumn> BarColumns(int FirstCol, int LastCol) const;
 };
+
+}   // namespace Bxr

@@ -4,6 +4,8 @@
 #include "platform/graphics/Metafile.h"
 #include "print/BxProces.h"
 
+namespace Bxr {
+
 TBxPrintCellGrid::TBxPrintCellGrid(TComponent* owner) : TBxAutoPrint(owner) {}
 
 void TBxPrintCellGrid::FillColumnInfo()
@@ -139,3 +141,5 @@ void TBxPrintCellGrid::PrepareReport()
     SetCurPage(0);
     SetCurBar(0);
 }
+
+}   // namespace Bxr

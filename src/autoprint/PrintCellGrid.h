@@ -5,8 +5,11 @@
 
 #include "autoprint/AutoPrint.h"
 #include "autoprint/ColumnInfo.h"
+#include "platform/core/BxrGlobal.h"
 
-class TBxPrintCellGrid : public TBxAutoPrint {
+namespace Bxr {
+
+class BXR_EXPORT TBxPrintCellGrid : public TBxAutoPrint {
     Q_OBJECT
     Q_PROPERTY(int GapHorizontal READ GapHorizontal WRITE SetGapHorizontal)
     Q_PROPERTY(int GapVertical READ GapVertical WRITE SetGapVertical)
@@ -61,3 +64,5 @@ private:
     int m_lastColumn = 0;
     int m_barWidth = 0;
 };
+
+}   // namespace Bxr

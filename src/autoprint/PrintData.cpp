@@ -11,6 +11,8 @@
 #include "platform/grids/GridDataSource.h"
 #include "print/BxProces.h"
 
+namespace Bxr {
+
 TBxPrintData::TBxPrintData(TComponent* owner) : TBxAutoPrint(owner), m_calculations(new TBxrACalculations(this)) {}
 
 TBxPrintData::~TBxPrintData()
@@ -596,3 +598,5 @@ void TBxPrintData::PrepareReport()
 namespace {
 const bool registered = (RegisterClass<TBxPrintData>(), true);
 }
+
+}   // namespace Bxr

@@ -7,21 +7,24 @@
 #include "autoprint/ACalculations.h"
 #include "autoprint/AutoPrint.h"
 #include "autoprint/ColumnInfo.h"
+#include "platform/core/BxrGlobal.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/grids/DBGrid.h"
 
 #include <QPointer>
 
+namespace Bxr {
+
 // A group of the totals: the field (named like the group) whose change breaks it, and its
 // value at the current and at the following record.
-struct TBxrAGroup {
+struct BXR_EXPORT TBxrAGroup {
     QString Name;
     Variant Value;
     Variant NextValue;
 };
 
-class TBxPrintData : public TBxAutoPrint {
+class BXR_EXPORT TBxPrintData : public TBxAutoPrint {
     Q_OBJECT
 public:
     enum TColumnSource { csDBGrid, csDataSet };
@@ -157,3 +160,5 @@ using TPrintRecNo = TBxPrintData::TPrintRecNo;
 constexpr TColumnSource csDBGrid = TBxPrintData::csDBGrid, csDataSet = TBxPrintData::csDataSet;
 constexpr TPrintRecNo rnNone = TBxPrintData::rnNone, rnFirstCol = TBxPrintData::rnFirstCol,
                       rnFirstColOnEachBar = TBxPrintData::rnFirstColOnEachBar;
+
+}   // namespace Bxr

@@ -2,6 +2,8 @@
 
 #include "platform/component/ClassRegistry.h"
 
+namespace Bxr {
+
 TBxPrintStringGrid::TBxPrintStringGrid(TComponent* owner) : TBxPrintCellGrid(owner) {}
 
 bool TBxPrintStringGrid::HasCells() const
@@ -12,3 +14,5 @@ bool TBxPrintStringGrid::HasCells() const
 namespace {
 const bool registered = (RegisterClass<TBxPrintStringGrid>(), true);
 }
+
+}   // namespace Bxr

@@ -3,11 +3,14 @@
 // page, its fixed columns at the left of every bar, its line options.
 
 #include "autoprint/PrintCellGrid.h"
+#include "platform/core/BxrGlobal.h"
 #include "platform/grids/StringGrid.h"
 
 #include <QPointer>
 
-class TBxPrintStringGrid : public TBxPrintCellGrid {
+namespace Bxr {
+
+class BXR_EXPORT TBxPrintStringGrid : public TBxPrintCellGrid {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TBxPrintStringGrid(TComponent* owner = nullptr);
@@ -33,3 +36,5 @@ protected:
 private:
     QPointer<TStringGrid> m_grid;
 };
+
+}   // namespace Bxr

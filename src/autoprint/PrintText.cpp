@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+namespace Bxr {
+
 namespace {
 TTextFileDialogProc& dialogProc()
 {
@@ -189,3 +191,5 @@ void TBxPrintText::PrepareReport()
 namespace {
 const bool registered = (RegisterClass<TBxPrintText>(), true);
 }
+
+}   // namespace Bxr

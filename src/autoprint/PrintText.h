@@ -6,17 +6,20 @@
 // German and French: Windows-1252 and CP850.
 
 #include "autoprint/AutoPrint.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <functional>
+
+namespace Bxr {
 
 class TBxPrintText;
 
 // Asks the user for the text file to print; the empty text when cancelled. Installed by the
 // GUI module; without it an empty FileName is an error.
 using TTextFileDialogProc = std::function<QString(TBxPrintText* Sender)>;
-void SetTextFileDialogProc(TTextFileDialogProc Proc);
+BXR_EXPORT void SetTextFileDialogProc(TTextFileDialogProc Proc);
 
-class TBxPrintText : public TBxAutoPrint {
+class BXR_EXPORT TBxPrintText : public TBxAutoPrint {
     Q_OBJECT
 public:
     enum TCodePage { cpANSI, cpASCII };
@@ -56,3 +59,5 @@ private:
 
 using TCodePage = TBxPrintText::TCodePage;
 constexpr TCodePage cpANSI = TBxPrintText::cpANSI, cpASCII = TBxPrintText::cpASCII;
+
+}   // namespace Bxr

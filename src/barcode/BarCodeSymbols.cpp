@@ -1,5 +1,7 @@
 #include "barcode/BarCodeSymbols.h"
 
+namespace Bxr {
+
 namespace {
 
 // Code 39: the first eight of the nine elements (bar, space, bar, ... bar), first element in the
@@ -200,3 +202,5 @@ TBarPattern BarCodePattern(TBarCodeType type, const QString& text)
     default: return {};   // the libzint kinds have no bar pattern of this kind
     }
 }
+
+}   // namespace Bxr

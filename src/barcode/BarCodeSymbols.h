@@ -5,12 +5,16 @@
 // or a space, full length or short (POSTNET). Drawing advances by the element's width whether or
 // not it is filled. No quiet zone, no human-readable text.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-class BxBarCodeTypes {
+namespace Bxr {
+
+class BXR_EXPORT BxBarCodeTypes {
     Q_GADGET
 public:
     // Stored by name; new kinds are only ever appended. From bcQRCode on they are drawn by
@@ -47,9 +51,9 @@ constexpr TBarCodeType bcCode39 = BxBarCodeTypes::bcCode39, bcInterleaved2of5 = 
 enum TBarType { btNarrow, btWide };
 
 // The names of the kinds as lists offer them, in the order of TBarCodeType.
-QStringList BarCodeTypeCaptions();
+BXR_EXPORT QStringList BarCodeTypeCaptions();
 
-struct TBarElement {
+struct BXR_EXPORT TBarElement {
     TBarType Width = btNarrow;
     bool Filled = false;
     bool Short = false;
@@ -59,24 +63,24 @@ using TBarPattern = QList<TBarElement>;
 
 // Looks Ch up in Chars; returns the matching code byte of Codes and its position there, or 0 and
 // position -1 when the character is not in the table.
-unsigned FindCode(QChar ch, const QString& chars, const unsigned char* codes, int& position);
+BXR_EXPORT unsigned FindCode(QChar ch, const QString& chars, const unsigned char* codes, int& position);
 
 // Patterns of "0" narrow bar, "1" narrow space, "2" wide bar, "3" wide space.
-void AppendBarString(TBarPattern& out, const QString& pattern);
+BXR_EXPORT void AppendBarString(TBarPattern& out, const QString& pattern);
 // Patterns of "0" short narrow bar, "1" full narrow bar, "2" narrow space.
-void AppendPostnetString(TBarPattern& out, const QString& pattern);
+BXR_EXPORT void AppendPostnetString(TBarPattern& out, const QString& pattern);
 
-TBarPattern Code39Pattern(const QString& text);
-TBarPattern Interleaved2of5Pattern(const QString& text);
-TBarPattern PostnetPattern(const QString& text);
-TBarPattern UPCAPattern(const QString& text);
-TBarPattern BarCodePattern(TBarCodeType type, const QString& text);
+BXR_EXPORT TBarPattern Code39Pattern(const QString& text);
+BXR_EXPORT TBarPattern Interleaved2of5Pattern(const QString& text);
+BXR_EXPORT TBarPattern PostnetPattern(const QString& text);
+BXR_EXPORT TBarPattern UPCAPattern(const QString& text);
+BXR_EXPORT TBarPattern BarCodePattern(TBarCodeType type, const QString& text);
 
 // The UPC-A check digit of the eleven digits (number system digit and ten data digits).
-int UPCACheckDigit(const QString& elevenDigits);
+BXR_EXPORT int UPCACheckDigit(const QString& elevenDigits);
 
 // Geometry of one drawn element: the rectangle a bar fills at the current position.
-struct TBarGeometry {
+struct BXR_EXPORT TBarGeometry {
     int NarrowWidth = 1;
     int WideWidth = 3;
     bool Vertical = false;
@@ -108,3 +112,5 @@ void LayOutBars(const TBarPattern& pattern, const TBarGeometry& g, int x, int y,
         }
     }
 }
+
+}   // namespace Bxr

@@ -5,6 +5,8 @@
 #include <memory>
 #include <zint.h>
 
+namespace Bxr {
+
 namespace {
 
 struct ZintDelete {
@@ -155,3 +157,5 @@ int ZintModuleSize(const TZintSymbol& symbol, const TZintPlacement& place)
     }
     return std::max({1, place.MinModule, int(std::floor(fit))});
 }
+
+}   // namespace Bxr

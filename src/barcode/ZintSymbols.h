@@ -5,6 +5,7 @@
 // and SVG output stay sharp.
 
 #include "barcode/BarCodeSymbols.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <QList>
 #include <QRectF>
@@ -12,21 +13,23 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Bxr {
+
 // One line of human-readable text under a linear symbol, in modules.
-struct TZintText {
+struct BXR_EXPORT TZintText {
     double X = 0;   // anchor: the centre, the left or the right end (Align)
     int Align = 0;   // 0 centre, 1 left, 2 right
     QString Text;
 };
 
-struct TZintOptions {
+struct BXR_EXPORT TZintOptions {
     TBarCodeErrorLevel ErrorLevel = BxBarCodeTypes::elAuto;
     bool QuietZone = true;
     bool ShowText = true;
 };
 
 // An encoded symbol; coordinates in modules, y from the top.
-struct TZintSymbol {
+struct BXR_EXPORT TZintSymbol {
     QString Error;   // why nothing can be drawn; empty when encoded
     bool Linear = false;   // one row of bars that stretch to the element's height
     double Width = 0;   // the whole symbol with its quiet zones
@@ -37,13 +40,13 @@ struct TZintSymbol {
 };
 
 // Whether libzint draws this kind.
-bool IsZintBarCode(TBarCodeType type);
+BXR_EXPORT bool IsZintBarCode(TBarCodeType type);
 // Encodes Text (UTF-8 as is: no upper-casing) for one of the zint kinds. Texts the symbology
 // cannot hold give an Error and no bars.
-TZintSymbol EncodeZintSymbol(TBarCodeType type, const QString& text, const TZintOptions& options);
+BXR_EXPORT TZintSymbol EncodeZintSymbol(TBarCodeType type, const QString& text, const TZintOptions& options);
 
 // Where the symbol goes: the inner rectangle, the smallest module in pixels and the direction.
-struct TZintPlacement {
+struct BXR_EXPORT TZintPlacement {
     int Left = 0, Top = 0, Width = 0, Height = 0;
     int MinModule = 1;
     bool Vertical = false;   // turned a quarter clockwise: the code advances downwards
@@ -52,7 +55,7 @@ struct TZintPlacement {
 
 // Pixel size of one module: the largest whole number that fits the symbol into the placement,
 // at least MinModule.
-int ZintModuleSize(const TZintSymbol& symbol, const TZintPlacement& place);
+BXR_EXPORT int ZintModuleSize(const TZintSymbol& symbol, const TZintPlacement& place);
 
 // Calls fill(left, top, width, height) for every dark rectangle and text(x, top, align, text)
 // for every text line (x is the anchor that align names), in page pixels. Texts are left out of
@@ -89,3 +92,5 @@ void LayOutZint(const TZintSymbol& symbol, const TZintPlacement& place, Fill&& f
         }
     }
 }
+
+}   // namespace Bxr

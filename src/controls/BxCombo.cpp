@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace Bxr {
+
 namespace {
 
 // Item pictures are drawn at twice their size, so that they stay crisp on high-density screens.
@@ -442,3 +444,5 @@ void TBxBrushPenStyleCombo::Picked(int index)
         OnChange();
     }
 }
+
+}   // namespace Bxr

@@ -4,13 +4,16 @@
 // user picks an item.
 
 #include "platform/component/Color.h"
+#include "platform/core/BxrGlobal.h"
 #include "platform/graphics/Graphics.h"
 
 #include <QComboBox>
 #include <QStringList>
 #include <functional>
 
-class TBxComboTypes {
+namespace Bxr {
+
+class BXR_EXPORT TBxComboTypes {
     Q_GADGET
 public:
     enum TBxColorModeItem { cmColor = 0x1, cmName = 0x2, cmStandardColors = 0x4, cmSystemColors = 0x8 };
@@ -46,9 +49,9 @@ constexpr auto foAnsiOnly = TBxComboTypes::foAnsiOnly, foTrueTypeOnly = TBxCombo
 constexpr auto bpmBrush = TBxComboTypes::bpmBrush, bpmPen = TBxComboTypes::bpmPen;
 
 // The colour table: the 16 standard colours, then the 25 system colours in index order.
-const QList<TColor>& BxColorTable();
+BXR_EXPORT const QList<TColor>& BxColorTable();
 
-class TBxColorsCombo : public QComboBox {
+class BXR_EXPORT TBxColorsCombo : public QComboBox {
     Q_OBJECT
 public:
     explicit TBxColorsCombo(QWidget* parent = nullptr);
@@ -70,7 +73,7 @@ private:
     QStringList m_names;
 };
 
-class TBxFontSizesCombo : public QComboBox {
+class BXR_EXPORT TBxFontSizesCombo : public QComboBox {
     Q_OBJECT
 public:
     explicit TBxFontSizesCombo(QWidget* parent = nullptr);
@@ -89,7 +92,7 @@ private:
     QString m_fontName;
 };
 
-class TBxFontNamesCombo : public QComboBox {
+class BXR_EXPORT TBxFontNamesCombo : public QComboBox {
     Q_OBJECT
 public:
     explicit TBxFontNamesCombo(QWidget* parent = nullptr);
@@ -112,7 +115,7 @@ private:
     TBxFontSizesCombo* m_sizes = nullptr;
 };
 
-class TBxBrushPenStyleCombo : public QComboBox {
+class BXR_EXPORT TBxBrushPenStyleCombo : public QComboBox {
     Q_OBJECT
 public:
     explicit TBxBrushPenStyleCombo(QWidget* parent = nullptr);
@@ -141,3 +144,5 @@ private:
     QStringList m_penNames;
     bool m_showNames = false;
 };
+
+}   // namespace Bxr

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace Bxr {
+
 namespace {
 
 TBxNumberEdit::TErrorProc& errorProc()
@@ -154,3 +156,5 @@ void TBxNumberEdit::focusOutEvent(QFocusEvent* event)
     }
     QLineEdit::focusOutEvent(event);
 }
+
+}   // namespace Bxr

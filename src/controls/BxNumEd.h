@@ -2,18 +2,21 @@
 // A single-line edit for numbers: right-aligned, filtering what is typed, with a numeric value,
 // an integer-only mode and a range that is checked when the focus leaves it.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/core/Exception.h"
 
 #include <QLineEdit>
 #include <functional>
 
+namespace Bxr {
+
 // A value outside the edit's range.
-class ERangeError : public Exception {
+class BXR_EXPORT ERangeError : public Exception {
 public:
     using Exception::Exception;
 };
 
-class TBxNumberEdit : public QLineEdit {
+class BXR_EXPORT TBxNumberEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(bool IntegerOnly READ IntegerOnly WRITE SetIntegerOnly)
     Q_PROPERTY(double Value READ Value WRITE SetValue STORED false)
@@ -65,3 +68,5 @@ private:
     double m_maxValue = 999999999;
     bool m_autoSelect = true;
 };
+
+}   // namespace Bxr

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <cmath>
 
+namespace Bxr {
+
 TBxRuler::TBxRuler(QWidget* parent) : QWidget(parent)
 {
     QFont f = font();
@@ -224,3 +226,5 @@ void TBxRuler::paintEvent(QPaintEvent* event)
         }
     }
 }
+
+}   // namespace Bxr

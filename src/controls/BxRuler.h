@@ -3,12 +3,15 @@
 // pixels, shaded margins and a position line that follows the mouse.
 
 #include "platform/component/Color.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <QList>
 #include <QPixmap>
 #include <QWidget>
 
-class TBxRulerTypes {
+namespace Bxr {
+
+class BXR_EXPORT TBxRulerTypes {
     Q_GADGET
 public:
     enum TBxDirection { bxdHorizontalDown, bxdHorizontalUp, bxdVerticalLeft, bxdVerticalRight };
@@ -27,18 +30,18 @@ constexpr TBxMeasure bxmCentimetre = TBxRulerTypes::bxmCentimetre, bxmInch = TBx
 
 // One tick of the scale: its coordinate along the ruler, whether it is long and its number
 // (0 for none).
-struct TBxRulerTick {
+struct BXR_EXPORT TBxRulerTick {
     int Pos = 0;
     bool Long = false;
     int Number = 0;
     bool operator==(const TBxRulerTick& o) const { return Pos == o.Pos && Long == o.Long && Number == o.Number; }
 };
 
-class TBxRuler : public QWidget {
+class BXR_EXPORT TBxRuler : public QWidget {
     Q_OBJECT
     Q_PROPERTY(TColor PositionColor READ PositionColor WRITE SetPositionColor)
-    Q_PROPERTY(TBxRulerTypes::TBxDirection Direction READ Direction WRITE SetDirection)
-    Q_PROPERTY(TBxRulerTypes::TBxMeasure Measure READ Measure WRITE SetMeasure)
+    Q_PROPERTY(Bxr::TBxRulerTypes::TBxDirection Direction READ Direction WRITE SetDirection)
+    Q_PROPERTY(Bxr::TBxRulerTypes::TBxMeasure Measure READ Measure WRITE SetMeasure)
     Q_PROPERTY(int MarginStart READ MarginStart WRITE SetMarginStart)
     Q_PROPERTY(int MarginEnd READ MarginEnd WRITE SetMarginEnd)
     Q_PROPERTY(TColor MarginColor READ MarginColor WRITE SetMarginColor)
@@ -107,3 +110,5 @@ private:
     QPixmap m_scale;
     bool m_scaleValid = false;
 };
+
+}   // namespace Bxr

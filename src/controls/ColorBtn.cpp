@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace Bxr {
+
 const QList<TColor>& BxPaletteColors()
 {
     static const QList<TColor> colors = {clBlack,  clMaroon, clGreen, clOlive,  clNavy, clPurple,  clTeal, clGray,
@@ -321,3 +323,5 @@ void TColorButton::paintEvent(QPaintEvent*)
     arrow.closeSubpath();
     p.fillPath(arrow, ink);
 }
+
+}   // namespace Bxr

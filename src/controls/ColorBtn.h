@@ -4,14 +4,17 @@
 // the palette down.
 
 #include "platform/component/Color.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <QList>
 #include <QWidget>
 #include <functional>
 
+namespace Bxr {
+
 class TColorButton;
 
-class TBxColorTypes {
+class BXR_EXPORT TBxColorTypes {
     Q_GADGET
 public:
     enum TDownButton { dbNone, dbColor, dbDropDown };
@@ -27,11 +30,11 @@ constexpr TColorType ctcText = TBxColorTypes::ctcText, ctcFill = TBxColorTypes::
                      ctcLine = TBxColorTypes::ctcLine, ctcHighlight = TBxColorTypes::ctcHighlight;
 
 // The 16 colours of the palette, row by row.
-const QList<TColor>& BxPaletteColors();
+BXR_EXPORT const QList<TColor>& BxPaletteColors();
 // The colour's name without its "cl" prefix ("Red"), or its number when it has no name.
-QString BxColorName(TColor color);
+BXR_EXPORT QString BxColorName(TColor color);
 
-class TBxCustomColorBtn : public QWidget {
+class BXR_EXPORT TBxCustomColorBtn : public QWidget {
     Q_OBJECT
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(bool Flat READ Flat WRITE SetFlat)
@@ -69,7 +72,7 @@ private:
 };
 
 // One swatch of the palette.
-class TDropColorBtn : public TBxCustomColorBtn {
+class BXR_EXPORT TDropColorBtn : public TBxCustomColorBtn {
     Q_OBJECT
     Q_PROPERTY(bool Selected READ Selected WRITE SetSelected)
 public:
@@ -85,7 +88,7 @@ private:
 };
 
 // The drop-down palette of a colour button.
-class TBxColorWin : public QWidget {
+class BXR_EXPORT TBxColorWin : public QWidget {
     Q_OBJECT
 public:
     explicit TBxColorWin(TColorButton* owner);
@@ -102,9 +105,9 @@ private:
     QList<TDropColorBtn*> m_swatches;
 };
 
-class TColorButton : public TBxCustomColorBtn {
+class BXR_EXPORT TColorButton : public TBxCustomColorBtn {
     Q_OBJECT
-    Q_PROPERTY(TBxColorTypes::TColorType ColorType READ ColorType WRITE SetColorType)
+    Q_PROPERTY(Bxr::TBxColorTypes::TColorType ColorType READ ColorType WRITE SetColorType)
 public:
     explicit TColorButton(QWidget* parent = nullptr);
 
@@ -133,3 +136,5 @@ private:
     TDownButton m_down = dbNone;
     TBxColorWin* m_colorWin = nullptr;
 };
+
+}   // namespace Bxr

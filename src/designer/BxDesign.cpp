@@ -37,6 +37,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace T = BxDesignerText;
 
 QList<QByteArray>& lstClipboard()
@@ -1635,3 +1637,5 @@ const bool designerInstalled = [] {
 }();
 
 }   // namespace
+
+}   // namespace Bxr

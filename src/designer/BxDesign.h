@@ -5,6 +5,7 @@
 
 #include "controls/BxRuler.h"
 #include "designer/DesignerHooks.h"
+#include "platform/core/BxrGlobal.h"
 #include "report/Band.h"
 
 #include <QDialog>
@@ -21,6 +22,9 @@ class QToolBar;
 class QToolButton;
 class QUndoStack;
 class QVBoxLayout;
+
+namespace Bxr {
+
 class TBxBandSection;
 class TBxBrushPenStyleCombo;
 class TBxFontNamesCombo;
@@ -48,9 +52,9 @@ enum TPropertySet {
 
 // The element clipboard of the process: the copied elements as streams, taken at Copy time, so
 // it never refers to an element that Cut or Delete freed since.
-QList<QByteArray>& lstClipboard();
+BXR_EXPORT QList<QByteArray>& lstClipboard();
 
-class TfrmReportDesigner : public QDialog, public TBxDesignerWindowLink {
+class BXR_EXPORT TfrmReportDesigner : public QDialog, public TBxDesignerWindowLink {
     Q_OBJECT
 public:
     explicit TfrmReportDesigner(QWidget* parent = nullptr);
@@ -203,4 +207,6 @@ private:
 };
 
 // Installs the designer window as the report's DesignerWindowProc; done when the library loads.
-void InstallDesignerWindow();
+BXR_EXPORT void InstallDesignerWindow();
+
+}   // namespace Bxr

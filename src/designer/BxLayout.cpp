@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace {
 
 template <class W>
@@ -171,3 +173,5 @@ void TfrmLayout::Apply(TBxDesignerOptions& options, TBxMeasure& measure) const
     options.Flat = cbFlat->isChecked();
     measure = rbInch->isChecked() ? bxmInch : rbPixels->isChecked() ? bxmPixels : bxmCentimetre;
 }
+
+}   // namespace Bxr

@@ -3,6 +3,7 @@
 
 #include "controls/BxRuler.h"
 #include "designer/DesignerOptions.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <QDialog>
 
@@ -11,9 +12,14 @@ class QDialogButtonBox;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QGroupBox;
+class QLabel;
+
+namespace Bxr {
+
 class TBxNumberEdit;
 
-class TfrmLayout : public QDialog {
+class BXR_EXPORT TfrmLayout : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmLayout(int languageShift, QWidget* parent = nullptr);
@@ -48,8 +54,10 @@ public:
 
 private:
     int m_shift;
-    class QGroupBox* m_gbGrid;
-    class QGroupBox* m_gbRulers;
-    class QLabel* m_lblGridX;
-    class QLabel* m_lblGridY;
+    QGroupBox* m_gbGrid;
+    QGroupBox* m_gbRulers;
+    QLabel* m_lblGridX;
+    QLabel* m_lblGridY;
 };
+
+}   // namespace Bxr

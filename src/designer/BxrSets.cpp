@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace {
 
 template <class W>
@@ -716,3 +718,5 @@ bool TfrmReportSet::Apply()
     }
     return structural;
 }
+
+}   // namespace Bxr

@@ -3,6 +3,8 @@
 // columns and bars, default font and two passes. Filled from the report when built; writes
 // back only through Apply (the OK button).
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QDialog>
 #include <QWidget>
 
@@ -16,6 +18,9 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+
+namespace Bxr {
+
 class TBxColorsCombo;
 class TBxFontNamesCombo;
 class TBxFontSizesCombo;
@@ -25,7 +30,7 @@ class TColorButton;
 class TfrmReportSet;
 
 // The white page picture with margins and frame sides.
-class TBxPagePreview : public QWidget {
+class BXR_EXPORT TBxPagePreview : public QWidget {
     Q_OBJECT
 public:
     explicit TBxPagePreview(TfrmReportSet* dialog, QWidget* parent);
@@ -42,7 +47,7 @@ private:
     TOrientationLayout m_layout = olDefault;
 };
 
-class TfrmReportSet : public QDialog {
+class BXR_EXPORT TfrmReportSet : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmReportSet(TBxReport* report, QWidget* parent = nullptr);
@@ -134,3 +139,5 @@ private:
     bool m_filling = false;
     QList<QWidget*> m_texts;   // labels and groups whose captions FillStringsFromRes sets
 };
+
+}   // namespace Bxr

@@ -17,6 +17,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace Bxr {
+
 namespace {
 
 QColor qc(TColor c)
@@ -734,3 +736,5 @@ void TBxBandSection::SyncHeight()
 {
     SetSectionHeight(qMax(0, m_band->Height()) + TBandTitle::StripHeight);
 }
+
+}   // namespace Bxr

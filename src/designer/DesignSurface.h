@@ -4,6 +4,7 @@
 // band and its elements as they will print and turns mouse input into selection, moving,
 // resizing, rubber-band selection, placing from the palette and drops from the explorer.
 
+#include "platform/core/BxrGlobal.h"
 #include "report/Band.h"
 
 #include <QHash>
@@ -12,10 +13,14 @@
 #include <QRect>
 #include <QWidget>
 
+class QMimeData;
+
+namespace Bxr {
+
 class TBxRuler;
 class TfrmReportDesigner;
 
-class TBandTitle : public QWidget {
+class BXR_EXPORT TBandTitle : public QWidget {
     Q_OBJECT
 public:
     TBandTitle(TBxrBand* band, TfrmReportDesigner* window, QWidget* parent);
@@ -35,7 +40,7 @@ private:
     bool m_pressed = false;
 };
 
-class TBxBandView : public QWidget {
+class BXR_EXPORT TBxBandView : public QWidget {
     Q_OBJECT
 public:
     TBxBandView(TBxrBand* band, TfrmReportDesigner* window, QWidget* parent);
@@ -66,7 +71,7 @@ private:
     void ElementChanged(TBxrControl* c);
     void UpdateCursor(const QPoint& p);
     void Drag(const QPoint& p);
-    bool AcceptsDrop(const class QMimeData* mime, const QPoint& p) const;
+    bool AcceptsDrop(const QMimeData* mime, const QPoint& p) const;
 
     QPointer<TBxrBand> m_band;
     TfrmReportDesigner* m_window;
@@ -80,7 +85,7 @@ private:
 };
 
 // The 3-pixel bar below a band section; dragging it sets the band's height.
-class TBxBandSplitter : public QWidget {
+class BXR_EXPORT TBxBandSplitter : public QWidget {
     Q_OBJECT
 public:
     TBxBandSplitter(class TBxBandSection* section, QWidget* parent);
@@ -99,7 +104,7 @@ private:
     bool m_dragging = false;
 };
 
-class TBxBandSection : public QWidget {
+class BXR_EXPORT TBxBandSection : public QWidget {
     Q_OBJECT
 public:
     TBxBandSection(TBxrBand* band, TfrmReportDesigner* window, QWidget* parent);
@@ -122,3 +127,5 @@ private:
     TBxBandView* m_view;
     TBxBandSplitter* m_splitter = nullptr;
 };
+
+}   // namespace Bxr

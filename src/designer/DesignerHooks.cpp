@@ -1,7 +1,11 @@
 #include "designer/DesignerHooks.h"
 
+namespace Bxr {
+
 TBxDesignerDialogs& DesignerDialogs()
 {
     static TBxDesignerDialogs hooks;
     return hooks;
 }
+
+}   // namespace Bxr

@@ -5,15 +5,20 @@
 //
 // Drag and drop between the explorer and the design surface uses the formats below.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QList>
 #include <functional>
 
 class QWidget;
+
+namespace Bxr {
+
 class TBxReport;
 class TBxrControl;
 
 // What the explorer and the dialogs may ask of the open designer window.
-class TBxDesignerWindowLink {
+class BXR_EXPORT TBxDesignerWindowLink {
 public:
     virtual ~TBxDesignerWindowLink() = default;
     // Moves an element between bands; codes are band index * 1000 + element index.
@@ -27,7 +32,7 @@ public:
     virtual QList<TBxrControl*> SelectedControls() const = 0;
 };
 
-struct TBxDesignerDialogs {
+struct BXR_EXPORT TBxDesignerDialogs {
     // New-report wizard; true when it generated a report into the given one.
     std::function<bool(TBxReport* report, QWidget* parent)> RunWizard;
     // Groups dialog; true when the user applied a change to the report's groups.
@@ -48,9 +53,11 @@ struct TBxDesignerDialogs {
 };
 
 // The one set of hooks of the process.
-TBxDesignerDialogs& DesignerDialogs();
+BXR_EXPORT TBxDesignerDialogs& DesignerDialogs();
 
 // Drag and drop formats.
 inline constexpr char kBxMimeField[] = "application/x-bxr-field";   // "Dataset.Field" (UTF-8)
 inline constexpr char kBxMimeSystemVar[] = "application/x-bxr-sysvar";   // a system data name, e.g. "PageNo"
 inline constexpr char kBxMimeElement[] = "application/x-bxr-element";   // element code as decimal text
+
+}   // namespace Bxr

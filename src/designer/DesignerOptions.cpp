@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+namespace Bxr {
+
 TBxDesignerOptions& DesignerOptions()
 {
     static TBxDesignerOptions options;
@@ -60,3 +62,5 @@ void SaveLayout(const TBxDesignerOptions& options, const QString& version)
     s.setValue(QStringLiteral("ShowBandTitle"), int(options.ShowBandTitle));
     s.setValue(QStringLiteral("Flat"), int(options.Flat));
 }
+
+}   // namespace Bxr

@@ -2,9 +2,13 @@
 // The designer's preferences, one record for the process, kept in the user's settings store
 // from one designer window to the next.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QString>
 
-struct TBxDesignerOptions {
+namespace Bxr {
+
+struct BXR_EXPORT TBxDesignerOptions {
     bool DisplayGrid = true;
     bool SnapToGrid = false;
     int GridSizeX = 8;
@@ -15,7 +19,7 @@ struct TBxDesignerOptions {
     bool Flat = true;
 };
 
-TBxDesignerOptions& DesignerOptions();
+BXR_EXPORT TBxDesignerOptions& DesignerOptions();
 
 // Organisation, application and group of the settings store: "BxSoft/BxReport/Designer".
 inline constexpr char kBxSettingsOrganization[] = "BxSoft";
@@ -24,6 +28,8 @@ inline constexpr char kBxSettingsGroup[] = "Designer";
 
 // Reads the stored values into options; a value that is missing or does not read back keeps
 // what options holds.
-void LoadLayout(TBxDesignerOptions& options);
+BXR_EXPORT void LoadLayout(TBxDesignerOptions& options);
 // Writes "Version" and the six preference values.
-void SaveLayout(const TBxDesignerOptions& options, const QString& version);
+BXR_EXPORT void SaveLayout(const TBxDesignerOptions& options, const QString& version);
+
+}   // namespace Bxr

@@ -1,7 +1,10 @@
 #pragma once
 // Text ids of the designer window, its surface and its settings dialogs.
 
+#include "platform/core/BxrGlobal.h"
 #include "resources/TextTable.h"
+
+namespace Bxr {
 
 namespace BxDesignerText {
 constexpr int BringToFront = 11001, SendToBack = 11002, EditProperties = 11003, Sizes = 11004, Cut = 11005,
@@ -27,13 +30,15 @@ constexpr int OKOwn = 14422;
 }   // namespace BxDesignerText
 
 // The text of id, or of fallbackId when the table lacks id.
-inline QString TextOr(int shift, int id, int fallbackId)
+BXR_EXPORT inline QString TextOr(int shift, int id, int fallbackId)
 {
     return HasString(id) ? GetString(shift, id) : GetString(shift, fallbackId);
 }
 
 // A group caption without the blanks that frame it in the table.
-inline QString GroupText(int shift, int id)
+BXR_EXPORT inline QString GroupText(int shift, int id)
 {
     return GetString(shift, id).trimmed();
 }
+
+}   // namespace Bxr

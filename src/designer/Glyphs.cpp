@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+namespace Bxr {
+
 namespace {
 
 // Colours of the drawings.
@@ -273,3 +275,5 @@ QIcon BxSvgGlyph(const QString& body)
         body.toUtf8() + QByteArrayLiteral("</svg>");
     return QIcon(new TBxGlyphEngine(svg));
 }
+
+}   // namespace Bxr

@@ -4,11 +4,14 @@
 
 #include "expr/CalcType.h"
 #include "expr/ExprTypes.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <memory>
 
+namespace Bxr {
+
 // A name as written, split once into its dataset and field parts.
-struct TNameRef {
+struct BXR_EXPORT TNameRef {
     QString Name;
     QString DataSetName;   // empty for an unqualified name
     QString FieldName;
@@ -17,7 +20,7 @@ struct TNameRef {
 };
 
 // What one name resolved to: a field, an accepted variable, or nothing.
-struct TNameBinding {
+struct BXR_EXPORT TNameBinding {
     QString Name;
     TField* Field = nullptr;
     TFieldType FieldType = ftUnknown;   // kept by value: the field may be gone by the next use
@@ -32,11 +35,11 @@ struct TNameBinding {
 
 // Finds a field by a plain or qualified name: "Field" in the first dataset, "DataSet.Field"
 // (or "Owner.DataSet.Field") in the first dataset of that name. Null when not found.
-TField* FindQualifiedField(const TDataSetList* DataSets, const QString& Name);
-TField* FindQualifiedField(const TDataSetList* DataSets, const TNameRef& Name);
+BXR_EXPORT TField* FindQualifiedField(const TDataSetList* DataSets, const QString& Name);
+BXR_EXPORT TField* FindQualifiedField(const TDataSetList* DataSets, const TNameRef& Name);
 
 // The node store: owns every node made during one parse.
-class TFilterExpr {
+class BXR_EXPORT TFilterExpr {
 public:
     TFilterExpr(const TDataSetList* DataSets, TFilterOptions Options, TGetVariableEvent GetVariable);
     ~TFilterExpr();
@@ -80,7 +83,7 @@ private:
     const QList<TNameBinding>* m_replay = nullptr;
 };
 
-class TExprParser {
+class BXR_EXPORT TExprParser {
 public:
     // Parses Text at once (when it is not empty); parse errors raise EDatabaseError.
     TExprParser(const TDataSetList* DataSets, const QString& Text, TFilterOptions Options,
@@ -177,7 +180,9 @@ private:
 // is returned untouched and nothing is parsed. Value, when given, gets the evaluated value
 // itself (Null after a failed evaluation); with a running calculation, the running result as
 // a number.
-Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression, const QString& Format,
-                           TCalcType CalcType, const Variant& PrevValue, const Variant& CurValue,
-                           const TGetVariableEvent& GetVariable, TCalcRunning* Running = nullptr,
-                           QString* Error = nullptr, Variant* Value = nullptr);
+BXR_EXPORT Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression, const QString& Format,
+                                      TCalcType CalcType, const Variant& PrevValue, const Variant& CurValue,
+                                      const TGetVariableEvent& GetVariable, TCalcRunning* Running = nullptr,
+                                      QString* Error = nullptr, Variant* Value = nullptr);
+
+}   // namespace Bxr

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Bxr {
+
 namespace {
 
 [[noreturn]] void InvalidOperation()
@@ -337,3 +339,5 @@ Variant TExprParser::EvalFunction(const TExprNode* Node)
     default: return Variant::null();
     }
 }
+
+}   // namespace Bxr

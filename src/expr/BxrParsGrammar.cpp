@@ -4,6 +4,8 @@
 #include "expr/BxrPars.h"
 #include "expr/ExprFunctions.h"
 
+namespace Bxr {
+
 namespace {
 
 // Deeper trees are refused so that parsing, checking and evaluation stay within the stack.
@@ -336,3 +338,5 @@ void TExprParser::TypeCheckArithOp(TExprNode* node)
     } else
         Error(QStringLiteral("Type mismatch in expression"));
 }
+
+}   // namespace Bxr

@@ -2,6 +2,8 @@
 
 #include "expr/BxrPars.h"
 
+namespace Bxr {
+
 namespace {
 
 constexpr int MaxLiteralLength = 256;
@@ -227,3 +229,5 @@ bool TExprParser::NextIsLParen() const
     while (p < m_text.size() && IsBlank(m_text[p])) ++p;
     return p < m_text.size() && m_text[p] == '(';
 }
+
+}   // namespace Bxr

@@ -5,6 +5,8 @@
 
 #include "platform/core/FormatSettings.h"
 
+namespace Bxr {
+
 namespace {
 
 constexpr int MaxFieldNameLength = 255;
@@ -305,3 +307,5 @@ void TFilterExpr::CheckConstant(TExprNode* Node)
         throw EDatabaseError(e.message());
     }
 }
+
+}   // namespace Bxr

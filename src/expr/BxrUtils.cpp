@@ -3,6 +3,8 @@
 #include <QSet>
 #include <algorithm>
 
+namespace Bxr {
+
 namespace {
 
 [[noreturn]] void TooManyPages()
@@ -135,3 +137,5 @@ QString GetNextSpace(const QString& Text, int Position)
     const QString s = Text.mid(from, end - from);
     return s.isEmpty() ? QStringLiteral(" ") : s;
 }
+
+}   // namespace Bxr

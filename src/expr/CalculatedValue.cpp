@@ -15,6 +15,8 @@
 
 #include <QHash>
 
+namespace Bxr {
+
 namespace {
 
 constexpr int MaxCachedTexts = 256;
@@ -161,3 +163,5 @@ Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expressi
     entry->Busy = false;
     return result;
 }
+
+}   // namespace Bxr

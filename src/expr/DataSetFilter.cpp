@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace Bxr {
+
 namespace {
 
 TFilterPredicate CompileFilter(TDataSet& dataSet, const QString& filter)
@@ -22,3 +24,5 @@ TFilterPredicate CompileFilter(TDataSet& dataSet, const QString& filter)
 const bool Installed = (SetFilterCompiler(&CompileFilter), true);
 
 }   // namespace
+
+}   // namespace Bxr

@@ -1,5 +1,7 @@
 #include "expr/ExprFunctions.h"
 
+namespace Bxr {
+
 namespace {
 
 // In the order of TExprFunction.
@@ -17,3 +19,5 @@ TExprFunction FunctionByName(const QString& name)
         if (name.compare(QLatin1String(FunctionNames[i]), Qt::CaseInsensitive) == 0) return TExprFunction(i);
     return efNone;
 }
+
+}   // namespace Bxr

@@ -1,7 +1,11 @@
 #pragma once
 // The function library of the expression language, by name.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QString>
+
+namespace Bxr {
 
 enum TExprFunction {
     efNone = -1,
@@ -47,4 +51,6 @@ enum TExprFunction {
 };
 
 // The function of that name, ignoring case; efNone for any other name.
-TExprFunction FunctionByName(const QString& name);
+BXR_EXPORT TExprFunction FunctionByName(const QString& name);
+
+}   // namespace Bxr

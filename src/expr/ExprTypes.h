@@ -1,6 +1,7 @@
 #pragma once
 // The building blocks of a parsed expression: tokens, operators, type tags and nodes.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/core/Variant.h"
 #include "platform/data/DataSet.h"
 
@@ -9,6 +10,8 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+
+namespace Bxr {
 
 using TDataSetList = QList<TDataSet*>;
 
@@ -94,9 +97,9 @@ enum TExprDataType {
     dtTable = 23
 };
 
-bool IsNumericTag(TExprDataType t);   // smallint, integer, float, BCD
-bool IsTemporalTag(TExprDataType t);   // date, time, date-time
-TExprDataType FieldTypeToExprType(TFieldType t);
+BXR_EXPORT bool IsNumericTag(TExprDataType t);   // smallint, integer, float, BCD
+BXR_EXPORT bool IsTemporalTag(TExprDataType t);   // date, time, date-time
+BXR_EXPORT TExprDataType FieldTypeToExprType(TFieldType t);
 
 // Passed through to the node store; no option changes how expressions are parsed.
 enum TFilterOption { foCaseInsensitive = 1, foNoPartialCompare = 2 };
@@ -107,7 +110,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TFilterOptions)
 using TGetVariableEvent = std::function<void(QObject* Sender, const QString& VariableName, bool& Accept,
                                              TFieldType& VariableType, Variant& Value)>;
 
-struct TExprNode {
+struct BXR_EXPORT TExprNode {
     TExprNode* Next = nullptr;
     TExprNodeKind Kind = enConst;
     BxCANOp Operator = canNOTDEFINED;
@@ -128,3 +131,5 @@ struct TExprNode {
     int Function = -1;   // TExprFunction of a function node
     int Depth = 1;   // height of the subtree, bounded by the parser
 };
+
+}   // namespace Bxr

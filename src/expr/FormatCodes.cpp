@@ -7,6 +7,8 @@
 #include <cmath>
 #include <optional>
 
+namespace Bxr {
+
 namespace {
 
 // Keeps pictures small whatever a format asks for.
@@ -223,3 +225,5 @@ int GetIDigits()
 {
     return DefaultFormatSettings().FractionalDigits;
 }
+
+}   // namespace Bxr

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace Bxr {
+
 namespace {
 
 constexpr int Significant = 15;
@@ -67,3 +69,5 @@ QString ValueText(const Variant& Value)
     if (Value.type() == VarType::Double) return GeneralNumberText(Value.rawDouble());
     return Value.toString();
 }
+
+}   // namespace Bxr

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+namespace Bxr {
+
 TBxrExport::TBxrExport(QObject* parent) : TPersistent(parent) {}
 
 void TBxrExport::StartExport() {}
@@ -57,7 +59,7 @@ const QList<TBxrExportEntry>& lstBxrExports()
 
 static QString ClassNameOf(const QMetaObject* FilterClass)
 {
-    return FilterClass ? QString::fromLatin1(FilterClass->className()) : QString();
+    return FilterClass ? ClassicName(FilterClass) : QString();
 }
 
 void RegisterBxrExport(const QMetaObject* FilterClass, const QString& Ext, int CaptionResId, const QString& Caption,
@@ -231,8 +233,8 @@ void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool Se
     for (auto it = Properties.cbegin(); it != Properties.cend(); ++it) {
         const QByteArray name = it.key().toLatin1();
         if (filter->metaObject()->indexOfProperty(name.constData()) < 0) {
-            throw EBxPrintError(QStringLiteral("The %1 export has no setting %2")
-                                    .arg(QString::fromLatin1(FilterClass->className()), it.key()));
+            throw EBxPrintError(
+                QStringLiteral("The %1 export has no setting %2").arg(ClassicName(FilterClass), it.key()));
         }
         try {
             filter->setProperty(name.constData(), it.value());
@@ -288,3 +290,5 @@ void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool Se
     }
     filter->EndExport();
 }
+
+}   // namespace Bxr

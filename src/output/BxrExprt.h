@@ -4,6 +4,7 @@
 // process-wide registry (lstBxrExports) that the export dialog lists; ExportTo drives one.
 
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
 #include "platform/core/Exception.h"
 
 #include <QList>
@@ -17,6 +18,9 @@
 
 class QPainter;
 class QRectF;
+
+namespace Bxr {
+
 class TBxPrintBaseComponent;
 class TPageInfo;
 class TMetafile;
@@ -26,14 +30,14 @@ class TMetafileRecord;
 class TSpillFile;
 
 // A file that cannot be created or written.
-class EInOutError : public Exception {
+class BXR_EXPORT EInOutError : public Exception {
 public:
     using Exception::Exception;
 };
 
 // The base of every filter. Filters are created from their class (QMetaObject::newInstance),
 // so each one has a Q_INVOKABLE constructor taking the parent.
-class TBxrExport : public TPersistent {
+class BXR_EXPORT TBxrExport : public TPersistent {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TBxrExport(QObject* parent = nullptr);
@@ -67,7 +71,7 @@ public:
 };
 
 // Rebuilds text lines from the text records on a grid of CharWidth x LineHeight pixels.
-class TBxrExportToText : public TBxrExport {
+class BXR_EXPORT TBxrExportToText : public TBxrExport {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TBxrExportToText(QObject* parent = nullptr);
@@ -111,7 +115,7 @@ private:
 
 // Copies the records into one metafile of Width x Height, each page placed at its offset
 // (bars side by side, pages one under another).
-class TBxrExportToEMF : public TBxrExport {
+class BXR_EXPORT TBxrExportToEMF : public TBxrExport {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TBxrExportToEMF(QObject* parent = nullptr);
@@ -132,7 +136,7 @@ private:
 };
 
 // As the EMF filter, written in the 16-bit format with a placeable header.
-class TBxrExportToWMF : public TBxrExportToEMF {
+class BXR_EXPORT TBxrExportToWMF : public TBxrExportToEMF {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TBxrExportToWMF(QObject* parent = nullptr);
@@ -142,7 +146,7 @@ public:
 // The base of the filters that paint whole pages (PDF, PNG, SVG). With a Component the pages
 // are painted from its store in SaveToFile, several at once; without one, each page's records
 // are collected into a metafile of its own first.
-class TBxrExportPages : public TBxrExport {
+class BXR_EXPORT TBxrExportPages : public TBxrExport {
     Q_OBJECT
 public:
     explicit TBxrExportPages(QObject* parent = nullptr);
@@ -177,7 +181,7 @@ private:
 };
 
 // All chosen pages in one PDF, each at its paper size; document properties as metadata.
-class TBxrExportToPDF : public TBxrExportPages {
+class BXR_EXPORT TBxrExportToPDF : public TBxrExportPages {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TBxrExportToPDF(QObject* parent = nullptr);
@@ -188,7 +192,7 @@ protected:
 
 // One PNG per page at Resolution dots per inch. Without SeparateFiles the pages of one
 // SaveToFile are named as ExportPageFileName names them (r.png -> r0_0.png, r1_0.png ...).
-class TBxrExportToPNG : public TBxrExportPages {
+class BXR_EXPORT TBxrExportToPNG : public TBxrExportPages {
     Q_OBJECT
     Q_PROPERTY(int Resolution READ Resolution WRITE SetResolution)
 public:
@@ -204,7 +208,7 @@ private:
 };
 
 // One SVG per page, named as the PNG filter names them.
-class TBxrExportToSVG : public TBxrExportPages {
+class BXR_EXPORT TBxrExportToSVG : public TBxrExportPages {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TBxrExportToSVG(QObject* parent = nullptr);
@@ -214,7 +218,7 @@ protected:
 };
 
 // One registration of a filter class.
-struct TBxrRegisterExport {
+struct BXR_EXPORT TBxrRegisterExport {
     QString Ext;   // without the dot, e.g. "TXT"
     int CaptionResId = 0;   // text id of the name; Caption when < 1
     QString Caption;
@@ -228,26 +232,26 @@ struct TBxrRegisterExport {
 
 // (class name, registration), in registration order.
 using TBxrExportEntry = QPair<QString, std::shared_ptr<TBxrRegisterExport>>;
-const QList<TBxrExportEntry>& lstBxrExports();
+BXR_EXPORT const QList<TBxrExportEntry>& lstBxrExports();
 
 // Replaces any registration of the class, registers it with the class registry and appends it.
 // A class without a name is ignored.
-void RegisterBxrExport(const QMetaObject* FilterClass, const QString& Ext, int CaptionResId, const QString& Caption,
-                       int FilterResId, const QString& Filter, int Module = 0);
-void UnRegisterBxrExport(const QMetaObject* FilterClass);
+BXR_EXPORT void RegisterBxrExport(const QMetaObject* FilterClass, const QString& Ext, int CaptionResId,
+                                  const QString& Caption, int FilterResId, const QString& Filter, int Module = 0);
+BXR_EXPORT void UnRegisterBxrExport(const QMetaObject* FilterClass);
 
 // The registered class of that name (case-insensitive), or null unless it derives from TBxrExport.
-const QMetaObject* FindExportClass(const QString& className);
+BXR_EXPORT const QMetaObject* FindExportClass(const QString& className);
 // The extensions of the registered filters in lower case, in registration order.
-QStringList ExportFormatNames();
+BXR_EXPORT QStringList ExportFormatNames();
 // The first registered filter whose Ext matches (case-insensitive, dot optional), or null.
-const QMetaObject* ExportClassForExtension(const QString& ext);
+BXR_EXPORT const QMetaObject* ExportClassForExtension(const QString& ext);
 // A new filter of the class; raises std::invalid_argument unless it is a filter class.
-std::unique_ptr<TBxrExport> CreateExport(const QMetaObject* FilterClass);
+BXR_EXPORT std::unique_ptr<TBxrExport> CreateExport(const QMetaObject* FilterClass);
 
 // The file name of one page in a one-file-per-page export: "REPORT.TXT", 1, 0 -> "REPORT1_0.TXT".
 // The indices go before the first "." of the name itself, never into a folder name.
-QString ExportPageFileName(const QString& FileName, int Page, int Bar);
+BXR_EXPORT QString ExportPageFileName(const QString& FileName, int Page, int Bar);
 
 // Exports the listed 1-based pages (decimal strings) of a prepared component with a new filter
 // of that class: into one file, or one file per page and bar with SeparateFiles; Jobs as the
@@ -255,5 +259,8 @@ QString ExportPageFileName(const QString& FileName, int Page, int Bar);
 // that is not a filter, EBxPrintError for a component without pages.
 // Properties names the filter's published properties to set before it starts (a PNG
 // "Resolution", say); EBxPrintError for one the filter does not have or a value it refuses.
-void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles, const QStringList& Pages,
-              const QMetaObject* FilterClass, int Jobs = 0, const QVariantMap& Properties = {});
+BXR_EXPORT void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
+                         const QStringList& Pages, const QMetaObject* FilterClass, int Jobs = 0,
+                         const QVariantMap& Properties = {});
+
+}   // namespace Bxr

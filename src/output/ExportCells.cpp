@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace Bxr {
+
 struct TBxrExportCells::State {
     int Page = 0;
     int Bar = 0;
@@ -131,3 +133,5 @@ void TBxrExportCells::SaveToFile(const QString& FileName)
     WriteCells(FileName, m_texts);
     m_texts.Clear();
 }
+
+}   // namespace Bxr

@@ -8,6 +8,8 @@
 #include <QStringEncoder>
 #include <cmath>
 
+namespace Bxr {
+
 TBxrExportToCSV::TBxrExportToCSV(QObject* parent) : TBxrExportCells(parent) {}
 
 void TBxrExportToCSV::SetSeparator(const QString& v)
@@ -123,3 +125,5 @@ void TBxrExportToCSV::WriteCells(const QString& FileName, const TGridTexts& Text
     }
     file.Commit();
 }
+
+}   // namespace Bxr

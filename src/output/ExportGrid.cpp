@@ -3,6 +3,8 @@
 #include <QMap>
 #include <algorithm>
 
+namespace Bxr {
+
 bool TGridStyle::operator==(const TGridStyle& o) const
 {
     return Face == o.Face && SizePt == o.SizePt && Bold == o.Bold && Italic == o.Italic && Underline == o.Underline &&
@@ -185,3 +187,5 @@ TExportGrid::TExportGrid(const TGridTexts& texts)
         m_pages.append(std::move(page));
     }
 }
+
+}   // namespace Bxr

@@ -6,6 +6,7 @@
 // its columns and a heading stands over its values; the bars of a page lie side by side. Rows
 // start at the tops of the texts of one page, again with close tops taken as one.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/graphics/CellComment.h"
 #include "platform/graphics/Rect.h"
 
@@ -13,8 +14,10 @@
 #include <QList>
 #include <QString>
 
+namespace Bxr {
+
 // How a text looks; shared by the texts that look alike.
-struct TGridStyle {
+struct BXR_EXPORT TGridStyle {
     QString Face;
     double SizePt = 10;
     bool Bold = false;
@@ -25,10 +28,10 @@ struct TGridStyle {
     quint32 Fill = 0xFFFFFFFF;   // RGB, or none
     bool operator==(const TGridStyle& o) const;
 };
-size_t qHash(const TGridStyle& s, size_t seed = 0);
+BXR_EXPORT size_t qHash(const TGridStyle& s, size_t seed = 0);
 
 // One text of a page: an element's value (all its lines) or a text record of its own.
-struct TGridText {
+struct BXR_EXPORT TGridText {
     int Page = 0;
     int Bar = 0;
     TRect Box;   // the element's rectangle, or the text's own bounds
@@ -40,7 +43,7 @@ struct TGridText {
 };
 
 // The texts of a document, in drawing order, with their styles and format codes.
-struct TGridTexts {
+struct BXR_EXPORT TGridTexts {
     QList<TGridText> Texts;
     QList<TGridStyle> Styles;
     QStringList Formats;
@@ -53,7 +56,7 @@ private:
     QHash<QString, int> m_formats;
 };
 
-struct TGridCell {
+struct BXR_EXPORT TGridCell {
     int Row = 0;   // within its page, from 0
     int Col = 0;   // within the document, bars side by side
     int Text = 0;   // index of the first text in the cell
@@ -61,14 +64,14 @@ struct TGridCell {
     bool Joined = false;   // more than one text: the cell holds text, not a typed value
 };
 
-struct TGridPage {
+struct BXR_EXPORT TGridPage {
     int Page = 0;
     int Rows = 0;
     QList<TGridCell> Cells;   // by row, then column
     QList<int> RowTops;   // page pixels, one per row
 };
 
-class TExportGrid {
+class BXR_EXPORT TExportGrid {
 public:
     // Texts closer than this (pixels) start the same column or row.
     static constexpr int Tolerance = 3;
@@ -84,3 +87,5 @@ private:
     QList<TGridPage> m_pages;
     QList<int> m_columnWidths;
 };
+
+}   // namespace Bxr

@@ -11,6 +11,8 @@
 #include <QSvgGenerator>
 #include <cmath>
 
+namespace Bxr {
+
 // One page being collected: its texts as markup, everything else recorded for the SVG layer.
 struct TBxrExportToHTML::PageState {
     QSize Size;
@@ -221,3 +223,5 @@ void TBxrExportToHTML::SaveToFile(const QString& FileName)
     m_pages.clear();
     m_paper = QSize();
 }
+
+}   // namespace Bxr

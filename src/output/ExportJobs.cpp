@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace Bxr {
+
 int ExportThreadCount(int Jobs)
 {
     return Jobs > 0 ? Jobs : qMax(1, QThread::idealThreadCount());
@@ -52,3 +54,5 @@ void RunParallel(int Count, int Threads, const std::function<void(int Index)>& W
         std::rethrow_exception(failure);
     }
 }
+
+}   // namespace Bxr

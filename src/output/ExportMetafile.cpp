@@ -3,6 +3,8 @@
 #include "output/OutputFile.h"
 #include "platform/graphics/Metafile.h"
 
+namespace Bxr {
+
 TBxrExportToEMF::TBxrExportToEMF(QObject* parent) : TBxrExport(parent) {}
 TBxrExportToEMF::~TBxrExportToEMF() = default;
 
@@ -61,3 +63,5 @@ void TBxrExportToWMF::NewPage(int Page, int Bar)
         Metafile()->SetEnhanced(false);
     }
 }
+
+}   // namespace Bxr

@@ -14,6 +14,8 @@
 #include <QSvgGenerator>
 #include <cmath>
 
+namespace Bxr {
+
 TBxrExportPages::TBxrExportPages(QObject* parent) : TBxrExport(parent) {}
 
 TBxrExportPages::~TBxrExportPages()
@@ -226,3 +228,5 @@ void TBxrExportToSVG::WritePages(const QString& FileName, const QList<TCollected
         WriteExportFile(PageFile(*this, FileName, *p), data);
     });
 }
+
+}   // namespace Bxr

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+namespace Bxr {
+
 TBxrExportToPDF::TBxrExportToPDF(QObject* parent) : TBxrExportPages(parent) {}
 
 namespace {
@@ -200,3 +202,5 @@ void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollected
     JoinPdfParts(names, info, file);
     file.Commit();
 }
+
+}   // namespace Bxr

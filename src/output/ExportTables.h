@@ -5,14 +5,17 @@
 
 #include "output/BxrExprt.h"
 #include "output/ExportGrid.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
+namespace Bxr {
+
 // Collects the texts of the exported pages, with the element values the report recorded
 // beside them (platform/graphics/CellComment.h); SaveToFile hands them to WriteCells.
-class TBxrExportCells : public TBxrExport {
+class BXR_EXPORT TBxrExportCells : public TBxrExport {
     Q_OBJECT
 public:
     explicit TBxrExportCells(QObject* parent = nullptr);
@@ -39,7 +42,7 @@ private:
 // An Excel workbook: one sheet for the whole document, or one per page with SheetPerPage.
 // Values the report recorded as numbers or dates are typed cells with the number format of
 // their format codes; fonts, bold, italic, alignment and fill colours are kept.
-class TBxrExportToXLSX : public TBxrExportCells {
+class BXR_EXPORT TBxrExportToXLSX : public TBxrExportCells {
     Q_OBJECT
     Q_PROPERTY(bool SheetPerPage MEMBER m_sheetPerPage)
 public:
@@ -57,7 +60,7 @@ private:
 // values as recorded (numbers with a "." and no grouping, dates as ISO 8601). Separator is one
 // character ("\t" for a tab); Encoding any name Qt's converters know (UTF-8 by default, with no
 // byte order mark; "UTF-8-BOM", "UTF-16" and "UTF-32" start with one).
-class TBxrExportToCSV : public TBxrExportCells {
+class BXR_EXPORT TBxrExportToCSV : public TBxrExportCells {
     Q_OBJECT
     Q_PROPERTY(bool Raw MEMBER m_raw)
     Q_PROPERTY(QString Separator READ Separator WRITE SetSeparator)
@@ -87,7 +90,7 @@ private:
 // One self-contained HTML file (or one per page with separate files): pages one below another
 // at their paper size, texts as positioned, selectable text in the page's fonts, shapes and
 // images as inline SVG under them; prints one page to a sheet.
-class TBxrExportToHTML : public TBxrExport {
+class BXR_EXPORT TBxrExportToHTML : public TBxrExport {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TBxrExportToHTML(QObject* parent = nullptr);
@@ -106,3 +109,5 @@ private:
     QList<QByteArray> m_pages;   // the finished pages' markup
     QSize m_paper;   // of the first page in the file
 };
+
+}   // namespace Bxr

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Bxr {
+
 TBxrExportToText::TBxrExportToText(QObject* parent) : TBxrExport(parent) {}
 TBxrExportToText::~TBxrExportToText() = default;
 
@@ -239,3 +241,5 @@ void TBxrExportToText::SaveToFile(const QString& FileName)
     file.Commit();
     ResetText();
 }
+
+}   // namespace Bxr

@@ -14,6 +14,8 @@
 #include <utility>
 #include <xlsxwriter.h>
 
+namespace Bxr {
+
 TBxrExportToXLSX::TBxrExportToXLSX(QObject* parent) : TBxrExportCells(parent) {}
 
 namespace {
@@ -213,3 +215,5 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TGridTexts& Tex
     }
     out.Commit();
 }
+
+}   // namespace Bxr

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace Bxr {
+
 // Writes straight to the descriptor through its own buffer, keeping the errno of a failed
 // write: Qt's file classes may report it as "Unknown error".
 class TOutputFile::Stream : public QIODevice {
@@ -173,3 +175,5 @@ void WriteExportFile(const QString& FileName, const QByteArray& Data)
     file.Write(Data);
     file.Commit();
 }
+
+}   // namespace Bxr

@@ -3,12 +3,16 @@
 // place only when complete: a full disk, a failed page or a killed run leaves the previous file
 // as it was. Errors name the system's cause ("No space left on device").
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <memory>
 
-class TOutputFile {
+namespace Bxr {
+
+class BXR_EXPORT TOutputFile {
 public:
     // Creates the temporary file in the target's folder; raises EInOutError.
     explicit TOutputFile(const QString& FileName);
@@ -42,4 +46,6 @@ private:
 };
 
 // Writes Data to FileName through a TOutputFile.
-void WriteExportFile(const QString& FileName, const QByteArray& Data);
+BXR_EXPORT void WriteExportFile(const QString& FileName, const QByteArray& Data);
+
+}   // namespace Bxr

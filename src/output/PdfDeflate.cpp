@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+namespace Bxr {
+
 namespace {
 thread_local int t_defaultLevel = Z_DEFAULT_COMPRESSION;
 }
@@ -26,3 +28,5 @@ extern "C" __attribute__((visibility("default"))) int deflateInit_(z_streamp str
     }
     return deflateInit2_(strm, level, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY, version, stream_size);
 }
+
+}   // namespace Bxr

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+namespace Bxr {
+
 namespace {
 // A part that is not laid out as expected; becomes the EInOutError of the join.
 struct TPartError {
@@ -596,3 +598,5 @@ void JoinPdfParts(const QStringList& Parts, const TPdfDocumentInfo& Info, TOutpu
         throw EInOutError(QStringLiteral("Cannot join the PDF parts of \"%1\": %2").arg(Out.FileName(), e.Cause));
     }
 }
+
+}   // namespace Bxr

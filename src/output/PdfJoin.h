@@ -1,24 +1,30 @@
 #pragma once
 // Joining PDF files page by page into one, with the document information of the whole.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QStringList>
 
+namespace Bxr {
+
 class TOutputFile;
 
-struct TPdfDocumentInfo {
+struct BXR_EXPORT TPdfDocumentInfo {
     QList<QPair<QByteArray, QString>> Entries;   // Info keys without the slash, and their texts
     QByteArray CreationDate;   // "D:YYYYMMDDHHmmSSZ"
     QByteArray Xmp;   // the metadata stream of the catalog
 };
 
 // The Info dictionary itself, "<<" to ">>", its texts in UTF-16 so that no character ends them.
-QByteArray PdfInfoDictionary(const TPdfDocumentInfo& Info);
+BXR_EXPORT QByteArray PdfInfoDictionary(const TPdfDocumentInfo& Info);
 
 // Writes the pages of Parts, in order, to Out; raises EInOutError. The parts are files as
 // QPdfWriter writes them (one cross-reference table, a flat page tree); their objects are
 // copied through one at a time under new numbers, so that memory holds only the offsets and
 // the page list, whatever the page count.
-void JoinPdfParts(const QStringList& Parts, const TPdfDocumentInfo& Info, TOutputFile& Out);
+BXR_EXPORT void JoinPdfParts(const QStringList& Parts, const TPdfDocumentInfo& Info, TOutputFile& Out);
+
+}   // namespace Bxr

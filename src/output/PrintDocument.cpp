@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace Bxr {
+
 QList<int> SelectedPages(const TBxPrintOptions& Options, int NumPages, int CurPage)
 {
     if (Options.Range == prPages) {
@@ -192,3 +194,5 @@ TBxPrintResult PrintDocument(TBxPrintBaseComponent* Component, const TBxPrintOpt
     FinishRun(printer, Component, savedCopies, result);
     return result;
 }
+
+}   // namespace Bxr

@@ -4,13 +4,17 @@
 // without asking, and the command line, call PrintDocument; the component's Print() stays the
 // interactive one.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QString>
+
+namespace Bxr {
 
 class TBxPrintBaseComponent;
 
 enum TBxPrintRange { prAllPages, prCurrentPage, prEvenPages, prOddPages, prPages };
 
-struct TBxPrintOptions {
+struct BXR_EXPORT TBxPrintOptions {
     // The printer to use: PrinterName when not empty, else PrinterIndex into Printer()->
     // Printers() when not below 0, else the printer selected now.
     QString PrinterName;
@@ -21,7 +25,7 @@ struct TBxPrintOptions {
     bool Collate = false;
 };
 
-struct TBxPrintResult {
+struct BXR_EXPORT TBxPrintResult {
     int SheetsPrinted = 0;   // pages drawn into the printer's document, every copy and bar counted
     // The printer error that ended the document early, or stopped it before it started;
     // empty when the document went through.
@@ -33,7 +37,7 @@ struct TBxPrintResult {
 // ascending order; CurPage is the 0-based page shown in the preview. Page numbers above
 // NumPages may be in a prPages list; they are never printed. Raises EConvertError for a
 // malformed page list.
-QList<int> SelectedPages(const TBxPrintOptions& Options, int NumPages, int CurPage);
+BXR_EXPORT QList<int> SelectedPages(const TBxPrintOptions& Options, int NumPages, int CurPage);
 
 // Prints the stored pages of Component: prepares it first when no completed document exists;
 // selects the printer; plays every bar of each selected page stretched over the printable
@@ -44,4 +48,6 @@ QList<int> SelectedPages(const TBxPrintOptions& Options, int NumPages, int CurPa
 // the result. Other errors discard the printer's document and propagate. A selection with no
 // existing page prints nothing. An unknown printer, or fewer than one copy, raises before
 // anything is printed.
-TBxPrintResult PrintDocument(TBxPrintBaseComponent* Component, const TBxPrintOptions& Options);
+BXR_EXPORT TBxPrintResult PrintDocument(TBxPrintBaseComponent* Component, const TBxPrintOptions& Options);
+
+}   // namespace Bxr

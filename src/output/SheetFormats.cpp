@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace Bxr {
+
 namespace {
 
 bool Has(const QString& codes, const char* code)
@@ -154,3 +156,5 @@ QString SheetNumberFormat(const QString& Codes, TCellComment::TKind Kind, double
     }
     return QStringLiteral("General");
 }
+
+}   // namespace Bxr

@@ -3,10 +3,15 @@
 // typed cell shows as the page did: "@N @ND2 @NT, " is "#,##0.00", "@D @DO4 @DR- " is
 // "yyyy\-mm\-dd".
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/graphics/CellComment.h"
 
 #include <QString>
 
+namespace Bxr {
+
 // The number format of a number or date-time value under Codes ("General" for numbers without
 // number codes, an ISO form for date-times without date or time codes).
-QString SheetNumberFormat(const QString& Codes, TCellComment::TKind Kind, double Raw = 0);
+BXR_EXPORT QString SheetNumberFormat(const QString& Codes, TCellComment::TKind Kind, double Raw = 0);
+
+}   // namespace Bxr

@@ -2,6 +2,8 @@
 
 #include <QMetaProperty>
 
+namespace Bxr {
+
 void AssignWithEnums(TPersistent* dest, const TPersistent* source)
 {
     dest->TPersistent::Assign(source);
@@ -14,3 +16,5 @@ void AssignWithEnums(TPersistent* dest, const TPersistent* source)
         }
     }
 }
+
+}   // namespace Bxr

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+namespace Bxr {
+
 const std::array<std::array<int, 2>, 30> constBxrPaperSizeMetrics = {{
     {0, 0},       {2159, 2794}, {2159, 2794}, {2794, 4318}, {4318, 2794}, {2159, 3556}, {1397, 2159}, {1905, 2540},
     {4200, 5940}, {2970, 4200}, {4200, 2970}, {2100, 2970}, {2100, 2970}, {2970, 2100}, {1480, 2100}, {2500, 3540},
@@ -222,3 +224,5 @@ void TBxrPrinter::SetPrinterSettings(TPrinter* printer)
     }
     printer->SetPrinter(m_device, m_driver, m_port, dm);
 }
+
+}   // namespace Bxr

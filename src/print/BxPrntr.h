@@ -7,13 +7,16 @@
 // measure returned here is in screen pixels (GetScreenPPI).
 
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <QString>
 #include <array>
 
+namespace Bxr {
+
 class TPrinter;
 
-class TBxrPageMargins : public TPersistent {
+class BXR_EXPORT TBxrPageMargins : public TPersistent {
     Q_OBJECT
     Q_PROPERTY(bool ByDefault READ ByDefault WRITE SetByDefault)
     Q_PROPERTY(int Left READ Left WRITE SetLeft)
@@ -43,7 +46,7 @@ private:
     int m_bottom = 0;
 };
 
-class TBxrPrinter : public TPersistent {
+class BXR_EXPORT TBxrPrinter : public TPersistent {
     Q_OBJECT
 public:
     enum TBxrPaperSize {
@@ -204,12 +207,14 @@ constexpr TBxrDuplex sdDefault = TBxrPrinter::sdDefault, sdNone = TBxrPrinter::s
                      sdHorizontal = TBxrPrinter::sdHorizontal, sdVertical = TBxrPrinter::sdVertical;
 
 // Width and height (tenths of a millimetre) of psDefault .. psESheet; psCustom has no row.
-extern const std::array<std::array<int, 2>, 30> constBxrPaperSizeMetrics;
+BXR_EXPORT extern const std::array<std::array<int, 2>, 30> constBxrPaperSizeMetrics;
 // The device-mode paper code of every paper size.
-extern const std::array<int, 31> constBxrPaperTranslate;
+BXR_EXPORT extern const std::array<int, 31> constBxrPaperTranslate;
 // The device-mode source code of sbFirst .. sbLast (index = ordinal - 1).
-extern const std::array<int, 14> constBxrBinTranslate;
+BXR_EXPORT extern const std::array<int, 14> constBxrBinTranslate;
 
 // Captions from the text table: 15000 + paper ordinal, 15400 + bin ordinal.
-QString GetPaperSizeName(int Shift, TBxrPaperSize Size);
-QString GetBinName(int Shift, TBxrBin Bin);
+BXR_EXPORT QString GetPaperSizeName(int Shift, TBxrPaperSize Size);
+BXR_EXPORT QString GetBinName(int Shift, TBxrBin Bin);
+
+}   // namespace Bxr

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace Bxr {
+
 static TBxrProgressViewFactory& viewFactory()
 {
     static TBxrProgressViewFactory factory;
@@ -158,3 +160,5 @@ void TBxrConsoleProgress::ShowError(const QString& Message)
 {
     m_error(Message + QLatin1Char('\n'));
 }
+
+}   // namespace Bxr

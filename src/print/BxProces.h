@@ -5,11 +5,15 @@
 // Two presentations share this interface: the form of a widgets application (registered by
 // the print GUI module) and a line on stderr for the command line.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
 
-class TBxrProgressView {
+namespace Bxr {
+
+class BXR_EXPORT TBxrProgressView {
 public:
     virtual ~TBxrProgressView() = default;
     // Shows the dialog; may raise when it cannot be shown. The bar is shown only when Min or
@@ -32,12 +36,12 @@ private:
 // Creates the presentation for the next dialog; null means "use the next one down".
 using TBxrProgressViewFactory = std::function<std::unique_ptr<TBxrProgressView>()>;
 // Installs the factory used before the console line; returns the previous one.
-TBxrProgressViewFactory SetProgressViewFactory(TBxrProgressViewFactory Factory);
+BXR_EXPORT TBxrProgressViewFactory SetProgressViewFactory(TBxrProgressViewFactory Factory);
 
 // The console presentation: a carriage-return updated line written through Write. The default
 // writer prints to stderr when it is a terminal or BXR_PROGRESS=1 is set, and is silent otherwise;
 // errors always go to stderr.
-class TBxrConsoleProgress : public TBxrProgressView {
+class BXR_EXPORT TBxrConsoleProgress : public TBxrProgressView {
 public:
     using TWriter = std::function<void(const QString&)>;
     explicit TBxrConsoleProgress(TWriter Write = DefaultWriter(), TWriter Error = StderrWriter());
@@ -59,13 +63,15 @@ private:
     int m_lastLength = 0;
 };
 
-bool CreateProgressDlg(int LanguageShift, const QString& Caption, const QString& Text, const QString& CancelCaption,
-                       int Min, int Max, int Position);
+BXR_EXPORT bool CreateProgressDlg(int LanguageShift, const QString& Caption, const QString& Text,
+                                  const QString& CancelCaption, int Min, int Max, int Position);
 // False when no dialog is open.
-bool UpdateProgressDlg(const QString& Text, int Position);
+BXR_EXPORT bool UpdateProgressDlg(const QString& Text, int Position);
 // The cancelled flag of the open dialog; False when none is open.
-bool ProgressCanceled();
+BXR_EXPORT bool ProgressCanceled();
 // True when a dialog was open.
-bool DestroyProgressDlg();
+BXR_EXPORT bool DestroyProgressDlg();
 // The open dialog, or null.
-TBxrProgressView* ProgressDlg();
+BXR_EXPORT TBxrProgressView* ProgressDlg();
+
+}   // namespace Bxr

@@ -1,5 +1,7 @@
 #include "print/BxProperty.h"
 
+namespace Bxr {
+
 TBxProperty::TBxProperty(QObject* parent) : TPersistent(parent), m_comments(new TStringList(this)) {}
 
 void TBxProperty::SetComments(TStrings* v)
@@ -10,3 +12,5 @@ void TBxProperty::SetComments(TStrings* v)
         m_comments->Clear();
     }
 }
+
+}   // namespace Bxr

@@ -4,8 +4,11 @@
 
 #include "platform/component/Component.h"
 #include "platform/component/Strings.h"
+#include "platform/core/BxrGlobal.h"
 
-class TBxProperty : public TPersistent {
+namespace Bxr {
+
+class BXR_EXPORT TBxProperty : public TPersistent {
     Q_OBJECT
     Q_PROPERTY(QString Author READ Author WRITE SetAuthor)
     Q_PROPERTY(QString Title READ Title WRITE SetTitle)
@@ -34,3 +37,5 @@ private:
     QString m_keywords;
     TStrings* m_comments;
 };
+
+}   // namespace Bxr

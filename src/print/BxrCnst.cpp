@@ -1,5 +1,7 @@
 #include "print/BxrCnst.h"
 
+namespace Bxr {
+
 const std::array<const char*, BxrSysDataTypeCount> arrSysDataFormat = {
     "@D @DS ", "@T @TS ", "@D @DS @T @TS ", "@C ", "@C ", "@C ", "@C ", "@N ", "@N ", "@N ", "@N ", "@N ", "@N ",
 };
@@ -27,3 +29,5 @@ QString FormatInts(const QString& Format, std::initializer_list<int> Args)
     }
     return out;
 }
+
+}   // namespace Bxr

@@ -4,12 +4,15 @@
 // Every text is looked up with GetString(Shift, Id): Id is the English base id, Shift the
 // language ordinal of the component (0 English, 1 Russian, 2 Ukrainian, 3 German, 4 French).
 
+#include "platform/core/BxrGlobal.h"
 #include "resources/TextTable.h"
 
 #include <QObject>
 #include <QString>
 #include <array>
 #include <initializer_list>
+
+namespace Bxr {
 
 // System data names, by TBxrSysDataType ordinal.
 constexpr int sBxrSysDataNameBase = 11030;
@@ -32,7 +35,7 @@ constexpr int sBxrExporting = 15524;   // "Exporting..."
 constexpr int sBxrExportingPage = 15525;   // "Exporting %d page on the %dst bar..."
 
 // Holder of the enumeration so that it streams by identifier.
-class BxrCnst {
+class BXR_EXPORT BxrCnst {
     Q_GADGET
 public:
     enum TBxrSysDataType {
@@ -63,17 +66,19 @@ constexpr TBxrSysDataType sdDate = BxrCnst::sdDate, sdTime = BxrCnst::sdTime, sd
 constexpr int BxrSysDataTypeCount = 13;
 
 // Default display format of each system data kind (display format codes).
-extern const std::array<const char*, BxrSysDataTypeCount> arrSysDataFormat;
+BXR_EXPORT extern const std::array<const char*, BxrSysDataTypeCount> arrSysDataFormat;
 
 // The name of a system data kind in the language Shift; the English names are also the
 // variable names that expressions use.
-QString GetSysDataName(int Shift, TBxrSysDataType Kind);
+BXR_EXPORT QString GetSysDataName(int Shift, TBxrSysDataType Kind);
 // The page, bar and column numbers and counts: whole numbers that the layout sets.
-inline bool IsLayoutCounter(TBxrSysDataType Kind)
+BXR_EXPORT inline bool IsLayoutCounter(TBxrSysDataType Kind)
 {
     return Kind >= sdPageNo && Kind <= sdColumnCount;
 }
 
 // The text with each "%d" replaced by the next of Args ("%%" gives "%"), as the message texts
 // of the table use them.
-QString FormatInts(const QString& Format, std::initializer_list<int> Args);
+BXR_EXPORT QString FormatInts(const QString& Format, std::initializer_list<int> Args);
+
+}   // namespace Bxr

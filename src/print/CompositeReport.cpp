@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace Bxr {
+
 // Host forms and report files name it.
 static const bool registered = (RegisterClass<TBxrCompositeReport>(), true);
 
@@ -157,3 +159,5 @@ void TBxrCompositeReport::PrepareReport()
     }
     m_preparing = false;
 }
+
+}   // namespace Bxr

@@ -4,9 +4,12 @@
 // refers to its members and their pages; it owns neither, and drops a page as soon as its member
 // frees it, leaves the composite or is destroyed.
 
+#include "platform/core/BxrGlobal.h"
 #include "print/PrintBx.h"
 
-class TBxrCompositeReport : public TBxPrintBaseComponent {
+namespace Bxr {
+
+class BXR_EXPORT TBxrCompositeReport : public TBxPrintBaseComponent {
     Q_OBJECT
 
 public:
@@ -32,3 +35,5 @@ private:
     TPageInfo* m_ownPage = nullptr;
     bool m_preparing = false;
 };
+
+}   // namespace Bxr

@@ -3,6 +3,8 @@
 #include "platform/graphics/Canvas.h"
 #include "print/AssignEnums.h"
 
+namespace Bxr {
+
 TBxrFrame::TBxrFrame(QObject* parent) : TPersistent(parent), m_picture(new TPicture(this)) {}
 
 void TBxrFrame::Assign(const TPersistent* source)
@@ -103,3 +105,5 @@ void TBxrFrame::PaintIt(TCanvas& Canvas, const TRect& Rect) const
     brush->SetColor(savedColor);
     brush->SetStyle(bsClear);
 }
+
+}   // namespace Bxr

@@ -4,20 +4,23 @@
 
 #include "platform/component/Color.h"
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/Rect.h"
 
+namespace Bxr {
+
 class TCanvas;
 
 // The element that owns a frame; it is asked to repaint after every change of the frame.
-class TBxrFrameParent {
+class BXR_EXPORT TBxrFrameParent {
 public:
     virtual ~TBxrFrameParent() = default;
     virtual void Repaint() = 0;
 };
 
-class TBxrFrame : public TPersistent {
+class BXR_EXPORT TBxrFrame : public TPersistent {
     Q_OBJECT
 public:
     enum TBxFrameType { ftTop = 0x1, ftBottom = 0x2, ftLeft = 0x4, ftRight = 0x8 };
@@ -28,7 +31,7 @@ public:
 
 private:
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(TPen::TPenStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(Bxr::TPen::TPenStyle Style READ Style WRITE SetStyle)
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
     Q_PROPERTY(TBxFrameTypes FrameType READ FrameType WRITE SetFrameType)
     Q_PROPERTY(TColor BackColor READ BackColor WRITE SetBackColor)
@@ -94,3 +97,5 @@ constexpr TBxFrameType ftTop = TBxrFrame::ftTop, ftBottom = TBxrFrame::ftBottom,
                        ftRight = TBxrFrame::ftRight;
 // The picture placements stay in TBxrFrame's scope (TBxrFrame::btStretch): their classic names
 // would clash with the band types.
+
+}   // namespace Bxr

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace Bxr {
+
 static std::optional<QLocale>& threadLocaleOverride()
 {
     static std::optional<QLocale> locale;
@@ -44,3 +46,5 @@ TBxrLangID TBxrLanguage::AutoDetectLangID()
     }
     return m_detected;
 }
+
+}   // namespace Bxr

@@ -2,10 +2,13 @@
 // Language selection of a component: fixed, or detected from the locale on every call.
 
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <QLocale>
 
-class TBxrLanguage : public TPersistent {
+namespace Bxr {
+
+class BXR_EXPORT TBxrLanguage : public TPersistent {
     Q_OBJECT
 public:
     enum TBxrLangID { lnEnglish, lnRussian, lnUkrainian, lnGerman, lnFrench };
@@ -43,6 +46,8 @@ constexpr TBxrLangID lnEnglish = TBxrLanguage::lnEnglish, lnRussian = TBxrLangua
 
 // The locale that language detection reads: QLocale::system() unless one was set (tests, the
 // command line's --lang).
-QLocale BxrThreadLocale();
-void SetBxrThreadLocale(const QLocale& locale);
-void ResetBxrThreadLocale();
+BXR_EXPORT QLocale BxrThreadLocale();
+BXR_EXPORT void SetBxrThreadLocale(const QLocale& locale);
+BXR_EXPORT void ResetBxrThreadLocale();
+
+}   // namespace Bxr

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+namespace Bxr {
+
 qint64 TPageSpill::Append(const QByteArray& Data)
 {
     const qint64 offset = m_file.Size();
@@ -38,3 +40,5 @@ TMetafile* TPageSpill::EmptyFrame(const TMetafile& Drawing)
     m_frames.push_back(std::move(frame));
     return m_frames.back().get();
 }
+
+}   // namespace Bxr

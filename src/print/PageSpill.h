@@ -3,6 +3,7 @@
 // temporary file per document, appended to and read at offsets. Reads may come from several
 // threads at once.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/core/SpillFile.h"
 
 #include <QByteArray>
@@ -12,7 +13,9 @@
 
 class TMetafile;
 
-class TPageSpill {
+namespace Bxr {
+
+class BXR_EXPORT TPageSpill {
 public:
     // Appends Data and returns its offset; raises EBxPrintError when the file cannot be
     // created or written (the message names the cause).
@@ -28,3 +31,5 @@ private:
     TSpillFile m_file;
     std::vector<std::unique_ptr<TMetafile>> m_frames;
 };
+
+}   // namespace Bxr

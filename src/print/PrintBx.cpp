@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace Bxr {
+
 static const QString kCaptionText = QStringLiteral("Bxr Report");
 static const QString kCreator = QStringLiteral("Bxr");
 
@@ -508,3 +510,5 @@ void TBxPrintComponent::SetFont(TFont* v)
 {
     if (v) m_font->Assign(v);
 }
+
+}   // namespace Bxr

@@ -6,6 +6,7 @@
 // All page coordinates are screen pixels (TBxrPrinter::GetScreenPPI).
 
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/Graphics.h"
 #include "print/BxPrntr.h"
@@ -20,13 +21,15 @@
 #include <functional>
 #include <memory>
 
+namespace Bxr {
+
 class TMetafile;
 class TPageSpill;
 class TMetafileCanvas;
 class TBxPrintBaseComponent;
 
 // An operation of a print component that cannot be carried out.
-class EBxPrintError : public Exception {
+class BXR_EXPORT EBxPrintError : public Exception {
 public:
     using Exception::Exception;
 };
@@ -40,7 +43,7 @@ using TPageEvent = std::function<void(TComponent* Sender, int Page)>;
 // offsets from each edge, and its drawing (owned). A finished page of a large document may
 // wait in its store's spill file: Metafile then keeps its frame but no records until the
 // store brings them back (GetPage does).
-class TPageInfo {
+class BXR_EXPORT TPageInfo {
 public:
     TPageInfo();
     ~TPageInfo();
@@ -79,11 +82,11 @@ using TBxPreviewWindowProc = std::function<void(TBxPrintBaseComponent* Report)>;
 // output module.
 using TBxPrintProc = std::function<void(TBxPrintBaseComponent* Report)>;
 
-void SetPreviewWindowProc(TBxPreviewWindowProc Proc);
-void SetPrintProc(TBxPrintProc Proc);
-void SetSavePageToFileProc(TBxPrintProc Proc);
+BXR_EXPORT void SetPreviewWindowProc(TBxPreviewWindowProc Proc);
+BXR_EXPORT void SetPrintProc(TBxPrintProc Proc);
+BXR_EXPORT void SetSavePageToFileProc(TBxPrintProc Proc);
 
-class TBxPrintBaseComponent : public TComponent {
+class BXR_EXPORT TBxPrintBaseComponent : public TComponent {
     Q_OBJECT
     Q_PROPERTY(TBxProperty* BxProperty READ BxProperty WRITE SetBxProperty)
     Q_PROPERTY(TBxrLanguage* Language READ Language WRITE SetLanguage)
@@ -235,7 +238,7 @@ private:
 };
 
 // Adds the default font of the descendants and publishes TwoPass.
-class TBxPrintComponent : public TBxPrintBaseComponent {
+class BXR_EXPORT TBxPrintComponent : public TBxPrintBaseComponent {
     Q_OBJECT
     Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
     Q_PROPERTY(bool TwoPass READ TwoPass WRITE SetTwoPass)
@@ -248,3 +251,5 @@ public:
 private:
     TFont* m_font;
 };
+
+}   // namespace Bxr

@@ -3,6 +3,8 @@
 #include "platform/component/ClassRegistry.h"
 #include "report/Report.h"
 
+namespace Bxr {
+
 TBxrBand::TBxrBand(TComponent* owner) : TBxrControl(owner)
 {
     SetReport(qobject_cast<TBxReport*>(owner));
@@ -48,8 +50,7 @@ int TBxrBand::AddElement(const QMetaObject* ControlClass)
     auto* element = qobject_cast<TBxrControl*>(obj);
     if (!element) {
         delete obj;
-        throw EComponentError(
-            QStringLiteral("%1 is not a report element class").arg(QLatin1String(ControlClass->className())));
+        throw EComponentError(QStringLiteral("%1 is not a report element class").arg(ClassicName(ControlClass)));
     }
     if (Report()) {
         element->SetDisplayName(Report()->GetUniqueName(element->DisplayName()));
@@ -144,3 +145,5 @@ void TBxrBand::SetParentComponent(TComponent* parent)
         report->AttachBand(this);
     }
 }
+
+}   // namespace Bxr

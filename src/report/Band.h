@@ -2,15 +2,18 @@
 // A band: a horizontal section of the report layout holding elements. Group header and footer
 // bands are linked to each other through LinkedBand (an index in the report's band list).
 
+#include "platform/core/BxrGlobal.h"
 #include "report/Controls.h"
 
 #include <QList>
 
-class TBxrBand : public TBxrControl {
+namespace Bxr {
+
+class BXR_EXPORT TBxrBand : public TBxrControl {
     Q_OBJECT
     Q_PROPERTY(bool IsGroup READ IsGroup)
     Q_PROPERTY(int LinkedBand READ LinkedBand WRITE SetLinkedBand)
-    Q_PROPERTY(BxrReportTypes::TBandType BandType READ BandType WRITE SetBandType)
+    Q_PROPERTY(Bxr::BxrReportTypes::TBandType BandType READ BandType WRITE SetBandType)
     Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
     Q_PROPERTY(bool NewPage READ NewPage WRITE SetNewPage)
     Q_PROPERTY(bool ReprintHeader READ ReprintHeader WRITE SetReprintHeader)
@@ -87,3 +90,5 @@ private:
     QString m_expression;
     QList<TBxrControl*> m_elements;
 };
+
+}   // namespace Bxr

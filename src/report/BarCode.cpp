@@ -8,6 +8,8 @@
 #include "report/Report.h"
 #include "report/ReportTexts.h"
 
+namespace Bxr {
+
 TBxBarCode::TBxBarCode(TComponent* owner) : TBxrControl(owner)
 {
     SetDisplayName(GetString(Report() ? Report()->GetLanguageShift() : 0, sBxrBarCodeName));
@@ -184,3 +186,5 @@ void TBxBarCode::DrawZint(TCanvas& Canvas, const TRect& Rect)
             Canvas.Brush()->SetStyle(bsSolid);
         });
 }
+
+}   // namespace Bxr

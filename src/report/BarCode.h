@@ -7,12 +7,15 @@
 // ShowText; the four classic kinds ignore those options.
 
 #include "barcode/BarCodeSymbols.h"
+#include "platform/core/BxrGlobal.h"
 #include "report/Controls.h"
 
 #include <QPointer>
 
+namespace Bxr {
+
 // The framework control properties the barcode publishes besides its own.
-class BxControlTypes {
+class BXR_EXPORT BxControlTypes {
     Q_GADGET
 public:
     enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -23,9 +26,9 @@ public:
 using TAlign = BxControlTypes::TAlign;
 using TDragMode = BxControlTypes::TDragMode;
 
-class TBxBarCode : public TBxrControl {
+class BXR_EXPORT TBxBarCode : public TBxrControl {
     Q_OBJECT
-    Q_PROPERTY(BxBarCodeTypes::TBarCodeType BarCodeType READ BarCodeType WRITE SetBarCodeType)
+    Q_PROPERTY(Bxr::BxBarCodeTypes::TBarCodeType BarCodeType READ BarCodeType WRITE SetBarCodeType)
     Q_PROPERTY(QString Value READ Value WRITE SetValue)
     Q_PROPERTY(QString Expression READ Expression WRITE SetExpression)
     Q_PROPERTY(bool Vertical READ Vertical WRITE SetVertical)
@@ -33,15 +36,15 @@ class TBxBarCode : public TBxrControl {
     Q_PROPERTY(int WideWidth READ WideWidth WRITE SetWideWidth)
     // Options of the libzint kinds; stored only when changed, so files of the classic kinds stay
     // as they were.
-    Q_PROPERTY(BxBarCodeTypes::TBarCodeErrorLevel ErrorLevel READ ErrorLevel WRITE SetErrorLevel)
+    Q_PROPERTY(Bxr::BxBarCodeTypes::TBarCodeErrorLevel ErrorLevel READ ErrorLevel WRITE SetErrorLevel)
     Q_PROPERTY(bool QuietZone READ QuietZone WRITE SetQuietZone)
     Q_PROPERTY(bool ShowText READ ShowText WRITE SetShowText)
     // Kept so that report files holding them load; they do not change the drawing.
-    Q_PROPERTY(BxControlTypes::TAlign Align MEMBER m_align)
+    Q_PROPERTY(Bxr::BxControlTypes::TAlign Align MEMBER m_align)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(TColor Color MEMBER m_color)
     Q_PROPERTY(int DragCursor MEMBER m_dragCursor)
-    Q_PROPERTY(BxControlTypes::TDragMode DragMode MEMBER m_dragMode)
+    Q_PROPERTY(Bxr::BxControlTypes::TDragMode DragMode MEMBER m_dragMode)
     Q_PROPERTY(bool Enabled MEMBER m_enabled)
     Q_PROPERTY(bool ParentColor MEMBER m_parentColor)
     Q_PROPERTY(bool ParentFont MEMBER m_parentFont)
@@ -124,3 +127,5 @@ private:
     bool m_showHint = false;
     bool m_visible = true;
 };
+
+}   // namespace Bxr

@@ -4,13 +4,16 @@
 
 #include "expr/CalcType.h"
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
 #include "report/ReportTypes.h"
 
-class TBxrCalculation : public TPersistent {
+namespace Bxr {
+
+class BXR_EXPORT TBxrCalculation : public TPersistent {
     Q_OBJECT
     Q_PROPERTY(QString ResetGroup READ ResetGroup WRITE SetResetGroup)
-    Q_PROPERTY(BxrReportTypes::TResetType ResetType READ ResetType WRITE SetResetType)
-    Q_PROPERTY(BxrCalcTypes::TCalcType CalcType READ CalcType WRITE SetCalcType)
+    Q_PROPERTY(Bxr::BxrReportTypes::TResetType ResetType READ ResetType WRITE SetResetType)
+    Q_PROPERTY(Bxr::BxrCalcTypes::TCalcType CalcType READ CalcType WRITE SetCalcType)
 public:
     explicit TBxrCalculation(QObject* parent = nullptr);
 
@@ -26,3 +29,5 @@ private:
     TCalcType m_calcType = ctNothing;
     TResetType m_resetType = rtEndReport;
 };
+
+}   // namespace Bxr

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Bxr {
+
 std::function<bool(TBxrControl*, bool)> TBxrControl::EditPropertiesHook;
 
 namespace {
@@ -913,3 +915,5 @@ int TBxrImage::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
     Canvas.CopyRect(dst, g, src);
     return r0;
 }
+
+}   // namespace Bxr

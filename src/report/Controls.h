@@ -8,6 +8,7 @@
 #include "platform/component/Color.h"
 #include "platform/component/Component.h"
 #include "platform/component/Strings.h"
+#include "platform/core/BxrGlobal.h"
 #include "platform/core/Variant.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
@@ -19,13 +20,15 @@
 
 #include <functional>
 
+namespace Bxr {
+
 struct TCellComment;
 
 class TCanvas;
 class TBxReport;
 class TBxrBand;
 
-class TBxrControl : public TComponent, public TBxrFrameParent {
+class BXR_EXPORT TBxrControl : public TComponent, public TBxrFrameParent {
     Q_OBJECT
     Q_PROPERTY(int Left READ Left WRITE SetLeft)
     Q_PROPERTY(int Top READ Top WRITE SetTop)
@@ -33,11 +36,11 @@ class TBxrControl : public TComponent, public TBxrFrameParent {
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
     Q_PROPERTY(QString DisplayName READ DisplayName WRITE SetDisplayName)
     Q_PROPERTY(TBxrFrame* Frame READ Frame WRITE SetFrame)
-    Q_PROPERTY(BxAlignmentTypes::TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(Bxr::BxAlignmentTypes::TAlignment Alignment READ Alignment WRITE SetAlignment)
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
-    Q_PROPERTY(TBrush::TBrushStyle BrushStyle READ BrushStyle WRITE SetBrushStyle)
+    Q_PROPERTY(Bxr::TBrush::TBrushStyle BrushStyle READ BrushStyle WRITE SetBrushStyle)
     Q_PROPERTY(TStrings* Comments READ Comments WRITE SetComments)
-    Q_PROPERTY(BxrReportTypes::TBxrObjectPosition ObjectPosition READ ObjectPosition WRITE SetObjectPosition)
+    Q_PROPERTY(Bxr::BxrReportTypes::TBxrObjectPosition ObjectPosition READ ObjectPosition WRITE SetObjectPosition)
     Q_PROPERTY(TColor BackColor READ BackColor WRITE SetBackColor)
     Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
 public:
@@ -156,7 +159,7 @@ private:
     friend class TBxrBand;
 };
 
-class TBxrLabel : public TBxrControl {
+class BXR_EXPORT TBxrLabel : public TBxrControl {
     Q_OBJECT
     Q_PROPERTY(int Angle READ Angle WRITE SetAngle)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
@@ -199,14 +202,14 @@ private:
 
 // The formatted text of the value last shown: an element is measured and then painted with the
 // same value, and formatting is the dearer half of drawing a text. Cleared with each new value.
-struct TShownTextCache {
+struct BXR_EXPORT TShownTextCache {
     QString Raw;
     QString Text;
     bool Valid = false;
     QString Get(const QString& raw, const QString& format);
 };
 
-class TBxrExpression : public TBxrLabel {
+class BXR_EXPORT TBxrExpression : public TBxrLabel {
     Q_OBJECT
     Q_PROPERTY(QString Expression READ Expression WRITE SetExpression)
     Q_PROPERTY(QString Format READ Format WRITE SetFormat)
@@ -240,9 +243,9 @@ private:
     mutable TShownTextCache m_shown;
 };
 
-class TBxrSysData : public TBxrLabel {
+class BXR_EXPORT TBxrSysData : public TBxrLabel {
     Q_OBJECT
-    Q_PROPERTY(BxrCnst::TBxrSysDataType SysData READ SysData WRITE SetSysData)
+    Q_PROPERTY(Bxr::BxrCnst::TBxrSysDataType SysData READ SysData WRITE SetSysData)
     Q_PROPERTY(QString Format READ Format WRITE SetFormat)
 public:
     Q_INVOKABLE explicit TBxrSysData(TComponent* owner = nullptr);
@@ -268,9 +271,9 @@ private:
     quint64 m_countStamp = ~quint64(0);
 };
 
-class TBxrShape : public TBxrControl {
+class BXR_EXPORT TBxrShape : public TBxrControl {
     Q_OBJECT
-    Q_PROPERTY(BxrReportTypes::TShapeStretch Stretch READ Stretch WRITE SetStretch)
+    Q_PROPERTY(Bxr::BxrReportTypes::TShapeStretch Stretch READ Stretch WRITE SetStretch)
 public:
     Q_INVOKABLE explicit TBxrShape(TComponent* owner = nullptr);
 
@@ -296,28 +299,28 @@ private:
     TEllipseType m_ellipseType = etEllipse;
 };
 
-class TBxrLine : public TBxrShape {
+class BXR_EXPORT TBxrLine : public TBxrShape {
     Q_OBJECT
-    Q_PROPERTY(BxrReportTypes::TLineType LineType READ LineType WRITE SetLineType)
+    Q_PROPERTY(Bxr::BxrReportTypes::TLineType LineType READ LineType WRITE SetLineType)
 public:
     Q_INVOKABLE explicit TBxrLine(TComponent* owner = nullptr);
 };
 
-class TBxrRectangle : public TBxrShape {
+class BXR_EXPORT TBxrRectangle : public TBxrShape {
     Q_OBJECT
-    Q_PROPERTY(BxrReportTypes::TRectangleType RectangleType READ RectangleType WRITE SetRectangleType)
+    Q_PROPERTY(Bxr::BxrReportTypes::TRectangleType RectangleType READ RectangleType WRITE SetRectangleType)
 public:
     Q_INVOKABLE explicit TBxrRectangle(TComponent* owner = nullptr);
 };
 
-class TBxrEllipse : public TBxrShape {
+class BXR_EXPORT TBxrEllipse : public TBxrShape {
     Q_OBJECT
-    Q_PROPERTY(BxrReportTypes::TEllipseType EllipseType READ EllipseType WRITE SetEllipseType)
+    Q_PROPERTY(Bxr::BxrReportTypes::TEllipseType EllipseType READ EllipseType WRITE SetEllipseType)
 public:
     Q_INVOKABLE explicit TBxrEllipse(TComponent* owner = nullptr);
 };
 
-class TBxrImage : public TBxrControl {
+class BXR_EXPORT TBxrImage : public TBxrControl {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
     Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
@@ -348,4 +351,6 @@ private:
 
 // Reads a blob field named by a source-qualified reference ("Orders.Picture") from the report's
 // data sources; empty when the source, the field or a blob is missing.
-QByteArray ReadBlobReference(const TBxReport* report, const QString& reference);
+BXR_EXPORT QByteArray ReadBlobReference(const TBxReport* report, const QString& reference);
+
+}   // namespace Bxr

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cmath>
 
+namespace Bxr {
+
 namespace {
 
 // Restores the dataset's position and controls when a run ends normally.
@@ -486,3 +488,5 @@ void TBxReport::BxrGetVariable(QObject*, const QString& VariableName, bool& Acce
         GetVariableEvent(this, VariableName, Accept, VariableType, Value);
     }
 }
+
+}   // namespace Bxr

@@ -9,6 +9,8 @@
 #include "report/ReportTexts.h"
 #include "report/RichText.h"
 
+namespace Bxr {
+
 namespace {
 
 QList<TBxrControlEntry>& entries()
@@ -52,12 +54,12 @@ const QList<TBxrControlEntry>& lstBxrControls()
 
 void RegisterBxrControl(const QMetaObject* ControlClass, int HintId, const QString& Hint, int ResourceModule)
 {
-    if (!ControlClass || QByteArray(ControlClass->className()).isEmpty()) {
+    if (!ControlClass || ClassicName(ControlClass).isEmpty()) {
         return;
     }
     UnRegisterBxrControl(ControlClass);
     TBxrControlEntry entry;
-    entry.ClassName = QString::fromLatin1(ControlClass->className());
+    entry.ClassName = ClassicName(ControlClass);
     entry.Class = ControlClass;
     entry.Info.HintId = HintId;
     entry.Info.Hint = Hint;
@@ -106,3 +108,5 @@ struct BuiltInRegistrations {
 const BuiltInRegistrations builtIns;
 
 }   // namespace
+
+}   // namespace Bxr

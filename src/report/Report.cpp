@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace Bxr {
+
 std::function<void(TBxReport*)> TBxReport::DesignerWindowProc;
 
 QList<TComponent*>& TBxReport::ApplicationComponents()
@@ -443,3 +445,5 @@ void TBxReport::RemoveBand(TBxrBand* Band)
 {
     m_bands.removeOne(Band);
 }
+
+}   // namespace Bxr

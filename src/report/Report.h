@@ -5,6 +5,7 @@
 
 #include "expr/ExprTypes.h"
 #include "platform/component/Filer.h"
+#include "platform/core/BxrGlobal.h"
 #include "platform/data/DataSet.h"
 #include "print/PrintBx.h"
 #include "report/Band.h"
@@ -13,11 +14,13 @@
 #include <QStringList>
 #include <algorithm>
 
+namespace Bxr {
+
 using TColumnEvent = std::function<void(TComponent* Sender, int Column)>;
 
 // An expression that failed to evaluate while the report was prepared: the element (or the
 // group band) shows nothing for that record. Kept once per element and message.
-struct TBxrEvaluationError {
+struct BXR_EXPORT TBxrEvaluationError {
     QString Element;
     QString Band;
     QString Message;
@@ -25,7 +28,7 @@ struct TBxrEvaluationError {
     QString Text() const;
 };
 
-class TBxReport : public TBxPrintComponent {
+class BXR_EXPORT TBxReport : public TBxPrintComponent {
     Q_OBJECT
     Q_PROPERTY(TDataSet* DataSet READ DataSet WRITE SetDataSet)
     Q_PROPERTY(int BarNumber READ BarNumber WRITE SetBarNumber)
@@ -196,3 +199,5 @@ private:
     bool m_layoutCounterAsked = false;
     TUnresolvedReferences m_unresolved;
 };
+
+}   // namespace Bxr

@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+namespace Bxr {
+
 QString TReportProblem::Text() const
 {
     QString where;
@@ -187,3 +189,5 @@ QList<TReportProblem> CheckReport(TBxReport* Report, const TDataSetList* DataSet
 {
     return TChecker(Report, DataSets).Run();
 }
+
+}   // namespace Bxr

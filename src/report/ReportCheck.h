@@ -5,13 +5,16 @@
 // differs from its expression, overlapping bands of one kind (warnings).
 
 #include "expr/ExprTypes.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <QList>
 #include <QString>
 
+namespace Bxr {
+
 class TBxReport;
 
-struct TReportProblem {
+struct BXR_EXPORT TReportProblem {
     bool Error = false;
     QString Band;   // the band's display name (or its kind), empty for the report itself
     QString Element;   // the element's display name, empty for a band
@@ -21,4 +24,6 @@ struct TReportProblem {
 };
 
 // DataSets: the data the report will run over; null checks the expressions' syntax only.
-QList<TReportProblem> CheckReport(TBxReport* Report, const TDataSetList* DataSets);
+BXR_EXPORT QList<TReportProblem> CheckReport(TBxReport* Report, const TDataSetList* DataSets);
+
+}   // namespace Bxr

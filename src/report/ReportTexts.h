@@ -1,4 +1,9 @@
 #pragma once
+
+#include "platform/core/BxrGlobal.h"
+
+namespace Bxr {
+
 // Text ids of the report model (English base ids of the text table).
 
 // Default display names of new elements.
@@ -22,3 +27,5 @@ constexpr int sBxrHintAddRectangle = 14306;   // "Add rectangle"
 constexpr int sBxrHintAddEllipse = 14307;   // "Add ellipse"
 constexpr int sBxrHintAddBarCode = 14308;   // "Add a barcode"
 constexpr int sBxrHintAddRichText = 14309;   // "Add a richtext"
+
+}   // namespace Bxr

@@ -2,10 +2,14 @@
 // Enumerations and small records of the report model. Each enumeration lives in a gadget so that
 // it streams by identifier; the classic global names follow.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QObject>
 #include <QString>
 
-class BxrReportTypes {
+namespace Bxr {
+
+class BXR_EXPORT BxrReportTypes {
     Q_GADGET
 public:
     // The band list is kept sorted by this order.
@@ -80,7 +84,7 @@ enum TBxrControlResize {
 enum TBxrControlState { scsNothing, scsResize, scsMove };
 
 // Print conditions of an element, edited in the print-when dialog; not stored in report files.
-struct TBxPrintWhen {
+struct BXR_EXPORT TBxPrintWhen {
     bool PrintRepeatedValues = true;
     bool AlsoInFirstBand = false;
     bool AlsoOnGroupChange = false;
@@ -91,3 +95,5 @@ struct TBxPrintWhen {
 
 // The measuring flag of text drawing: measure, paint nothing.
 constexpr unsigned BXR_MEASURE = 0x400;
+
+}   // namespace Bxr

@@ -4,6 +4,8 @@
 #include "report/Report.h"
 #include "report/ReportTexts.h"
 
+namespace Bxr {
+
 namespace {
 
 Qt::Alignment qtAlignment(TAlignment a)
@@ -91,3 +93,5 @@ int TBxRichText::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeigh
     }
     return m_stretch ? used + 2 * fw : r0;
 }
+
+}   // namespace Bxr

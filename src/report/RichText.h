@@ -2,12 +2,15 @@
 // The rich text element: RTF, HTML or plain text from a file or from a blob field, laid out
 // in the element's rectangle with the element's font and alignment where the content sets none.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/richtext/RichTextDocument.h"
 #include "report/Controls.h"
 
 #include <memory>
 
-class TBxRichText : public TBxrControl {
+namespace Bxr {
+
+class BXR_EXPORT TBxRichText : public TBxrControl {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
     Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
@@ -37,3 +40,5 @@ private:
     QString m_fileName;
     bool m_stretch = true;
 };
+
+}   // namespace Bxr

@@ -6,6 +6,14 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+// Qt's resource initialisers are global functions.
+static void bxrInitResource_text_table()
+{
+    Q_INIT_RESOURCE(text_table);
+}
+
+namespace Bxr {
+
 namespace {
 
 const char* const kLanguageFiles[TTextTable::LanguageCount] = {"en", "ru", "uk", "de", "fr"};
@@ -73,7 +81,7 @@ QList<int> TTextTable::BaseIds(int shift) const
 
 TTextTable TTextTable::loadCompiled()
 {
-    Q_INIT_RESOURCE(text_table);
+    ::bxrInitResource_text_table();
     TTextTable table;
     for (int shift = 0; shift < LanguageCount; ++shift) {
         QString name = QStringLiteral(":/bxr/strings/%1.txt").arg(QLatin1String(kLanguageFiles[shift]));
@@ -125,3 +133,5 @@ QList<int> TextTableIds(int shift)
 {
     return TTextTable::Instance().BaseIds(shift);
 }
+
+}   // namespace Bxr

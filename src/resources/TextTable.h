@@ -10,13 +10,17 @@
 // with "#" and blank lines are skipped; in texts "\n" is a line break, "\t" a tab and "\\" a
 // backslash. Malformed lines are skipped and reported by Problems(), never fatal.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class TTextTable {
+namespace Bxr {
+
+class BXR_EXPORT TTextTable {
 public:
     static constexpr int LanguageCount = 5;
     static constexpr int MinBaseId = 11001;
@@ -43,8 +47,10 @@ private:
 
 // The text of id Id + 10000 * Shift; the English text of Id when that one is missing or empty
 // and Shift >= 1; the empty text when neither exists.
-QString GetString(int Shift, int Id);
+BXR_EXPORT QString GetString(int Shift, int Id);
 // Whether the table holds the full resource id (base + 10000 * shift).
-bool HasString(int id);
+BXR_EXPORT bool HasString(int id);
 // The base ids that the file of a language lists, ascending.
-QList<int> TextTableIds(int shift);
+BXR_EXPORT QList<int> TextTableIds(int shift);
+
+}   // namespace Bxr

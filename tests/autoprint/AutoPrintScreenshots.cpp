@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+using namespace Bxr;
+
 namespace {
 
 void Settle(int ms = 300)

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <cstring>
 
+using namespace Bxr;
+
 // A4 portrait with 10 mm margins, no progress dialog.
 inline void UsePlainPage(TBxAutoPrint* c)
 {

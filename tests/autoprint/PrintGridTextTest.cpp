@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 template <class T>

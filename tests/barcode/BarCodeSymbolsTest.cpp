@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 // Renders a pattern as a scanner would see it: black bars on white with a quiet zone around.

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 class NumberEditTest : public ::testing::Test {

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 QList<TBxRulerTick> longTicks(const TBxRuler& r)

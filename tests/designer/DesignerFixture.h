@@ -4,15 +4,19 @@
 
 #include "DesignerTestUtil.h"
 
+#include "controls/BxCombo.h"
 #include "designer/BxDesign.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignerOptions.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
+
+using namespace Bxr;
 
 class DesignerWindow : public ::testing::Test {
 protected:
@@ -77,6 +81,15 @@ protected:
     {
         report->SelectElements(1);
         click(view(c->Band()), QPoint(c->Left() + c->Width() / 2, c->Top() + c->Height() / 2));
+    }
+    // A font size typed into the tool bar's size box, for the selected elements.
+    void typeFontSize(int size)
+    {
+        QLineEdit* e = w->cbFontSize->lineEdit();
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e, QString::number(size));
+        QTest::keyClick(e, Qt::Key_Return);
     }
     void selectAlso(TBxrControl* c)
     {

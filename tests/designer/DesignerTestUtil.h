@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+using namespace Bxr;
+
 // Points the user's settings store at a folder of its own for the whole test program, so that
 // no test reads or writes the real one.
 inline QString IsolatedSettingsDir()

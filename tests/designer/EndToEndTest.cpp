@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+using namespace Bxr;
+
 namespace {
 
 // Runs f on the next modal dialog as soon as it is up; a dialog already answered (and maybe
@@ -82,14 +84,6 @@ protected:
         });
         QTest::mouseDClick(view(c->Band()), Qt::LeftButton, {}, QPoint(c->Left() + 5, c->Top() + 5));
     }
-    void typeSize(int size)
-    {
-        QLineEdit* e = w->cbFontSize->lineEdit();
-        QTest::mouseClick(e, Qt::LeftButton);
-        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(e, QString::number(size));
-        QTest::keyClick(e, Qt::Key_Return);
-    }
     void keys(TBxrControl* c, Qt::Key key, int times, Qt::KeyboardModifiers mods = {})
     {
         for (int i = 0; i < times; ++i) {
@@ -126,7 +120,7 @@ TEST_F(DesignerEndToEnd, APageBuiltWithMouseAndKeysRendersAsDesigned)
 
     // the title: larger and bold
     TBxrControl* title = place(&TBxrLabel::staticMetaObject, btReportTitle, QPoint(16, 8));
-    typeSize(16);
+    typeFontSize(16);
     click(w->btnBold);
     keys(title, Qt::Key_Right, 250);   // wider
     keys(title, Qt::Key_Down, 10);   // taller

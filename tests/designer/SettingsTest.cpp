@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 class DesignerSettings : public ::testing::Test {

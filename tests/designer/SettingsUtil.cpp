@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 
+using namespace Bxr;
+
 QByteArray ReportBytes(TBxReport* report)
 {
     QBuffer buf;

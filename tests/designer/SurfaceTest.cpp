@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMimeData>
 
+using namespace Bxr;
+
 TEST_F(DesignerWindow, EveryHandleResizesItsOwnEdges)
 {
     struct Case {

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+using namespace Bxr;
+
 namespace {
 
 int printableWidth(TBxReport* r)
@@ -446,7 +448,7 @@ TEST_F(DesignerWindow, PreviewShowsTheReportOverItsDataAndTheDesignGoesOn)
         QWidget* m = QApplication::activeModalWidget();
         if (m && m != w.get()) {
             poll.stop();
-            shown = QString::fromLatin1(m->metaObject()->className());
+            shown = ClassicName(m->metaObject());
             if (auto* box = qobject_cast<QMessageBox*>(m)) {
                 shown += QStringLiteral(": ") + box->text();
             }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+using namespace Bxr;
+
 namespace {
 
 class EvaluationTest : public ExprFixture {};

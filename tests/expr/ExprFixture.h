@@ -9,6 +9,8 @@
 #include <memory>
 #include <ostream>
 
+using namespace Bxr;
+
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+using namespace Bxr;
+
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';

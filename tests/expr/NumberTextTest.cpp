@@ -4,6 +4,8 @@
 
 #include <random>
 
+using namespace Bxr;
+
 namespace {
 
 // The fast general text must agree with FloatToStr everywhere.

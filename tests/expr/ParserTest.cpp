@@ -1,5 +1,7 @@
 #include "ExprFixture.h"
 
+using namespace Bxr;
+
 namespace {
 
 class ParserTest : public ExprFixture {};

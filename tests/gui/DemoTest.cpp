@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 TEST(Demo, ShowsTheSampleDataAndPreviewsTheGridsAndTheReport)
 {
     TDemoWindow w(QStringLiteral(BXR_BINARY_DIR "/examples"));
@@ -25,7 +27,7 @@ TEST(Demo, ShowsTheSampleDataAndPreviewsTheGridsAndTheReport)
         auto* timer = new QTimer(&w);
         QObject::connect(timer, &QTimer::timeout, [&opened, timer] {
             if (QWidget* m = QApplication::activeModalWidget()) {
-                opened = QString::fromLatin1(m->metaObject()->className());
+                opened = ClassicName(m->metaObject());
                 m->close();
                 timer->stop();
             }

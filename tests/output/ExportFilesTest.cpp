@@ -7,6 +7,8 @@
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 // Three pages on one bar.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 // An application's own filter: counts what it is given.
@@ -113,7 +115,7 @@ TEST(ExportRegistry, ReRegisteringMovesTheClassToTheEndOnce)
          {&TBxrExportToEMF::staticMetaObject, &TBxrExportToWMF::staticMetaObject, &TBxrExportToPDF::staticMetaObject,
           &TBxrExportToPNG::staticMetaObject, &TBxrExportToSVG::staticMetaObject, &TBxrExportToXLSX::staticMetaObject,
           &TBxrExportToHTML::staticMetaObject, &TBxrExportToCSV::staticMetaObject}) {
-        const TBxrRegisterExport r = *lstBxrExports()[Names().indexOf(m->className())].second;
+        const TBxrRegisterExport r = *lstBxrExports()[Names().indexOf(ClassicName(m))].second;
         RegisterBxrExport(m, r.Ext, r.CaptionResId, r.Caption, r.FilterResId, r.Filter, r.Module);
     }
     EXPECT_EQ(Names().first(), "TBxrExportToText");

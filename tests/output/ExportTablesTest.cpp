@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 // Readable failure messages for texts.
 inline void PrintTo(const QString& s, std::ostream* os)
 {

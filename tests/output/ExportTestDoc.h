@@ -16,6 +16,8 @@
 #include <QtEndian>
 #include <ostream>
 
+using namespace Bxr;
+
 // Readable failure messages for texts and text lists.
 inline void PrintTo(const QString& s, std::ostream* os)
 {

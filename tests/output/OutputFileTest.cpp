@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using namespace Bxr;
+
 namespace {
 
 QByteArray ReadAll(const QString& name)

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 // A part of Pages pages, each showing its text; Landscape turns the part's pages.

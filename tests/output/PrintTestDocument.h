@@ -13,6 +13,8 @@
 #include <QList>
 #include <functional>
 
+using namespace Bxr;
+
 constexpr int kBandLevels = 12;
 
 inline int Code(int page, int bar)

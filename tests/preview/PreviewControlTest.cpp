@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 class PreviewControlTest : public ::testing::Test {

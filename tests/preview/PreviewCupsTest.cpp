@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 const QString kQueue = QStringLiteral("bxrpreview");

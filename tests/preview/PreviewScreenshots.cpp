@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <cstdio>
 
+using namespace Bxr;
+
 namespace {
 
 void Settle(int ms = 300)

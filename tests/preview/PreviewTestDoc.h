@@ -6,6 +6,8 @@
 #include "platform/graphics/Metafile.h"
 #include "print/PrintBx.h"
 
+using namespace Bxr;
+
 class TPreviewDoc : public TBxPrintBaseComponent {
 public:
     TPreviewDoc(int pages, int bars = 1, int width = 794, int height = 1123)

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 class PreviewWindowTest : public ::testing::Test {

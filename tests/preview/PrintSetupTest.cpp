@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 int IndexOfExport(const char* className)

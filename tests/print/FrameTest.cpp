@@ -6,6 +6,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 struct SidesCase {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 class LanguageTest : public ::testing::Test {

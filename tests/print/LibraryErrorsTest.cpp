@@ -18,6 +18,8 @@
 #include <functional>
 #include <type_traits>
 
+using namespace Bxr;
+
 template <typename... E>
 constexpr bool kAllAreExceptions = (std::is_base_of_v<Exception, E> && ...);
 static_assert(kAllAreExceptions<EConvertError, EVariantError, EComponentError, EFilerError, EReadError, EWriteError,

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+using namespace Bxr;
+
 namespace {
 
 // Draws a picture that differs from page to page, about Bytes of pixels each.

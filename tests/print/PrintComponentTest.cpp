@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 class PrintComponentTest : public ::testing::Test {

@@ -2,6 +2,8 @@
 
 #include "platform/printer/Printer.h"
 
+using namespace Bxr;
+
 // No spooler in tests: only the built-in file printer exists. Must be set before the printer
 // list is first read.
 static const bool noSpooler = [] {

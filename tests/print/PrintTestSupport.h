@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <functional>
 
+using namespace Bxr;
+
 // Produces PagesPerBar[b] pages on bar b, starting each bar after the first with NewPage(true).
 class TTestReport : public TBxPrintComponent {
     Q_OBJECT

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 // Screen pixels (96 per inch in tests) of a length in tenths of a millimetre.

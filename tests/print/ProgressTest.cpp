@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+using namespace Bxr;
+
 namespace {
 
 class ProgressTest : public ::testing::Test {

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 QList<int> PrintTextIds()

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 struct ToolResult {

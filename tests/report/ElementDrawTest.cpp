@@ -9,6 +9,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 // An element drawn onto its own metafile; the records are read back after End().

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 QList<QPair<QString, int>> rows(int n, int perGroup = 3)

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 QList<QPair<QString, int>> rows(int n, int perGroup)

@@ -9,6 +9,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 QString textForm(TComponent* c)
@@ -138,6 +140,42 @@ TEST(ReportFile, SavingOverAnExistingReportReplacesItWhole)
     other.LoadReport(file);
     EXPECT_EQ(other.GetBand(other.GetIndexBand(btDetail))->Elements().size(), 1);
     EXPECT_FALSE(QFile::exists(file + ".tmp"));
+}
+
+TEST(ReportFile, ClassesAreWrittenAndFoundByTheirClassicNames)
+{
+    SalesFixture f({{"A", 1}});
+    f.add<TBxrExpression>(btDetail, "Orders.Qty");
+    f.add<TBxrLine>(btDetail, "")->SetLineType(ltVCenter);
+    f.add<TBxBarCode>(btDetail, "");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("r.bxr");
+    f.report->SaveReport(file);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_FALSE(bytes.contains("Bxr::"));
+
+    // Every class the file names is a classic name the registry finds, enumerations go by
+    // their identifiers.
+    const QString text = textForm(f.report);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("object ")) && text.contains(QStringLiteral(": TBxReport\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("BandType = btDetail"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("LineType = ltVCenter"))) << text.toStdString();
+    QStringList named;
+    for (const QString& line : text.split('\n')) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QStringLiteral("object "))) named << t.section(' ', -1);
+    }
+    EXPECT_EQ(named.size(), 1 + f.report->BandCount() + 3) << text.toStdString();
+    for (const QString& name : named) {
+        const QMetaObject* meta = FindClass(name);
+        ASSERT_NE(meta, nullptr) << name.toStdString();
+        EXPECT_EQ(ClassicName(meta), name);
+    }
+    EXPECT_EQ(FindClass("TBxReport"), &TBxReport::staticMetaObject);
+    EXPECT_THROW(FindClass("Bxr::TBxReport"), EClassNotFound);
 }
 
 TEST(ReportFile, FontCharsetsStreamByTheirClassicNames)

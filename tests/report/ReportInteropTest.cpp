@@ -15,6 +15,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 // A report written by hand in the text form: two groups, every element kind, a custom paper.
@@ -188,7 +190,7 @@ TEST_F(ReportInterop, TheirResourceLoadsAsAReport)
 
     QStringList classes;
     for (TBxrControl* e : report->GetBand(3)->Elements()) {
-        classes.append(QString::fromLatin1(e->metaObject()->className()));
+        classes.append(ClassicName(e->metaObject()));
         EXPECT_EQ(e->Report(), report);
     }
     EXPECT_EQ(classes,

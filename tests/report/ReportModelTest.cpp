@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 QList<TBandType> types(const TBxReport& r)

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+using namespace Bxr;
+
 struct SalesFixture {
     TComponent owner;
     TMemDataSet* orders = nullptr;

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 const QString sampleDb = QStringLiteral(BXR_BINARY_DIR "/examples/data/sales.db");

@@ -19,6 +19,8 @@
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 QDesignerCustomWidgetCollectionInterface* Collection()
@@ -45,7 +47,7 @@ void CloseNextModal(bool* seen)
     QObject::connect(timer, &QTimer::timeout, [timer, seen, tries] {
         if (QWidget* m = QApplication::activeModalWidget()) {
             *seen = true;
-            g_closed = QString::fromLatin1(m->metaObject()->className());
+            g_closed = ClassicName(m->metaObject());
             m->close();
         }
         if (*seen || ++*tries > 300) {
@@ -142,16 +144,17 @@ TEST(DesignerPlugin, OffersEveryComponentAndControlInItsPaletteGroup)
         EXPECT_FALSE(w->includeFile().isEmpty());
     }
     EXPECT_EQ(groups.value(QStringLiteral("BxReport Designer")),
-              QStringList({"TBxReportWidget", "TBxPrintDataWidget", "TBxPrintStringGridWidget", "TBxPrintTextWidget",
-                           "TBxrCompositeReportWidget", "TBxrPreview", "TBxRuler", "TBxPrintDecisionGridWidget"}));
+              QStringList({"Bxr::TBxReportWidget", "Bxr::TBxPrintDataWidget", "Bxr::TBxPrintStringGridWidget",
+                           "Bxr::TBxPrintTextWidget", "Bxr::TBxrCompositeReportWidget", "Bxr::TBxrPreview",
+                           "Bxr::TBxRuler", "Bxr::TBxPrintDecisionGridWidget"}));
     EXPECT_EQ(groups.value(QStringLiteral("ZuZedoduzuvo")),
-              QStringList({"TBxNumberEdit", "TColorButton", "TBxColorsCombo", "TBxFontNamesCombo", "TBxFontSizesCombo",
-                           "TBxBrushPenStyleCombo"}));
+              QStringList({"Bxr::TBxNumberEdit", "Bxr::TColorButton", "Bxr::TBxColorsCombo", "Bxr::TBxFontNamesCombo",
+                           "Bxr::TBxFontSizesCombo", "Bxr::TBxBrushPenStyleCombo"}));
 }
 
 TEST(DesignerPlugin, ComponentPropertiesAreMirroredForThePropertyEditor)
 {
-    std::unique_ptr<QWidget> w(Widget(QStringLiteral("TBxReportWidget"))->createWidget(nullptr));
+    std::unique_ptr<QWidget> w(Widget(QStringLiteral("Bxr::TBxReportWidget"))->createWidget(nullptr));
     auto* host = qobject_cast<TBxReportWidget*>(w.get());
     ASSERT_TRUE(host);
     EXPECT_TRUE(host->MirroredProperties().contains("TwoPass"));
@@ -165,11 +168,11 @@ TEST(DesignerPlugin, ComponentPropertiesAreMirroredForThePropertyEditor)
 TEST(DesignerPlugin, TaskMenuVerbsPreviewPrintAndDesignTheComponent)
 {
     TFormEditor& core = Core();
-    QDesignerCustomWidgetInterface* reportPlugin = Widget(QStringLiteral("TBxReportWidget"));
+    QDesignerCustomWidgetInterface* reportPlugin = Widget(QStringLiteral("Bxr::TBxReportWidget"));
     reportPlugin->initialize(&core);
-    Widget(QStringLiteral("TBxPrintTextWidget"))->initialize(&core);
+    Widget(QStringLiteral("Bxr::TBxPrintTextWidget"))->initialize(&core);
 
-    std::unique_ptr<QWidget> text(Widget(QStringLiteral("TBxPrintTextWidget"))->createWidget(nullptr));
+    std::unique_ptr<QWidget> text(Widget(QStringLiteral("Bxr::TBxPrintTextWidget"))->createWidget(nullptr));
     auto* textMenu = qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), text.get());
     ASSERT_TRUE(textMenu);
     ASSERT_EQ(textMenu->taskActions().size(), 2);
@@ -178,7 +181,7 @@ TEST(DesignerPlugin, TaskMenuVerbsPreviewPrintAndDesignTheComponent)
     EXPECT_EQ(textMenu->preferredEditAction(), textMenu->taskActions()[0]);
 
     // With nothing to print on the form, "Preview..." and "Print..." say so instead of doing nothing.
-    std::unique_ptr<QWidget> table(Widget(QStringLiteral("TBxPrintDataWidget"))->createWidget(nullptr));
+    std::unique_ptr<QWidget> table(Widget(QStringLiteral("Bxr::TBxPrintDataWidget"))->createWidget(nullptr));
     bool seen = false;
     for (QAction* verb :
          qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), table.get())->taskActions()) {
@@ -236,7 +239,7 @@ TEST(DesignerPlugin, TaskMenuVerbsPreviewPrintAndDesignTheComponent)
 TEST(DesignerPlugin, TheFormEditorSeesTheComponentsPropertiesAfterANewTextAndADesignerEdit)
 {
     TFormEditor& core = Core();
-    QDesignerCustomWidgetInterface* plugin = Widget(QStringLiteral("TBxReportWidget"));
+    QDesignerCustomWidgetInterface* plugin = Widget(QStringLiteral("Bxr::TBxReportWidget"));
     plugin->initialize(&core);
     std::unique_ptr<QWidget> w(plugin->createWidget(nullptr));
     auto* host = qobject_cast<TBxReportWidget*>(w.get());
@@ -262,11 +265,44 @@ TEST(DesignerPlugin, TheFormEditorSeesTheComponentsPropertiesAfterANewTextAndADe
     EXPECT_EQ(host->Report()->Language()->LanguageID(), lnGerman);   // the sheet wrote back what it had
 }
 
+// In Qt Designer a component shows on the form and is in design state, so that "Preview..."
+// shows the preview window rather than the program's handler; built by uic it stays hidden.
+TEST(DesignerPlugin, AComponentShowsAndIsDesignedInQtDesignerOnly)
+{
+    QWidget form;
+    auto* atRunTime = new TBxReportWidget(&form);
+    QDesignerCustomWidgetInterface* plugin = Widget(QStringLiteral("Bxr::TBxReportWidget"));
+    plugin->initialize(&Core());
+    auto* inDesigner = qobject_cast<TBxReportWidget*>(plugin->createWidget(&form));
+    ASSERT_TRUE(inDesigner);
+    form.show();
+    EXPECT_FALSE(atRunTime->isVisible());
+    EXPECT_FALSE(atRunTime->Report()->IsDesigning());
+    EXPECT_TRUE(inDesigner->isVisible());
+    inDesigner->SetComponentText(atRunTime->ComponentText());   // the form being loaded
+    EXPECT_TRUE(inDesigner->Report()->IsDesigning());
+
+    TMemDataSet data;
+    data.AddFieldDef(QStringLiteral("n"), ftInteger);
+    data.AppendRecord({Variant(1)});
+    data.Open();
+    inDesigner->Report()->SetDataSet(&data);
+    bool handled = false;
+    inDesigner->Report()->OnPreview = [&handled](TComponent*) { handled = true; };
+    bool seen = false;
+    CloseNextModal(&seen);
+    qt_extension<QDesignerTaskMenuExtension*>(Core().extensionManager(), inDesigner)->taskActions()[0]->trigger();
+    EXPECT_TRUE(seen) << "the preview window did not open";
+    EXPECT_EQ(g_closed, QStringLiteral("TfrmBxPreview"));
+    EXPECT_FALSE(handled);
+    inDesigner->Report()->SetDataSet(nullptr);
+}
+
 TEST(DesignerPlugin, AFormKeepsItsReportThroughTheUiFile)
 {
     QWidget form;
     form.setObjectName(QStringLiteral("Form"));
-    auto* host = qobject_cast<TBxReportWidget*>(Widget(QStringLiteral("TBxReportWidget"))->createWidget(&form));
+    auto* host = qobject_cast<TBxReportWidget*>(Widget(QStringLiteral("Bxr::TBxReportWidget"))->createWidget(&form));
     host->setObjectName(QStringLiteral("invoiceReport"));
     TBxReport* report = host->Report();
     report->AddBand(btPageHeader, false);
@@ -281,7 +317,7 @@ TEST(DesignerPlugin, AFormKeepsItsReportThroughTheUiFile)
     ui.open(QIODevice::WriteOnly);
     builder.save(&ui, &form);
     ui.close();
-    ASSERT_TRUE(ui.data().contains("TBxReportWidget")) << ui.data().toStdString();
+    ASSERT_TRUE(ui.data().contains("class=\"Bxr::TBxReportWidget\"")) << ui.data().toStdString();
 
     ui.open(QIODevice::ReadOnly);
     std::unique_ptr<QWidget> loaded(builder.load(&ui));

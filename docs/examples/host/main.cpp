@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <exception>
 
+// Every class and function of the library lives in namespace Bxr.
+using namespace Bxr;
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);   // fonts and painters need a GUI application object

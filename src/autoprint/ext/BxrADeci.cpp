@@ -2,6 +2,8 @@
 
 #include "platform/component/ClassRegistry.h"
 
+namespace Bxr {
+
 TBxPrintDecisionGrid::TBxPrintDecisionGrid(TComponent* owner) : TBxPrintCellGrid(owner) {}
 
 bool TBxPrintDecisionGrid::HasCells() const
@@ -12,3 +14,5 @@ bool TBxPrintDecisionGrid::HasCells() const
 namespace {
 const bool registered = (RegisterClass<TBxPrintDecisionGrid>(), true);
 }
+
+}   // namespace Bxr

@@ -5,11 +5,14 @@
 // cells), captions included, so that every row of a bar has one height rule.
 
 #include "autoprint/PrintCellGrid.h"
+#include "platform/core/BxrGlobal.h"
 #include "platform/grids/DecisionCube.h"
 
 #include <QPointer>
 
-class TBxPrintDecisionGrid : public TBxPrintCellGrid {
+namespace Bxr {
+
+class BXR_EXPORT TBxPrintDecisionGrid : public TBxPrintCellGrid {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TBxPrintDecisionGrid(TComponent* owner = nullptr);
@@ -36,3 +39,5 @@ protected:
 private:
     QPointer<TDecisionGrid> m_grid;
 };
+
+}   // namespace Bxr

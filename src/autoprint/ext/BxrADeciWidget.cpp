@@ -2,6 +2,8 @@
 
 #include "autoprint/ext/BxrADeci.h"
 
+namespace Bxr {
+
 TBxPrintDecisionGridWidget::TBxPrintDecisionGridWidget(QWidget* parent)
     : TBxComponentWidget([] { return new TBxPrintDecisionGrid(nullptr); }, parent)
 {}
@@ -10,3 +12,5 @@ TBxPrintDecisionGrid* TBxPrintDecisionGridWidget::PrintDecisionGrid() const
 {
     return qobject_cast<TBxPrintDecisionGrid*>(Component());
 }
+
+}   // namespace Bxr

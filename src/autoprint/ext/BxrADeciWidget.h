@@ -2,12 +2,17 @@
 // The decision-grid printing component on a form (see designer/widgets/BxComponentWidget.h).
 
 #include "designer/widgets/BxComponentWidget.h"
+#include "platform/core/BxrGlobal.h"
+
+namespace Bxr {
 
 class TBxPrintDecisionGrid;
 
-class TBxPrintDecisionGridWidget : public TBxComponentWidget {
+class BXR_EXPORT TBxPrintDecisionGridWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
     explicit TBxPrintDecisionGridWidget(QWidget* parent = nullptr);
     TBxPrintDecisionGrid* PrintDecisionGrid() const;
 };
+
+}   // namespace Bxr

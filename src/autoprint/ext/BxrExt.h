@@ -1,7 +1,13 @@
 #pragma once
 // The extension library: printing of decision-cube grids, on top of libBxr.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QString>
 
+namespace Bxr {
+
 // The version of the extension library; a host checks it against the main library's.
-QString BxrExtVersion();
+BXR_EXPORT QString BxrExtVersion();
+
+}   // namespace Bxr

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFileDialog>
 
+namespace Bxr {
+
 namespace {
 
 // "All files (*.*)|*.*" as Qt writes filters: "All files (*)" (a name without a dot matches
@@ -52,3 +54,5 @@ QString ChooseTextFile(TBxPrintText* Sender)
 namespace {
 const bool installed = (SetTextFileDialogProc(&ChooseTextFile), true);
 }
+
+}   // namespace Bxr

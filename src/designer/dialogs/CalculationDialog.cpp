@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace {
 const char* const methodNames[] = {"rbNothing", "rbCount", "rbSum", "rbAverage", "rbLowest", "rbHighest"};
 constexpr int firstGroupEntry = 4;
@@ -109,3 +111,5 @@ void TfrmCalculation::GetCalculation(TBxrCalculation* calc) const
         calc->SetResetGroup(cbReset->currentText());
     }
 }
+
+}   // namespace Bxr

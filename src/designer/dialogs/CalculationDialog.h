@@ -2,6 +2,7 @@
 // The running calculation of an expression element: the method and when it starts over.
 
 #include "expr/CalcType.h"
+#include "platform/core/BxrGlobal.h"
 #include "report/ReportTypes.h"
 
 #include <QDialog>
@@ -13,9 +14,12 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+
+namespace Bxr {
+
 class TBxrCalculation;
 
-class TfrmCalculation : public QDialog {
+class BXR_EXPORT TfrmCalculation : public QDialog {
     Q_OBJECT
 public:
     TfrmCalculation(int shift, QWidget* parent = nullptr);
@@ -40,3 +44,5 @@ private:
     void resetChosen(int index);
     int m_shift;
 };
+
+}   // namespace Bxr

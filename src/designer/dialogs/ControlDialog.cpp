@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace {
 
 // Caption id by kind.
@@ -265,3 +267,5 @@ void TfrmLabel::editText()
     text.resize(420, 260);
     if (text.exec() == QDialog::Accepted) edDisplayName->setText(text.memoDescription->toPlainText());
 }
+
+}   // namespace Bxr

@@ -8,6 +8,7 @@
 // hold (an expression that does not parse, an angle out of range).
 
 #include "designer/dialogs/DialogKit.h"
+#include "platform/core/BxrGlobal.h"
 #include "report/ReportTypes.h"
 
 #include <QDialog>
@@ -24,13 +25,16 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QVBoxLayout;
+
+namespace Bxr {
+
 class TBxNumberEdit;
 class TBxrCalculation;
 class TBxrControl;
 class TBxReport;
 class TfrmPrintWhen;
 
-class TfrmControl : public QDialog {
+class BXR_EXPORT TfrmControl : public QDialog {
     Q_OBJECT
 public:
     TfrmControl(TfrmTypeControl kind, int shift, QWidget* parent = nullptr);
@@ -79,7 +83,7 @@ private:
 };
 
 // Labels, and the shared " Size " group of labels, expressions and system data.
-class TfrmLabel : public TfrmControl {
+class BXR_EXPORT TfrmLabel : public TfrmControl {
     Q_OBJECT
 public:
     TfrmLabel(TfrmTypeControl kind, int shift, QWidget* parent = nullptr);
@@ -101,7 +105,7 @@ private:
 };
 
 // Expressions (kind tcExpression) and system data (tcSysData).
-class TfrmExpression : public TfrmLabel {
+class BXR_EXPORT TfrmExpression : public TfrmLabel {
     Q_OBJECT
 public:
     TfrmExpression(TfrmTypeControl kind, int shift, QWidget* parent = nullptr);
@@ -136,7 +140,7 @@ private:
     int m_sysData = -1;
 };
 
-class TfrmShape : public TfrmControl {
+class BXR_EXPORT TfrmShape : public TfrmControl {
     Q_OBJECT
 public:
     TfrmShape(int shift, QWidget* parent = nullptr);
@@ -155,7 +159,7 @@ public:
 };
 
 // Images (tcImage), rich text (tcRichText) and barcodes (tcBarCode).
-class TfrmImage : public TfrmControl {
+class BXR_EXPORT TfrmImage : public TfrmControl {
     Q_OBJECT
 public:
     TfrmImage(TfrmTypeControl kind, int shift, QWidget* parent = nullptr);
@@ -186,4 +190,6 @@ private:
 };
 
 // Runs the dialog of the element's kind; true when the user pressed OK. Bands have none.
-bool EditControlProperties(TBxrControl* control, QWidget* parent);
+BXR_EXPORT bool EditControlProperties(TBxrControl* control, QWidget* parent);
+
+}   // namespace Bxr

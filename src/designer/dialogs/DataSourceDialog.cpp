@@ -23,6 +23,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
     : QDialog(parent), m_report(report), m_dataSet(dataSet), m_shift(LanguageShiftOf(report))
 {
@@ -298,3 +300,5 @@ bool EditReportDataSet(TBxReport* report, TDataSet* dataSet, QWidget* parent)
     report->FillDSList();
     return true;
 }
+
+}   // namespace Bxr

@@ -3,6 +3,8 @@
 // database of the session (an SQLite file or a named connection), or a CSV file; with a filter.
 // The data sets made here belong to the report and are stored with its file.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -12,10 +14,13 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace Bxr {
+
 class TBxReport;
 class TDataSet;
 
-class TfrmEditDS : public QDialog {
+class BXR_EXPORT TfrmEditDS : public QDialog {
     Q_OBJECT
 public:
     // DataSet null: a new one.
@@ -68,4 +73,6 @@ private:
 
 // The editor on a data set of the report (null: add one); true when it changed the report's
 // data sets.
-bool EditReportDataSet(TBxReport* report, TDataSet* dataSet, QWidget* parent);
+BXR_EXPORT bool EditReportDataSet(TBxReport* report, TDataSet* dataSet, QWidget* parent);
+
+}   // namespace Bxr

@@ -7,12 +7,15 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+
+namespace Bxr {
 
 int LanguageShiftOf(const TBxReport* report)
 {
@@ -129,6 +132,19 @@ TDialogMessageHook& DialogMessageHook()
     return hook;
 }
 
+void MakeReadOnlyTextEdit(QLineEdit* edit)
+{
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::ClickFocus);
+}
+
+void SetReadOnlyText(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+    edit->setCursorPosition(0);
+    edit->setToolTip(text);
+}
+
 void ShowDialogError(QWidget* parent, const QString& text)
 {
     if (DialogMessageHook()) {
@@ -175,3 +191,5 @@ void OpenDataSources(TBxReport* report)
         }
     }
 }
+
+}   // namespace Bxr

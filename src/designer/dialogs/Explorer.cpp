@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+namespace Bxr {
+
 namespace {
 
 // Item data: the element code of element nodes, the data-set or field index of data nodes.
@@ -259,7 +261,7 @@ void TfrmBxrExplorer::FillReportTree()
         const QList<TBxrControl*>& elements = band->Elements();
         for (int e = 0; e < elements.size(); ++e) {
             auto* child = new QTreeWidgetItem(node, {elements[e]->DisplayName()});
-            child->setIcon(0, BxGlyph(QLatin1String(elements[e]->metaObject()->className())));
+            child->setIcon(0, BxGlyph(ClassicName(elements[e]->metaObject())));
             child->setData(0, CodeRole, b * 1000 + e);
             child->setData(0, IsElementRole, true);
             m_nodeElements.insert(child, elements[e]);
@@ -349,7 +351,7 @@ void TfrmBxrExplorer::updateButtons()
         const int d = item->data(0, CodeRole).toInt();
         const TDataSetList& list = m_report->DataSources();
         if (d >= 0 && d < list.size())
-            editable = qobject_cast<TSqlDataSet*>(list[d]) || list[d]->inherits("TCsvDataSet");
+            editable = qobject_cast<TSqlDataSet*>(list[d]) || qobject_cast<TCsvDataSet*>(list[d]);
         editable = editable && list[d]->Owner() == m_report;
     }
     btnEdit->setEnabled(editable);
@@ -407,3 +409,5 @@ QWidget* CreateReportExplorer(TBxReport* report, TBxDesignerWindowLink* window, 
 {
     return new TfrmBxrExplorer(report, window, parent);
 }
+
+}   // namespace Bxr

@@ -3,6 +3,7 @@
 // (bands and their elements, which move between bands by drag and drop), its data sources
 // (data sets and fields, which are dragged onto bands) and the system variables (also dragged).
 
+#include "platform/core/BxrGlobal.h"
 #include "report/Controls.h"
 
 #include <QHash>
@@ -13,11 +14,15 @@
 
 class QPushButton;
 class QTabWidget;
+class QTimer;
+
+namespace Bxr {
+
 class TBxDesignerWindowLink;
 class TBxReport;
 
 // A tree whose drags carry the designer's drag formats.
-class TBxrExplorerTree : public QTreeWidget {
+class BXR_EXPORT TBxrExplorerTree : public QTreeWidget {
     Q_OBJECT
 public:
     TBxrExplorerTree(int kind, QWidget* parent);
@@ -41,7 +46,7 @@ private:
     int m_kind;
 };
 
-class TfrmBxrExplorer : public QWidget {
+class BXR_EXPORT TfrmBxrExplorer : public QWidget {
     Q_OBJECT
 public:
     TfrmBxrExplorer(TBxReport* report, TBxDesignerWindowLink* window, QWidget* parent);
@@ -90,13 +95,15 @@ private:
     int m_shift;
     QString m_signature;
     QHash<const QTreeWidgetItem*, QPointer<TBxrControl>> m_nodeElements;
-    class QTimer* m_watch;
+    QTimer* m_watch;
 };
 
 // The designer glyph that stands for a band of this type, and for a data set (table, query or
 // another kind) in the explorer's trees; elements show the glyph of their class.
-QString ExplorerGlyphName(TBandType type);
-QString ExplorerGlyphName(const class TDataSet* dataSet);
+BXR_EXPORT QString ExplorerGlyphName(TBandType type);
+BXR_EXPORT QString ExplorerGlyphName(const class TDataSet* dataSet);
 
 // The explorer of a designer window (owned by parent).
-QWidget* CreateReportExplorer(TBxReport* report, TBxDesignerWindowLink* window, QWidget* parent);
+BXR_EXPORT QWidget* CreateReportExplorer(TBxReport* report, TBxDesignerWindowLink* window, QWidget* parent);
+
+}   // namespace Bxr

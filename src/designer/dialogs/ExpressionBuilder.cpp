@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace {
 
 // The fixed items: a five-character code and the item text, "%" plus a letter standing for a
@@ -316,3 +318,5 @@ bool ExpressionBuilder(QString& Expr, int Shift, const TDataSetList& DataSets, c
     Expr = dlg.Expression();
     return true;
 }
+
+}   // namespace Bxr

@@ -4,6 +4,7 @@
 // OK is refused while it does not parse.
 
 #include "expr/ExprTypes.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <QDialog>
 #include <QList>
@@ -12,9 +13,12 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace Bxr {
+
 class TBxReport;
 
-class TfrmExpBuilder : public QDialog {
+class BXR_EXPORT TfrmExpBuilder : public QDialog {
     Q_OBJECT
 public:
     TfrmExpBuilder(int shift, const TDataSetList& dataSets, const TBxReport* report, QWidget* parent = nullptr);
@@ -61,5 +65,7 @@ private:
 };
 
 // Shows the builder on Expr; true on OK with Expr replaced, false on Cancel (Expr untouched).
-bool ExpressionBuilder(QString& Expr, int Shift, const TDataSetList& DataSets, const TBxReport* Report = nullptr,
-                       QWidget* Parent = nullptr);
+BXR_EXPORT bool ExpressionBuilder(QString& Expr, int Shift, const TDataSetList& DataSets,
+                                  const TBxReport* Report = nullptr, QWidget* Parent = nullptr);
+
+}   // namespace Bxr

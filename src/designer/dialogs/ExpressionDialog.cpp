@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace Bxr {
+
 TfrmExpression::TfrmExpression(TfrmTypeControl kind, int shift, QWidget* parent) : TfrmLabel(kind, shift, parent)
 {
     setObjectName(kind == tcSysData ? QStringLiteral("frmSysData") : QStringLiteral("frmExpression"));
@@ -36,7 +38,7 @@ TfrmExpression::TfrmExpression(TfrmTypeControl kind, int shift, QWidget* parent)
     lblFormat->setObjectName(QStringLiteral("lblFormat"));
     edFormat = new QLineEdit(tsGeneral);
     edFormat->setObjectName(QStringLiteral("edFormat"));
-    edFormat->setReadOnly(true);
+    MakeReadOnlyTextEdit(edFormat);
     btnFormat = new QPushButton(QStringLiteral("..."), tsGeneral);
     btnFormat->setObjectName(QStringLiteral("btnFormat"));
     btnFormat->setFixedWidth(32);
@@ -101,7 +103,7 @@ void TfrmExpression::FillFrom(TBxrControl* control)
     TfrmLabel::FillFrom(control);
     if (m_report) m_report->AssignGroups(true, m_groups);
     if (auto* sys = qobject_cast<TBxrSysData*>(control)) {
-        edFormat->setText(sys->Format());
+        SetReadOnlyText(edFormat, sys->Format());
         m_sysData = int(sys->SysData());
         QSignalBlocker block(cbSysData);
         cbSysData->setCurrentIndex(m_sysData);
@@ -115,7 +117,7 @@ void TfrmExpression::FillFrom(TBxrControl* control)
     cbExpression->addItem(QString());
     cbExpression->addItems(fields);
     SelectExpression(expr->Expression());
-    edFormat->setText(expr->Format());
+    SetReadOnlyText(edFormat, expr->Format());
     Calculation->Assign(expr->Calculation());
 }
 
@@ -149,14 +151,14 @@ void TfrmExpression::sysDataChanged(int index)
     const QString format = edFormat->text();
     const bool wasDefault =
         format.isEmpty() || (m_sysData >= 0 && format == QLatin1String(arrSysDataFormat[size_t(m_sysData)]));
-    if (wasDefault && index >= 0) edFormat->setText(QLatin1String(arrSysDataFormat[size_t(index)]));
+    if (wasDefault && index >= 0) SetReadOnlyText(edFormat, QLatin1String(arrSysDataFormat[size_t(index)]));
     m_sysData = index;
 }
 
 void TfrmExpression::editFormat()
 {
     QString format = edFormat->text();
-    if (EditFormat(format, LanguageShift(), this)) edFormat->setText(format);
+    if (EditFormat(format, LanguageShift(), this)) SetReadOnlyText(edFormat, format);
 }
 
 void TfrmExpression::editCalculation()
@@ -173,3 +175,5 @@ void TfrmExpression::buildExpression()
     if (ExpressionBuilder(text, LanguageShift(), m_report ? m_report->DataSources() : TDataSetList(), m_report, this))
         SelectExpression(text);
 }
+
+}   // namespace Bxr

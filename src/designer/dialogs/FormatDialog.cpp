@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace {
 
 const QString currencySign = QStringLiteral("\u00A4");
@@ -98,7 +100,7 @@ void TfrmFormat::build()
     auto* formatRow = new QHBoxLayout;
     lblFormat = named(new QLabel(this), "lblFormat");
     edFormat = named(new QLineEdit(this), "edFormat");
-    edFormat->setReadOnly(true);
+    MakeReadOnlyTextEdit(edFormat);
     lblFormat->setBuddy(edFormat);
     formatRow->addWidget(lblFormat);
     formatRow->addWidget(edFormat, 1);
@@ -588,13 +590,13 @@ QString TfrmFormat::GetFormatString() const
 
 QString TfrmFormat::GetFormat()
 {
-    edFormat->setText(GetFormatString());
+    SetReadOnlyText(edFormat, GetFormatString());
     return edFormat->text();
 }
 
 void TfrmFormat::SetFormat(const QString& text)
 {
-    edFormat->setText(text);
+    SetReadOnlyText(edFormat, text);
 }
 
 void TfrmFormat::ReadFormat()
@@ -753,7 +755,7 @@ bool TfrmFormat::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmFormat::accept()
 {
-    edFormat->setText(GetFormatString());
+    SetReadOnlyText(edFormat, GetFormatString());
     QDialog::accept();
 }
 
@@ -765,3 +767,5 @@ bool EditFormat(QString& format, int shift, QWidget* parent)
     format = dlg.GetFormat();
     return true;
 }
+
+}   // namespace Bxr

@@ -2,6 +2,8 @@
 // The display format dialog: builds a format text of display format codes by choices, reads
 // an existing one back into its controls and shows a live sample.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -14,7 +16,9 @@ class QRadioButton;
 class QTabWidget;
 class QWidget;
 
-class TfrmFormat : public QDialog {
+namespace Bxr {
+
+class BXR_EXPORT TfrmFormat : public QDialog {
     Q_OBJECT
 public:
     TfrmFormat(int shift, QWidget* parent = nullptr);
@@ -132,4 +136,6 @@ private:
 };
 
 // The dialog on a format text; true on OK with the text replaced.
-bool EditFormat(QString& format, int shift, QWidget* parent);
+BXR_EXPORT bool EditFormat(QString& format, int shift, QWidget* parent);
+
+}   // namespace Bxr

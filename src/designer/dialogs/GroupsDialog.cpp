@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 TfrmGroups::TfrmGroups(TBxReport* report, QWidget* parent)
     : QDialog(parent), m_report(report), m_shift(LanguageShiftOf(report))
 {
@@ -337,3 +339,5 @@ bool EditReportGroups(TBxReport* report, QWidget* parent)
     dlg.Apply();
     return true;
 }
+
+}   // namespace Bxr

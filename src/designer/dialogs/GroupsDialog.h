@@ -2,6 +2,8 @@
 // The report's groups in nesting order (the first row is the outermost group): each group's
 // expression and page options; closing with changes rebuilds the group bands.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -11,11 +13,14 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+namespace Bxr {
+
 class TBxNumberEdit;
 class TBxReport;
 class TBxrBand;
 
-struct TGroup {
+struct BXR_EXPORT TGroup {
     TBxrBand* Header = nullptr;
     TBxrBand* Footer = nullptr;
     bool NewPage = false;
@@ -24,7 +29,7 @@ struct TGroup {
     QString Expression;
 };
 
-class TfrmGroups : public QDialog {
+class BXR_EXPORT TfrmGroups : public QDialog {
     Q_OBJECT
 public:
     TfrmGroups(TBxReport* report, QWidget* parent = nullptr);
@@ -76,4 +81,6 @@ private:
 };
 
 // The dialog on the report; true when it applied a change.
-bool EditReportGroups(TBxReport* report, QWidget* parent);
+BXR_EXPORT bool EditReportGroups(TBxReport* report, QWidget* parent);
+
+}   // namespace Bxr

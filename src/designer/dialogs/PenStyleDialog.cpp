@@ -12,6 +12,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace {
 
 // The names are the pen styles' own; the list order is the TPenStyle order.
@@ -140,3 +142,5 @@ bool EditPenStyle(int& width, int& penStyle, int shift, QWidget* parent)
     penStyle = dlg.PenStyle();
     return true;
 }
+
+}   // namespace Bxr

@@ -2,14 +2,19 @@
 // The frame pen of the selected elements: thickness and line style, each style shown as a
 // sample line.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QDialog>
 
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+namespace Bxr {
+
 class TBxNumberEdit;
 
-class TfrmPenStyle : public QDialog {
+class BXR_EXPORT TfrmPenStyle : public QDialog {
     Q_OBJECT
 public:
     TfrmPenStyle(int shift, QWidget* parent = nullptr);
@@ -34,4 +39,6 @@ private:
 };
 
 // The dialog on a width and a pen style index; true on OK with both updated.
-bool EditPenStyle(int& width, int& penStyle, int shift, QWidget* parent);
+BXR_EXPORT bool EditPenStyle(int& width, int& penStyle, int shift, QWidget* parent);
+
+}   // namespace Bxr

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 TfrmPrintWhen::TfrmPrintWhen(int shift, QWidget* parent) : QDialog(parent), m_shift(shift)
 {
     setObjectName(QStringLiteral("frmPrintWhen"));
@@ -123,3 +125,5 @@ void TfrmPrintWhen::updateEnabled()
     cbGroupName->setEnabled(haveGroups && cbGroupChange->isChecked());
     if (cbGroupName->isEnabled() && cbGroupName->currentIndex() < 0) cbGroupName->setCurrentIndex(0);
 }
+
+}   // namespace Bxr

@@ -2,6 +2,7 @@
 // Print conditions of an element: repeated values, the cases that print a value anyway, and the
 // removal of blank lines.
 
+#include "platform/core/BxrGlobal.h"
 #include "report/ReportTypes.h"
 
 #include <QDialog>
@@ -13,7 +14,9 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-class TfrmPrintWhen : public QDialog {
+namespace Bxr {
+
+class BXR_EXPORT TfrmPrintWhen : public QDialog {
     Q_OBJECT
 public:
     TfrmPrintWhen(int shift, QWidget* parent = nullptr);
@@ -45,3 +48,5 @@ private:
     int m_shift;
     QString m_groupName;
 };
+
+}   // namespace Bxr

@@ -14,6 +14,8 @@
 #include <QVariant>
 #include <QWidget>
 
+namespace Bxr {
+
 namespace {
 
 QWidget* activeParent(QWidget* given)
@@ -66,3 +68,5 @@ struct TDialogRegistration {
 const TDialogRegistration registration;
 
 }   // namespace
+
+}   // namespace Bxr

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace {
 
 // The line style buttons in list order and the line type each stands for.
@@ -322,3 +324,5 @@ bool EditControlProperties(TBxrControl* control, QWidget* parent)
     control->Repaint();
     return true;
 }
+
+}   // namespace Bxr

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 TfrmControlSizes::TfrmControlSizes(int shift, QWidget* parent) : QDialog(parent), m_shift(shift)
 {
     setObjectName(QStringLiteral("frmControlSizes"));
@@ -92,3 +94,5 @@ bool EditControlSizes(const QList<TBxrControl*>& controls, QWidget* parent)
     dlg.WriteTo(controls);
     return true;
 }
+
+}   // namespace Bxr

@@ -1,15 +1,20 @@
 #pragma once
 // Position and size of the selected elements, typed in.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QDialog>
 #include <QList>
 
 class QLabel;
 class QPushButton;
+
+namespace Bxr {
+
 class TBxNumberEdit;
 class TBxrControl;
 
-class TfrmControlSizes : public QDialog {
+class BXR_EXPORT TfrmControlSizes : public QDialog {
     Q_OBJECT
 public:
     TfrmControlSizes(int shift, QWidget* parent = nullptr);
@@ -35,4 +40,6 @@ private:
 };
 
 // The dialog on the given elements (the first one fills it); true when it changed them.
-bool EditControlSizes(const QList<TBxrControl*>& controls, QWidget* parent);
+BXR_EXPORT bool EditControlSizes(const QList<TBxrControl*>& controls, QWidget* parent);
+
+}   // namespace Bxr

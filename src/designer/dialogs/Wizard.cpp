@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace {
 
 constexpr int calcRows = 20;
@@ -352,6 +354,11 @@ void TfrmBxrWizard::FillStringsFromRes()
     lblFields->setText(GetString(s, 16014));
     lvFields->setHeaderLabels(
         {GetString(s, 16017), GetString(s, 16018), GetString(s, 16019), GetString(s, 16020), GetString(s, 16021)});
+    // Wide enough for the longer of each column's caption and values (captions differ by language).
+    for (int c = 0; c < lvFields->columnCount(); ++c) {
+        lvFields->resizeColumnToContents(c);
+        lvFields->setColumnWidth(c, lvFields->columnWidth(c) + 16);
+    }
     lblGroupBy->setText(GetString(s, 16015));
     for (int k = 0; k < 3; ++k) cbGroup[k]->setText(FormatInts(GetString(s, 16026), {k + 1}));
     lblCalculations->setText(GetString(s, 16016));
@@ -708,3 +715,5 @@ bool RunReportWizard(TBxReport* report, QWidget* parent)
     wizard.Generate(WizardPrintableWidth(report));
     return true;
 }
+
+}   // namespace Bxr

@@ -2,6 +2,8 @@
 // The new-report wizard: type and style, fields, grouping and calculations in up to four
 // steps; on "Create" it replaces the report's layout with a generated one.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -15,10 +17,13 @@ class QStackedWidget;
 class QTableWidget;
 class QTreeWidget;
 class QWidget;
+
+namespace Bxr {
+
 class TBxReport;
 class TField;
 
-class TfrmBxrWizard : public QDialog {
+class BXR_EXPORT TfrmBxrWizard : public QDialog {
     Q_OBJECT
 public:
     TfrmBxrWizard(TBxReport* report, QWidget* parent = nullptr);
@@ -83,6 +88,8 @@ private:
 };
 
 // The printable width of the report's page in layout pixels.
-int WizardPrintableWidth(TBxReport* report);
+BXR_EXPORT int WizardPrintableWidth(TBxReport* report);
 // Runs the wizard on the report; true when it generated a layout.
-bool RunReportWizard(TBxReport* report, QWidget* parent);
+BXR_EXPORT bool RunReportWizard(TBxReport* report, QWidget* parent);
+
+}   // namespace Bxr

@@ -15,6 +15,8 @@
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QExtensionManager>
 
+namespace Bxr {
+
 namespace {
 const QString kReportGroup = QStringLiteral("BxReport Designer");
 const QString kControlsGroup = QStringLiteral("ZuZedoduzuvo");
@@ -26,7 +28,11 @@ std::function<QWidget*(QWidget*)> Make()
 }
 }   // namespace
 
-TBxWidgetPlugin::TBxWidgetPlugin(TEntry entry, QObject* parent) : QObject(parent), m_entry(std::move(entry)) {}
+TBxWidgetPlugin::TBxWidgetPlugin(TEntry entry, QObject* parent) : QObject(parent), m_entry(std::move(entry))
+{
+    std::unique_ptr<QWidget> probe(m_entry.create(nullptr));
+    m_holdsComponent = qobject_cast<TBxComponentWidget*>(probe.get()) != nullptr;
+}
 
 QIcon TBxWidgetPlugin::icon() const
 {
@@ -36,7 +42,11 @@ QIcon TBxWidgetPlugin::icon() const
 QWidget* TBxWidgetPlugin::createWidget(QWidget* parent)
 {
     QWidget* w = m_entry.create(parent);
-    if (auto* host = qobject_cast<TBxComponentWidget*>(w); host && m_core) FollowMirroredProperties(m_core, host);
+    // Only Qt Designer hands plugins a form editor; a form loaded at run time keeps them hidden.
+    if (auto* host = qobject_cast<TBxComponentWidget*>(w); host && m_core) {
+        host->SetDesignTime(true);
+        FollowMirroredProperties(m_core, host);
+    }
     return w;
 }
 
@@ -56,8 +66,17 @@ void TBxWidgetPlugin::initialize(QDesignerFormEditorInterface* core)
 
 QString TBxWidgetPlugin::domXml() const
 {
-    return QStringLiteral("<ui language=\"c++\"><widget class=\"%1\" name=\"%2\"/></ui>")
-        .arg(m_entry.className, m_entry.className.mid(1, 1).toLower() + m_entry.className.mid(2));
+    // A component's text is no text of the user interface: not for translation (uic would set it
+    // in retranslateUi, after the properties edited beside it, and read the component anew each
+    // time the program retranslates its form), and edited in a box of many lines.
+    const QString spec = m_holdsComponent
+        ? QStringLiteral("<customwidgets><customwidget><class>%1</class><propertyspecifications>"
+                         "<stringpropertyspecification name=\"ComponentText\" notr=\"true\" type=\"multiline\"/>"
+                         "</propertyspecifications></customwidget></customwidgets>")
+              .arg(name())
+        : QString();
+    return QStringLiteral("<ui language=\"c++\"><widget class=\"%1\" name=\"%2\"/>%3</ui>")
+        .arg(name(), m_entry.className.mid(1, 1).toLower() + m_entry.className.mid(2), spec);
 }
 
 TBxrDesignerPlugins::TBxrDesignerPlugins(QObject* parent) : QObject(parent)
@@ -99,3 +118,5 @@ TBxrDesignerPlugins::TBxrDesignerPlugins(QObject* parent) : QObject(parent)
     };
     for (const TBxWidgetPlugin::TEntry& e : entries) m_widgets << new TBxWidgetPlugin(e, this);
 }
+
+}   // namespace Bxr

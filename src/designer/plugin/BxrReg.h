@@ -2,6 +2,8 @@
 // The Qt Designer plugin of the report components: every widget of the two palette groups and
 // the component verbs ("Preview...", "Print...", "Design report...") in the task menu.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
@@ -10,8 +12,10 @@
 
 class QDesignerFormEditorInterface;
 
+namespace Bxr {
+
 // One widget on the widget box.
-class TBxWidgetPlugin : public QObject, public QDesignerCustomWidgetInterface {
+class BXR_EXPORT TBxWidgetPlugin : public QObject, public QDesignerCustomWidgetInterface {
     Q_OBJECT
     Q_INTERFACES(QDesignerCustomWidgetInterface)
 public:
@@ -25,7 +29,8 @@ public:
     };
     TBxWidgetPlugin(TEntry entry, QObject* parent);
 
-    QString name() const override { return m_entry.className; }
+    // The class as uic writes it into a host's code, with its namespace ("Bxr::TBxRuler").
+    QString name() const override { return QStringLiteral("Bxr::") + m_entry.className; }
     QString group() const override { return m_entry.group; }
     QString toolTip() const override { return m_entry.toolTip; }
     QString whatsThis() const override { return m_entry.toolTip; }
@@ -40,10 +45,11 @@ public:
 private:
     TEntry m_entry;
     bool m_initialized = false;
+    bool m_holdsComponent = false;   // a TBxComponentWidget
     QDesignerFormEditorInterface* m_core = nullptr;
 };
 
-class TBxrDesignerPlugins : public QObject, public QDesignerCustomWidgetCollectionInterface {
+class BXR_EXPORT TBxrDesignerPlugins : public QObject, public QDesignerCustomWidgetCollectionInterface {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface")
     Q_INTERFACES(QDesignerCustomWidgetCollectionInterface)
@@ -54,3 +60,5 @@ public:
 private:
     QList<QDesignerCustomWidgetInterface*> m_widgets;
 };
+
+}   // namespace Bxr

@@ -9,6 +9,8 @@
 #include <QtDesigner/QDesignerFormWindowCursorInterface>
 #include <QtDesigner/QDesignerFormWindowInterface>
 
+namespace Bxr {
+
 TBxPrintEditor::TBxPrintEditor(TBxComponentWidget* widget, QObject* parent) : QObject(parent), m_widget(widget)
 {
     auto* preview = new QAction(QStringLiteral("Preview..."), this);
@@ -85,3 +87,5 @@ QObject* TBxPrintEditorFactory::createExtension(QObject* object, const QString& 
     if (auto* w = qobject_cast<TBxComponentWidget*>(object)) return new TBxPrintEditor(w, parent);
     return nullptr;
 }
+
+}   // namespace Bxr

@@ -3,14 +3,19 @@
 // "Design report...", which opens the report designer on the component and then marks the form
 // modified, so that the changed report is saved with it.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QtDesigner/QDesignerTaskMenuExtension>
 #include <QtDesigner/QExtensionFactory>
 
 class QAction;
+
+namespace Bxr {
+
 class TBxComponentWidget;
 class TBxPrintBaseComponent;
 
-class TBxPrintEditor : public QObject, public QDesignerTaskMenuExtension {
+class BXR_EXPORT TBxPrintEditor : public QObject, public QDesignerTaskMenuExtension {
     Q_OBJECT
     Q_INTERFACES(QDesignerTaskMenuExtension)
 public:
@@ -30,7 +35,7 @@ private:
     QAction* m_preferred = nullptr;
 };
 
-class TBxPrintEditorFactory : public QExtensionFactory {
+class BXR_EXPORT TBxPrintEditorFactory : public QExtensionFactory {
     Q_OBJECT
 public:
     explicit TBxPrintEditorFactory(QExtensionManager* parent) : QExtensionFactory(parent) {}
@@ -38,3 +43,5 @@ public:
 protected:
     QObject* createExtension(QObject* object, const QString& iid, QObject* parent) const override;
 };
+
+}   // namespace Bxr

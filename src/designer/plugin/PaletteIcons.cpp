@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+namespace Bxr {
+
 namespace {
 
 #define INK "#2b3440"
@@ -97,3 +99,5 @@ QIcon PaletteIcon(const QString& widgetClass)
     for (int size : {16, 22, 24, 32, 44, 48}) icon.addPixmap(drawing.pixmap(QSize(size, size), 1.0));
     return icon;
 }
+
+}   // namespace Bxr

@@ -7,6 +7,8 @@
 #include <QtDesigner/QDesignerPropertySheetExtension>
 #include <QtDesigner/QExtensionManager>
 
+namespace Bxr {
+
 namespace {
 void Sync(QDesignerFormEditorInterface* core, TBxComponentWidget* widget)
 {
@@ -28,3 +30,5 @@ void FollowMirroredProperties(QDesignerFormEditorInterface* core, TBxComponentWi
     QObject::connect(widget, &TBxComponentWidget::MirroredPropertiesChanged, widget,
                      [core, widget] { Sync(core, widget); });
 }
+
+}   // namespace Bxr

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace Bxr {
+
 namespace {
 
 // A property path ("Frame.Color") resolved to the object and property that hold it.
@@ -93,7 +95,15 @@ TBxComponentWidget::TBxComponentWidget(std::function<TComponent*()> make, QWidge
 {
     setFixedSize(40, 40);
     setToolTip(m_component->ClassName());
+    hide();   // a component, not a control of the program's form
     MirrorProperties();
+}
+
+void TBxComponentWidget::SetDesignTime(bool v)
+{
+    m_designTime = v;
+    m_component->SetDesigning(v);
+    setVisible(v);
 }
 
 TBxComponentWidget::~TBxComponentWidget()
@@ -120,6 +130,7 @@ void TBxComponentWidget::SetComponentText(const QString& text)
     }
     delete m_component;
     m_component = fresh;
+    m_component->SetDesigning(m_designTime);
     ComponentEdited();
     update();
 }
@@ -221,3 +232,5 @@ TBxrCompositeReport* TBxrCompositeReportWidget::CompositeReport() const
 {
     return qobject_cast<TBxrCompositeReport*>(Component());
 }
+
+}   // namespace Bxr

@@ -2,14 +2,18 @@
 // A print component on a form: a small icon widget that owns the component. Qt Designer shows it
 // on the form and edits the component's published properties (mirrored as dynamic properties
 // of the widget); the whole component, bands and elements included, is kept in ComponentText,
-// its text form, so that the .ui file carries it and uic builds it into the host program.
+// its text form, so that the .ui file carries it and uic builds it into the host program. In the
+// program the widget stays hidden: it only holds the component.
 
+#include "platform/core/BxrGlobal.h"
 #include "print/PrintBx.h"
 
 #include <QWidget>
 #include <functional>
 
-class TBxComponentWidget : public QWidget {
+namespace Bxr {
+
+class BXR_EXPORT TBxComponentWidget : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString ComponentText READ ComponentText WRITE SetComponentText DESIGNABLE true STORED true)
 public:
@@ -28,6 +32,11 @@ public:
     // The published properties of plain kinds (numbers, texts, truth values, names of
     // enumerations, nested ones as "Frame.Color") that are mirrored as dynamic properties.
     QList<QByteArray> MirroredProperties() const { return m_mirrored; }
+    // In Qt Designer: the widget shows as an icon, and the component is in design state (so that
+    // "Preview..." shows the preview window, never a handler of the program).
+    void SetDesignTime(bool v);
+    bool DesignTime() const { return m_designTime; }
+
     // To be called after the component was changed in place (by the report designer): reads the
     // mirrored properties anew.
     void ComponentEdited();
@@ -49,6 +58,7 @@ private:
     TComponent* m_component;
     QList<QByteArray> m_mirrored;
     bool m_mirroring = false;
+    bool m_designTime = false;
 };
 
 class TBxReport;
@@ -57,37 +67,39 @@ class TBxPrintStringGrid;
 class TBxPrintText;
 class TBxrCompositeReport;
 
-class TBxReportWidget : public TBxComponentWidget {
+class BXR_EXPORT TBxReportWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
     explicit TBxReportWidget(QWidget* parent = nullptr);
     TBxReport* Report() const;
 };
 
-class TBxPrintDataWidget : public TBxComponentWidget {
+class BXR_EXPORT TBxPrintDataWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
     explicit TBxPrintDataWidget(QWidget* parent = nullptr);
     TBxPrintData* PrintData() const;
 };
 
-class TBxPrintStringGridWidget : public TBxComponentWidget {
+class BXR_EXPORT TBxPrintStringGridWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
     explicit TBxPrintStringGridWidget(QWidget* parent = nullptr);
     TBxPrintStringGrid* PrintStringGrid() const;
 };
 
-class TBxPrintTextWidget : public TBxComponentWidget {
+class BXR_EXPORT TBxPrintTextWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
     explicit TBxPrintTextWidget(QWidget* parent = nullptr);
     TBxPrintText* PrintText() const;
 };
 
-class TBxrCompositeReportWidget : public TBxComponentWidget {
+class BXR_EXPORT TBxrCompositeReportWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
     explicit TBxrCompositeReportWidget(QWidget* parent = nullptr);
     TBxrCompositeReport* CompositeReport() const;
 };
+
+}   // namespace Bxr

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+namespace Bxr {
+
 void SetPanelEnabled(QWidget* Container)
 {
     if (!Container) return;
@@ -16,3 +18,5 @@ void SetPanelEnabled(QWidget* Container)
         SetPanelEnabled(child);
     }
 }
+
+}   // namespace Bxr

@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace {
 
 TfrmPrintSetup::TSaveDialogProc& saveDialogProc()
@@ -425,3 +427,5 @@ int TfrmPrintSetup::exec()
     }
     return QDialog::exec();
 }
+
+}   // namespace Bxr

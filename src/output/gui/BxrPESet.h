@@ -4,6 +4,8 @@
 // of the two panels and reads the controls after OK. Printer choices act on the global printer;
 // a dialog that is not confirmed puts the printer that was selected before back.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QDialog>
 #include <QPair>
 #include <functional>
@@ -17,10 +19,13 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+
+namespace Bxr {
+
 class TBxNumberEdit;
 struct TBxPrintOptions;
 
-class TfrmPrintSetup : public QDialog {
+class BXR_EXPORT TfrmPrintSetup : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmPrintSetup(QWidget* parent = nullptr);
@@ -94,4 +99,6 @@ private:
 };
 
 // "REPORT" or "REPORT.TXT" with the extension Ext: "REPORT.EMF". Folders are left alone.
-QString ReplaceFileExtension(const QString& FileName, const QString& Ext);
+BXR_EXPORT QString ReplaceFileExtension(const QString& FileName, const QString& Ext);
+
+}   // namespace Bxr

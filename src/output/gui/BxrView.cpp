@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+namespace Bxr {
+
 // The page area: draws the page and hands its mouse events to the view.
 class TBxrPaintArea : public QWidget {
 public:
@@ -324,3 +326,5 @@ void TBxrPreview::mouseReleaseEvent(QMouseEvent* e)
     if (OnMouseUp) OnMouseUp(this, e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
     QScrollArea::mouseReleaseEvent(e);
 }
+
+}   // namespace Bxr

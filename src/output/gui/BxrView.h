@@ -5,6 +5,7 @@
 // The view shows the component's current page and sets the component's CurPage and CurBar; it
 // never prepares the document. Its owner keeps the component alive while it is shown.
 
+#include "platform/core/BxrGlobal.h"
 #include "print/PrintBx.h"
 
 #include <QPointer>
@@ -12,6 +13,9 @@
 #include <functional>
 
 class QPainter;
+
+namespace Bxr {
+
 class TBxrPreview;
 
 enum TZoomByClick { zcNone, zcInc, zcDec };
@@ -23,7 +27,7 @@ using TPreviewNotifyEvent = std::function<void(TBxrPreview* Sender)>;
 using TPreviewMouseEvent = std::function<void(TBxrPreview* Sender, Qt::MouseButton Button, Qt::MouseButtons Buttons,
                                               Qt::KeyboardModifiers Modifiers, int X, int Y)>;
 
-class TBxrPreview : public QScrollArea {
+class BXR_EXPORT TBxrPreview : public QScrollArea {
     Q_OBJECT
     Q_PROPERTY(int PageNumber READ PageNumber WRITE SetPageNumber)
     Q_PROPERTY(int BarNumber READ BarNumber WRITE SetBarNumber)
@@ -108,3 +112,5 @@ private:
     bool m_showGrid = false;
     TZoomByClick m_zoomByClick = zcNone;
 };
+
+}   // namespace Bxr

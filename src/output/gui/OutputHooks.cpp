@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+namespace Bxr {
+
 namespace {
 
 // Headless processes (the command line, servers) have no windows to show.
@@ -73,3 +75,5 @@ static const bool installed = [] {
     InstallOutputDialogs();
     return true;
 }();
+
+}   // namespace Bxr

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace Bxr {
+
 namespace {
 
 // The fixed entries of the scale list; 9 fit to width, 10 fit to page, 11 custom follow.
@@ -605,3 +607,5 @@ void TfrmBxPreview::Execute(TBxPrintBaseComponent* Component)
     }
     form.exec();
 }
+
+}   // namespace Bxr

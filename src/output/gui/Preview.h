@@ -3,6 +3,7 @@
 // preview control with a tool bar (print, save, scale, click zoom, lens, margins, grid, close),
 // a status bar (page and bar navigation), a keyboard map and a floating magnifier.
 
+#include "platform/core/BxrGlobal.h"
 #include "print/PrintBx.h"
 
 #include <QDialog>
@@ -14,11 +15,14 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QToolButton;
+
+namespace Bxr {
+
 class TBxNumberEdit;
 class TBxrPreview;
 class TfrmBxLens;
 
-class TfrmBxPreview : public QDialog {
+class BXR_EXPORT TfrmBxPreview : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmBxPreview(QWidget* parent = nullptr);
@@ -110,7 +114,7 @@ private:
 };
 
 // The floating magnifier of the preview window.
-class TfrmBxLens : public QWidget {
+class BXR_EXPORT TfrmBxLens : public QWidget {
     Q_OBJECT
 public:
     explicit TfrmBxLens(TfrmBxPreview* Owner);
@@ -126,3 +130,5 @@ protected:
 private:
     TfrmBxPreview* m_owner;
 };
+
+}   // namespace Bxr

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <functional>
 
+namespace Bxr {
+
 namespace {
 
 const QColor ink(40, 40, 48);
@@ -166,3 +168,5 @@ QCursor ZoomCursor(bool zoomIn)
         32, dpr);
     return QCursor(pm, 13, 13);
 }
+
+}   // namespace Bxr

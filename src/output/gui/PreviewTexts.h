@@ -1,4 +1,9 @@
 #pragma once
+
+#include "platform/core/BxrGlobal.h"
+
+namespace Bxr {
+
 // Text ids of the preview window and the print and export setup dialog.
 
 constexpr int sPrvCaption = 13500;   // "Report preview mode"
@@ -45,3 +50,5 @@ constexpr int sSetPages = 16210;
 constexpr int sSetPrompt = 16211;
 constexpr int sSetSaveAs = 16212;
 constexpr int sSetSeparate = 16213;
+
+}   // namespace Bxr

@@ -2,9 +2,13 @@
 // Horizontal text alignment, shared by fields, report elements and table columns. The
 // enumeration lives in a gadget so that it streams by identifier.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QObject>
 
-class BxAlignmentTypes {
+namespace Bxr {
+
+class BXR_EXPORT BxAlignmentTypes {
     Q_GADGET
 public:
     enum TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -14,3 +18,5 @@ public:
 using TAlignment = BxAlignmentTypes::TAlignment;
 constexpr TAlignment taLeftJustify = BxAlignmentTypes::taLeftJustify, taRightJustify = BxAlignmentTypes::taRightJustify,
                      taCenter = BxAlignmentTypes::taCenter;
+
+}   // namespace Bxr

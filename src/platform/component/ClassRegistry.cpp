@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+namespace Bxr {
+
 namespace {
 struct ClassEntry {
     const QMetaObject* meta = nullptr;
@@ -22,12 +24,12 @@ QString key(const QString& name)
 
 void RegisterClass(const QMetaObject* meta, TComponentFactory factory)
 {
-    registry().insert(key(QString::fromLatin1(meta->className())), ClassEntry{meta, std::move(factory)});
+    registry().insert(key(ClassicName(meta)), ClassEntry{meta, std::move(factory)});
 }
 
 void UnRegisterClass(const QMetaObject* meta)
 {
-    auto it = registry().find(key(QString::fromLatin1(meta->className())));
+    auto it = registry().find(key(ClassicName(meta)));
     if (it != registry().end() && it->meta == meta) {
         registry().erase(it);
     }
@@ -53,3 +55,5 @@ TComponent* CreateComponent(const QString& className, TComponent* owner)
     FindClass(className);
     return registry().value(key(className)).factory(owner);
 }
+
+}   // namespace Bxr

@@ -2,24 +2,29 @@
 // The process-wide registry of component classes that streams may name.
 
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
 
-class EClassNotFound : public EComponentError {
+namespace Bxr {
+
+class BXR_EXPORT EClassNotFound : public EComponentError {
 public:
     using EComponentError::EComponentError;
 };
 
 // Registers (or re-registers) the class under its class name; names compare case-insensitively.
-void RegisterClass(const QMetaObject* meta, TComponentFactory factory);
+BXR_EXPORT void RegisterClass(const QMetaObject* meta, TComponentFactory factory);
 template <class T>
 void RegisterClass()
 {
     RegisterClass(&T::staticMetaObject, [](TComponent* owner) -> TComponent* { return new T(owner); });
 }
-void UnRegisterClass(const QMetaObject* meta);
+BXR_EXPORT void UnRegisterClass(const QMetaObject* meta);
 
 // The class registered under name, or null.
-const QMetaObject* GetClass(const QString& name);
+BXR_EXPORT const QMetaObject* GetClass(const QString& name);
 // As GetClass, but raises EClassNotFound ("Class TFoo not found").
-const QMetaObject* FindClass(const QString& name);
+BXR_EXPORT const QMetaObject* FindClass(const QString& name);
 // A new component of the registered class name; raises EClassNotFound.
-TComponent* CreateComponent(const QString& className, TComponent* owner);
+BXR_EXPORT TComponent* CreateComponent(const QString& className, TComponent* owner);
+
+}   // namespace Bxr

@@ -1,5 +1,7 @@
 #include "platform/component/Collection.h"
 
+namespace Bxr {
+
 TCollectionItem::TCollectionItem(TCollection* collection) : TPersistent(collection), m_collection(collection)
 {
     if (collection) {
@@ -86,3 +88,5 @@ void TCollection::Assign(const TPersistent* source)
         Add()->Assign(item);
     }
 }
+
+}   // namespace Bxr

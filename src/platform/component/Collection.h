@@ -3,10 +3,13 @@
 // ("Items = < item ... end >").
 
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
+
+namespace Bxr {
 
 class TCollection;
 
-class TCollectionItem : public TPersistent {
+class BXR_EXPORT TCollectionItem : public TPersistent {
     Q_OBJECT
 public:
     // Adds itself to collection when one is given.
@@ -25,7 +28,7 @@ private:
 
 using TCollectionItemFactory = std::function<TCollectionItem*(TCollection* collection)>;
 
-class TCollection : public TPersistent {
+class BXR_EXPORT TCollection : public TPersistent {
     Q_OBJECT
 public:
     // factory creates one item of the collection's item class, added to the collection.
@@ -55,3 +58,5 @@ private:
     TPersistent* m_owner = nullptr;
     QList<TCollectionItem*> m_items;
 };
+
+}   // namespace Bxr

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace Bxr {
+
 namespace {
 
 const TIdentValue<TColor> kColorNames[] = {
@@ -86,3 +88,5 @@ bool StringToColor(const QString& s, TColor& color)
     }
     return false;
 }
+
+}   // namespace Bxr

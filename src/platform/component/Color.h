@@ -2,7 +2,11 @@
 // Colours as the classic integer: 0x00BBGGRR for plain colours; 0x80000000 | index for the
 // system colours of the desktop palette.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QString>
+
+namespace Bxr {
 
 using TColor = int;
 
@@ -56,10 +60,12 @@ constexpr TColor clInfoText = clSystemColor | 23;
 constexpr TColor clInfoBk = clSystemColor | 24;
 
 // The identifier of a named colour ("clRed"); false when the colour has no name.
-bool ColorToIdent(TColor color, QString& ident);
+BXR_EXPORT bool ColorToIdent(TColor color, QString& ident);
 // The colour of an identifier, compared case-insensitively; false when unknown.
-bool IdentToColor(const QString& ident, TColor& color);
+BXR_EXPORT bool IdentToColor(const QString& ident, TColor& color);
 // The identifier, or the number in decimal when the colour has no name.
-QString ColorToString(TColor color);
+BXR_EXPORT QString ColorToString(TColor color);
 // Accepts an identifier or a decimal / "$hex" number; false when it is neither.
-bool StringToColor(const QString& s, TColor& color);
+BXR_EXPORT bool StringToColor(const QString& s, TColor& color);
+
+}   // namespace Bxr

@@ -4,6 +4,8 @@
 
 #include <QMetaProperty>
 
+namespace Bxr {
+
 // ---- TPersistent ----------------------------------------------------------------------------
 
 TPersistent::TPersistent(QObject* parent) : QObject(parent) {}
@@ -62,9 +64,18 @@ QString TPersistent::GetNamePath() const
     return ClassName();
 }
 
+QString ClassicName(const QMetaObject* meta)
+{
+    const char* name = meta->className();   // ClassicName is the one reader of the raw name
+    if (qstrncmp(name, "Bxr::", 5) == 0) {
+        name += 5;
+    }
+    return QString::fromLatin1(name);
+}
+
 QString TPersistent::ClassName() const
 {
-    return QString::fromLatin1(metaObject()->className());
+    return ClassicName(metaObject());
 }
 
 // ---- TComponent -----------------------------------------------------------------------------
@@ -277,3 +288,5 @@ TPersistent* TComponent::GetOwner() const
 {
     return m_owner;
 }
+
+}   // namespace Bxr

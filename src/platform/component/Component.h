@@ -14,6 +14,7 @@
 // TPersistent that is not a TComponent is an owned sub-object, streamed with dotted names
 // ("Frame.Color"); a pointer to a TComponent is a reference, streamed by name.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/core/Exception.h"
 
 #include <QFlags>
@@ -22,17 +23,23 @@
 #include <QString>
 #include <functional>
 
+namespace Bxr {
+
 class TFiler;
 class TReader;
 class TWriter;
 class TComponent;
 
-class EComponentError : public Exception {
+class BXR_EXPORT EComponentError : public Exception {
 public:
     using Exception::Exception;
 };
 
-class TPersistent : public QObject {
+// A class's classic name: its meta-object's name without the namespace ("Bxr::TBxReport" gives
+// "TBxReport"). Report files, class registries and messages use this name only.
+BXR_EXPORT QString ClassicName(const QMetaObject* meta);
+
+class BXR_EXPORT TPersistent : public QObject {
     Q_OBJECT
 public:
     explicit TPersistent(QObject* parent = nullptr);
@@ -46,6 +53,7 @@ public:
     // The object this one belongs to, for name paths in messages.
     virtual TPersistent* GetOwner() const;
     QString GetNamePath() const;
+    // The classic class name ("TBxReport"), as streams write it and FindClass looks it up.
     QString ClassName() const;
 
 protected:
@@ -69,7 +77,7 @@ enum class TOperation { opInsert, opRemove };
 
 using TGetChildProc = std::function<void(TComponent*)>;
 
-class TComponent : public TPersistent {
+class BXR_EXPORT TComponent : public TPersistent {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName STORED false)
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
@@ -146,3 +154,5 @@ private:
 
 // Creates a component of a registered class (see the class registry).
 using TComponentFactory = std::function<TComponent*(TComponent* owner)>;
+
+}   // namespace Bxr

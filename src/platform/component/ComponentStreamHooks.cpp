@@ -2,6 +2,8 @@
 #include "platform/component/Component.h"
 #include "platform/component/Filer.h"
 
+namespace Bxr {
+
 void TComponent::ReadState(TReader& reader)
 {
     // A component that lives inside another one takes the component being read as its parent.
@@ -15,3 +17,5 @@ void TComponent::WriteState(TWriter& writer)
 {
     writer.WriteData(this);
 }
+
+}   // namespace Bxr

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+namespace Bxr {
+
 QByteArray DoubleToExtended(double value)
 {
     quint64 mantissa = 0;
@@ -54,3 +56,5 @@ double ExtendedToDouble(const char* bytes)
     }
     return negative ? -v : v;
 }
+
+}   // namespace Bxr

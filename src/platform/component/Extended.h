@@ -2,9 +2,15 @@
 // The 10-byte x87 extended float of the component stream, converted to and from double
 // without relying on the compiler's long double.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QByteArray>
 
-QByteArray DoubleToExtended(double value);
+namespace Bxr {
+
+BXR_EXPORT QByteArray DoubleToExtended(double value);
 // bytes must hold 10 bytes (little-endian: 64-bit mantissa with explicit integer bit, then
 // sign and 15-bit exponent). Values beyond double's range become infinities or zero.
-double ExtendedToDouble(const char* bytes);
+BXR_EXPORT double ExtendedToDouble(const char* bytes);
+
+}   // namespace Bxr

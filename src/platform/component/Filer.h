@@ -10,11 +10,14 @@
 // and resources are in Resource.h, the text form in ObjectText.h.
 
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <QByteArray>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QStringList>
+
+namespace Bxr {
 
 class TCollection;
 enum class TPropKind;
@@ -48,15 +51,15 @@ constexpr int vaMaxValueType = 21;
 // Prefix flags of a component in the stream (the byte 0xF0 | flags, written only when set).
 enum TFilerFlag { ffInherited = 1, ffChildPos = 2, ffInline = 4 };
 
-class EFilerError : public EComponentError {
+class BXR_EXPORT EFilerError : public EComponentError {
 public:
     using EComponentError::EComponentError;
 };
-class EReadError : public EFilerError {
+class BXR_EXPORT EReadError : public EFilerError {
 public:
     using EFilerError::EFilerError;
 };
-class EWriteError : public EFilerError {
+class BXR_EXPORT EWriteError : public EFilerError {
 public:
     using EFilerError::EFilerError;
 };
@@ -64,7 +67,7 @@ public:
 using TReaderProc = std::function<void(TReader& reader)>;
 using TWriterProc = std::function<void(TWriter& writer)>;
 
-class TFiler {
+class BXR_EXPORT TFiler {
 public:
     virtual ~TFiler() = default;
     TComponent* Root() const { return m_root; }
@@ -81,7 +84,7 @@ protected:
     TComponent* m_root = nullptr;
 };
 
-class TWriter : public TFiler {
+class BXR_EXPORT TWriter : public TFiler {
 public:
     explicit TWriter(QByteArray& out);
 
@@ -135,7 +138,7 @@ private:
 // A component reference that named no component of the right class when loading ended: the
 // component or object holding the property (its name, or its class when unnamed), the
 // property's path as stored ("DataSet", "Frame.Link") and the name it gave.
-struct TUnresolvedReference {
+struct BXR_EXPORT TUnresolvedReference {
     QPointer<QObject> Instance;
     QString Component;
     QString Property;
@@ -143,7 +146,7 @@ struct TUnresolvedReference {
 };
 using TUnresolvedReferences = QList<TUnresolvedReference>;
 
-class TReader : public TFiler {
+class BXR_EXPORT TReader : public TFiler {
 public:
     explicit TReader(const QByteArray& data);
     ~TReader() override;
@@ -240,7 +243,9 @@ private:
 };
 
 // Convenience: a component tree as a "TPF0" stream and back.
-QByteArray ComponentToStream(TComponent* root);
+BXR_EXPORT QByteArray ComponentToStream(TComponent* root);
 // unresolved, when given, receives the references the stream names but the tree lacks.
-TComponent* StreamToComponent(const QByteArray& stream, TComponent* root = nullptr, TComponent* owner = nullptr,
-                              TUnresolvedReferences* unresolved = nullptr);
+BXR_EXPORT TComponent* StreamToComponent(const QByteArray& stream, TComponent* root = nullptr,
+                                         TComponent* owner = nullptr, TUnresolvedReferences* unresolved = nullptr);
+
+}   // namespace Bxr

@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+namespace Bxr {
+
 QString FloatToText(double value)
 {
     char buf[64];
@@ -206,3 +208,5 @@ QString ObjectResourceToText(const QByteArray& resource)
     int pos = 0;
     return ObjectBinaryToText(UnwrapResource(resource, pos));
 }
+
+}   // namespace Bxr

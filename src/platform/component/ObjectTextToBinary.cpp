@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Bxr {
+
 namespace {
 enum class Tok { End, Ident, Integer, Float, String, Symbol };
 
@@ -434,3 +436,5 @@ QByteArray ObjectTextToResource(const QString& text)
     reader.ReadPrefix(flags, childPos);
     return WrapResource(reader.ReadStr(), stream);
 }
+
+}   // namespace Bxr

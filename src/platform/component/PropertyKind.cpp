@@ -6,6 +6,8 @@
 #include <QHash>
 #include <cstring>
 
+namespace Bxr {
+
 static QString classInfo(const QMetaObject* meta, const QByteArray& key)
 {
     const int i = meta->indexOfClassInfo(key.constData());
@@ -227,3 +229,5 @@ const TIntegerIdents* IntegerIdents(const QMetaObject* meta, const QMetaProperty
     auto it = integerIdents().constFind(hint);
     return it == integerIdents().constEnd() ? nullptr : &it.value();
 }
+
+}   // namespace Bxr

@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstring>
 
+namespace Bxr {
+
 static EReadError invalidValue()
 {
     return EReadError(QStringLiteral("Invalid property value"));
@@ -259,7 +261,7 @@ static QString instanceName(const QObject* instance)
     if (c && !c->Name().isEmpty()) {
         return c->Name();
     }
-    return QString::fromLatin1(instance->metaObject()->className());
+    return ClassicName(instance->metaObject());
 }
 
 static QMetaProperty propertyOf(const QObject* instance, const QString& name)
@@ -275,7 +277,7 @@ void TReader::ReadProperty(TPersistent* instance)
 {
     const int start = m_pos;
     const QString path = ReadStr();
-    m_place = {start, QString::fromLatin1(instance->metaObject()->className()), path};
+    m_place = {start, ClassicName(instance->metaObject()), path};
     m_propertyOwner = instanceName(instance);
     try {
         const QStringList parts = path.split('.');
@@ -617,3 +619,5 @@ TComponent* StreamToComponent(const QByteArray& stream, TComponent* root, TCompo
     if (unresolved) *unresolved = reader.UnresolvedReferences();
     return root;
 }
+
+}   // namespace Bxr

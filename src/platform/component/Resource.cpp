@@ -6,6 +6,8 @@
 #include <QFile>
 #include <cstring>
 
+namespace Bxr {
+
 static void appendLE32(QByteArray& out, quint32 v)
 {
     for (int i = 0; i < 4; ++i) {
@@ -199,3 +201,5 @@ QByteArray ExtractComponentStream(const QByteArray& data)
     pos += int(bannerSize);
     return UnwrapResource(data, pos);
 }
+
+}   // namespace Bxr

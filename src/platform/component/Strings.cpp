@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+namespace Bxr {
+
 TStrings::TStrings(QObject* parent) : TPersistent(parent) {}
 
 void TStrings::Changed()
@@ -122,3 +124,5 @@ void TStrings::DefineProperties(TFiler& filer)
 }
 
 TStringList::TStringList(QObject* parent) : TStrings(parent) {}
+
+}   // namespace Bxr

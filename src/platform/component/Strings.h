@@ -3,10 +3,13 @@
 // the "Strings" list ("Comments.Strings = ( 'line' ... )").
 
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <QStringList>
 
-class TStrings : public TPersistent {
+namespace Bxr {
+
+class BXR_EXPORT TStrings : public TPersistent {
     Q_OBJECT
 public:
     explicit TStrings(QObject* parent = nullptr);
@@ -40,8 +43,10 @@ private:
     QStringList m_lines;
 };
 
-class TStringList : public TStrings {
+class BXR_EXPORT TStringList : public TStrings {
     Q_OBJECT
 public:
     explicit TStringList(QObject* parent = nullptr);
 };
+
+}   // namespace Bxr

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+namespace Bxr {
+
 bool LooksLikeObjectText(const QByteArray& data)
 {
     int i = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
@@ -66,3 +68,5 @@ TComponent* ReadComponentText(const QByteArray& data, const QString& sourceName,
         throw EReadError(Place(sourceName, at.line, at.column) + what + QStringLiteral(": ") + Cause(e.message()));
     }
 }
+
+}   // namespace Bxr

@@ -7,6 +7,8 @@
 #include <QMetaEnum>
 #include <cmath>
 
+namespace Bxr {
+
 TWriter::TWriter(QByteArray& out) : m_out(out) {}
 
 void TWriter::WriteRaw(const void* data, int size)
@@ -480,3 +482,5 @@ QByteArray ComponentToStream(TComponent* root)
     writer.WriteRootComponent(root);
     return out;
 }
+
+}   // namespace Bxr

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 
+namespace Bxr {
+
 namespace {
 
 QByteArray converterName(int codePage)
@@ -247,3 +249,5 @@ QString TCodePageDecoder::Decode(const QByteArray& bytes, int codePage)
     decoder.resetState();
     return text;
 }
+
+}   // namespace Bxr

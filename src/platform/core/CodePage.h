@@ -5,34 +5,38 @@
 // of the same value, as Windows does, so that no byte is lost. Bytes of an unknown code page
 // are read as Windows-1252.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringView>
 #include <unordered_map>
 
+namespace Bxr {
+
 // The code page of a font charset; 0 for charsets that mean "the document's code page"
 // (ANSI, DEFAULT, SYMBOL and unknown values).
-int CodePageOfCharset(int charset);
+BXR_EXPORT int CodePageOfCharset(int charset);
 // The code page text of a font charset is stored in: CodePageOfCharset, Windows-1252 for 0.
-int AnsiCodePageOfCharset(int charset);
+BXR_EXPORT int AnsiCodePageOfCharset(int charset);
 // The font charset whose code page covers every character of text: the ANSI charset first, then
 // the other single-byte charsets; -1 when none does.
-int CharsetCovering(QStringView text);
+BXR_EXPORT int CharsetCovering(QStringView text);
 
-bool IsSingleByteCodePage(int codePage);
+BXR_EXPORT bool IsSingleByteCodePage(int codePage);
 // True when every character of text has a byte sequence in codePage.
-bool CodePageCovers(int codePage, QStringView text);
-QString DecodeCodePage(const QByteArray& bytes, int codePage);
+BXR_EXPORT bool CodePageCovers(int codePage, QStringView text);
+BXR_EXPORT QString DecodeCodePage(const QByteArray& bytes, int codePage);
 // Characters the code page lacks become '?'.
-QByteArray EncodeCodePage(QStringView text, int codePage);
+BXR_EXPORT QByteArray EncodeCodePage(QStringView text, int codePage);
 
 // Text of a font charset (DecodeCodePage / EncodeCodePage with AnsiCodePageOfCharset).
-QString DecodeCharsetText(const QByteArray& bytes, int charset);
-QByteArray EncodeCharsetText(QStringView text, int charset);
+BXR_EXPORT QString DecodeCharsetText(const QByteArray& bytes, int charset);
+BXR_EXPORT QByteArray EncodeCharsetText(QStringView text, int charset);
 
 // Decodes runs of many code pages, keeping one converter per multi-byte code page.
-class TCodePageDecoder {
+class BXR_EXPORT TCodePageDecoder {
 public:
     // Each call decodes bytes on their own: an incomplete double-byte sequence at the end is
     // dropped, not carried into the next call.
@@ -42,3 +46,5 @@ private:
     QStringDecoder& DecoderFor(int codePage);
     std::unordered_map<int, QStringDecoder> m_decoders;
 };
+
+}   // namespace Bxr

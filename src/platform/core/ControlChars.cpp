@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Bxr {
+
 static bool isControl(char16_t c)
 {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
@@ -23,3 +25,5 @@ QString EscapeControlChars(const QString& s)
     }
     return out;
 }
+
+}   // namespace Bxr

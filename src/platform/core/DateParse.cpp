@@ -3,6 +3,8 @@
 
 #include <QDate>
 
+namespace Bxr {
+
 namespace {
 
 enum class DateOrder { MDY, DMY, YMD };
@@ -221,3 +223,5 @@ double StrToDateTime(const QString& s, const TFormatSettings& fs)
     if (!TryStrToDateTime(s, v, fs)) throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
     return v;
 }
+
+}   // namespace Bxr

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <cmath>
 
+namespace Bxr {
+
 namespace {
 constexpr qint64 kJulianDayZero = 2415019;   // 1899-12-30
 constexpr qint64 kMSecsPerDay = 86400000;
@@ -105,3 +107,5 @@ double Time()
 {
     return Now() - Date();
 }
+
+}   // namespace Bxr

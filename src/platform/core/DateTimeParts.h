@@ -1,7 +1,12 @@
 #pragma once
+
+#include "platform/core/BxrGlobal.h"
+
+namespace Bxr {
+
 // A day number taken apart once, for the formatting and decoding routines.
 
-struct TDateTimeParts {
+struct BXR_EXPORT TDateTimeParts {
     int year = 0, month = 0, day = 0;
     int dayOfWeek = 0;   // 1 = Sunday
     int hour = 0, minute = 0, second = 0, msec = 0;
@@ -9,4 +14,6 @@ struct TDateTimeParts {
 
 // Raises EConvertError outside the years 1..9999. The time is rounded to the millisecond;
 // a time that rounds to midnight moves to the next day.
-TDateTimeParts SplitDateTime(double dt);
+BXR_EXPORT TDateTimeParts SplitDateTime(double dt);
+
+}   // namespace Bxr

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+namespace Bxr {
+
 TDecimalDigits TDecimalDigits::fromDouble(double v)
 {
     TDecimalDigits d;
@@ -59,3 +61,5 @@ QByteArray TDecimalDigits::fractionDigits(int count) const
     }
     return r;
 }
+
+}   // namespace Bxr

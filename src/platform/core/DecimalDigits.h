@@ -2,9 +2,13 @@
 // The shortest decimal digits of a double, rounded half away from zero on those digits: what a
 // reader sees as the value, so 2.675 rounds to 2.68 although its binary value lies below.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QByteArray>
 
-struct TDecimalDigits {
+namespace Bxr {
+
+struct BXR_EXPORT TDecimalDigits {
     QByteArray digits;   // no leading or trailing zeros; empty for zero
     int point = 0;   // value = 0.digits * 10^point
     bool negative = false;
@@ -19,3 +23,5 @@ struct TDecimalDigits {
 private:
     void roundAt(int keep);
 };
+
+}   // namespace Bxr

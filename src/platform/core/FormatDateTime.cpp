@@ -2,6 +2,8 @@
 #include "platform/core/DateTimeParts.h"
 #include "platform/core/FormatSettings.h"
 
+namespace Bxr {
+
 namespace {
 
 constexpr int kMaxNesting = 3;   // c, ddddd and t expand settings formats, which must not loop
@@ -175,3 +177,5 @@ QString DateTimeToStr(double dateTime, const TFormatSettings& fs)
     if (time && p.year == 1899 && p.month == 12 && p.day == 30) return TimeToStr(dateTime, fs);
     return FormatDateTime(QStringLiteral("c"), dateTime, fs);
 }
+
+}   // namespace Bxr

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cmath>
 
+namespace Bxr {
+
 namespace {
 
 QString nonFiniteText(double v)
@@ -286,3 +288,5 @@ QString FormatFloat(const QString& format, double value, const TFormatSettings& 
     }
     return minus ? QLatin1Char('-') + text : text;
 }
+
+}   // namespace Bxr

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+namespace Bxr {
+
 namespace {
 
 bool isQtPatternLetter(QChar c)
@@ -239,3 +241,5 @@ void SetDefaultFormatSettings(const TFormatSettings& fs)
     else
         slot = std::make_unique<TFormatSettings>(fs);
 }
+
+}   // namespace Bxr

@@ -19,6 +19,7 @@
 // An empty picture means "c". Formats filled from a locale write the short date with "/" and the
 // time forms with ":" so that changing the separators changes the output.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/core/Exception.h"
 
 #include <QLocale>
@@ -26,7 +27,11 @@
 #include <QStringList>
 #include <array>
 
-struct TFormatSettings {
+class QDateTime;
+
+namespace Bxr {
+
+struct BXR_EXPORT TFormatSettings {
     QChar DecimalSeparator = '.';
     QChar ThousandSeparator = ',';
     QString CurrencyString = QStringLiteral("$");
@@ -62,10 +67,10 @@ struct TFormatSettings {
 
 // The process-wide settings: filled from the system locale on first use (the C/POSIX locale
 // reads as en_US), replaceable.
-TFormatSettings& DefaultFormatSettings();
-void SetDefaultFormatSettings(const TFormatSettings& fs);
+BXR_EXPORT TFormatSettings& DefaultFormatSettings();
+BXR_EXPORT void SetDefaultFormatSettings(const TFormatSettings& fs);
 
-class EConvertError : public Exception {
+class BXR_EXPORT EConvertError : public Exception {
 public:
     using Exception::Exception;
 };
@@ -78,61 +83,65 @@ public:
 // section's picture uses the zero section. Rounding is half away from zero on the shortest
 // decimal digits of the value (2.675 with "0.00" gives 2.68). An empty picture or section
 // gives FloatToStr. A degenerate "0." shows no decimal separator.
-QString FormatFloat(const QString& format, double value, const TFormatSettings& fs = DefaultFormatSettings());
-QString FormatDateTime(const QString& format, double dateTime, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT QString FormatFloat(const QString& format, double value,
+                               const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT QString FormatDateTime(const QString& format, double dateTime,
+                                  const TFormatSettings& fs = DefaultFormatSettings());
 // Up to 15 significant digits, no grouping; exponent form ("1E20", "1.5E-7") when the number
 // needs more than 15 integer digits or is below 0.0001.
-QString FloatToStr(double value, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT QString FloatToStr(double value, const TFormatSettings& fs = DefaultFormatSettings());
 // Up to four decimals, trailing zeros dropped, no grouping, no currency symbol.
-QString CurrToStr(qint64 scaled, const TFormatSettings& fs = DefaultFormatSettings());
-QString DateToStr(double dateTime, const TFormatSettings& fs = DefaultFormatSettings());
-QString TimeToStr(double dateTime, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT QString CurrToStr(qint64 scaled, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT QString DateToStr(double dateTime, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT QString TimeToStr(double dateTime, const TFormatSettings& fs = DefaultFormatSettings());
 // Short date and long time; the date alone when there is no time part, the time alone when
 // the day is 0.
-QString DateTimeToStr(double dateTime, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT QString DateTimeToStr(double dateTime, const TFormatSettings& fs = DefaultFormatSettings());
 
 // Number texts: blanks around allowed, optional sign, digits with the settings' decimal
 // separator (no grouping), optional exponent. Anything else raises EConvertError
 // "'abc' is not a valid floating point value".
-double StrToFloat(const QString& s, const TFormatSettings& fs = DefaultFormatSettings());
-bool TryStrToFloat(const QString& s, double& out, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT double StrToFloat(const QString& s, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT bool TryStrToFloat(const QString& s, double& out, const TFormatSettings& fs = DefaultFormatSettings());
 // Whole numbers: blanks around allowed, optional sign, decimal digits or hex ("$1F", "0x1F");
 // out of range or junk raises EConvertError "'x' is not a valid integer value".
-int StrToInt(const QString& s);
-bool TryStrToInt(const QString& s, int& out);
-qint64 StrToInt64(const QString& s);
-bool TryStrToInt64(const QString& s, qint64& out);
+BXR_EXPORT int StrToInt(const QString& s);
+BXR_EXPORT bool TryStrToInt(const QString& s, int& out);
+BXR_EXPORT qint64 StrToInt64(const QString& s);
+BXR_EXPORT bool TryStrToInt64(const QString& s, qint64& out);
 // Like StrToFloat, rounded half away from zero to four decimals; scaled by 10000.
-qint64 StrToCurr(const QString& s, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT qint64 StrToCurr(const QString& s, const TFormatSettings& fs = DefaultFormatSettings());
 // Dates: up to three numbers separated by DateSeparator (blanks around them allowed) in the
 // order of day, month and year in ShortDateFormat; with two numbers the year is the current
 // one; a year of one or two digits is put in the century that makes it no earlier than
 // current year - TwoDigitYearCenturyWindow (window 0: the current century). ISO "yyyy-mm-dd"
 // is accepted too.
 // Failure raises EConvertError "'x' is not a valid date".
-double StrToDate(const QString& s, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT double StrToDate(const QString& s, const TFormatSettings& fs = DefaultFormatSettings());
 // Times: h:n[:s[.zzz]] with TimeSeparator, a 12-hour time with an AM/PM text (the settings'
 // texts or "AM"/"PM", any case) before or after; "'x' is not a valid time".
-double StrToTime(const QString& s, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT double StrToTime(const QString& s, const TFormatSettings& fs = DefaultFormatSettings());
 // A date, optionally followed by blanks and a time, or a time alone;
 // "'x' is not a valid date and time".
-double StrToDateTime(const QString& s, const TFormatSettings& fs = DefaultFormatSettings());
-bool TryStrToDate(const QString& s, double& out, const TFormatSettings& fs = DefaultFormatSettings());
-bool TryStrToTime(const QString& s, double& out, const TFormatSettings& fs = DefaultFormatSettings());
-bool TryStrToDateTime(const QString& s, double& out, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT double StrToDateTime(const QString& s, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT bool TryStrToDate(const QString& s, double& out, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT bool TryStrToTime(const QString& s, double& out, const TFormatSettings& fs = DefaultFormatSettings());
+BXR_EXPORT bool TryStrToDateTime(const QString& s, double& out, const TFormatSettings& fs = DefaultFormatSettings());
 
 // Day numbers since 1899-12-30 (the time as fraction). Before that day the whole part counts
 // back and the fraction is still the time of day (-1.25 is 1899-12-29 06:00). Years 1..9999.
 // Invalid arguments raise EConvertError; decoding a day number outside the years 1..9999
 // raises EConvertError too.
-double EncodeDate(int year, int month, int day);
-double EncodeTime(int hour, int min, int sec, int msec);
-bool TryEncodeDate(int year, int month, int day, double& out);
-void DecodeDate(double dt, int& year, int& month, int& day);
-void DecodeTime(double dt, int& hour, int& min, int& sec, int& msec);
-int DayOfWeek(double dt);   // 1 = Sunday
-double Now();
-double Date();
-double Time();
-double QDateTimeToDateTime(const class QDateTime& dt);
-class QDateTime DateTimeToQDateTime(double dt);
+BXR_EXPORT double EncodeDate(int year, int month, int day);
+BXR_EXPORT double EncodeTime(int hour, int min, int sec, int msec);
+BXR_EXPORT bool TryEncodeDate(int year, int month, int day, double& out);
+BXR_EXPORT void DecodeDate(double dt, int& year, int& month, int& day);
+BXR_EXPORT void DecodeTime(double dt, int& hour, int& min, int& sec, int& msec);
+BXR_EXPORT int DayOfWeek(double dt);   // 1 = Sunday
+BXR_EXPORT double Now();
+BXR_EXPORT double Date();
+BXR_EXPORT double Time();
+BXR_EXPORT double QDateTimeToDateTime(const QDateTime& dt);
+BXR_EXPORT QDateTime DateTimeToQDateTime(double dt);
+
+}   // namespace Bxr

@@ -3,12 +3,16 @@
 // "RUSSIAN_CHARSET"), looked up both ways: identifiers without regard to case, the first
 // entry of a value naming it.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QLatin1String>
 #include <QString>
 #include <cstddef>
 
+namespace Bxr {
+
 template <typename T>
-struct TIdentValue {
+struct BXR_EXPORT TIdentValue {
     const char* Ident;
     T Value;
 };
@@ -36,3 +40,5 @@ bool IdentToValue(const TIdentValue<T> (&table)[N], const QString& ident, T& val
     }
     return false;
 }
+
+}   // namespace Bxr

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace Bxr {
+
 TSpillFile::~TSpillFile()
 {
     if (m_fd >= 0) {
@@ -66,3 +68,5 @@ int TSpillFile::Read(char* Data, qint64 Size, qint64 Offset) const
     }
     return 0;
 }
+
+}   // namespace Bxr

@@ -3,9 +3,13 @@
 // made, written and read at offsets, gone with the process however it ends. Failures come
 // back as an errno value, for the caller's own error. Reads may come from several threads.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QtGlobal>
 
-class TSpillFile {
+namespace Bxr {
+
+class BXR_EXPORT TSpillFile {
 public:
     TSpillFile() = default;
     ~TSpillFile();
@@ -24,3 +28,5 @@ private:
     int m_fd = -1;
     qint64 m_size = 0;
 };
+
+}   // namespace Bxr

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Bxr {
+
 namespace {
 
 bool isBlank(QChar c)
@@ -139,3 +141,5 @@ qint64 StrToCurr(const QString& s, const TFormatSettings& fs)
     }
     throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
 }
+
+}   // namespace Bxr

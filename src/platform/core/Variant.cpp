@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Bxr {
+
 namespace {
 
 constexpr qint64 kCurrencyScale = 10000;
@@ -446,3 +448,5 @@ QString VarTypeName(VarType t)
     }
     return QString();
 }
+
+}   // namespace Bxr

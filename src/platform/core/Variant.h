@@ -7,14 +7,17 @@
 // "Could not convert variant of type (String) into type (Double)" (the kind names are those of
 // VarTypeName). The exact rules of each operation are documented beside its declaration.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/core/Exception.h"
 
 #include <QString>
 #include <QtGlobal>
 
+namespace Bxr {
+
 struct TFormatSettings;
 
-class EVariantError : public Exception {
+class BXR_EXPORT EVariantError : public Exception {
 public:
     using Exception::Exception;
 };
@@ -22,14 +25,14 @@ public:
 enum class VarType { Empty, Null, Integer, Int64, Double, Currency, DateTime, Boolean, String };
 
 // Fixed point money value: the amount times 10000.
-struct Currency {
+struct BXR_EXPORT Currency {
     qint64 scaled = 0;
     static Currency fromDouble(double v);
     double toDouble() const { return double(scaled) / 10000.0; }
     bool operator==(const Currency& o) const { return scaled == o.scaled; }
 };
 
-class Variant {
+class BXR_EXPORT Variant {
 public:
     Variant();   // Empty
     Variant(int v);
@@ -112,4 +115,6 @@ private:
     QString m_string;
 };
 
-QString VarTypeName(VarType t);
+BXR_EXPORT QString VarTypeName(VarType t);
+
+}   // namespace Bxr

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace Bxr {
+
 TCsvDataSet::TCsvDataSet(TComponent* owner) : TStoredDataSet(owner) {}
 
 void TCsvDataSet::CheckInactive() const
@@ -258,3 +260,5 @@ void TCsvDataSet::LoadStore(TRowStore& store)
         store.EndRow();
     });
 }
+
+}   // namespace Bxr

@@ -4,11 +4,14 @@
 // inferred from the values (integer, floating point, ISO date, ISO date-time, time, Boolean,
 // else text) unless declared with SetFieldType before Open.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/data/StoredDataSet.h"
 
 #include <QHash>
 
-class TCsvDataSet : public TStoredDataSet {
+namespace Bxr {
+
+class BXR_EXPORT TCsvDataSet : public TStoredDataSet {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
     Q_PROPERTY(QString Delimiter READ DelimiterText WRITE SetDelimiterText)
@@ -48,3 +51,5 @@ private:
     bool m_hasHeader = true;
     QHash<QString, TFieldType> m_declared;   // keys upper case
 };
+
+}   // namespace Bxr

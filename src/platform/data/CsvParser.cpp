@@ -2,6 +2,8 @@
 
 #include "platform/data/DataSet.h"
 
+namespace Bxr {
+
 namespace {
 class CsvScanner {
 public:
@@ -133,3 +135,5 @@ void ForEachCsvRecord(const QString& text, QChar delimiter, const QString& sourc
 {
     CsvScanner(text, delimiter, sourceName).Run(Each);
 }
+
+}   // namespace Bxr

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 
+namespace Bxr {
+
 // ---- field types ----------------------------------------------------------------------------
 
 QString FieldTypeName(TFieldType t)
@@ -545,3 +547,5 @@ void TDataSet::ClearFields()
     qDeleteAll(m_fields);
     m_fields.clear();
 }
+
+}   // namespace Bxr

@@ -2,14 +2,18 @@
 // Datasets and fields: what every report and table printout walks.
 
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Variant.h"
 
+#include "platform/component/Alignment.h"
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <functional>
 #include <memory>
+
+namespace Bxr {
 
 class TDataSet;
 
@@ -52,25 +56,24 @@ enum TFieldType {
     ftIDispatch,
     ftGuid
 };
-QString FieldTypeName(TFieldType t);   // "ftString", ...
+BXR_EXPORT QString FieldTypeName(TFieldType t);   // "ftString", ...
 
 // Groups of field types that several users need to tell apart.
-bool IsIntegerFieldType(TFieldType t);   // smallint, integer, word, auto-increment, largeint
-bool IsNumericFieldType(TFieldType t);   // the integers, float, currency, BCD
-bool IsDateTimeFieldType(TFieldType t);   // date, time, date-time
-bool IsTextFieldType(TFieldType t);   // string, fixed char, wide string, GUID
-bool IsBlobFieldType(TFieldType t);   // the large-object family, memos included
-bool IsMemoFieldType(TFieldType t);   // memo, formatted memo, server text object
+BXR_EXPORT bool IsIntegerFieldType(TFieldType t);   // smallint, integer, word, auto-increment, largeint
+BXR_EXPORT bool IsNumericFieldType(TFieldType t);   // the integers, float, currency, BCD
+BXR_EXPORT bool IsDateTimeFieldType(TFieldType t);   // date, time, date-time
+BXR_EXPORT bool IsTextFieldType(TFieldType t);   // string, fixed char, wide string, GUID
+BXR_EXPORT bool IsBlobFieldType(TFieldType t);   // the large-object family, memos included
+BXR_EXPORT bool IsMemoFieldType(TFieldType t);   // memo, formatted memo, server text object
 
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
-#include "platform/component/Alignment.h"
 
-class EDatabaseError : public Exception {
+class BXR_EXPORT EDatabaseError : public Exception {
 public:
     using Exception::Exception;
 };
 
-class TField : public TComponent {
+class BXR_EXPORT TField : public TComponent {
     Q_OBJECT
 public:
     TField(TDataSet* dataSet, const QString& fieldName, TFieldType type, int size = 0);
@@ -142,9 +145,9 @@ using TFilterPredicate = std::function<bool(TDataSet& dataSet)>;
 // Turns a Filter text into a predicate; installed by the expression language.
 using TFilterCompiler = std::function<TFilterPredicate(TDataSet& dataSet, const QString& filter)>;
 // Installs the compiler of filter texts; returns the one it replaces.
-TFilterCompiler SetFilterCompiler(TFilterCompiler compiler);
+BXR_EXPORT TFilterCompiler SetFilterCompiler(TFilterCompiler compiler);
 
-class TDataSet : public TComponent {
+class BXR_EXPORT TDataSet : public TComponent {
     Q_OBJECT
     Q_PROPERTY(bool Active READ StoredActive WRITE SetActive)
     Q_PROPERTY(QString Filter READ Filter WRITE SetFilter)
@@ -256,3 +259,5 @@ private:
     quint64 m_generation = 0;   // renewed at each open; bookmarks carry it
     QList<TField*> m_fields;
 };
+
+}   // namespace Bxr

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace Bxr {
+
 namespace {
 [[noreturn]] void badSource(const QString& source, const QString& why)
 {
@@ -115,3 +117,5 @@ TDataSet* CreateDataSource(const QString& source, const QString& componentName, 
     }
     return ds.release();
 }
+
+}   // namespace Bxr

@@ -6,7 +6,11 @@
 // The text after "sql=" is the statement as it stands (no percent-decoding, so that '%' in
 // LIKE patterns needs no escaping); FILE runs up to the first "?sql=" or "?table=".
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QString>
+
+namespace Bxr {
 
 class TComponent;
 class TDataSet;
@@ -14,4 +18,6 @@ class TDataSet;
 // Creates the dataset, named componentName and owned by owner, and opens it. Raises
 // EDatabaseError with the source text for a malformed source or one that cannot be opened
 // (nothing is left behind then).
-TDataSet* CreateDataSource(const QString& source, const QString& componentName, TComponent* owner);
+BXR_EXPORT TDataSet* CreateDataSource(const QString& source, const QString& componentName, TComponent* owner);
+
+}   // namespace Bxr

@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QSqlError>
 
+namespace Bxr {
+
 namespace {
 struct Registry {
     QMap<QString, TDatabaseParams> params;   // keys upper case
@@ -174,3 +176,5 @@ void TDatabase::AddKnownFile(const QString& fileName)
         registry().files.append(path);
     }
 }
+
+}   // namespace Bxr

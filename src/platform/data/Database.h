@@ -8,13 +8,17 @@
 // password). A password is never read from the settings nor shown in any message; drivers'
 // own password files (for example ~/.pgpass) work as usual.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 class QSettings;
 
-struct TDatabaseParams {
+namespace Bxr {
+
+struct BXR_EXPORT TDatabaseParams {
     QString Driver = QStringLiteral("QSQLITE");
     QString Host;
     int Port = -1;
@@ -24,7 +28,7 @@ struct TDatabaseParams {
     QString ConnectOptions;
 };
 
-class TDatabase {
+class BXR_EXPORT TDatabase {
 public:
     // Defines (or replaces) the connection called name; an open one is closed first.
     static void Define(const QString& name, const TDatabaseParams& params);
@@ -42,3 +46,5 @@ public:
     static QStringList KnownFiles();
     static void AddKnownFile(const QString& fileName);
 };
+
+}   // namespace Bxr

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace Bxr {
+
 QString ResolveFilePath(const QString& path, const QString& base)
 {
     if (path.isEmpty() || base.isEmpty() || QFileInfo(path).isAbsolute()) return path;
@@ -17,3 +19,5 @@ QString RelativeFilePath(const QString& absolutePath, const QString& dir)
     if (rel.startsWith(QLatin1String("..")) || QFileInfo(rel).isAbsolute()) return file;
     return rel;
 }
+
+}   // namespace Bxr

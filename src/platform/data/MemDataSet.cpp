@@ -1,5 +1,7 @@
 #include "platform/data/MemDataSet.h"
 
+namespace Bxr {
+
 TMemDataSet::TMemDataSet(TComponent* owner) : TStoredDataSet(owner) {}
 
 void TMemDataSet::AddFieldDef(const QString& name, TFieldType type, int size)
@@ -69,3 +71,5 @@ void TMemDataSet::LoadStore(TRowStore& store)
         throw DataSetError(QStringLiteral("No fields defined"));
     }
 }
+
+}   // namespace Bxr

@@ -2,11 +2,14 @@
 // A dataset whose fields are defined in code and whose rows are appended by the program:
 // for host programs that hold their data themselves, and for tests.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/data/StoredDataSet.h"
 
 #include <initializer_list>
 
-class TMemDataSet : public TStoredDataSet {
+namespace Bxr {
+
+class BXR_EXPORT TMemDataSet : public TStoredDataSet {
     Q_OBJECT
 public:
     explicit TMemDataSet(TComponent* owner = nullptr);
@@ -28,3 +31,5 @@ protected:
     void LoadStore(TRowStore& store) override;
     void ReleaseStore(TRowStore&) override {}
 };
+
+}   // namespace Bxr

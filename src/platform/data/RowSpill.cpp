@@ -5,6 +5,8 @@
 #include <QDir>
 #include <cstring>
 
+namespace Bxr {
+
 // A chunk in the spill file, self-contained: the column count, then for each column its
 // storage, cell count and null bits, and either the values (numbers) or the lengths and the
 // live texts or bytes one after another, so a rewrite drops what SetValue left behind.
@@ -145,3 +147,5 @@ void TRowStore::ReadBack(Slot& s) const
     s.chunk = std::move(chunk);
     s.dirty = false;
 }
+
+}   // namespace Bxr

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace Bxr {
+
 TRowStore::Storage TRowStore::StorageOf(TFieldType type)
 {
     if (IsIntegerFieldType(type) || type == ftBoolean || type == ftCurrency || type == ftBCD) {
@@ -429,3 +431,5 @@ QByteArray TRowStore::Bytes(int c, int row) const
     }
     return Value(c, row).toString().toUtf8();
 }
+
+}   // namespace Bxr

@@ -5,6 +5,7 @@
 // file (RowSpill.cpp) and come back on access, so memory stays bounded at any row count and
 // walking forward reads each chunk once. Reads change the cache: not for several threads.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/data/DataSet.h"
 
 #include <QByteArray>
@@ -14,9 +15,11 @@
 #include <memory>
 #include <vector>
 
+namespace Bxr {
+
 class TSpillFile;
 
-class TRowStore {
+class BXR_EXPORT TRowStore {
 public:
     enum Storage { stInteger, stDouble, stText, stBytes };
     static Storage StorageOf(TFieldType type);
@@ -137,3 +140,5 @@ private:
     mutable QByteArray m_readBuffer;
     mutable quint64 m_clock = 0;
 };
+
+}   // namespace Bxr

@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QSqlRecord>
 
+namespace Bxr {
+
 TSession& Session()
 {
     static TSession* session = [] {
@@ -49,3 +51,5 @@ void TSession::AddDatabaseFile(const QString& fileName)
 {
     TDatabase::AddKnownFile(fileName);
 }
+
+}   // namespace Bxr

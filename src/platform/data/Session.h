@@ -2,10 +2,14 @@
 // The database session: what databases, tables, indexes and fields there are, for the
 // designer's data-source editor and for tools.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QString>
 #include <QStringList>
 
-class TSession {
+namespace Bxr {
+
+class BXR_EXPORT TSession {
 public:
     // The defined connections, then the SQLite files connected to or added, each list sorted.
     QStringList GetDatabaseNames() const;
@@ -17,4 +21,6 @@ public:
 };
 
 // The process's session; reads the connections of the settings store on first use.
-TSession& Session();
+BXR_EXPORT TSession& Session();
+
+}   // namespace Bxr

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+namespace Bxr {
+
 static bool isSqlite(const QSqlDatabase& db)
 {
     return db.driverName() == QLatin1String("QSQLITE");
@@ -155,3 +157,5 @@ QList<TIndexColumn> IndexColumns(const QSqlDatabase& db, const QString& table, c
     }
     return columns;
 }
+
+}   // namespace Bxr

@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <sqlite3.h>
 
+namespace Bxr {
+
 // ---- TSqlDataSet ----------------------------------------------------------------------------
 
 TSqlDataSet::TSqlDataSet(TComponent* owner) : TStoredDataSet(owner) {}
@@ -134,7 +136,7 @@ void TSqlTable::SetIndexName(const QString& name)
 QStringList TSqlTable::IndexNames() const
 {
     const QSqlDatabase db = Connection();
-    return ::IndexNames(db, ResolveTableName(db, m_tableName, DatabaseName()));
+    return Bxr::IndexNames(db, ResolveTableName(db, m_tableName, DatabaseName()));
 }
 
 QString TSqlTable::SelectStatement(const QSqlDatabase& db)
@@ -153,3 +155,5 @@ QString TSqlTable::SelectStatement(const QSqlDatabase& db)
     }
     return sql;
 }
+
+}   // namespace Bxr

@@ -3,13 +3,16 @@
 // table, in the order of one of its indexes). Rows are read forward once at Open into the
 // compact row store, so moving back and bookmarks work on any driver.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/data/StoredDataSet.h"
 
 #include <QSqlDatabase>
 
 class QSqlQuery;
 
-class TSqlDataSet : public TStoredDataSet {
+namespace Bxr {
+
+class BXR_EXPORT TSqlDataSet : public TStoredDataSet {
     Q_OBJECT
     Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
 public:
@@ -32,7 +35,7 @@ private:
     QString m_databaseName;
 };
 
-class TSqlQuery : public TSqlDataSet {
+class BXR_EXPORT TSqlQuery : public TSqlDataSet {
     Q_OBJECT
     Q_PROPERTY(QString SQL READ SQL WRITE SetSQL)
 public:
@@ -50,7 +53,7 @@ private:
     QString m_sql;
 };
 
-class TSqlTable : public TSqlDataSet {
+class BXR_EXPORT TSqlTable : public TSqlDataSet {
     Q_OBJECT
     Q_PROPERTY(QString TableName READ TableName WRITE SetTableName)
     Q_PROPERTY(QString IndexName READ IndexName WRITE SetIndexName)
@@ -72,3 +75,5 @@ private:
     QString m_tableName;
     QString m_indexName;
 };
+
+}   // namespace Bxr

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <functional>
 
+namespace Bxr {
+
 namespace {
 
 // TEXT columns without a size are strings unless a value is longer than this (then memos).
@@ -339,3 +341,5 @@ void ReadSqliteIntoStore(sqlite3* db, const QString& sql, TRowStore& store, cons
     }
     reader.Finish();
 }
+
+}   // namespace Bxr

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace Bxr {
+
 namespace {
 struct Name {
     const char* name;
@@ -196,3 +198,5 @@ QString DeclaredTypeOf(const QString& driverName, const QSqlField& field)
     default: return QString();
     }
 }
+
+}   // namespace Bxr

@@ -2,6 +2,8 @@
 
 #include "platform/data/FilePaths.h"
 
+namespace Bxr {
+
 TStoredDataSet::TStoredDataSet(TComponent* owner) : TDataSet(owner) {}
 
 void TStoredDataSet::InternalOpen()
@@ -53,3 +55,5 @@ QString TStoredDataSet::RebasedFile(const QString& name, const QString& dir) con
 {
     return name.isEmpty() ? name : RelativeFilePath(ResolvedFile(name), dir);
 }
+
+}   // namespace Bxr

@@ -2,10 +2,13 @@
 // A dataset whose rows sit in a TRowStore: the common ground of the in-memory, CSV and SQL
 // datasets. Moving is an index change, so bookmarks and moving back cost nothing.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/RowStore.h"
 
-class TStoredDataSet : public TDataSet {
+namespace Bxr {
+
+class BXR_EXPORT TStoredDataSet : public TDataSet {
     Q_OBJECT
 public:
     explicit TStoredDataSet(TComponent* owner = nullptr);
@@ -41,3 +44,5 @@ protected:
 private:
     QString m_baseDirectory;
 };
+
+}   // namespace Bxr

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+namespace Bxr {
+
 static const QDate dayZero(1899, 12, 30);
 
 double DaysFromDate(const QDate& d)
@@ -149,3 +151,5 @@ bool ParseBoolean(QStringView s, bool& out)
     }
     return false;
 }
+
+}   // namespace Bxr

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <cmath>
 
+namespace Bxr {
+
 struct TCanvas::State {
     QPoint penPos;
 };
@@ -449,3 +451,5 @@ void TCanvas::RestoreDC(int savedLevel)
     m_penPosSynced = false;
     DoRestoreDC(-levels);
 }
+
+}   // namespace Bxr

@@ -6,6 +6,7 @@
 // Text is measured on one reference device (the screen PPI, see Screen.h) with fractional,
 // unhinted metrics, so a layout is the same on every machine and on both back ends.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Rect.h"
 
@@ -17,6 +18,9 @@
 
 class QImage;
 class QPainter;
+
+namespace Bxr {
+
 class TGraphic;
 class TMeasuredFont;
 class TMetafile;
@@ -40,7 +44,7 @@ enum : unsigned {
 // ExtTextOut options as recorded.
 enum : unsigned { ETO_OPAQUE = 0x2, ETO_CLIPPED = 0x4 };
 
-class TCanvas {
+class BXR_EXPORT TCanvas {
 public:
     TCanvas();
     virtual ~TCanvas();
@@ -147,7 +151,7 @@ private:
 // canvas is used; logical pixels map to the painter's current coordinates (set its transform
 // to scale them, e.g. to printer pixels). The canvas saves the painter state at construction
 // and restores it on destruction.
-class TPainterCanvas : public TCanvas {
+class BXR_EXPORT TPainterCanvas : public TCanvas {
 public:
     explicit TPainterCanvas(QPainter* painter);
     ~TPainterCanvas() override;
@@ -177,3 +181,5 @@ private:
     QPainter* m_painter;
     std::unique_ptr<Impl> m_impl;
 };
+
+}   // namespace Bxr

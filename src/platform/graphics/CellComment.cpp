@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace Bxr {
+
 namespace {
 constexpr char kIdentifier[4] = {'B', 'X', 'R', 'C'};
 constexpr quint16 kVersion = 1;
@@ -74,3 +76,5 @@ bool TCellComment::Decode(const TMetafileRecord& record, TCellComment& out)
     std::memcpy(out.Format.data(), p + kFixed, 2u * n);
     return true;
 }
+
+}   // namespace Bxr

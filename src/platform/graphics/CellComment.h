@@ -7,14 +7,17 @@
 // alignment (u8), the element's rectangle on the page (4 x i32), the fill colour (u32 RGB, or
 // 0xFFFFFFFF for none), the raw value (f64), the format codes (u16 count, UTF-16 units).
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/graphics/Rect.h"
 
 #include <QByteArray>
 #include <QString>
 
+namespace Bxr {
+
 class TMetafileRecord;
 
-struct TCellComment {
+struct BXR_EXPORT TCellComment {
     enum TKind : quint8 { ckText, ckNumber, ckDateTime };
     enum TAlign : quint8 { caLeft, caRight, caCenter };
     TKind Kind = ckText;
@@ -30,3 +33,5 @@ struct TCellComment {
     // Reads an EMR_GDICOMMENT of this kind; false for any other record or a damaged one.
     static bool Decode(const TMetafileRecord& record, TCellComment& out);
 };
+
+}   // namespace Bxr

@@ -3,6 +3,8 @@
 #include "platform/core/IdentTable.h"
 #include "platform/graphics/Screen.h"
 
+namespace Bxr {
+
 namespace {
 
 // In the classic order; crSize is an older name of crSizeAll and reads as it.
@@ -46,3 +48,5 @@ const bool registered =
     (RegisterIntegerIdents(QStringLiteral("TCursor"), TIntegerIdents{cursorToIdent, identToCursor}), true);
 
 }   // namespace
+
+}   // namespace Bxr

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <cstring>
 
+namespace Bxr {
+
 namespace {
 quint32 Get32(const uchar* p)
 {
@@ -176,3 +178,5 @@ QByteArray ImageToDib(const QImage& source)
     }
     return out;
 }
+
+}   // namespace Bxr

@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <cmath>
 
+namespace Bxr {
+
 TEmfInfo ValidateEmf(const QByteArray& emf)
 {
     const uchar* p = reinterpret_cast<const uchar*>(emf.constData());
@@ -621,3 +623,5 @@ void PlayEmf(const QByteArray& emf, QPainter& painter, const QRectF& target)
         at += size;
     }
 }
+
+}   // namespace Bxr

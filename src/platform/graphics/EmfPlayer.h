@@ -1,6 +1,7 @@
 #pragma once
 // Checking and playing EMF bytes.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/graphics/Metafile.h"
 
 #include <QByteArray>
@@ -9,7 +10,9 @@
 
 class QPainter;
 
-struct TEmfInfo {
+namespace Bxr {
+
+struct BXR_EXPORT TEmfInfo {
     int Width = 0;   // frame size in reference pixels
     int Height = 0;
     int MMWidth = 0;   // frame size in 0.01 mm
@@ -20,7 +23,9 @@ struct TEmfInfo {
 
 // The header's sizes after checking the whole record chain; raises EInvalidGraphic for data
 // that is not a complete EMF (bad header, a record leaving the data, no EMR_EOF).
-TEmfInfo ValidateEmf(const QByteArray& emf);
+BXR_EXPORT TEmfInfo ValidateEmf(const QByteArray& emf);
 // Plays the records so that the frame fills target. Unknown records are skipped; malformed
 // ones end the playback.
-void PlayEmf(const QByteArray& emf, QPainter& painter, const QRectF& target);
+BXR_EXPORT void PlayEmf(const QByteArray& emf, QPainter& painter, const QRectF& target);
+
+}   // namespace Bxr

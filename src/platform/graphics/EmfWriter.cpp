@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <cmath>
 
+namespace Bxr {
+
 void TEmfWriter::Pen(quint32 handle, int style, int width, int color)
 {
     if (width > 1) {
@@ -154,3 +156,5 @@ QByteArray TEmfWriter::Finish(const TRect& bounds, const TRect& frame, const TRe
     m_records = 1;
     return out;
 }
+
+}   // namespace Bxr

@@ -1,6 +1,7 @@
 #pragma once
 // Appends EMF records to a byte buffer; shared by the metafile canvas and the WMF reader.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/graphics/Metafile.h"
 
 #include <QByteArray>
@@ -8,7 +9,9 @@
 #include <cstring>
 #include <vector>
 
-class TEmfWriter {
+namespace Bxr {
+
+class BXR_EXPORT TEmfWriter {
 public:
     TEmfWriter()
     {
@@ -71,7 +74,9 @@ private:
 };
 
 // Inclusive device bounds of a rectangle (an empty one gives (0, 0, -1, -1)).
-inline TRect InclusiveBounds(const TRect& r)
+BXR_EXPORT inline TRect InclusiveBounds(const TRect& r)
 {
     return r.IsEmpty() ? TRect(0, 0, -1, -1) : TRect(r.Left, r.Top, r.Right - 1, r.Bottom - 1);
 }
+
+}   // namespace Bxr

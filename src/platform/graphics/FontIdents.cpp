@@ -2,6 +2,8 @@
 #include "platform/component/PropertyKind.h"
 #include "platform/graphics/Graphics.h"
 
+namespace Bxr {
+
 namespace {
 
 const bool registered =
@@ -11,3 +13,5 @@ const bool registered =
      true);
 
 }   // namespace
+
+}   // namespace Bxr

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QTextLayout>
 
+namespace Bxr {
+
 namespace {
 
 struct TCoverageState {
@@ -80,3 +82,5 @@ void NoteGlyphCoverage(const TFont& font, const QString& text)
         }
     }
 }
+
+}   // namespace Bxr

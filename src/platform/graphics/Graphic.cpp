@@ -7,6 +7,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+namespace Bxr {
+
 void TGraphic::LoadFromFile(const QString& fileName)
 {
     QFile f(fileName);
@@ -127,3 +129,5 @@ void TRasterGraphic::Assign(const TPersistent* source)
     m_image = r->m_image;
     m_original = r->metaObject() == metaObject() ? r->m_original : QByteArray();
 }
+
+}   // namespace Bxr

@@ -3,6 +3,7 @@
 // metafiles (Metafile.h).
 
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/Rect.h"
 
@@ -11,15 +12,18 @@
 #include <QString>
 
 class QIODevice;
+
+namespace Bxr {
+
 class TCanvas;
 
 // A graphic file or stream that cannot be read: unknown format, truncated or corrupt data.
-class EInvalidGraphic : public Exception {
+class BXR_EXPORT EInvalidGraphic : public Exception {
 public:
     using Exception::Exception;
 };
 
-class TGraphic : public TPersistent {
+class BXR_EXPORT TGraphic : public TPersistent {
     Q_OBJECT
 public:
     explicit TGraphic(QObject* parent = nullptr) : TPersistent(parent) {}
@@ -41,7 +45,7 @@ public:
 };
 
 // Raster image; the subclasses differ only in the file format they write.
-class TRasterGraphic : public TGraphic {
+class BXR_EXPORT TRasterGraphic : public TGraphic {
     Q_OBJECT
 public:
     explicit TRasterGraphic(QObject* parent = nullptr) : TGraphic(parent) {}
@@ -66,7 +70,7 @@ private:
     QImage m_image;
 };
 
-class TBitmap : public TRasterGraphic {
+class BXR_EXPORT TBitmap : public TRasterGraphic {
     Q_OBJECT
 public:
     explicit TBitmap(QObject* parent = nullptr) : TRasterGraphic(parent) {}
@@ -74,7 +78,7 @@ public:
     TGraphic* CreateEmpty(QObject* parent) const override { return new TBitmap(parent); }
 };
 
-class TJPEGImage : public TRasterGraphic {
+class BXR_EXPORT TJPEGImage : public TRasterGraphic {
     Q_OBJECT
 public:
     explicit TJPEGImage(QObject* parent = nullptr) : TRasterGraphic(parent) {}
@@ -82,7 +86,7 @@ public:
     TGraphic* CreateEmpty(QObject* parent) const override { return new TJPEGImage(parent); }
 };
 
-class TPngImage : public TRasterGraphic {
+class BXR_EXPORT TPngImage : public TRasterGraphic {
     Q_OBJECT
 public:
     explicit TPngImage(QObject* parent = nullptr) : TRasterGraphic(parent) {}
@@ -90,7 +94,7 @@ public:
     TGraphic* CreateEmpty(QObject* parent) const override { return new TPngImage(parent); }
 };
 
-class TGIFImage : public TRasterGraphic {
+class BXR_EXPORT TGIFImage : public TRasterGraphic {
     Q_OBJECT
 public:
     explicit TGIFImage(QObject* parent = nullptr) : TRasterGraphic(parent) {}
@@ -98,10 +102,12 @@ public:
     TGraphic* CreateEmpty(QObject* parent) const override { return new TGIFImage(parent); }
 };
 
-class TIcon : public TRasterGraphic {
+class BXR_EXPORT TIcon : public TRasterGraphic {
     Q_OBJECT
 public:
     explicit TIcon(QObject* parent = nullptr) : TRasterGraphic(parent) {}
     const char* FileFormat() const override { return "ICO"; }
     TGraphic* CreateEmpty(QObject* parent) const override { return new TIcon(parent); }
 };
+
+}   // namespace Bxr

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <cmath>
 
+namespace Bxr {
+
 namespace {
 // Fixed values of the system colours (a classic light desktop scheme), 0x00BBGGRR.
 constexpr int kSystemColors[] = {
@@ -277,3 +279,5 @@ QString ResolveFontFamily(const QString& name)
     auto it = map.find(name.trimmed().toLower());
     return it == map.end() ? name : it.value();
 }
+
+}   // namespace Bxr

@@ -7,18 +7,21 @@
 
 #include "platform/component/Color.h"
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <QColor>
 #include <QFont>
 #include <functional>
 
+namespace Bxr {
+
 // Resolves system colours to their fixed RGB value (the same on every machine) and returns the
 // 0x00BBGGRR value; clNone and clDefault give white.
-int ColorToRGB(TColor color);
-QColor ColorToQColor(TColor color);
-TColor QColorToColor(const QColor& color);
+BXR_EXPORT int ColorToRGB(TColor color);
+BXR_EXPORT QColor ColorToQColor(TColor color);
+BXR_EXPORT TColor QColorToColor(const QColor& color);
 
-class TGraphicsObject : public TPersistent {
+class BXR_EXPORT TGraphicsObject : public TPersistent {
     Q_OBJECT
 public:
     explicit TGraphicsObject(QObject* parent = nullptr) : TPersistent(parent) {}
@@ -32,7 +35,7 @@ private:
     quint64 m_generation = 1;
 };
 
-class TPen : public TGraphicsObject {
+class BXR_EXPORT TPen : public TGraphicsObject {
     Q_OBJECT
 public:
     enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
@@ -86,7 +89,7 @@ private:
     int m_width = 1;
 };
 
-class TBrush : public TGraphicsObject {
+class BXR_EXPORT TBrush : public TGraphicsObject {
     Q_OBJECT
 public:
     enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
@@ -112,7 +115,7 @@ private:
     TBrushStyle m_style = bsSolid;
 };
 
-class TFont : public TGraphicsObject {
+class BXR_EXPORT TFont : public TGraphicsObject {
     Q_OBJECT
 public:
     enum TFontStyle { fsBold = 0x1, fsItalic = 0x2, fsUnderline = 0x4, fsStrikeOut = 0x8 };
@@ -199,9 +202,11 @@ constexpr TFontPitch fpDefault = TFont::fpDefault, fpVariable = TFont::fpVariabl
 
 // Font charsets by their classic identifiers ("DEFAULT_CHARSET" 1, "RUSSIAN_CHARSET" 204 ...),
 // as the stream writes Font.Charset.
-bool CharsetToIdent(int charset, QString& ident);
-bool IdentToCharset(const QString& ident, int& charset);
+BXR_EXPORT bool CharsetToIdent(int charset, QString& ident);
+BXR_EXPORT bool IdentToCharset(const QString& ident, int& charset);
 
 // "Arial", "Times New Roman", "Courier New" (and a few other common names) → the metric
 // compatible Liberation families; other names pass through.
-QString ResolveFontFamily(const QString& name);
+BXR_EXPORT QString ResolveFontFamily(const QString& name);
+
+}   // namespace Bxr

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace Bxr {
+
 // ---- TMetafileRecord --------------------------------------------------------------------------
 
 quint32 TMetafileRecord::U32(quint32 offset) const
@@ -419,3 +421,5 @@ void TMetafile::Draw(TCanvas& canvas, const TRect& dest, const TRect& source) co
     canvas.PlayMetafile(whole, *this);
     canvas.RestoreDC();
 }
+
+}   // namespace Bxr

@@ -4,6 +4,7 @@
 // object handle table. Playback: Play onto any QPainter rectangle. Files: .emf as is, .wmf as
 // standard 16-bit records behind a placeable header (converted both ways).
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Graphic.h"
 
@@ -17,6 +18,8 @@
 
 class QIODevice;
 class QPainter;
+
+namespace Bxr {
 
 // Record types used here (values of the published EMF record layout).
 enum : quint32 {
@@ -88,7 +91,7 @@ enum : quint32 {
 };
 
 // The logical font of a font object (EMR_EXTCREATEFONTINDIRECTW).
-struct TMetafileFont {
+struct BXR_EXPORT TMetafileFont {
     int Height = 0;
     int Width = 0;
     int Escapement = 0;   // tenths of a degree
@@ -103,7 +106,7 @@ struct TMetafileFont {
 };
 
 // Decoded EMR_EXTTEXTOUTW / EMR_EXTTEXTOUTA.
-struct TMetafileText {
+struct BXR_EXPORT TMetafileText {
     TRect Bounds;   // record bounds (inclusive-inclusive as stored)
     QPoint Reference;   // reference point
     unsigned Options = 0;   // ETO_ flags
@@ -113,7 +116,7 @@ struct TMetafileText {
 };
 
 // A view of one record inside a metafile's bytes; valid while the metafile is unchanged.
-class TMetafileRecord {
+class BXR_EXPORT TMetafileRecord {
 public:
     TMetafileRecord(const uchar* data, quint32 size) : m_data(data), m_size(size) {}
     quint32 Type() const { return U32(0); }
@@ -143,7 +146,7 @@ private:
 };
 
 // Objects created and selected so far during an enumeration.
-class TMetafileHandleTable {
+class BXR_EXPORT TMetafileHandleTable {
 public:
     struct Object {
         quint32 Type = 0;   // the creating record's type, 0 for a free slot
@@ -170,7 +173,7 @@ private:
 // Enumeration callback: return false to stop.
 using TMetafileRecordProc = std::function<bool(const TMetafileRecord& record, const TMetafileHandleTable& handles)>;
 
-class TMetafile : public TGraphic {
+class BXR_EXPORT TMetafile : public TGraphic {
     Q_OBJECT
 public:
     explicit TMetafile(QObject* parent = nullptr);
@@ -230,7 +233,7 @@ private:
 };
 
 // The device a metafile is recorded for: its resolution and size.
-struct TReferenceDevice {
+struct BXR_EXPORT TReferenceDevice {
     int PixelsPerInch = 96;
     QSize SizePixels = QSize(1920, 1440);
     static TReferenceDevice ScreenDevice();   // the screen at Screen()->PixelsPerInch()
@@ -240,7 +243,7 @@ struct TReferenceDevice {
 // or the canvas is destroyed (drawing after Finish is ignored). The metafile's Width/Height
 // (if set) give the frame; otherwise the bounds of what was drawn. Equal drawings give equal
 // bytes.
-class TMetafileCanvas : public TCanvas {
+class BXR_EXPORT TMetafileCanvas : public TCanvas {
 public:
     TMetafileCanvas(TMetafile* metafile, const TReferenceDevice& device = TReferenceDevice::ScreenDevice(),
                     const QString& createdBy = QString(), const QString& description = QString());
@@ -276,3 +279,5 @@ private:
     TMetafile* m_metafile;
     std::unique_ptr<Recorder> m_rec;
 };
+
+}   // namespace Bxr

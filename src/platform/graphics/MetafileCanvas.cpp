@@ -10,6 +10,8 @@
 #include <QImage>
 #include <cmath>
 
+namespace Bxr {
+
 namespace {
 
 constexpr quint32 kStock = 0x80000000;
@@ -628,3 +630,5 @@ void TMetafileCanvas::DoComment(const QByteArray& data)
     TEmfWriter::Put32(p + 8, n);
     std::memcpy(p + 12, data.constData(), n);
 }
+
+}   // namespace Bxr

@@ -2,6 +2,8 @@
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/QtGdi.h"
 
+namespace Bxr {
+
 class TPainterCanvas::Impl {
 public:
     explicit Impl(QPainter* p) : Gdi(p) {}
@@ -146,3 +148,5 @@ void TPainterCanvas::DoRestoreDC(int relative)
     m_impl->Gdi.Restore(relative);
     m_impl->FontGen = 0;
 }
+
+}   // namespace Bxr

@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QFile>
 
+namespace Bxr {
+
 TPicture::TPicture(QObject* parent) : TPersistent(parent) {}
 
 TPicture::~TPicture() = default;
@@ -184,3 +186,5 @@ void TPicture::DefineProperties(TFiler& filer)
         QStringLiteral("Data"), [this](const QByteArray& d) { ReadData(d); }, [this]() { return WriteData(); },
         !Empty());
 }
+
+}   // namespace Bxr

@@ -2,13 +2,16 @@
 // A picture holds one graphic of any supported kind, chosen by the file's content:
 // BMP, JPEG, PNG, GIF, ICO (raster) or EMF / WMF (TMetafile).
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/graphics/Graphic.h"
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
 
-class TPicture : public TPersistent {
+namespace Bxr {
+
+class BXR_EXPORT TPicture : public TPersistent {
     Q_OBJECT
 public:
     explicit TPicture(QObject* parent = nullptr);
@@ -46,3 +49,5 @@ private:
     void Take(TGraphic* graphic);
     TGraphic* m_graphic = nullptr;
 };
+
+}   // namespace Bxr

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <cmath>
 
+namespace Bxr {
+
 namespace {
 
 QColor Rgb(int c)
@@ -537,3 +539,5 @@ void TQtGdi::Restore(int relative)
     }
     m_transform = m_p->transform() * m_base.inverted();
 }
+
+}   // namespace Bxr

@@ -3,6 +3,7 @@
 // QPainter canvas and the metafile player use, so both draw records the same way.
 // All coordinates are logical; the painter's base transform maps them to its device.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/graphics/Metafile.h"
 
 #include <QList>
@@ -10,16 +11,18 @@
 #include <QPointF>
 #include <QTransform>
 
+namespace Bxr {
+
 class TMeasuredFont;
 
-struct TGdiPen {
+struct BXR_EXPORT TGdiPen {
     int Style = 0;   // PS_ values (low byte)
     int Width = 0;
     int Color = 0;   // 0x00BBGGRR
     bool operator==(const TGdiPen& o) const { return Style == o.Style && Width == o.Width && Color == o.Color; }
 };
 
-struct TGdiBrush {
+struct BXR_EXPORT TGdiBrush {
     int Style = 0;   // BS_SOLID 0, BS_NULL 1, BS_HATCHED 2, BS_PATTERN 3 (as image)
     int Color = 0xFFFFFF;
     int Hatch = 0;
@@ -27,12 +30,12 @@ struct TGdiBrush {
 };
 
 // Pen and brush values of the canvas attributes, as recorded.
-TGdiPen GdiPenOf(const TPen& pen);
-TGdiBrush GdiBrushOf(const TBrush& brush);
-TMetafileFont GdiFontOf(const TFont& font);
-int Rop2Of(TPenMode mode);
+BXR_EXPORT TGdiPen GdiPenOf(const TPen& pen);
+BXR_EXPORT TGdiBrush GdiBrushOf(const TBrush& brush);
+BXR_EXPORT TMetafileFont GdiFontOf(const TFont& font);
+BXR_EXPORT int Rop2Of(TPenMode mode);
 
-class TQtGdi {
+class BXR_EXPORT TQtGdi {
 public:
     explicit TQtGdi(QPainter* painter);
     ~TQtGdi();
@@ -92,3 +95,5 @@ private:
     State m_dc;
     QList<State> m_saved;
 };
+
+}   // namespace Bxr

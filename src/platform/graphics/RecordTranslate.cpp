@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace Bxr {
+
 namespace {
 
 struct Mover {
@@ -176,3 +178,5 @@ TRect RecordBounds(const TMetafileRecord& rec)
     default: return TRect();
     }
 }
+
+}   // namespace Bxr

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Bxr {
+
 TRect TRect::Normalized() const
 {
     return TRect(std::min(Left, Right), std::min(Top, Bottom), std::max(Left, Right), std::max(Top, Bottom));
@@ -23,3 +25,5 @@ TRect TRect::United(const TRect& o) const
     }
     return TRect(std::min(Left, o.Left), std::min(Top, o.Top), std::max(Right, o.Right), std::max(Bottom, o.Bottom));
 }
+
+}   // namespace Bxr

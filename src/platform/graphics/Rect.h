@@ -2,13 +2,17 @@
 // The classic rectangle: Right and Bottom are the first column and row outside it, so
 // Width = Right - Left. (QRect's right() is the last column inside; keep the two apart.)
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <algorithm>
 #include <climits>
 
-struct TRect {
+namespace Bxr {
+
+struct BXR_EXPORT TRect {
     int Left = 0;
     int Top = 0;
     int Right = 0;
@@ -52,7 +56,9 @@ struct TRect {
     friend constexpr bool operator!=(const TRect& a, const TRect& b) { return !(a == b); }
 };
 
-inline TRect Rect(int left, int top, int right, int bottom)
+BXR_EXPORT inline TRect Rect(int left, int top, int right, int bottom)
 {
     return TRect(left, top, right, bottom);
 }
+
+}   // namespace Bxr

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+namespace Bxr {
+
 namespace {
 int PpiFromEnvironment()
 {
@@ -124,3 +126,5 @@ TBusyCursor::~TBusyCursor()
 {
     Screen()->SetCursor(m_previous);
 }
+
+}   // namespace Bxr

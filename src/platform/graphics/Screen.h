@@ -3,10 +3,13 @@
 // headless: nothing here needs a window system.
 
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
 
 #include <QCursor>
 #include <QHash>
 #include <QString>
+
+namespace Bxr {
 
 using TCursor = int;
 constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSize = -22, crSizeNESW = -6,
@@ -14,7 +17,7 @@ constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBea
                   crNoDrop = -13, crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17, crNo = -18,
                   crAppStart = -19, crHelp = -20, crHandPoint = -21, crSizeAll = -22;
 
-class TScreen : public QObject {
+class BXR_EXPORT TScreen : public QObject {
     Q_OBJECT
 public:
     TScreen();
@@ -34,9 +37,9 @@ private:
     QHash<int, QCursor> m_custom;
 };
 
-TScreen* Screen();
+BXR_EXPORT TScreen* Screen();
 
-class TApplication : public TComponent {
+class BXR_EXPORT TApplication : public TComponent {
     Q_OBJECT
 public:
     explicit TApplication(TComponent* owner = nullptr) : TComponent(owner) {}
@@ -58,10 +61,10 @@ private:
     TComponent* m_mainForm = nullptr;
 };
 
-TApplication* Application();
+BXR_EXPORT TApplication* Application();
 
 // Shows the hourglass for its lifetime and puts the previous cursor back.
-class TBusyCursor {
+class BXR_EXPORT TBusyCursor {
 public:
     TBusyCursor();
     ~TBusyCursor();
@@ -71,3 +74,5 @@ public:
 private:
     TCursor m_previous;
 };
+
+}   // namespace Bxr

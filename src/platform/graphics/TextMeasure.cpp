@@ -5,6 +5,8 @@
 #include <list>
 #include <unordered_map>
 
+namespace Bxr {
+
 TMeasuredFont::TMeasuredFont(const QFont& font) : m_font(font), m_metrics(font)
 {
     m_ascent = m_metrics.ascent();
@@ -178,3 +180,5 @@ int MeasuredFontCacheCount()
 {
     return int(Cache().order.size());
 }
+
+}   // namespace Bxr

@@ -2,6 +2,7 @@
 // Text metrics on the reference device: one measured font per distinct logical font, kept in a
 // bounded cache of the most recently used ones (a file may name any number of fonts).
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/graphics/Graphics.h"
 
 #include <QFont>
@@ -11,7 +12,9 @@
 #include <QString>
 #include <memory>
 
-class TMeasuredFont {
+namespace Bxr {
+
+class BXR_EXPORT TMeasuredFont {
 public:
     explicit TMeasuredFont(const QFont& font);
     const QFont& Font() const { return m_font; }
@@ -60,14 +63,16 @@ using TMeasuredFontPtr = std::shared_ptr<const TMeasuredFont>;
 
 // The measured font of a logical font (name, height, style, pitch); escapement is ignored.
 // The cache may drop a font at any later call: hold the pointer while using the font.
-TMeasuredFontPtr MeasuredFont(const QString& name, int height, int styleBits, int pitch);
-inline TMeasuredFontPtr MeasuredFont(const TFont& f)
+BXR_EXPORT TMeasuredFontPtr MeasuredFont(const QString& name, int height, int styleBits, int pitch);
+BXR_EXPORT inline TMeasuredFontPtr MeasuredFont(const TFont& f)
 {
     return MeasuredFont(f.Name(), f.Height(), int(f.Style()), int(f.Pitch()));
 }
 // How many measured fonts the cache keeps at most, and how many it holds now.
 constexpr int kMeasuredFontCacheLimit = 256;
-int MeasuredFontCacheCount();
+BXR_EXPORT int MeasuredFontCacheCount();
 // The Qt font of a logical font as a TFont would give it (for players of foreign records).
-QFont LogicalFontToQFont(const QString& name, int height, int weight, bool italic, bool underline, bool strikeOut,
-                         int pitch);
+BXR_EXPORT QFont LogicalFontToQFont(const QString& name, int height, int weight, bool italic, bool underline,
+                                    bool strikeOut, int pitch);
+
+}   // namespace Bxr

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace Bxr {
+
 namespace {
 
 EInvalidGraphic damaged(const QString& what)
@@ -396,3 +398,5 @@ QByteArray WmfToEmf(const QByteArray& wmf, TEmfInfo* info)
 {
     return WmfToEmfConverter(wmf).Convert(info);
 }
+
+}   // namespace Bxr

@@ -1,7 +1,11 @@
 #pragma once
 // The 16-bit metafile record numbers the converters read and write.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QtGlobal>
+
+namespace Bxr {
 
 enum WmfRecord : quint16 {
     META_EOF = 0x0000,
@@ -45,3 +49,5 @@ enum WmfRecord : quint16 {
     META_DIBSTRETCHBLT = 0x0B41,
     META_STRETCHDIB = 0x0F43,
 };
+
+}   // namespace Bxr

@@ -9,6 +9,8 @@
 #include <QTransform>
 #include <cmath>
 
+namespace Bxr {
+
 namespace {
 
 qint16 clamp16(double v)
@@ -392,3 +394,5 @@ QByteArray EmfToWmf(const TMetafile& metafile)
     file.append(c.out.body);
     return file;
 }
+
+}   // namespace Bxr

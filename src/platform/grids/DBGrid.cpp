@@ -8,6 +8,8 @@
 #include <QItemSelectionModel>
 #include <cmath>
 
+namespace Bxr {
+
 // -- columns --
 
 TColumnTitle::TColumnTitle(TDBGrid* grid) : m_grid(grid), m_font(std::make_unique<TFont>())
@@ -348,3 +350,5 @@ void TDBGrid::SelectionChanged()
     m_selected->m_rows = kept;
     m_selected->m_items = items;
 }
+
+}   // namespace Bxr

@@ -5,6 +5,7 @@
 // are kept as bookmarks.
 
 #include "platform/component/Alignment.h"
+#include "platform/core/BxrGlobal.h"
 #include "platform/data/DataSet.h"
 #include "platform/graphics/Graphics.h"
 
@@ -13,10 +14,13 @@
 #include <memory>
 
 #include "platform/grids/GridDataSource.h"
+
+namespace Bxr {
+
 class TDataSetModel;
 class TDBGrid;
 
-class TColumnTitle {
+class BXR_EXPORT TColumnTitle {
 public:
     explicit TColumnTitle(TDBGrid* grid);
     QString Caption() const;   // the field's display name unless set
@@ -34,7 +38,7 @@ private:
     std::unique_ptr<TFont> m_font;
 };
 
-class TColumn {
+class BXR_EXPORT TColumn {
 public:
     TColumn(TDBGrid* grid, int index);
 
@@ -69,7 +73,7 @@ private:
 
 // The grid's columns. Without columns added by the program, the grid shows one default column
 // per visible field of its dataset (rebuilt whenever the dataset's fields change).
-class TDBGridColumns {
+class BXR_EXPORT TDBGridColumns {
 public:
     explicit TDBGridColumns(TDBGrid* grid) : m_grid(grid) {}
     int Count() const { return int(m_items.size()); }
@@ -88,7 +92,7 @@ private:
 };
 
 // The selected rows of a grid, as bookmarks of its dataset, in the order they were selected.
-class TBookmarkList {
+class BXR_EXPORT TBookmarkList {
 public:
     explicit TBookmarkList(TDBGrid* grid) : m_grid(grid) {}
     int Count() const { return int(m_items.size()); }
@@ -120,7 +124,7 @@ enum TDBGridOption {
 Q_DECLARE_FLAGS(TDBGridOptions, TDBGridOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TDBGridOptions)
 
-class TDBGrid : public QTableView {
+class BXR_EXPORT TDBGrid : public QTableView {
     Q_OBJECT
 public:
     explicit TDBGrid(QWidget* parent = nullptr);
@@ -170,3 +174,5 @@ private:
     int m_frozenCols = 0;
     bool m_syncing = false;
 };
+
+}   // namespace Bxr

@@ -1,5 +1,7 @@
 #include "platform/grids/DataSetModel.h"
 
+namespace Bxr {
+
 TDataSetModel::TDataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TDataSetModel::SetDataSet(TDataSet* dataSet)
@@ -177,3 +179,5 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
     }
     return section < m_titles.size() ? m_titles.at(section) : m_fieldNames.value(section);
 }
+
+}   // namespace Bxr

@@ -3,13 +3,16 @@
 // display texts. It follows the dataset: a change of its records or fields resets the model,
 // a move of its current record is reported through currentRecordMoved.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/data/DataSet.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <vector>
 
-class TDataSetModel : public QAbstractTableModel {
+namespace Bxr {
+
+class BXR_EXPORT TDataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit TDataSetModel(QObject* parent = nullptr);
@@ -54,3 +57,5 @@ private:
     int m_fieldCount = 0;
     bool m_reading = false;
 };
+
+}   // namespace Bxr

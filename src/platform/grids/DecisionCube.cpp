@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 
+namespace Bxr {
+
 namespace {
 
 // Dimension values order as numbers where both are numbers, else as texts.
@@ -304,3 +306,5 @@ void TDecisionGrid::FontChanged()
     setFont(m_font->ToQFont());
     m_model->Reset();
 }
+
+}   // namespace Bxr

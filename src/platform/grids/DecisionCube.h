@@ -4,6 +4,7 @@
 // decision grid shows it with the dimension values as caption rows and columns.
 
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
 #include "platform/graphics/Graphics.h"
 
 #include <QMap>
@@ -13,12 +14,14 @@
 #include <memory>
 #include <vector>
 
+namespace Bxr {
+
 class TDataSet;
 class TDecisionGridModel;
 
 enum TDecisionSummary { dsCount, dsSum, dsAverage };
 
-class TDecisionCube : public TComponent {
+class BXR_EXPORT TDecisionCube : public TComponent {
     Q_OBJECT
 public:
     explicit TDecisionCube(TComponent* owner = nullptr);
@@ -76,7 +79,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TDecisionGridOptions)
 // Shows a cube. Cells are addressed with the captions at negative indices: caption rows
 // -FixedRows..-1 and data rows 0..RowCount-FixedRows-1; caption columns -FixedCols..-1 and
 // data columns 0..ColCount-FixedCols-1. RowCount and ColCount include the captions.
-class TDecisionGrid : public QTableView {
+class BXR_EXPORT TDecisionGrid : public QTableView {
     Q_OBJECT
 public:
     explicit TDecisionGrid(QWidget* parent = nullptr);
@@ -115,3 +118,5 @@ private:
     std::unique_ptr<TFont> m_labelFont;
     TDecisionGridModel* m_model;
 };
+
+}   // namespace Bxr

@@ -3,6 +3,8 @@
 #include "platform/component/ClassRegistry.h"
 #include "platform/data/DataSet.h"
 
+namespace Bxr {
+
 TDataSource::TDataSource(TComponent* owner) : TComponent(owner) {}
 
 TDataSource::~TDataSource()
@@ -47,3 +49,5 @@ void TDataSource::Notification(TComponent* component, TOperation operation)
 namespace {
 const bool registered = (RegisterClass<TDataSource>(), true);
 }
+
+}   // namespace Bxr

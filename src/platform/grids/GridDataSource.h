@@ -3,10 +3,13 @@
 // data source names the dataset.
 
 #include "platform/component/Component.h"
+#include "platform/core/BxrGlobal.h"
+
+namespace Bxr {
 
 class TDataSet;
 
-class TDataSource : public TComponent {
+class BXR_EXPORT TDataSource : public TComponent {
     Q_OBJECT
     Q_PROPERTY(TDataSet* DataSet READ DataSet WRITE SetDataSet)
     Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
@@ -30,3 +33,5 @@ private:
     TDataSet* m_dataSet = nullptr;
     bool m_enabled = true;
 };
+
+}   // namespace Bxr

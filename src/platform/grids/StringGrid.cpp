@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QPalette>
 
+namespace Bxr {
+
 class TStringGridModel : public QAbstractTableModel {
 public:
     TStringGridModel(TStringGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
@@ -151,3 +153,5 @@ void TStringGrid::FontChanged()
 {
     setFont(m_font->ToQFont());
 }
+
+}   // namespace Bxr

@@ -2,10 +2,13 @@
 // The string grid: a table of texts addressed by (column, row), with fixed rows and columns at
 // the top and left (shown shaded, used as titles), column widths and line options.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/graphics/Graphics.h"
 
 #include <QTableView>
 #include <memory>
+
+namespace Bxr {
 
 class TStringGridModel;
 
@@ -18,7 +21,7 @@ enum TGridOption {
 Q_DECLARE_FLAGS(TGridOptions, TGridOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TGridOptions)
 
-class TStringGrid : public QTableView {
+class BXR_EXPORT TStringGrid : public QTableView {
     Q_OBJECT
 public:
     explicit TStringGrid(QWidget* parent = nullptr);
@@ -64,3 +67,5 @@ private:
     std::unique_ptr<TFont> m_font;
     TStringGridModel* m_model;
 };
+
+}   // namespace Bxr

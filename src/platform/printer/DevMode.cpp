@@ -3,6 +3,8 @@
 #include <QList>
 #include <QPair>
 
+namespace Bxr {
+
 namespace {
 
 // Where Qt's own numbering of the classic codes names a different sheet than the one the
@@ -145,3 +147,5 @@ QByteArray DevModeInputSlot(int bin)
         if (row.bin == bin) return row.slot;
     return QByteArray();
 }
+
+}   // namespace Bxr

@@ -5,10 +5,14 @@
 // A member is meaningful only when its DM_ flag is in dmFields. Paper width and length are in
 // tenths of a millimetre and describe the sheet as fed (portrait), whatever the orientation.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QtGlobal>
+
+namespace Bxr {
 
 constexpr quint32 DM_ORIENTATION = 0x1;
 constexpr quint32 DM_PAPERSIZE = 0x2;
@@ -75,7 +79,7 @@ constexpr qint16 DMBIN_LARGECAPACITY = 11;
 constexpr qint16 DMBIN_CASSETTE = 14;
 constexpr qint16 DMBIN_FORMSOURCE = 15;
 
-struct TDevMode {
+struct BXR_EXPORT TDevMode {
     quint32 dmFields = 0;
     qint16 dmOrientation = 0;
     qint16 dmPaperSize = 0;
@@ -92,20 +96,22 @@ struct TDevMode {
 };
 
 // The paper of a DMPAPER code; an invalid QPageSize for DMPAPER_USER and unknown codes.
-QPageSize DevModePageSize(int paperCode);
+BXR_EXPORT QPageSize DevModePageSize(int paperCode);
 // The DMPAPER code of a page size, DMPAPER_USER when none fits.
-int DevModePaperCode(const QPageSize& size);
+BXR_EXPORT int DevModePaperCode(const QPageSize& size);
 // A sheet of width × length tenths of a millimetre (portrait); a standard size when it is one.
-QPageSize DevModeCustomPageSize(int width, int length);
+BXR_EXPORT QPageSize DevModeCustomPageSize(int width, int length);
 
-QPageLayout::Orientation DevModeOrientation(int code);
-int DevModeOrientationCode(QPageLayout::Orientation orientation);
+BXR_EXPORT QPageLayout::Orientation DevModeOrientation(int code);
+BXR_EXPORT int DevModeOrientationCode(QPageLayout::Orientation orientation);
 
 // 0 for a code that names no duplex mode.
-QPrinter::DuplexMode DevModeDuplex(int code, bool* ok = nullptr);
-int DevModeDuplexCode(QPrinter::DuplexMode mode, QPageLayout::Orientation orientation);
+BXR_EXPORT QPrinter::DuplexMode DevModeDuplex(int code, bool* ok = nullptr);
+BXR_EXPORT int DevModeDuplexCode(QPrinter::DuplexMode mode, QPageLayout::Orientation orientation);
 
 // Trays: the DMBIN code of a PPD InputSlot name (0 when it names no classic tray) and the PPD
 // name of a DMBIN code (empty for an unknown code).
-int DevModeBinCode(const QByteArray& inputSlot);
-QByteArray DevModeInputSlot(int bin);
+BXR_EXPORT int DevModeBinCode(const QByteArray& inputSlot);
+BXR_EXPORT QByteArray DevModeInputSlot(int bin);
+
+}   // namespace Bxr

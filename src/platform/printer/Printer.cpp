@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace Bxr {
+
 namespace {
 
 const char* const kPdfFileKey = "Printer/PdfFile";
@@ -482,3 +484,5 @@ TPrinter* Printer()
     static TPrinter printer;
     return &printer;
 }
+
+}   // namespace Bxr

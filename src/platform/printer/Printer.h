@@ -12,12 +12,15 @@
 // (with orientation applied) and the printable area inside the printer's margins, in device
 // pixels. The canvas draws in device pixels with (0, 0) at the top-left of the printable area.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/printer/DevMode.h"
 #include "platform/printer/PrinterError.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
+
+namespace Bxr {
 
 class TCanvas;
 
@@ -35,7 +38,7 @@ enum : int {
 
 enum TPrinterOrientation { poPortrait, poLandscape };
 
-class TPrinter {
+class BXR_EXPORT TPrinter {
 public:
     TPrinter();
     ~TPrinter();
@@ -122,4 +125,6 @@ private:
 };
 
 // The process-wide printer, created at first use.
-TPrinter* Printer();
+BXR_EXPORT TPrinter* Printer();
+
+}   // namespace Bxr

@@ -1,11 +1,16 @@
 #pragma once
 // The error every printer operation raises.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/core/Exception.h"
 
 #include <QString>
 
-class EPrinter : public Exception {
+namespace Bxr {
+
+class BXR_EXPORT EPrinter : public Exception {
 public:
     using Exception::Exception;
 };
+
+}   // namespace Bxr

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace Bxr {
+
 int SpoolFile(const QString& queue, const QString& file, const QString& title, const TSpoolOptions& options)
 {
     std::vector<cups_option_t> opts;
@@ -50,3 +52,5 @@ TQueueDetails QueueDetails(const QString& queue)
     return details;
 }
 #pragma GCC diagnostic pop
+
+}   // namespace Bxr

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+namespace Bxr {
+
 namespace {
 bool IsBinary(const QByteArray& data)
 {
@@ -57,3 +59,5 @@ TRichTextContent DetectRichTextContent(const QByteArray& data)
     }
     return LooksLikeHtml(DecodeRichTextSource(data)) ? rcHtml : rcPlainText;
 }
+
+}   // namespace Bxr

@@ -10,11 +10,17 @@
 //    ("<p>", "<div class=...>", "<b>", "<table>" ...). Case does not matter.
 // 4. Anything else is plain text.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QByteArray>
 #include <QString>
 
+namespace Bxr {
+
 enum TRichTextContent { rcRtf, rcHtml, rcPlainText, rcBinary };
 
-TRichTextContent DetectRichTextContent(const QByteArray& data);
+BXR_EXPORT TRichTextContent DetectRichTextContent(const QByteArray& data);
 // The text of data that is not RTF, decoded as described above.
-QString DecodeRichTextSource(const QByteArray& data, int codePage = 1252);
+BXR_EXPORT QString DecodeRichTextSource(const QByteArray& data, int codePage = 1252);
+
+}   // namespace Bxr

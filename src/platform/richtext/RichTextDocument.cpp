@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <cmath>
 
+namespace Bxr {
+
 TRichTextDocument::TRichTextDocument() : m_font(std::make_unique<TFont>()) {}
 
 TRichTextDocument::~TRichTextDocument() = default;
@@ -116,3 +118,5 @@ int TRichTextDocument::MeasureHeight(int widthPx) const
     LayOut(widthPx);
     return int(std::ceil(m_doc->documentLayout()->documentSize().height() - 0.01));
 }
+
+}   // namespace Bxr

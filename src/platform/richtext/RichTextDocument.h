@@ -6,6 +6,7 @@
 // The layout is the canvas's own: every run's font is the Qt font of the logical font it is
 // drawn with, so measuring and drawing break lines at the same places.
 
+#include "platform/core/BxrGlobal.h"
 #include "platform/graphics/Rect.h"
 #include "platform/richtext/ContentKind.h"
 
@@ -16,10 +17,13 @@
 #include <memory>
 
 class QTextDocument;
+
+namespace Bxr {
+
 class TCanvas;
 class TFont;
 
-class TRichTextDocument {
+class BXR_EXPORT TRichTextDocument {
 public:
     // Char format property of the laid-out document: the logical font name a run is drawn
     // with (the content's name, or a stand-in of its family when that font is missing).
@@ -68,3 +72,5 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft;
     mutable std::unique_ptr<QTextDocument> m_doc;   // built on demand from m_source
 };
+
+}   // namespace Bxr

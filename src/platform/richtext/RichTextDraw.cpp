@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Bxr {
+
 namespace {
 constexpr double kFitTolerance = 0.5;   // a line may overrun the rectangle by rounding only
 
@@ -140,3 +142,5 @@ int TRichTextDocument::Draw(TCanvas& canvas, const TRect& rect) const
     canvas.SetBrush(&savedBrush);
     return int(std::ceil(used - 0.01));
 }
+
+}   // namespace Bxr

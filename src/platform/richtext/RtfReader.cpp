@@ -16,6 +16,8 @@
 #include <string_view>
 #include <unordered_map>
 
+namespace Bxr {
+
 namespace {
 constexpr int kMaxDepth = 256;   // deeper groups are skipped whole
 constexpr int kMaxTwips = 31680;   // 22 inches: indents, spacing and tab stops are clamped
@@ -904,3 +906,5 @@ void RtfReader::Read(const QByteArray& data, QTextDocument* doc)
     TRtfParser parser(doc, m_ppi);
     m_truncated = !parser.Parse(data, start);
 }
+
+}   // namespace Bxr

@@ -9,12 +9,16 @@
 // Damaged data (unbalanced braces, truncation, huge numbers, deep nesting, unknown words) gives
 // what could be read; data that does not start as RTF raises ERichTextError.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QByteArray>
 #include <QTextFormat>
 
 class QTextDocument;
 
-class RtfReader {
+namespace Bxr {
+
+class BXR_EXPORT RtfReader {
 public:
     // Char format property holding the RTF font family (\froman, \fswiss ...) as a
     // QFont::StyleHint, for choosing a stand-in when the named font is missing.
@@ -32,3 +36,5 @@ private:
     int m_ppi;
     bool m_truncated = false;
 };
+
+}   // namespace Bxr

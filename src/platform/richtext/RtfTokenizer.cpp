@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace Bxr {
+
 namespace {
 constexpr qsizetype kMaxWordLength = 32;
 
@@ -126,3 +128,5 @@ TRtfToken TRtfTokenizer::ReadWord()
     }
     return t;
 }
+
+}   // namespace Bxr

@@ -2,9 +2,13 @@
 // Splits RTF data into groups, control words, control symbols, hex escapes and text. Never
 // reads past the data; a damaged escape at the end simply ends the tokens.
 
+#include "platform/core/BxrGlobal.h"
+
 #include <QByteArrayView>
 
-struct TRtfToken {
+namespace Bxr {
+
+struct BXR_EXPORT TRtfToken {
     enum TKind { tkEnd, tkGroupOpen, tkGroupClose, tkWord, tkSymbol, tkHex, tkText, tkBinary };
     TKind Kind = tkEnd;
     QByteArrayView Text;   // tkWord: the name (at most 32 letters); tkText: the bytes
@@ -14,7 +18,7 @@ struct TRtfToken {
     unsigned char Byte = 0;   // tkHex
 };
 
-class TRtfTokenizer {
+class BXR_EXPORT TRtfTokenizer {
 public:
     explicit TRtfTokenizer(QByteArrayView data, qsizetype start = 0) : m_data(data), m_pos(start) {}
     TRtfToken Next();
@@ -25,3 +29,5 @@ private:
     QByteArrayView m_data;
     qsizetype m_pos;
 };
+
+}   // namespace Bxr

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <unordered_map>
 
+namespace Bxr {
+
 namespace {
 constexpr int kMaxPixelSize = 2184;   // 1638 points at 96 PPI
 
@@ -167,3 +169,5 @@ void RunFont(const QTextCharFormat& format, TFont& font)
     font.SetPitch(f.fixedPitch() ? fpFixed : fpDefault);
     font.SetColor(QColorToColor(format.foreground().color()));
 }
+
+}   // namespace Bxr

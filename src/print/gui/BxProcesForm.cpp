@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+namespace Bxr {
+
 TfrmBxrProcess::TfrmBxrProcess(QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -146,3 +148,5 @@ static const bool registered = [] {
     });
     return true;
 }();
+
+}   // namespace Bxr

@@ -2,6 +2,7 @@
 // The modeless progress form of a widgets application, and its presentation of the progress
 // dialog interface (registered at start-up whenever a QApplication exists).
 
+#include "platform/core/BxrGlobal.h"
 #include "print/BxProces.h"
 
 #include <QDialog>
@@ -12,7 +13,9 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class TfrmBxrProcess : public QDialog {
+namespace Bxr {
+
+class BXR_EXPORT TfrmBxrProcess : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmBxrProcess(QWidget* parent = nullptr);
@@ -40,7 +43,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 };
 
-class TBxrProgressForm : public TBxrProgressView {
+class BXR_EXPORT TBxrProgressForm : public TBxrProgressView {
 public:
     TBxrProgressForm();
     ~TBxrProgressForm() override;
@@ -54,3 +57,5 @@ public:
 private:
     TfrmBxrProcess* m_form;
 };
+
+}   // namespace Bxr

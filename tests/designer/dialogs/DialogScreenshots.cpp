@@ -30,6 +30,8 @@
 #include <QThread>
 #include <QTreeWidget>
 
+using namespace Bxr;
+
 namespace {
 
 QString outDir;

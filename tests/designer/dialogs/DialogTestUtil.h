@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <functional>
 
+using namespace Bxr;
+
 struct TDialogFixture {
     TComponent owner;
     TBxReport* report;

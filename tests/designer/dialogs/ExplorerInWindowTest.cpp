@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using namespace Bxr;
+
 namespace {
 
 // The report as the tree should show it: per band, its element names.

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 struct ExpressionBuilderTest : ::testing::Test, TDialogFixture {};

@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 // The dialog as the expression dialog uses it: texts and defaults, the format, then showing.
@@ -175,6 +177,9 @@ TEST_F(FormatDialog, AmPmTextsSurviveWholeAndPanelsFollowTheType)
     EXPECT_FALSE(o.dlg.cbDateOrder->isEnabled());   // date part "None"
     o.dlg.cbTimeType->setCurrentIndex(1);
     EXPECT_FALSE(o.dlg.edStringAM->isEnabled());
+    // The long format text shows from its start, and whole in the tool tip.
+    EXPECT_EQ(o.dlg.edFormat->cursorPosition(), 0);
+    EXPECT_EQ(o.dlg.edFormat->toolTip(), o.dlg.edFormat->text());
 }
 
 TEST_F(FormatDialog, SampleFollowsEveryChange)

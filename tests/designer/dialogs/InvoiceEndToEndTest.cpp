@@ -39,6 +39,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using namespace Bxr;
+
 namespace {
 
 QString render(const QStringList& args)
@@ -247,15 +249,6 @@ protected:
         w->pmBxrControl->hide();
         EXPECT_FALSE(b->Stretch()) << b->GetBandName().toStdString();
     }
-    // The font size typed into the tool bar, for the selected elements.
-    void fontSize(int size)
-    {
-        QLineEdit* e = w->cbFontSize->lineEdit();
-        QTest::mouseClick(e, Qt::LeftButton);
-        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(e, QString::number(size));
-        QTest::keyClick(e, Qt::Key_Return);
-    }
     // Frame sides through the element menu, the line's thickness through the line type dialog
     // (text starts inside the frame).
     void frame(TBxrControl* c, bool top, bool bottom, int width)
@@ -289,7 +282,7 @@ protected:
     {
         click(w->btnUnGroup);
         for (TBxrControl* c : elements) click(view(c->Band()), centre(c), Qt::ShiftModifier);
-        fontSize(size);
+        typeFontSize(size);
         if (w->btnBold->isChecked() != bold) click(w->btnBold);
         for (TBxrControl* c : elements) {
             EXPECT_EQ(c->Font()->Size(), size) << c->DisplayName().toStdString();
@@ -559,7 +552,7 @@ TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTh
     // The sample's fonts (the text's place on its line follows its font): all elements plain at
     // 9 points through "select all", then the bold, the large and the small ones.
     click(w->btnGroup);
-    fontSize(9);
+    typeFontSize(9);
     if (!w->btnBold->isChecked()) click(w->btnBold);
     click(w->btnBold);   // on for all, then off: every element's style is set
     auto named = [](TBxrBand* b, const QString& text) -> TBxrControl* {

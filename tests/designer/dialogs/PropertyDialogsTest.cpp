@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 struct PropertyDialogs : ::testing::Test, TDialogFixture {};

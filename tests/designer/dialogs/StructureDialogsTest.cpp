@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 const QString sampleDb = QStringLiteral(BXR_BINARY_DIR "/examples/data/sales.db");

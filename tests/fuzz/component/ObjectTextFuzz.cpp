@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+using namespace Bxr;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool registered = (RegisterClass<TTestNode>(), true);

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace Bxr;
+
 namespace {
 
 struct Fixture {

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+using namespace Bxr;
+
 namespace {
 QString& OutDir()
 {

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace Bxr;
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 TEST(Component, OwnerFreesOwnedComponentsAndForgetsRemovedOnes)
 {
     auto* root = new TTestNode;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 // Reads stream as a component tree and as text; only the stream errors may come out.
 void readHostile(const QByteArray& data)

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 struct Registered {
     Registered() { RegisterClass<TTestNode>(); }

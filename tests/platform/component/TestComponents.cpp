@@ -1,5 +1,7 @@
 #include "TestComponents.h"
 
+using namespace Bxr;
+
 int TTestNode::Alive = 0;
 
 void TTestPicture::Assign(const TPersistent* source)

@@ -7,6 +7,8 @@
 #include "platform/component/Filer.h"
 #include "platform/component/Strings.h"
 
+using namespace Bxr;
+
 class TTestFrame : public TPersistent {
     Q_OBJECT
 public:

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 QString propertyText(const QString& value)
 {

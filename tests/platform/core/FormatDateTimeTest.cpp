@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 struct DateCase {

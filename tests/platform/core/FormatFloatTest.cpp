@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+using namespace Bxr;
+
 namespace {
 
 struct PictureCase {

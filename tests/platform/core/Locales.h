@@ -2,6 +2,8 @@
 // The pinned settings the tests run under.
 #include "platform/core/FormatSettings.h"
 
+using namespace Bxr;
+
 inline const TFormatSettings& enUS()
 {
     static const TFormatSettings fs = TFormatSettings::fromName(QStringLiteral("en_US"));

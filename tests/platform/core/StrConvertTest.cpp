@@ -4,6 +4,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 template <typename F>

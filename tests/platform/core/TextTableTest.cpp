@@ -3,6 +3,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 namespace {
 
 const char* const kLanguages[] = {"en", "ru", "uk", "de", "fr"};

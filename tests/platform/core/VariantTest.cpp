@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+using namespace Bxr;
+
 namespace {
 
 Currency curr(qint64 scaled)

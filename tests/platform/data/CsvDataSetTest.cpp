@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+using namespace Bxr;
+
 namespace {
 
 class CsvFile : public ::testing::Test {

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+using namespace Bxr;
+
 namespace {
 
 enum class Kind { Mem, Csv, Sqlite };

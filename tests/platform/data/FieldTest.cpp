@@ -5,6 +5,8 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/data/MemDataSet.h"
 
+using namespace Bxr;
+
 namespace {
 
 class FieldDisplay : public ::testing::Test {

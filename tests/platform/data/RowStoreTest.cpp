@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace Bxr;
+
 namespace {
 
 // Every storage kind and type family, Nulls and empty texts, and binary bytes.

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+using namespace Bxr;
+
 namespace {
 
 class SampleData : public ::testing::Test {

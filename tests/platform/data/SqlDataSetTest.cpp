@@ -14,6 +14,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+using namespace Bxr;
+
 namespace {
 
 TEST(SqlTypeMapping, DeclaredTypesMapToFieldTypes)

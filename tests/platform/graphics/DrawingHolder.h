@@ -4,6 +4,8 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 
+using namespace Bxr;
+
 class TDrawingHolder : public TComponent {
     Q_OBJECT
     Q_PROPERTY(TBrush* Brush READ Brush)

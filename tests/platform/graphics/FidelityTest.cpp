@@ -17,6 +17,8 @@
 #include <QSvgGenerator>
 #include <QSvgRenderer>
 
+using namespace Bxr;
+
 namespace {
 
 QString OutDir()

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QSet>
 
+using namespace Bxr;
+
 extern "C" {
 #include <uemf.h>
 }

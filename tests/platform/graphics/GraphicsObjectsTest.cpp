@@ -10,6 +10,8 @@
 #include <QMetaProperty>
 #include <QPainter>
 
+using namespace Bxr;
+
 namespace {
 QStringList Published(const QMetaObject& mo)
 {

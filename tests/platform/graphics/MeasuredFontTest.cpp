@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 TEST(MeasuredFont, CacheStaysBoundedAndKeepsRecentFonts)
 {
     const QString name = QStringLiteral("Arial");

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QSet>
 
+using namespace Bxr;
+
 extern "C" {
 #include <uemf.h>
 #include <uemf_safe.h>

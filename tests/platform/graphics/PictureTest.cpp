@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <QImageWriter>
 
+using namespace Bxr;
+
 namespace {
 
 QByteArray Encoded(const char* format)

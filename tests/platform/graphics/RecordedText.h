@@ -6,6 +6,8 @@
 #include <QList>
 #include <ostream>
 
+using namespace Bxr;
+
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';

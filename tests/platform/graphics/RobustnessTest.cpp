@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <random>
 
+using namespace Bxr;
+
 namespace {
 
 QByteArray Mutated(const QByteArray& good, std::mt19937& rng)

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+using namespace Bxr;
+
 TEST(TScreen, ResolutionComesFromTheEnvironmentWithinSaneBounds)
 {
     const QByteArray saved = qgetenv("BXR_SCREEN_PPI");

@@ -12,6 +12,8 @@
 
 #include <QBuffer>
 
+using namespace Bxr;
+
 TEST(GraphicsStreaming, AttributesAndPictureRoundTripWithDottedNames)
 {
     RegisterClass<TDrawingHolder>();

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
+using namespace Bxr;
+
 inline QImage TestBitmap()
 {
     QImage img(40, 30, QImage::Format_RGB32);

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <functional>
 
+using namespace Bxr;
+
 namespace {
 
 constexpr int kSize = 240;

@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+using namespace Bxr;
+
 extern "C" {
 #include <uwmf.h>
 }

@@ -27,6 +27,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+using namespace Bxr;
+
 class CupsFixture {
 public:
     static constexpr const char* kCupsd = "/usr/sbin/cupsd";

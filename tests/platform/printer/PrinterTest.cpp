@@ -10,6 +10,8 @@
 
 #include <functional>
 
+using namespace Bxr;
+
 namespace {
 
 // No spooler: the printer list must still work and hold only the file printer. Set before

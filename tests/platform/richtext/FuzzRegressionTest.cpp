@@ -12,6 +12,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Bxr;
+
 TEST(RichTextFuzzRegression, KeptInputsLoadMeasureAndDraw)
 {
     QFileInfoList files;

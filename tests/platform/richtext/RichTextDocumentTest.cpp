@@ -11,6 +11,8 @@
 
 #include "RichTextTestUtil.h"
 
+using namespace Bxr;
+
 namespace {
 struct DrawnText {
     QString Text;

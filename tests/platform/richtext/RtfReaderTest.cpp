@@ -9,6 +9,8 @@
 
 #include "RichTextTestUtil.h"
 
+using namespace Bxr;
+
 namespace {
 // Paragraphs joined by "\n", with every other character as read.
 QString BlockTexts(const QTextDocument& doc)
