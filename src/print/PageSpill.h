@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-class TMetafile;
-
 namespace Bxr {
+
+class TMetafile;
 
 class BXR_EXPORT TPageSpill {
 public:
