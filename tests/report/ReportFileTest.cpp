@@ -18,6 +18,18 @@ QString textForm(TComponent* c)
     return ObjectBinaryToText(ComponentToStream(c));
 }
 
+// The report saved as file, and the file's bytes.
+QByteArray saveAndRead(TBxReport* report, const QString& file)
+{
+    report->SaveReport(file);
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read back " << file.toStdString();
+        return {};
+    }
+    return in.readAll();
+}
+
 }   // namespace
 
 TEST(ReportFile, SaveAndLoadReproduceBandsLinksAndElements)
@@ -75,11 +87,8 @@ TEST(ReportFile, LoadingReplacesExistingBandsAndKeepsDefaultPrintConditions)
     saved->PrintWhen().RemoveBlankLine = true;
     QTemporaryDir dir;
     const QString file = dir.filePath("r.bxr");
-    f.report->SaveReport(file);
+    const QByteArray bytes = saveAndRead(f.report, file);
     // The same report behind an empty banner.
-    QFile in(file);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    const QByteArray bytes = in.readAll();
     const QString noBanner = dir.filePath("nobanner.bxr");
     QFile out(noBanner);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -104,11 +113,7 @@ TEST(ReportFile, AFailedLoadLeavesNoReleasedBandInTheList)
     SalesFixture f({{"A", 1}});
     f.add<TBxrLabel>(btDetail, "X");
     QTemporaryDir dir;
-    const QString good = dir.filePath("good.bxr");
-    f.report->SaveReport(good);
-    QFile in(good);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    QByteArray bytes = in.readAll();
+    QByteArray bytes = saveAndRead(f.report, dir.filePath("good.bxr"));
     // rename the element class to one that is not registered
     bytes.replace("TBxrLabel", "TBxrLabeX");
     const QString bad = dir.filePath("bad.bxr");
@@ -149,11 +154,8 @@ TEST(ReportFile, ClassesAreWrittenAndFoundByTheirClassicNames)
     f.add<TBxrLine>(btDetail, "")->SetLineType(ltVCenter);
     f.add<TBxBarCode>(btDetail, "");
     QTemporaryDir dir;
-    const QString file = dir.filePath("r.bxr");
-    f.report->SaveReport(file);
-    QFile saved(file);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QByteArray bytes = saved.readAll();
+    const QByteArray bytes = saveAndRead(f.report, dir.filePath("r.bxr"));
+    ASSERT_FALSE(bytes.isEmpty());
     EXPECT_FALSE(bytes.contains("Bxr::"));
 
     // Every class the file names is a classic name the registry finds, enumerations go by

@@ -190,7 +190,7 @@ TEST_F(ReportInterop, TheirResourceLoadsAsAReport)
 
     QStringList classes;
     for (TBxrControl* e : report->GetBand(3)->Elements()) {
-        classes.append(ClassicName(e->metaObject()));
+        classes.append(e->ClassName());
         EXPECT_EQ(e->Report(), report);
     }
     EXPECT_EQ(classes,

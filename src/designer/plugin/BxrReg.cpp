@@ -75,8 +75,9 @@ QString TBxWidgetPlugin::domXml() const
                          "</propertyspecifications></customwidget></customwidgets>")
               .arg(name())
         : QString();
-    return QStringLiteral("<ui language=\"c++\"><widget class=\"%1\" name=\"%2\"/>%3</ui>")
-        .arg(name(), m_entry.className.mid(1, 1).toLower() + m_entry.className.mid(2), spec);
+    // The widget box shows the classic name; the class stays qualified, as uic must write it.
+    return QStringLiteral("<ui language=\"c++\" displayname=\"%1\"><widget class=\"%2\" name=\"%3\"/>%4</ui>")
+        .arg(m_entry.className, name(), m_entry.className.mid(1, 1).toLower() + m_entry.className.mid(2), spec);
 }
 
 TBxrDesignerPlugins::TBxrDesignerPlugins(QObject* parent) : QObject(parent)
