@@ -45,6 +45,7 @@ QWidget* TBxWidgetPlugin::createWidget(QWidget* parent)
     // Only Qt Designer hands plugins a form editor; a form loaded at run time keeps them hidden.
     if (auto* host = qobject_cast<TBxComponentWidget*>(w); host && m_core) {
         host->SetDesignTime(true);
+        host->SetPicture(icon());
         FollowMirroredProperties(m_core, host);
     }
     return w;
