@@ -220,6 +220,21 @@ void ExportOnePage(TBxrExport& Filter, TMetafile& M)
 void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles, const QStringList& Pages,
               const QMetaObject* FilterClass, int Jobs, const QVariantMap& Properties)
 {
+    // A page is named by its number as written ("7", not "07"); 0 names none.
+    QList<int> numbers;
+    numbers.reserve(Pages.size());
+    for (const QString& p : Pages) {
+        const QString number = p.trimmed();
+        bool ok = false;
+        const int n = number.toInt(&ok);
+        numbers.append(ok && QString::number(n) == number ? n : 0);
+    }
+    ExportPagesTo(Component, FileName, SeparateFiles, numbers, FilterClass, Jobs, Properties);
+}
+
+void ExportPagesTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
+                   const QList<int>& Pages, const QMetaObject* FilterClass, int Jobs, const QVariantMap& Properties)
+{
     if (!Component) {
         throw std::invalid_argument("ExportTo needs a component");
     }
@@ -242,15 +257,11 @@ void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool Se
             throw EBxPrintError(QStringLiteral("%1: %2").arg(it.key(), QString::fromStdString(e.what())));
         }
     }
-    // The stored pages the entries name ("7", not "07"); a flag a page, not a set of texts: a
-    // long document names hundreds of thousands.
+    // A flag a stored page: a long document names hundreds of thousands.
     std::vector<bool> chosen(size_t(qMax(0, Component->GetNumPages())), false);
     int chosenCount = 0;
-    for (const QString& p : Pages) {
-        const QString number = p.trimmed();
-        bool ok = false;
-        const int n = number.toInt(&ok);
-        if (ok && n >= 1 && size_t(n) <= chosen.size() && QString::number(n) == number && !chosen[size_t(n) - 1]) {
+    for (int n : Pages) {
+        if (n >= 1 && size_t(n) <= chosen.size() && !chosen[size_t(n) - 1]) {
             chosen[size_t(n) - 1] = true;
             ++chosenCount;
         }
