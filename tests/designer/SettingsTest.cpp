@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -297,6 +298,26 @@ TEST_F(ReportSettings, TypingAWidthChoosesCustomSizeAndOkStoresIt)
     EXPECT_EQ(report->PrinterSetting()->PaperSize(), TBxrPrinter::psCustom);
     EXPECT_EQ(report->PrinterSetting()->PaperSizeWidth(), 1500);
     EXPECT_EQ(report->PrinterSetting()->PaperSizeHeight(), 2500);
+}
+
+// The orientation picture shows the report's orientation on opening and follows every choice.
+TEST_F(ReportSettings, TheOrientationPictureFollowsTheChosenButton)
+{
+    report->PrinterSetting()->SetOrientation(TBxrPrinter::spoLandscape);
+    TfrmReportSet dlg(report);
+    dlg.show();
+    dlg.pcReportSet->setCurrentIndex(2);
+    const auto shown = [&] { return dlg.imgOrientation->property("glyph").toString(); };
+    EXPECT_EQ(shown(), "landscape");
+    EXPECT_FALSE(dlg.imgOrientation->pixmap().isNull());
+    const struct {
+        QRadioButton* button;
+        const char* glyph;
+    } cases[] = {{dlg.rbPortrait, "portrait"}, {dlg.rbOrientDefault, "orientDefault"}, {dlg.rbLandscape, "landscape"}};
+    for (const auto& c : cases) {
+        click(c.button);
+        EXPECT_EQ(shown(), c.glyph);
+    }
 }
 
 TEST_F(ReportSettings, BackgroundPictureStaysUnlessRemoved)
