@@ -29,9 +29,11 @@ QString FindExamples()
 const QStringList kLanguages = {"en", "ru", "uk", "de", "fr"};   // in TBxrLangID order
 constexpr int sNotFound = 16966;
 
+const char* const kUsage = "usage: bxr-demo [--lang en|ru|uk|de|fr] [EXAMPLES]\n";
+
 int Usage(const QString& problem)
 {
-    std::fprintf(stderr, "bxr-demo: %s\nusage: bxr-demo [--lang en|ru|uk|de|fr] [EXAMPLES]\n", qPrintable(problem));
+    std::fprintf(stderr, "bxr-demo: %s\n%s", qPrintable(problem), kUsage);
     return 2;
 }
 }   // namespace
@@ -43,7 +45,10 @@ int main(int argc, char** argv)
     int language = -1;
     QString examples;
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--lang")) {
+        if (args[i] == QLatin1String("--help")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (args[i] == QLatin1String("--lang")) {
             language = i + 1 < args.size() ? int(kLanguages.indexOf(args[++i])) : -1;
             if (language < 0) return Usage(QStringLiteral("--lang needs one of en, ru, uk, de, fr"));
         } else if (args[i].startsWith('-')) {

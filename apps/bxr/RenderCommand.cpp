@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 using namespace Bxr;
 
@@ -165,12 +166,18 @@ RenderOptions ParseArgs(const QStringList& args)
     throw std::runtime_error(message.toStdString());
 }
 
-// The 1-based pages to export: all, or those of the list that the document has.
-QStringList ChosenPages(const RenderOptions& o, int pageCount)
+// The 1-based pages to export, in order: all, or those of the list that the document has.
+QList<int> ChosenPages(const RenderOptions& o, int pageCount)
 {
-    QStringList pages;
-    for (int p = 1; p <= pageCount; ++p) {
-        if (o.pageNumbers.isEmpty() || o.pageNumbers.contains(p)) pages.append(QString::number(p));
+    QList<int> pages;
+    if (o.pageNumbers.isEmpty()) {
+        for (int p = 1; p <= pageCount; ++p) pages.append(p);
+    } else {
+        for (int p : o.pageNumbers) {
+            if (p >= 1 && p <= pageCount) pages.append(p);
+        }
+        std::sort(pages.begin(), pages.end());
+        pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
     }
     if (pages.isEmpty())
         Fail(QStringLiteral("the document has %1 page(s); none of \"%2\" exists").arg(pageCount).arg(o.pages));
@@ -178,13 +185,13 @@ QStringList ChosenPages(const RenderOptions& o, int pageCount)
 }
 
 // "-o -": the export goes to a private temporary file that is then copied to standard output.
-void WriteToStdout(TBxReport* report, const QStringList& pages, const QMetaObject* filter, const QString& format,
+void WriteToStdout(TBxReport* report, const QList<int>& pages, const QMetaObject* filter, const QString& format,
                    int jobs, const QVariantMap& settings)
 {
     QTemporaryDir dir;
     if (!dir.isValid()) Fail(QStringLiteral("Cannot create a temporary folder: %1").arg(dir.errorString()));
     const QString file = dir.filePath(QStringLiteral("out.") + format);
-    ExportTo(report, file, false, pages, filter, jobs, settings);
+    ExportPagesTo(report, file, false, pages, filter, jobs, settings);
     QFile in(file);
     QFile out;
     if (!in.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly))
@@ -199,12 +206,12 @@ void WriteToStdout(TBxReport* report, const QStringList& pages, const QMetaObjec
 }
 
 // Page images and --separate write a file per page and bar: say which, one per line.
-void ListWrittenFiles(const RenderOptions& o, const QStringList& pages, int bars)
+void ListWrittenFiles(const RenderOptions& o, const QList<int>& pages, int bars)
 {
     if (!o.separate && o.format != QLatin1String("png") && o.format != QLatin1String("svg")) return;
     QStringList files;
-    for (const QString& p : pages) {
-        for (int b = 0; b < bars; ++b) files << ExportPageFileName(o.out, p.toInt() - 1, b);
+    for (int p : pages) {
+        for (int b = 0; b < bars; ++b) files << ExportPageFileName(o.out, p - 1, b);
     }
     if (files.size() < 2) return;
     for (const QString& f : files) Out() << f << '\n';
@@ -239,7 +246,7 @@ int runRender(const QStringList& args)
     report->Prepare();
     if (report->Pages().isEmpty()) Fail(QStringLiteral("the report made no pages"));
 
-    const QStringList pages = ChosenPages(o, report->GetNumPages());
+    const QList<int> pages = ChosenPages(o, report->GetNumPages());
     const QMetaObject* filter = ExportClassForExtension(o.format);
     if (!filter) Fail(QStringLiteral("no export filter for %1").arg(o.format));
     QVariantMap settings;
@@ -256,7 +263,7 @@ int runRender(const QStringList& args)
         WriteToStdout(report, pages, filter, o.format, o.jobs, settings);
         return 0;
     }
-    ExportTo(report, o.out, o.separate, pages, filter, o.jobs, settings);
+    ExportPagesTo(report, o.out, o.separate, pages, filter, o.jobs, settings);
     ListWrittenFiles(o, pages, report->GetNumBars());
     return 0;
 }

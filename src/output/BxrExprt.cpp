@@ -9,7 +9,7 @@
 #include "resources/TextTable.h"
 
 #include <QFileInfo>
-#include <QSet>
+#include <vector>
 
 namespace Bxr {
 
@@ -220,6 +220,21 @@ void ExportOnePage(TBxrExport& Filter, TMetafile& M)
 void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles, const QStringList& Pages,
               const QMetaObject* FilterClass, int Jobs, const QVariantMap& Properties)
 {
+    // A page is named by its number as written ("7", not "07"); 0 names none.
+    QList<int> numbers;
+    numbers.reserve(Pages.size());
+    for (const QString& p : Pages) {
+        const QString number = p.trimmed();
+        bool ok = false;
+        const int n = number.toInt(&ok);
+        numbers.append(ok && QString::number(n) == number ? n : 0);
+    }
+    ExportPagesTo(Component, FileName, SeparateFiles, numbers, FilterClass, Jobs, Properties);
+}
+
+void ExportPagesTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
+                   const QList<int>& Pages, const QMetaObject* FilterClass, int Jobs, const QVariantMap& Properties)
+{
     if (!Component) {
         throw std::invalid_argument("ExportTo needs a component");
     }
@@ -242,13 +257,14 @@ void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool Se
             throw EBxPrintError(QStringLiteral("%1: %2").arg(it.key(), QString::fromStdString(e.what())));
         }
     }
-    QSet<QString> chosen;
-    for (const QString& p : Pages) {
-        chosen.insert(p.trimmed());
-    }
-    int chosenCount = 0;   // entries that name a stored page
-    for (int p = 1; p <= Component->GetNumPages(); ++p) {
-        chosenCount += chosen.contains(QString::number(p)) ? 1 : 0;
+    // A flag a stored page: a long document names hundreds of thousands.
+    std::vector<bool> chosen(size_t(qMax(0, Component->GetNumPages())), false);
+    int chosenCount = 0;
+    for (int n : Pages) {
+        if (n >= 1 && size_t(n) <= chosen.size() && !chosen[size_t(n) - 1]) {
+            chosen[size_t(n) - 1] = true;
+            ++chosenCount;
+        }
     }
     ProgressGuard progress;
     if (Component->AnimatedStatus()) {
@@ -262,7 +278,7 @@ void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool Se
     const int shift = Component->GetLanguageShift();
     int placed = 0;   // pages exported so far: the single-file output stacks them without gaps
     for (int p = 0; p < Component->GetNumPages(); ++p) {
-        const bool wanted = chosen.contains(QString::number(p + 1));
+        const bool wanted = chosen[size_t(p)];
         for (int b = 0; b < numBars; ++b) {
             if (progress.Opened) {
                 UpdateProgressDlg(FormatInts(GetString(shift, sBxrExportingPage), {p + 1, b + 1}), numBars * p + b);

@@ -262,5 +262,9 @@ BXR_EXPORT QString ExportPageFileName(const QString& FileName, int Page, int Bar
 BXR_EXPORT void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
                          const QStringList& Pages, const QMetaObject* FilterClass, int Jobs = 0,
                          const QVariantMap& Properties = {});
+// The same with the pages as numbers; those the document does not have are left out.
+BXR_EXPORT void ExportPagesTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
+                              const QList<int>& Pages, const QMetaObject* FilterClass, int Jobs = 0,
+                              const QVariantMap& Properties = {});
 
 }   // namespace Bxr

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace Bxr {
@@ -408,7 +409,7 @@ public:
 private:
     TOutputFile& m_out;
     qint64 m_at;
-    std::vector<qint64> m_offsets;   // of objects 1, 2, ...
+    std::deque<qint64> m_offsets;   // of objects 1, 2, ...: grown without copies
 };
 
 // The numbers a part's objects take in the joined file.

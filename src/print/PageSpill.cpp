@@ -1,5 +1,6 @@
 #include "print/PageSpill.h"
 
+#include "platform/graphics/Metafile.h"
 #include "print/PrintBx.h"
 
 #include <QDir>
@@ -23,6 +24,21 @@ QByteArray TPageSpill::Read(qint64 Offset, qint64 Size) const
         throw EBxPrintError(QStringLiteral("Cannot read a stored page back: %1").arg(qt_error_string(error)));
     }
     return data;
+}
+
+TMetafile* TPageSpill::EmptyFrame(const TMetafile& Drawing)
+{
+    for (const auto& f : m_frames) {
+        if (f->Width() == Drawing.Width() && f->Height() == Drawing.Height() && f->MMWidth() == Drawing.MMWidth() &&
+            f->MMHeight() == Drawing.MMHeight() && f->Enhanced() == Drawing.Enhanced()) {
+            return f.get();
+        }
+    }
+    auto frame = std::make_unique<TMetafile>();
+    frame->Assign(&Drawing);
+    frame->SetStoredData(QByteArray());
+    m_frames.push_back(std::move(frame));
+    return m_frames.back().get();
 }
 
 }   // namespace Bxr

@@ -8,8 +8,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
+#include <vector>
 
 namespace Bxr {
+
+class TMetafile;
 
 class BXR_EXPORT TPageSpill {
 public:
@@ -19,9 +23,13 @@ public:
     // The Size bytes at Offset; raises EBxPrintError.
     QByteArray Read(qint64 Offset, qint64 Size) const;
     qint64 Size() const { return m_file.Size(); }
+    // An empty drawing with the frame of Drawing (size, physical size, format), shared by the
+    // spilled pages of that frame; lives as long as the spill.
+    TMetafile* EmptyFrame(const TMetafile& Drawing);
 
 private:
     TSpillFile m_file;
+    std::vector<std::unique_ptr<TMetafile>> m_frames;
 };
 
 }   // namespace Bxr

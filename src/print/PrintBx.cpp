@@ -54,7 +54,9 @@ void SetSavePageToFileProc(TBxPrintProc Proc)
 TPageInfo::TPageInfo() : Metafile(new TMetafile) {}
 TPageInfo::~TPageInfo()
 {
-    delete Metafile;
+    if (m_resident) {
+        delete Metafile;
+    }
 }
 
 QByteArray TPageInfo::EmfBytes() const
@@ -72,14 +74,21 @@ void TPageInfo::Unload(const std::shared_ptr<TPageSpill>& Spill)
         m_spillSize = Metafile->Data().size();
         m_spill = Spill;
     }
-    Metafile->SetStoredData(QByteArray());
+    // The page's own drawing object goes too (a QObject, the most of what a page held): while
+    // spilled it shows the empty drawing of its frame that the spill keeps for such pages.
+    TMetafile* frame = m_spill->EmptyFrame(*Metafile);
+    delete Metafile;
+    Metafile = frame;
     m_resident = false;
 }
 
 void TPageInfo::Load()
 {
     if (!m_resident) {
-        Metafile->SetStoredData(m_spill->Read(m_spillOffset, m_spillSize));
+        auto own = std::make_unique<TMetafile>();
+        own->Assign(Metafile);
+        own->SetStoredData(m_spill->Read(m_spillOffset, m_spillSize));
+        Metafile = own.release();
         m_resident = true;
     }
 }

@@ -135,6 +135,20 @@ TEST(TextExport, ChosenPagesStackWithoutGapsForLeftOutPages)
     QTemporaryDir dir;
     ExportTo(&doc, dir.filePath("out.txt"), false, {"3"}, &TBxrExportToText::staticMetaObject);
     EXPECT_EQ(ReadAll(dir.filePath("out.txt")), "p3\r\n");
+    // Entries name a page by its number as written: padded by spaces, not by zeros or signs;
+    // a page named twice is there once, numbers beyond the document name nothing.
+    const QList<QPair<QStringList, QList<int>>> cases = {
+        {{" 3 ", "03", "+1", "3", "4", "0", "-2", "x"}, {0, 0, 1}},
+        {{"2", "1", "2"}, {1, 1, 0}},
+        {{"99999999999"}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        ExportTo(&doc, dir.filePath("out.txt"), false, c.first, &TBxrExportToText::staticMetaObject);
+        const QByteArray out = ReadAll(dir.filePath("out.txt"));
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_EQ(out.count("p" + QByteArray::number(p + 1)), c.second[p]) << c.first.join(',').toStdString();
+        }
+    }
 }
 
 TEST(TextExport, LongDocumentKeepsEveryLineInPlace)

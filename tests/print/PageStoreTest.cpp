@@ -67,7 +67,13 @@ TEST_F(PageStoreTest, SpilledPagesComeBackAsTheyWereRecorded)
     for (int bar = 0; bar < 2; ++bar) {
         for (int page = 0; page < 12; ++page) {
             const TPageInfo* want = kept.GetPage(page, bar);
-            EXPECT_EQ(spilled.FindPage(page, bar)->EmfBytes(), want->Metafile->Data()) << page << "/" << bar;
+            const TPageInfo* waiting = spilled.FindPage(page, bar);
+            EXPECT_EQ(waiting->EmfBytes(), want->Metafile->Data()) << page << "/" << bar;
+            if (!waiting->Resident()) {   // an empty drawing of the page's frame meanwhile
+                EXPECT_TRUE(waiting->Metafile->Empty());
+                EXPECT_EQ(QSize(waiting->Metafile->Width(), waiting->Metafile->Height()),
+                          QSize(want->Metafile->Width(), want->Metafile->Height()));
+            }
             const TPageInfo* got = spilled.GetPage(page, bar);
             ASSERT_TRUE(got->Resident());
             EXPECT_EQ(got->Metafile->Data(), want->Metafile->Data()) << page << "/" << bar;

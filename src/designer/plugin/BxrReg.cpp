@@ -45,6 +45,7 @@ QWidget* TBxWidgetPlugin::createWidget(QWidget* parent)
     // Only Qt Designer hands plugins a form editor; a form loaded at run time keeps them hidden.
     if (auto* host = qobject_cast<TBxComponentWidget*>(w); host && m_core) {
         host->SetDesignTime(true);
+        host->SetPicture(icon());
         FollowMirroredProperties(m_core, host);
     }
     return w;
@@ -75,8 +76,9 @@ QString TBxWidgetPlugin::domXml() const
                          "</propertyspecifications></customwidget></customwidgets>")
               .arg(name())
         : QString();
-    return QStringLiteral("<ui language=\"c++\"><widget class=\"%1\" name=\"%2\"/>%3</ui>")
-        .arg(name(), m_entry.className.mid(1, 1).toLower() + m_entry.className.mid(2), spec);
+    // The widget box shows the classic name; the class stays qualified, as uic must write it.
+    return QStringLiteral("<ui language=\"c++\" displayname=\"%1\"><widget class=\"%2\" name=\"%3\"/>%4</ui>")
+        .arg(m_entry.className, name(), m_entry.className.mid(1, 1).toLower() + m_entry.className.mid(2), spec);
 }
 
 TBxrDesignerPlugins::TBxrDesignerPlugins(QObject* parent) : QObject(parent)

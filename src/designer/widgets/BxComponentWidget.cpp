@@ -167,10 +167,20 @@ bool TBxComponentWidget::event(QEvent* e)
     return QWidget::event(e);
 }
 
+void TBxComponentWidget::SetPicture(const QIcon& picture)
+{
+    m_picture = picture;
+    update();
+}
+
 void TBxComponentWidget::paintEvent(QPaintEvent*)
 {
-    // A sheet with a folded corner and the initials of the component's kind.
     QPainter p(this);
+    if (!m_picture.isNull()) {
+        m_picture.paint(&p, rect());
+        return;
+    }
+    // A sheet with a folded corner and the initials of the component's kind.
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF sheet = QRectF(rect()).adjusted(6.5, 3.5, -6.5, -3.5);
     QPainterPath path;

@@ -8,6 +8,7 @@
 #include "platform/core/BxrGlobal.h"
 #include "print/PrintBx.h"
 
+#include <QIcon>
 #include <QWidget>
 #include <functional>
 
@@ -36,6 +37,9 @@ public:
     // "Preview..." shows the preview window, never a handler of the program).
     void SetDesignTime(bool v);
     bool DesignTime() const { return m_designTime; }
+    // The picture on the form (Qt Designer's widget box icon of the component); without one the
+    // widget draws a sheet with the initials of the component's class.
+    void SetPicture(const QIcon& picture);
 
     // To be called after the component was changed in place (by the report designer): reads the
     // mirrored properties anew.
@@ -59,6 +63,7 @@ private:
     QList<QByteArray> m_mirrored;
     bool m_mirroring = false;
     bool m_designTime = false;
+    QIcon m_picture;
 };
 
 class TBxReport;
