@@ -471,6 +471,12 @@ void TfrmReportSet::FillStringsFromRes()
     for (int i = 0; i < 4; ++i) {
         pcPageSetup->setTabText(i, GetString(s, 14454 + i));
     }
+    // the colour lists name their colours in the dialog's language (an absent text falls back
+    // on the colour's own name)
+    QStringList colorNames;
+    for (int i = 0; i < BxColorTable().size(); ++i)
+        colorNames << (HasString(T::ColorNames + i) ? GetString(s, T::ColorNames + i) : QString());
+    for (TBxColorsCombo* c : {cbFrameColor, cbBackColor}) c->SetColorNames(colorNames);
     for (QWidget* w : m_texts) {
         const int id = w->property("textId").toInt();
         if (auto* g = qobject_cast<QGroupBox*>(w)) {

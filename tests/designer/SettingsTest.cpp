@@ -320,6 +320,27 @@ TEST_F(ReportSettings, TheOrientationPictureFollowsTheChosenButton)
     }
 }
 
+// The colour lists name the colours in the report's language and still hold the colour values.
+TEST_F(ReportSettings, ColourListsSpeakTheReportsLanguage)
+{
+    const struct {
+        TBxrLangID lang;
+        const char* black;
+        const char* buttonFace;
+    } cases[] = {{TBxrLangID(0), "Black", "Button face"}, {TBxrLangID(1), "Чёрный", "Кнопка"},
+                 {TBxrLangID(3), "Schwarz", "Schaltfläche"}};
+    report->Language()->SetAutoDetect(false);
+    for (const auto& c : cases) {
+        report->Language()->SetLanguageID(c.lang);
+        TfrmReportSet dlg(report);
+        for (TBxColorsCombo* combo : {dlg.cbFrameColor, dlg.cbBackColor}) {
+            EXPECT_EQ(combo->itemText(combo->findData(int(clBlack))), c.black);
+            EXPECT_EQ(combo->itemText(combo->findData(int(clBtnFace))), c.buttonFace);
+        }
+        EXPECT_EQ(dlg.cbFrameColor->ColorValue(), report->Frame()->Color());
+    }
+}
+
 TEST_F(ReportSettings, BackgroundPictureStaysUnlessRemoved)
 {
     QImage img(4, 4, QImage::Format_RGB32);
