@@ -127,9 +127,9 @@ void TfrmReportSet::ShowOrientationPicture()
 {
     // The picture follows the chosen button, also while the preview box keeps the default
     // layout on opening.
-    const QString glyph = rbPortrait->isChecked()    ? QStringLiteral("portrait")
-                          : rbLandscape->isChecked() ? QStringLiteral("landscape")
-                                                     : QStringLiteral("orientDefault");
+    const QString glyph = rbPortrait->isChecked() ? QStringLiteral("portrait")
+        : rbLandscape->isChecked()                ? QStringLiteral("landscape")
+                                                  : QStringLiteral("orientDefault");
     imgOrientation->setProperty("glyph", glyph);
     imgOrientation->setPixmap(BxGlyph(glyph).pixmap(QSize(48, 48), devicePixelRatio()));
 }

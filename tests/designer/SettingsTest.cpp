@@ -10,11 +10,11 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -327,7 +327,8 @@ TEST_F(ReportSettings, ColourListsSpeakTheReportsLanguage)
         TBxrLangID lang;
         const char* black;
         const char* buttonFace;
-    } cases[] = {{TBxrLangID(0), "Black", "Button face"}, {TBxrLangID(1), "Чёрный", "Кнопка"},
+    } cases[] = {{TBxrLangID(0), "Black", "Button face"},
+                 {TBxrLangID(1), "Чёрный", "Кнопка"},
                  {TBxrLangID(3), "Schwarz", "Schaltfläche"}};
     report->Language()->SetAutoDetect(false);
     for (const auto& c : cases) {
