@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The report designer with the invoice report open, in the language BXR_LANG.
+# The report designer with the invoice report open, and its settings dialogs, in the language
+# BXR_LANG.
 set -euo pipefail
 BXR="$BUILD_DIR/apps/bxr/bxr"
 REPORT="$BUILD_DIR/examples/reports/invoice.bxr"
@@ -7,3 +8,5 @@ DB="$BUILD_DIR/examples/data/sales.db"
 SQL=$(cat examples/reports/invoice.sql)
 BXR_SCREENSHOT="$OUT/designer-$BXR_LANG.png" "$BXR" design "$REPORT" --data "Lines=sqlite:$DB?sql=$SQL" --lang "$BXR_LANG"
 echo "$OUT/designer-$BXR_LANG.png"
+# Its settings dialogs (report settings, designer options), every tab.
+"$BUILD_DIR/tests/designer/designer_screenshots" "$OUT" "$BXR_LANG" "$REPORT"

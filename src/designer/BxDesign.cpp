@@ -1274,7 +1274,7 @@ void TfrmReportDesigner::SurfaceMouseMoved(QWidget* sender, const QPoint& pos)
     BxRulerUp->SetPosition(BxRulerUp->OffsetStart() + pos.x());
     for (TBxBandSection* s : m_sections) {
         if (s->View() == sender) {
-            s->Ruler()->SetPosition(pos.y() + TBandTitle::StripHeight);
+            s->Ruler()->SetPosition(pos.y());
         } else {
             s->Ruler()->SetPosition(-1);
         }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -32,6 +33,8 @@ TfrmLayout::TfrmLayout(int languageShift, QWidget* parent) : QDialog(parent, Qt:
     setModal(true);
     auto* top = new QVBoxLayout(this);
     pcLayout = named(new QTabWidget(this), "pcLayout");
+    // every tab stays readable: the dialog grows to the width of the tab captions in any language
+    pcLayout->tabBar()->setUsesScrollButtons(false);
     top->addWidget(pcLayout);
 
     tsPreferences = named(new QWidget, "tsPreferences");

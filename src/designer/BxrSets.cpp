@@ -4,6 +4,7 @@
 #include "controls/BxNumEd.h"
 #include "controls/ColorBtn.h"
 #include "designer/DesignerTexts.h"
+#include "designer/Glyphs.h"
 #include "print/BxPrntr.h"
 #include "report/Report.h"
 
@@ -121,6 +122,17 @@ void TBxPagePreview::paintEvent(QPaintEvent*)
 }
 
 // ---- the dialog -------------------------------------------------------------------------------
+
+void TfrmReportSet::ShowOrientationPicture()
+{
+    // The picture follows the chosen button, also while the preview box keeps the default
+    // layout on opening.
+    const QString glyph = rbPortrait->isChecked() ? QStringLiteral("portrait")
+        : rbLandscape->isChecked()                ? QStringLiteral("landscape")
+                                                  : QStringLiteral("orientDefault");
+    imgOrientation->setProperty("glyph", glyph);
+    imgOrientation->setPixmap(BxGlyph(glyph).pixmap(QSize(48, 48), devicePixelRatio()));
+}
 
 TfrmReportSet::TfrmReportSet(TBxReport* report, QWidget* parent)
     : QDialog(parent), m_report(report), m_shift(report ? report->GetLanguageShift() : 0)
@@ -266,8 +278,12 @@ void TfrmReportSet::Build()
             pbPreview->SetLayout(rbPortrait->isChecked()        ? TBxPagePreview::olPortrait
                                      : rbLandscape->isChecked() ? TBxPagePreview::olLandscape
                                                                 : TBxPagePreview::olDefault);
+            ShowOrientationPicture();
         });
     }
+    imgOrientation = named(new QLabel(gbOrientation), "imgOrientation");
+    imgOrientation->setAlignment(Qt::AlignCenter);
+    orient->addWidget(imgOrientation);
     paper->addWidget(gbOrientation, 0, 2, 3, 1);
     pcPageSetup->addTab(tsPaperSize, QString());
 
@@ -455,6 +471,12 @@ void TfrmReportSet::FillStringsFromRes()
     for (int i = 0; i < 4; ++i) {
         pcPageSetup->setTabText(i, GetString(s, 14454 + i));
     }
+    // the colour lists name their colours in the dialog's language (an absent text falls back
+    // on the colour's own name)
+    QStringList colorNames;
+    for (int i = 0; i < BxColorTable().size(); ++i)
+        colorNames << (HasString(T::ColorNames + i) ? GetString(s, T::ColorNames + i) : QString());
+    for (TBxColorsCombo* c : {cbFrameColor, cbBackColor}) c->SetColorNames(colorNames);
     for (QWidget* w : m_texts) {
         const int id = w->property("textId").toInt();
         if (auto* g = qobject_cast<QGroupBox*>(w)) {
@@ -519,6 +541,7 @@ void TfrmReportSet::Fill()
     rbLandscape->setChecked(ps->Orientation() == TBxrPrinter::spoLandscape);
     rbOrientDefault->setChecked(ps->Orientation() == TBxrPrinter::spoDefault);
     pbPreview->SetLayout(TBxPagePreview::olDefault);
+    ShowOrientationPicture();
     lbBins->setCurrentRow(int(ps->OutputBin()));
     rbDuplexDefault->setChecked(ps->Duplex() == TBxrPrinter::sdDefault);
     rbDuplexNone->setChecked(ps->Duplex() == TBxrPrinter::sdNone);

@@ -89,6 +89,7 @@ public:
     QRadioButton* rbOrientDefault;
     QRadioButton* rbPortrait;
     QRadioButton* rbLandscape;
+    QLabel* imgOrientation;   // the picture of the chosen orientation
     QListWidget* lbBins;
     QRadioButton* rbDuplexDefault;
     QRadioButton* rbDuplexNone;
@@ -129,6 +130,7 @@ public:
 private:
     void Build();
     void Fill();
+    void ShowOrientationPicture();
     void PaperSelected();
     void PaperSizeTyped();
     void UpdateBandSwitches();

@@ -717,8 +717,10 @@ TBxBandSection::TBxBandSection(TBxrBand* band, TfrmReportDesigner* window, QWidg
     m_ruler->SetPosition(-1);
     m_title = new TBandTitle(band, window, this);
     m_view = new TBxBandView(band, window, this);
-    grid->addWidget(m_ruler, 0, 0, 2, 1);
-    grid->addWidget(m_title, 0, 1);
+    // The title strip runs across the whole section and the ruler starts under it, so the
+    // ruler's zero is the band's top edge and its numbers read as the band's own heights.
+    grid->addWidget(m_title, 0, 0, 1, 2);
+    grid->addWidget(m_ruler, 1, 0);
     grid->addWidget(m_view, 1, 1);
     m_view->setFixedWidth(band->Width());
     SyncHeight();

@@ -17,6 +17,7 @@ constexpr int Fonts = 14100, FontSizes = 14101, Bold = 14102, Italic = 14103, Un
               CenterJustify = 14106, RightJustify = 14107, BackColor = 14108, FrameColor = 14109, FontColor = 14110,
               PenStyle = 14111, BrushStyle = 14112;
 constexpr int BrushNames = 14113, PenNames = 14121;   // by style ordinal
+constexpr int ColorNames = 15700;   // 15700..15740 by position in the colour lists' table
 constexpr int FrameTop = 14200, FrameLeft = 14201, FrameBottom = 14202, FrameRight = 14203, LineType = 14204,
               Frame = 14205;
 constexpr int AlignFirst = 14250;   // 14250..14259 by alignment tag

@@ -21,6 +21,17 @@ namespace {
 const QHash<QString, QString>& glyphs()
 {
     static const QHash<QString, QString> g = {
+        // the orientation pictures of the page setup: a sheet upright, on its side, and one
+        // that leaves the choice to the printer
+        {"portrait",
+         "<path d='M6 2h9l4 4v16H6z' fill='" PAPER "' stroke='" INK "'/><path d='M15 2v4h4' fill='none' stroke='" INK
+         "'/><path d='M9 10h7M9 13h7M9 16h5' stroke='" BLUE "'/>"},
+        {"landscape",
+         "<path d='M2 6h16l4 4v9H2z' fill='" PAPER "' stroke='" INK "'/><path d='M18 6v4h4' fill='none' stroke='" INK
+         "'/><path d='M5 12h13M5 15h10' stroke='" BLUE "'/>"},
+        {"orientDefault",
+         "<path d='M7 3h9l3 3v15H7z' fill='" PAPER "' stroke='" INK "'/><path d='M16 3v3h3' fill='none' stroke='" INK
+         "'/><path d='M10.5 10a2.5 2.5 0 1 1 3 2.4v1.6M13 17v1' fill='none' stroke='" BLUE "' stroke-width='1.6'/>"},
         {"new",
          "<path d='M6 3h8l4 4v14H6z' fill='" PAPER "' stroke='" INK "'/><path d='M14 3v4h4' fill='none' stroke='" INK
          "'/>"},

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -297,6 +298,48 @@ TEST_F(ReportSettings, TypingAWidthChoosesCustomSizeAndOkStoresIt)
     EXPECT_EQ(report->PrinterSetting()->PaperSize(), TBxrPrinter::psCustom);
     EXPECT_EQ(report->PrinterSetting()->PaperSizeWidth(), 1500);
     EXPECT_EQ(report->PrinterSetting()->PaperSizeHeight(), 2500);
+}
+
+// The orientation picture shows the report's orientation on opening and follows every choice.
+TEST_F(ReportSettings, TheOrientationPictureFollowsTheChosenButton)
+{
+    report->PrinterSetting()->SetOrientation(TBxrPrinter::spoLandscape);
+    TfrmReportSet dlg(report);
+    dlg.show();
+    dlg.pcReportSet->setCurrentIndex(2);
+    const auto shown = [&] { return dlg.imgOrientation->property("glyph").toString(); };
+    EXPECT_EQ(shown(), "landscape");
+    EXPECT_FALSE(dlg.imgOrientation->pixmap().isNull());
+    const struct {
+        QRadioButton* button;
+        const char* glyph;
+    } cases[] = {{dlg.rbPortrait, "portrait"}, {dlg.rbOrientDefault, "orientDefault"}, {dlg.rbLandscape, "landscape"}};
+    for (const auto& c : cases) {
+        click(c.button);
+        EXPECT_EQ(shown(), c.glyph);
+    }
+}
+
+// The colour lists name the colours in the report's language and still hold the colour values.
+TEST_F(ReportSettings, ColourListsSpeakTheReportsLanguage)
+{
+    const struct {
+        TBxrLangID lang;
+        const char* black;
+        const char* buttonFace;
+    } cases[] = {{TBxrLangID(0), "Black", "Button face"},
+                 {TBxrLangID(1), "Чёрный", "Кнопка"},
+                 {TBxrLangID(3), "Schwarz", "Schaltfläche"}};
+    report->Language()->SetAutoDetect(false);
+    for (const auto& c : cases) {
+        report->Language()->SetLanguageID(c.lang);
+        TfrmReportSet dlg(report);
+        for (TBxColorsCombo* combo : {dlg.cbFrameColor, dlg.cbBackColor}) {
+            EXPECT_EQ(combo->itemText(combo->findData(int(clBlack))), c.black);
+            EXPECT_EQ(combo->itemText(combo->findData(int(clBtnFace))), c.buttonFace);
+        }
+        EXPECT_EQ(dlg.cbFrameColor->ColorValue(), report->Frame()->Color());
+    }
 }
 
 TEST_F(ReportSettings, BackgroundPictureStaysUnlessRemoved)

@@ -242,3 +242,18 @@ TEST_F(DesignerWindow, DropsOfFieldsSystemDataAndElements)
     EXPECT_EQ(moved->Owner(), band(btPageHeader));
     EXPECT_EQ(moved->Top(), 12);
 }
+
+// The band's ruler starts level with the band's top edge, so the line that follows the mouse
+// sits at the mouse's height inside the band and the numbers read the band's own heights.
+TEST_F(DesignerWindow, TheBandRulerMeasuresFromTheBandTop)
+{
+    TBxBandSection* section = w->SectionOf(band(btDetail));
+    QTest::qWait(0);
+    EXPECT_EQ(section->Ruler()->mapTo(section, QPoint(0, 0)).y(), section->View()->mapTo(section, QPoint(0, 0)).y());
+    EXPECT_EQ(section->Ruler()->height(), section->View()->height());
+    QTest::mouseMove(view(btDetail), QPoint(120, 17));
+    EXPECT_EQ(section->Ruler()->Position(), 17);
+    EXPECT_EQ(w->BxRulerUp->Position(), w->BxRulerUp->OffsetStart() + 120);
+    for (TBxBandSection* other : w->Sections())
+        if (other != section) EXPECT_EQ(other->Ruler()->Position(), -1);
+}

@@ -1,11 +1,13 @@
-// Takes the screenshots of the preview window, its lens and the setup dialog in both modes for
-// one language, on the invoice sample (run by scripts/screenshots.d/preview.sh under Xvfb).
+// Takes the screenshots of the preview window, its lens, the setup dialog in both modes and the
+// progress form for one language, on the invoice sample (run by scripts/screenshots.d/preview.sh under Xvfb).
 //
 //     preview_screenshots OUT LANG REPORT DATA      DATA as NAME=SOURCE
 #include "output/gui/BxrPESet.h"
 #include "output/gui/BxrView.h"
 #include "output/gui/Preview.h"
 #include "platform/data/DataSource.h"
+#include "print/BxrCnst.h"
+#include "print/gui/BxProcesForm.h"
 #include "report/Report.h"
 
 #include <QApplication>
@@ -56,6 +58,18 @@ int main(int argc, char** argv)
         if (!report->DataSet()) report->SetDataSet(ds);
         report->Language()->SetAutoDetect(false);
         report->Language()->SetLanguageID(TBxrLanguage::TBxrLangID(qMax(0, int(langs.indexOf(lang)))));
+        {
+            // the progress form as the second pass of a two-pass report shows it
+            const int shift = report->GetLanguageShift();
+            TBxrProgressForm progress;
+            progress.Open(shift, report->BxProperty()->Title(), GetString(shift, sBxrPreparing),
+                          GetString(shift, sBxrCancel), 0, 27, 0);
+            progress.Update(GetString(shift, sBxrSecondPass) + FormatInts(GetString(shift, sBxrPreparingPage), {12, 1}),
+                            12);
+            Settle();
+            Save(progress.Form(), QStringLiteral("%1/progress-%2.png").arg(out, lang));
+            progress.Close();
+        }
         report->SetAnimatedStatus(false);
 
         TfrmPrintSetup::SetShownHook([&](TfrmPrintSetup* d) {

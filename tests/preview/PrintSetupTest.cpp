@@ -87,6 +87,7 @@ TEST_F(PrintSetupTest, ModesHaveTheirCaptionAndPanel)
     d.FillStringsFromRes();
     EXPECT_EQ(d.windowTitle(), "Параметры экспорта");
     EXPECT_EQ(d.lblFileName->text(), "Файл:");
+    EXPECT_EQ(d.cbPrinterName->itemText(d.cbPrinterName->count() - 1), "PDF-файл");
 }
 
 TEST_F(PrintSetupTest, FileNameTakesTheExtensionOfTheChosenType)

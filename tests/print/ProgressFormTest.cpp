@@ -43,10 +43,11 @@ TEST_F(ProgressFormTest, TheFormIsThePresentationOfAWidgetsApplication)
     EXPECT_FALSE(form->pbProcess->isVisible());   // no range: the bar stays hidden
     EXPECT_TRUE(form->Animating());
 
-    const QList<std::pair<QWidget*, QRect>> geometry = {{form->aniProcess, {8, 4, 427, 45}},
-                                                        {form->lblStatus, {8, 56, 339, 13}},
-                                                        {form->pbProcess, {10, 70, 337, 10}},
-                                                        {form->btnCancel, {355, 55, 75, 25}}};
+    const QList<std::pair<QWidget*, QRect>> geometry = {
+        {form->aniProcess, {8, 4, 427, 45}},
+        {form->lblStatus, {8, 56, 339, qMax(13, form->lblStatus->fontMetrics().height())}},
+        {form->pbProcess, {10, 70, 337, 10}},
+        {form->btnCancel, {355, 55, 75, 25}}};
     for (const auto& [widget, rect] : geometry) {
         EXPECT_EQ(widget->geometry(), rect) << qPrintable(widget->objectName());
         EXPECT_EQ(form->findChild<QWidget*>(widget->objectName()), widget);

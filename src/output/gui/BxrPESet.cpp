@@ -273,6 +273,10 @@ void TfrmPrintSetup::FillStringsFromRes()
     rbOdd->setText(GetString(s, sSetOdd));
     rbRange->setText(GetString(s, sSetPages));
     lblPrompt->setText(GetString(s, sSetPrompt).replace(QLatin1String("%s"), QLatin1String("\n")));
+    // The built-in file printer keeps its name for the printer list; the user reads it in the
+    // dialog's language.
+    const int pdf = Printer()->Printers().indexOf(TPrinter::PdfPrinterName());
+    if (pdf >= 0 && pdf < cbPrinterName->count()) cbPrinterName->setItemText(pdf, GetString(s, sSetPdfPrinter));
     btnOk->setText(GetString(s, sSetOk));
     btnCancel->setText(GetString(s, sSetCancel));
 }

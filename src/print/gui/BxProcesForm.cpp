@@ -7,11 +7,32 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 
 namespace Bxr {
+
+namespace {
+
+// The status line: a text longer than the line ends in an ellipsis instead of a cut letter;
+// text() keeps the whole status.
+class TStatusLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
+
+}   // namespace
 
 TfrmBxrProcess::TfrmBxrProcess(QWidget* parent)
     : QDialog(parent,
@@ -30,9 +51,11 @@ TfrmBxrProcess::TfrmBxrProcess(QWidget* parent)
     aniProcess->setGeometry(8, 4, 427, 45);
     aniProcess->setTextVisible(false);
     StopAnimation();
-    lblStatus = new QLabel(this);
+    lblStatus = new TStatusLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setGeometry(8, 56, 339, 13);
+    // as tall as the font needs, so that descenders are not cut; the text sits at the top
+    lblStatus->setGeometry(8, 56, 339, qMax(13, lblStatus->fontMetrics().height()));
+    lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pbProcess = new QProgressBar(this);
     pbProcess->setObjectName(QStringLiteral("pbProcess"));
     pbProcess->setGeometry(10, 70, 337, 10);
