@@ -78,6 +78,15 @@ void TPageInfo::Unload(const std::shared_ptr<TPageSpill>& Spill)
     m_resident = false;
 }
 
+void TPageInfo::DropDrawing(const std::shared_ptr<TPageSpill>& Spill)
+{
+    if (!m_drawing) {
+        return;
+    }
+    m_spill = Spill;
+    Metafile = m_spill->EmptyFrame(*Metafile);
+    m_drawing.reset();
+}
 
 void TPageInfo::Load()
 {
@@ -384,7 +393,10 @@ void TBxPrintBaseComponent::PageFinished(TPageInfo* Page)
 {
     // A first pass of two only counts: its drawings are made again by the second.
     if (m_twoPass && m_passNumber == 1) {
-        Page->Metafile->SetStoredData(QByteArray());
+        if (!m_spill) {
+            m_spill = std::make_shared<TPageSpill>();   // no file until a page is spilled
+        }
+        Page->DropDrawing(m_spill);
         return;
     }
     CachePage(Page);

@@ -58,6 +58,9 @@ public:
     // Moves the drawing to Spill (written once: drawings do not change after recording).
     void Unload(const std::shared_ptr<TPageSpill>& Spill);
     void Load();
+    // Forgets the drawing for good (a first pass of two): the page keeps its frame only, in the
+    // empty drawing that Spill keeps for such pages.
+    void DropDrawing(const std::shared_ptr<TPageSpill>& Spill);
 
     int PageNo = 0;
     int BarNo = 0;
@@ -67,7 +70,8 @@ public:
     int OffsetRight = 0;
     int OffsetTop = 0;
     int OffsetBottom = 0;
-    // The page's own drawing, or while it is spilled the shared empty drawing of its frame.
+    // The page's own drawing, or while it has none (spilled or dropped) the shared empty
+    // drawing of its frame.
     TMetafile* Metafile;
 
 private:

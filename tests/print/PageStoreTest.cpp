@@ -136,6 +136,9 @@ TEST(PageStore, AFirstPassOfTwoKeepsNoDrawings)
         if (r->Pages().size() > 1) {
             const TPageInfo* before = r->Pages()[r->Pages().size() - 2];
             seen << QStringLiteral("%1:%2").arg(r->PassNumber()).arg(before->EmfBytes().isEmpty() ? "empty" : "drawn");
+            // What a first-pass page keeps is its frame.
+            EXPECT_EQ(before->Metafile->Width(), before->Width);
+            EXPECT_EQ(before->Metafile->Empty(), r->PassNumber() == 1);
         }
     };
     report.Prepare();
