@@ -16,6 +16,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Bxr;
 
@@ -221,6 +224,12 @@ void ListWrittenFiles(const RenderOptions& o, const QList<int>& pages, int bars)
 int runRender(const QStringList& args)
 {
     const RenderOptions o = ParseArgs(args);
+#ifdef __GLIBC__
+    // A long document makes and drops a buffer for each page's drawing among allocations that
+    // stay (a few per page): mapped above 64 KiB and given back at once, such buffers no longer
+    // leave the heap fragmented (about 6 MB less at 3,000,000 rows).
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
     // Datasets first, beside the report, so that the stored DataSet reference resolves by name.
     TComponent owner;
     TDataSetList dataSets;
