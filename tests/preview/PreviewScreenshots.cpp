@@ -89,6 +89,14 @@ int main(int argc, char** argv)
             f->ScaleChosen(2);
             Settle();
             Save(f, QStringLiteral("%1/preview-200-%2.png").arg(out, lang));
+            // the last page whole, with the grand total and the page footer
+            f->btnRuler->click();
+            f->btnGrid->click();
+            f->cbScale->setCurrentIndex(10);   // fit to whole page
+            f->ScaleChosen(10);
+            f->btnLastPage->click();
+            Settle();
+            Save(f, QStringLiteral("%1/preview-last-%2.png").arg(out, lang));
             f->btnLens->click();
             Settle();
             f->Lens()->cbFactor->setCurrentIndex(1);
