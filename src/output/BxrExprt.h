@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <deque>
 #include <memory>
 
 class QPainter;
@@ -177,6 +178,7 @@ protected:
 private:
     void FinishPage();
     QList<TCollectedPage*> m_pages;
+    std::deque<TCollectedPage> m_collected;   // what m_pages points to: no allocation a page
     std::unique_ptr<TMetafileCanvas> m_canvas;
 };
 

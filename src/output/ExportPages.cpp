@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 #include <cmath>
+#include <utility>
 
 namespace Bxr {
 
@@ -21,7 +22,6 @@ TBxrExportPages::TBxrExportPages(QObject* parent) : TBxrExport(parent) {}
 TBxrExportPages::~TBxrExportPages()
 {
     m_canvas.reset();
-    qDeleteAll(m_pages);
 }
 
 void TBxrExportPages::StartExport() {}
@@ -29,8 +29,8 @@ void TBxrExportPages::StartExport() {}
 void TBxrExportPages::EndExport()
 {
     FinishPage();
-    qDeleteAll(m_pages);
     m_pages.clear();
+    m_collected.clear();
 }
 
 void TBxrExportPages::FinishPage()
@@ -41,7 +41,7 @@ void TBxrExportPages::FinishPage()
 void TBxrExportPages::NewPage(int Page, int Bar)
 {
     FinishPage();
-    auto* page = new TCollectedPage;
+    TCollectedPage* page = &m_collected.emplace_back();
     page->Page = Page;
     page->Bar = Bar;
     const TPageInfo* info = Component ? Component->FindPage(Page, Bar) : nullptr;
@@ -81,12 +81,8 @@ void TBxrExportPages::SaveToFile(const QString& FileName)
 {
     TBxrExport::SaveToFile(FileName);
     FinishPage();
-    const QList<TCollectedPage*> pages = m_pages;
-    m_pages.clear();
-    struct Free {
-        QList<TCollectedPage*> P;
-        ~Free() { qDeleteAll(P); }
-    } owned{pages};
+    const QList<TCollectedPage*> pages = std::exchange(m_pages, {});
+    const std::deque<TCollectedPage> owned = std::exchange(m_collected, {});
     WritePages(FileName, pages);
 }
 

@@ -2,11 +2,12 @@
 
 #include "output/BxrExprt.h"
 #include "output/OutputFile.h"
+#include "platform/core/SpillFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 namespace Bxr {
@@ -367,15 +368,26 @@ private:
 
 // ---- the joined file --------------------------------------------------------------------------
 
-// Writes objects to the output, remembering where each one starts.
+// Writes objects to the output, remembering where each one starts: the whole's own objects in
+// memory, each part's (one run of numbers) in memory while it is copied and then in a spill
+// file, so that the offsets of a long document do not stay in memory either.
 class TJoinedFile {
 public:
     explicit TJoinedFile(TOutputFile& Out) : m_out(Out), m_at(Out.Written()) {}
 
-    int Reserve()
+    // One of the whole's objects (catalog, page tree, ...): reserved before any part's run.
+    int ReserveWhole()
     {
-        m_offsets.push_back(0);
-        return int(m_offsets.size());
+        m_whole.push_back(0);
+        return int(m_whole.size());
+    }
+    // The numbers of the next part's Count objects; returns the first.
+    int ReserveRun(int Count)
+    {
+        SpillRun();
+        m_runFirst = int(m_whole.size() + m_spilled) + 1;
+        m_run.assign(size_t(Count), 0);
+        return m_runFirst;
     }
     void Write(const QByteArray& Bytes)
     {
@@ -385,19 +397,38 @@ public:
     // Object Number starts here.
     void Begin(int Number)
     {
-        m_offsets[size_t(Number) - 1] = m_at;
+        if (Number <= int(m_whole.size())) {
+            m_whole[size_t(Number) - 1] = m_at;
+        } else {
+            m_run.at(size_t(Number - m_runFirst)) = m_at;
+        }
         Write(QByteArray::number(Number) + " 0 obj\n");
     }
     void Finish(int Root, int Info)
     {
+        SpillRun();
         const qint64 xrefAt = m_at;
-        const int size = int(m_offsets.size()) + 1;
+        const qint64 size = qint64(m_whole.size()) + m_spilled + 1;
         QByteArray xref = "xref\n0 " + QByteArray::number(size) + "\n0000000000 65535 f \n";
-        for (qint64 offset : m_offsets) {
-            xref += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+        auto entry = [&xref, this](qint64 Offset) {
+            xref += QByteArray::number(Offset).rightJustified(10, '0') + " 00000 n \n";
             if (xref.size() > (1 << 20)) {
                 Write(xref);
                 xref.clear();
+            }
+        };
+        for (qint64 offset : m_whole) {
+            entry(offset);
+        }
+        std::vector<qint64> chunk;
+        for (qint64 at = 0; at < m_spilled; at += qint64(chunk.size())) {
+            chunk.resize(size_t(qMin<qint64>(1 << 16, m_spilled - at)));
+            if (const int error =
+                    m_spill.Read(reinterpret_cast<char*>(chunk.data()), qint64(chunk.size()) * 8, at * 8)) {
+                SpillFailed(error);
+            }
+            for (qint64 offset : chunk) {
+                entry(offset);
             }
         }
         xref += "trailer\n<<\n/Size " + QByteArray::number(size) + "\n/Root " + QByteArray::number(Root) +
@@ -407,9 +438,31 @@ public:
     }
 
 private:
+    void SpillRun()
+    {
+        if (m_run.empty()) {
+            return;
+        }
+        if (const int error =
+                m_spill.Write(reinterpret_cast<const char*>(m_run.data()), qint64(m_run.size()) * 8, m_spilled * 8)) {
+            SpillFailed(error);
+        }
+        m_spilled += qint64(m_run.size());
+        m_run.clear();
+    }
+    [[noreturn]] void SpillFailed(int Error) const
+    {
+        throw EInOutError(QStringLiteral("Cannot keep the object offsets of \"%1\" in \"%2\": %3")
+                              .arg(m_out.FileName(), QDir::tempPath(), qt_error_string(Error)));
+    }
+
     TOutputFile& m_out;
     qint64 m_at;
-    std::deque<qint64> m_offsets;   // of objects 1, 2, ...: grown without copies
+    std::vector<qint64> m_whole;   // of objects 1 .. m_whole.size()
+    std::vector<qint64> m_run;   // of the current part's objects, from m_runFirst
+    int m_runFirst = 0;
+    TSpillFile m_spill;   // of the earlier parts' objects, in order
+    qint64 m_spilled = 0;
 };
 
 // The numbers a part's objects take in the joined file.
@@ -481,77 +534,142 @@ QByteArray PdfInfoDictionary(const TPdfDocumentInfo& Info)
     return d + "/CreationDate (" + Info.CreationDate + ")\n>>";
 }
 
+namespace {
+// The objects of the joined file that stand for each part's own.
+struct TWhole {
+    int Catalog;
+    int PageTree;
+    int Info;
+    int Metadata;   // 0: none
+};
+
+// The numbers Part's objects take in Joined: its catalog, page tree (Tree), Info and metadata
+// (Xmp) are the whole's; the rest get new numbers in the order of their old ones.
+TNumbering NumberPart(const TPart& Part, long long Tree, long long Xmp, const TWhole& Whole, TJoinedFile& Joined)
+{
+    TNumbering numbers(Part.Size());
+    numbers.Set(Part.Root(), Whole.Catalog);
+    numbers.Set(Tree, Whole.PageTree);
+    if (Part.Info() >= 0) {
+        numbers.Set(Part.Info(), Whole.Info);
+    }
+    if (Xmp >= 0 && Whole.Metadata) {
+        numbers.Set(Xmp, Whole.Metadata);
+    }
+    std::vector<long long> own;
+    for (const TPart::TObject& o : Part.Objects()) {
+        if (o.Number != Part.Root() && o.Number != Tree && o.Number != Part.Info() && o.Number != Xmp) {
+            own.push_back(o.Number);
+        }
+    }
+    std::sort(own.begin(), own.end());
+    const int first = Joined.ReserveRun(int(own.size()));
+    for (size_t i = 0; i < own.size(); ++i) {
+        numbers.Set(own[i], first + int(i));
+    }
+    return numbers;
+}
+
+// Appends the joined numbers of the pages in a part's page tree to Kids.
+void AppendKids(const std::vector<TEntry>& Tree, const TNumbering& Numbers, std::vector<int>& Kids)
+{
+    const TEntry* kidList = Find(Tree, "/Kids");
+    const TEntry* count = Find(Tree, "/Count");
+    if (!kidList || !count) {
+        Malformed("the page tree has no kids or count");
+    }
+    const size_t before = Kids.size();
+    TToken t = NextToken(kidList->Begin, kidList->Stop);
+    for (t = NextToken(t.Stop, kidList->Stop); t.Type != TToken::Close && t.Type != TToken::End;) {
+        const char* after = nullptr;
+        const long long kid = ReferenceAt(t, kidList->Stop, &after);
+        if (kid < 0) {
+            Malformed("a page in the page tree is not a reference");
+        }
+        Kids.push_back(Numbers(kid));
+        t = NextToken(after, kidList->Stop);
+    }
+    // The writer's page tree is flat: its count is the number of its kids.
+    const TToken countToken = NextToken(count->Begin, count->Stop);
+    if (!countToken.IsInteger() || size_t(countToken.Integer()) != Kids.size() - before) {
+        Malformed("the page tree is not flat");
+    }
+}
+
+// Copies the part's own objects to Joined in the order of the file; a stream's data goes
+// through as it is.
+void CopyObjects(TPart& Part, const TNumbering& Numbers, const TWhole& Whole, TJoinedFile& Joined)
+{
+    for (const TPart::TObject& o : Part.Objects()) {
+        const int number = Numbers(o.Number);
+        if (number == Whole.Catalog || number == Whole.PageTree || number == Whole.Info || number == Whole.Metadata) {
+            continue;
+        }
+        const QByteArray bytes = Part.Read(o);
+        const char* stop = bytes.constData() + bytes.size();
+        QByteArray copy;
+        const char* rest = CopyRenumbered(BodyOf(bytes), stop, Numbers, copy);
+        copy.append(rest, int(stop - rest));
+        Joined.Begin(number);
+        Joined.Write(copy);
+    }
+}
+
+// The whole's page tree, catalog, Info and metadata, then the cross-reference table.
+void FinishJoined(const TWhole& Whole, const std::vector<int>& Kids, const QByteArray& TreeEntries,
+                  const TPdfDocumentInfo& Info, TJoinedFile& Joined)
+{
+    QByteArray tree = "<<\n/Type /Pages\n/Kids [\n";
+    for (int kid : Kids) {
+        tree += QByteArray::number(kid) + " 0 R\n";
+    }
+    tree += "]\n/Count " + QByteArray::number(qint64(Kids.size())) + '\n' + TreeEntries + ">>\nendobj\n";
+    Joined.Begin(Whole.PageTree);
+    Joined.Write(tree);
+    Joined.Begin(Whole.Catalog);
+    Joined.Write("<<\n/Type /Catalog\n/Pages " + QByteArray::number(Whole.PageTree) + " 0 R\n" +
+                 (Whole.Metadata ? "/Metadata " + QByteArray::number(Whole.Metadata) + " 0 R\n" : QByteArray()) +
+                 ">>\nendobj\n");
+    Joined.Begin(Whole.Info);
+    Joined.Write(PdfInfoDictionary(Info) + "\nendobj\n");
+    if (Whole.Metadata) {
+        Joined.Begin(Whole.Metadata);
+        Joined.Write("<<\n/Type /Metadata /Subtype /XML\n/Length " + QByteArray::number(Info.Xmp.size()) +
+                     "\n>>\nstream\n" + Info.Xmp + "\nendstream\nendobj\n");
+    }
+    Joined.Finish(Whole.Catalog, Whole.Info);
+}
+}   // namespace
+
 void JoinPdfParts(const QStringList& Parts, const TPdfDocumentInfo& Info, TOutputFile& Out)
 {
     try {
         TJoinedFile joined(Out);
-        const int catalog = joined.Reserve();
-        const int pageTree = joined.Reserve();
-        const int info = joined.Reserve();
-        const int metadata = Info.Xmp.isEmpty() ? 0 : joined.Reserve();
+        TWhole whole;
+        whole.Catalog = joined.ReserveWhole();
+        whole.PageTree = joined.ReserveWhole();
+        whole.Info = joined.ReserveWhole();
+        whole.Metadata = Info.Xmp.isEmpty() ? 0 : joined.ReserveWhole();
         std::vector<int> kids;
         QByteArray treeEntries;   // of the first part's page tree, but for its kids and count
         for (int k = 0; k < Parts.size(); ++k) {
             TPart part(Parts[k]);
-            const bool first = k == 0;
-            if (first) {
+            if (k == 0) {
                 joined.Write(part.Header());
             }
             // Entries point into the bytes they were read from: those are kept while they are used.
             const QByteArray rootBytes = part.ReadNumber(part.Root());
-            const std::vector<TEntry> rootEntries =
-                DictionaryAt(BodyOf(rootBytes), rootBytes.constData() + rootBytes.size());
-            const long long tree = ReferenceOf(rootEntries, "/Pages");
-            const long long xmp = ReferenceOf(rootEntries, "/Metadata");
+            const std::vector<TEntry> root = DictionaryAt(BodyOf(rootBytes), rootBytes.constData() + rootBytes.size());
+            const long long tree = ReferenceOf(root, "/Pages");
             if (tree < 0) {
                 Malformed("the catalog has no page tree");
             }
-            // The catalog, page tree, Info and metadata are the whole's; the rest are renumbered
-            // in the order of their numbers.
-            TNumbering numbers(part.Size());
-            numbers.Set(part.Root(), catalog);
-            numbers.Set(tree, pageTree);
-            if (part.Info() >= 0) {
-                numbers.Set(part.Info(), info);
-            }
-            if (xmp >= 0 && metadata) {
-                numbers.Set(xmp, metadata);
-            }
-            std::vector<long long> own;
-            for (const TPart::TObject& o : part.Objects()) {
-                if (o.Number != part.Root() && o.Number != tree && o.Number != part.Info() && o.Number != xmp) {
-                    own.push_back(o.Number);
-                }
-            }
-            std::sort(own.begin(), own.end());
-            for (long long n : own) {
-                numbers.Set(n, joined.Reserve());
-            }
+            const TNumbering numbers = NumberPart(part, tree, ReferenceOf(root, "/Metadata"), whole, joined);
             const QByteArray treeBytes = part.ReadNumber(tree);
-            const char* treeStop = treeBytes.constData() + treeBytes.size();
-            const std::vector<TEntry> treeDict = DictionaryAt(BodyOf(treeBytes), treeStop);
-            const TEntry* kidList = Find(treeDict, "/Kids");
-            const TEntry* count = Find(treeDict, "/Count");
-            if (!kidList || !count) {
-                Malformed("the page tree has no kids or count");
-            }
-            const size_t kidsBefore = kids.size();
-            TToken t = NextToken(kidList->Begin, kidList->Stop);
-            for (t = NextToken(t.Stop, kidList->Stop); t.Type != TToken::Close && t.Type != TToken::End;) {
-                const char* after = nullptr;
-                const long long kid = ReferenceAt(t, kidList->Stop, &after);
-                if (kid < 0) {
-                    Malformed("a page in the page tree is not a reference");
-                }
-                kids.push_back(numbers(kid));
-                t = NextToken(after, kidList->Stop);
-            }
-            // The writer's page tree is flat: its count is the number of its kids.
-            const TToken countToken = NextToken(count->Begin, count->Stop);
-            if (!countToken.IsInteger() || size_t(countToken.Integer()) != kids.size() - kidsBefore) {
-                Malformed("the page tree is not flat");
-            }
-            if (first) {
+            const std::vector<TEntry> treeDict =
+                DictionaryAt(BodyOf(treeBytes), treeBytes.constData() + treeBytes.size());
+            AppendKids(treeDict, numbers, kids);
+            if (k == 0) {
                 for (const TEntry& e : treeDict) {
                     if (e.Key != "/Type" && e.Key != "/Kids" && e.Key != "/Count" && e.Key != "/Parent") {
                         treeEntries += e.Key + ' ';
@@ -560,41 +678,9 @@ void JoinPdfParts(const QStringList& Parts, const TPdfDocumentInfo& Info, TOutpu
                     }
                 }
             }
-            // The objects themselves, in the order of the file; a stream's data goes through as
-            // it is.
-            for (const TPart::TObject& o : part.Objects()) {
-                const int number = numbers(o.Number);
-                if (number == catalog || number == pageTree || number == info || number == metadata) {
-                    continue;
-                }
-                const QByteArray bytes = part.Read(o);
-                const char* stop = bytes.constData() + bytes.size();
-                QByteArray copy;
-                const char* rest = CopyRenumbered(BodyOf(bytes), stop, numbers, copy);
-                copy.append(rest, int(stop - rest));
-                joined.Begin(number);
-                joined.Write(copy);
-            }
+            CopyObjects(part, numbers, whole, joined);
         }
-        QByteArray tree = "<<\n/Type /Pages\n/Kids [\n";
-        for (int kid : kids) {
-            tree += QByteArray::number(kid) + " 0 R\n";
-        }
-        tree += "]\n/Count " + QByteArray::number(qint64(kids.size())) + '\n' + treeEntries + ">>\nendobj\n";
-        joined.Begin(pageTree);
-        joined.Write(tree);
-        joined.Begin(catalog);
-        joined.Write("<<\n/Type /Catalog\n/Pages " + QByteArray::number(pageTree) + " 0 R\n" +
-                     (metadata ? "/Metadata " + QByteArray::number(metadata) + " 0 R\n" : QByteArray()) +
-                     ">>\nendobj\n");
-        joined.Begin(info);
-        joined.Write(PdfInfoDictionary(Info) + "\nendobj\n");
-        if (metadata) {
-            joined.Begin(metadata);
-            joined.Write("<<\n/Type /Metadata /Subtype /XML\n/Length " + QByteArray::number(Info.Xmp.size()) +
-                         "\n>>\nstream\n" + Info.Xmp + "\nendstream\nendobj\n");
-        }
-        joined.Finish(catalog, info);
+        FinishJoined(whole, kids, treeEntries, Info, joined);
     } catch (const TPartError& e) {
         throw EInOutError(QStringLiteral("Cannot join the PDF parts of \"%1\": %2").arg(Out.FileName(), e.Cause));
     }

@@ -23,8 +23,8 @@ BXR_EXPORT QByteArray PdfInfoDictionary(const TPdfDocumentInfo& Info);
 
 // Writes the pages of Parts, in order, to Out; raises EInOutError. The parts are files as
 // QPdfWriter writes them (one cross-reference table, a flat page tree); their objects are
-// copied through one at a time under new numbers, so that memory holds only the offsets and
-// the page list, whatever the page count.
+// copied through one at a time under new numbers. Memory holds one part's object offsets (the
+// earlier parts' wait in a spill file) and the page list, whatever the page count.
 BXR_EXPORT void JoinPdfParts(const QStringList& Parts, const TPdfDocumentInfo& Info, TOutputFile& Out);
 
 }   // namespace Bxr

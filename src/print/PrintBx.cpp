@@ -51,13 +51,11 @@ void SetSavePageToFileProc(TBxPrintProc Proc)
 
 // ---- TPageInfo -------------------------------------------------------------------------------
 
-TPageInfo::TPageInfo() : Metafile(new TMetafile) {}
-TPageInfo::~TPageInfo()
+TPageInfo::TPageInfo() : m_drawing(std::make_unique<TMetafile>())
 {
-    if (m_resident) {
-        delete Metafile;
-    }
+    Metafile = m_drawing.get();
 }
+TPageInfo::~TPageInfo() = default;
 
 QByteArray TPageInfo::EmfBytes() const
 {
@@ -74,13 +72,12 @@ void TPageInfo::Unload(const std::shared_ptr<TPageSpill>& Spill)
         m_spillSize = Metafile->Data().size();
         m_spill = Spill;
     }
-    // The page's own drawing object goes too (a QObject, the most of what a page held): while
-    // spilled it shows the empty drawing of its frame that the spill keeps for such pages.
-    TMetafile* frame = m_spill->EmptyFrame(*Metafile);
-    delete Metafile;
-    Metafile = frame;
+    // The page's own drawing object goes too (a QObject, the most of what a page held).
+    Metafile = m_spill->EmptyFrame(*Metafile);
+    m_drawing.reset();
     m_resident = false;
 }
+
 
 void TPageInfo::Load()
 {
@@ -88,7 +85,8 @@ void TPageInfo::Load()
         auto own = std::make_unique<TMetafile>();
         own->Assign(Metafile);
         own->SetStoredData(m_spill->Read(m_spillOffset, m_spillSize));
-        Metafile = own.release();
+        m_drawing = std::move(own);
+        Metafile = m_drawing.get();
         m_resident = true;
     }
 }

@@ -67,9 +67,11 @@ public:
     int OffsetRight = 0;
     int OffsetTop = 0;
     int OffsetBottom = 0;
+    // The page's own drawing, or while it is spilled the shared empty drawing of its frame.
     TMetafile* Metafile;
 
 private:
+    std::unique_ptr<TMetafile> m_drawing;
     std::shared_ptr<TPageSpill> m_spill;
     qint64 m_spillOffset = -1;
     qint64 m_spillSize = 0;
