@@ -33,22 +33,15 @@ PreviewArgs ParseArgs(const QStringList& args)
         if (arg == QLatin1String("--two-pass")) {
             a.twoPass = true;
         } else if (arg == QLatin1String("--data")) {
-            const QString v = value();
-            const int eq = v.indexOf('=');
-            if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
-            a.sources.append({v.left(eq), v.mid(eq + 1)});
+            a.sources.append(ParseDataArg(value()));
         } else if (arg == QLatin1String("--param")) {
             a.params.append(ParseReportParam(value()));
         } else if (arg == QLatin1String("--lang")) {
             a.language = ParseLanguage(value());
         } else if (arg == QLatin1String("--locale")) {
             UseLocaleNamed(value());
-        } else if (arg.startsWith('-')) {
-            throw EUsageError(QStringLiteral("unknown option '%1'").arg(arg));
-        } else if (!a.report.isEmpty()) {
-            throw EUsageError(QStringLiteral("one report file expected"));
         } else {
-            a.report = arg;
+            TakeReportFile(a.report, arg);
         }
     }
     if (a.report.isEmpty()) throw EUsageError(QStringLiteral("a report file expected"));
@@ -70,8 +63,7 @@ int runPreview(const QStringList& args)
                                  "WAYLAND_DISPLAY), or use bxr render for files");
     // Datasets first, beside the report, so that the stored DataSet reference resolves by name.
     TComponent owner;
-    TDataSetList dataSets;
-    for (const auto& s : a.sources) dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    const TDataSetList dataSets = CreateDataSources(a.sources, &owner);
     auto* report = new TBxReport(&owner);
     report->LoadReport(a.report);
     ReplaceStoredDataSets(report, dataSets);

@@ -107,10 +107,7 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
     } else if (a == QLatin1String("--param")) {
         o.params.append(ParseReportParam(NeedValue(args, i)));
     } else if (a == QLatin1String("--data")) {
-        const QString value = NeedValue(args, i);
-        const int eq = value.indexOf('=');
-        if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
-        o.sources.append({value.left(eq), value.mid(eq + 1)});
+        o.sources.append(ParseDataArg(NeedValue(args, i)));
     } else if (a == QLatin1String("--lang")) {
         const QString lang = NeedValue(args, i);
         o.language = int(languages.indexOf(lang));
@@ -223,8 +220,7 @@ int runRender(const QStringList& args)
     const RenderOptions o = ParseArgs(args);
     // Datasets first, beside the report, so that the stored DataSet reference resolves by name.
     TComponent owner;
-    TDataSetList dataSets;
-    for (const auto& s : o.sources) dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    const TDataSetList dataSets = CreateDataSources(o.sources, &owner);
     auto* report = new TBxReport(&owner);
     report->LoadReport(o.report);
     ReplaceStoredDataSets(report, dataSets);

@@ -8,6 +8,7 @@
 #include "platform/component/TextForm.h"
 
 #include "platform/core/FormatSettings.h"
+#include "platform/data/DataSource.h"
 #include "platform/graphics/GlyphCoverage.h"
 #include "report/Report.h"
 
@@ -135,6 +136,27 @@ void InstallReportParams(TBxReport* report, const QList<TReportParam>& params)
             }
         }
     };
+}
+
+QPair<QString, QString> ParseDataArg(const QString& value)
+{
+    const int eq = int(value.indexOf(QLatin1Char('=')));
+    if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
+    return {value.left(eq), value.mid(eq + 1)};
+}
+
+TDataSetList CreateDataSources(const QList<QPair<QString, QString>>& sources, TComponent* owner)
+{
+    TDataSetList dataSets;
+    for (const auto& s : sources) dataSets.append(CreateDataSource(s.second, s.first, owner));
+    return dataSets;
+}
+
+void TakeReportFile(QString& report, const QString& arg)
+{
+    if (arg.startsWith(QLatin1Char('-'))) throw EUsageError(QStringLiteral("unknown option '%1'").arg(arg));
+    if (!report.isEmpty()) throw EUsageError(QStringLiteral("one report file expected"));
+    report = arg;
 }
 
 int ParseLanguage(const QString& code)

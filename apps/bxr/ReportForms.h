@@ -39,6 +39,14 @@ TReportParam ParseReportParam(const QString& text);
 // Lets the report's expressions read the parameters (through its variable handler).
 void InstallReportParams(TBxReport* report, const QList<TReportParam>& params);
 
+// --data NAME=SOURCE as (name, source); EUsageError when the name is missing.
+QPair<QString, QString> ParseDataArg(const QString& value);
+// The data sets of the --data arguments, owned by owner, in the order given. They are made
+// before the report is read, so that its stored references find them by name.
+TDataSetList CreateDataSources(const QList<QPair<QString, QString>>& sources, TComponent* owner);
+// Takes arg as the command's one report file; EUsageError for an unknown option or a second file.
+void TakeReportFile(QString& report, const QString& arg);
+
 // --lang: en, ru, uk, de, fr as the TBxrLangID ordinal; EUsageError otherwise.
 int ParseLanguage(const QString& code);
 // --locale: number and date formats of that locale for this run; EUsageError when unknown.
