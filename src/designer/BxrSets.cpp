@@ -4,6 +4,7 @@
 #include "controls/BxNumEd.h"
 #include "controls/ColorBtn.h"
 #include "designer/DesignerTexts.h"
+#include "designer/FormParts.h"
 #include "designer/Glyphs.h"
 #include "print/BxPrntr.h"
 #include "report/Report.h"
@@ -29,13 +30,6 @@
 namespace Bxr {
 
 namespace {
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 TBxNumberEdit* intEdit(const char* name, double min, double max, QWidget* parent)
 {
@@ -407,16 +401,7 @@ void TfrmReportSet::Build()
     other->setRowStretch(2, 1);
     pcReportSet->addTab(tsOther, QString());
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = named(new QPushButton(this), "btnOK");
-    btnCancel = named(new QPushButton(this), "btnCancel");
-    btnOK->setDefault(true);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    top->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    top->addLayout(AddOkCancelRow(this, btnOK, btnCancel));
 
     connect(lbPaperSize, &QTreeWidget::currentItemChanged, this, [this] { PaperSelected(); });
     connect(edPaperWidth, &QLineEdit::textEdited, this, [this] { PaperSizeTyped(); });
@@ -467,8 +452,7 @@ void TfrmReportSet::FillStringsFromRes()
     btnItalic->setToolTip(GetString(s, T::Italic));
     btnUnderline->setToolTip(GetString(s, T::Underline));
     btnFontColor->setToolTip(GetString(s, T::FontColor));
-    btnOK->setText(TextOr(s, T::OK, T::OKOwn));
-    btnCancel->setText(GetString(s, T::Cancel));
+    SetOkCancelTexts(s, btnOK, btnCancel);
     lbBins->clear();
     for (int i = 0; i <= TBxrPrinter::sbLast; ++i) {
         lbBins->addItem(GetString(s, 15400 + i));
