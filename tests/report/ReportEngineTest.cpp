@@ -6,15 +6,6 @@ using namespace Bxr;
 
 namespace {
 
-QList<QPair<QString, int>> rows(int n)
-{
-    QList<QPair<QString, int>> out;
-    for (int i = 1; i <= n; ++i) {
-        out.append({QStringLiteral("C%1").arg((i - 1) / 3 + 1), i});
-    }
-    return out;
-}
-
 QStringList flat(const QList<QStringList>& pages)
 {
     QStringList out;
@@ -28,7 +19,7 @@ QStringList flat(const QList<QStringList>& pages)
 
 TEST(ReportEngine, EveryRecordPrintsOnceAcrossPageBreaks)
 {
-    SalesFixture f(rows(120));
+    SalesFixture f(SalesRows(120));
     f.band(btDetail)->SetHeight(20);
     f.add<TBxrExpression>(btDetail, "Orders.Qty", 10, 0, 100, 18);
     f.report->Prepare();
@@ -78,7 +69,7 @@ TEST(ReportEngine, GroupFooterSumsEachGroupAndHeaderPrintsOnChange)
 
 TEST(ReportEngine, PageFootersAndHeadersFollowTheirFirstPageSwitch)
 {
-    SalesFixture f(rows(80));
+    SalesFixture f(SalesRows(80));
     f.band(btDetail)->SetHeight(20);
     f.add<TBxrExpression>(btDetail, "Orders.Qty");
     f.band(btPageHeader)->SetHeight(30);
@@ -102,7 +93,7 @@ TEST(ReportEngine, PageFootersAndHeadersFollowTheirFirstPageSwitch)
 
 TEST(ReportEngine, ColumnsStartAtTheComputedLeftOffsets)
 {
-    SalesFixture f(rows(200));
+    SalesFixture f(SalesRows(200));
     f.report->SetColumnNumber(2);
     f.report->SetColumnSpace(10);
     f.band(btDetail)->SetHeight(20);
@@ -121,7 +112,7 @@ TEST(ReportEngine, ColumnsStartAtTheComputedLeftOffsets)
 
 TEST(ReportEngine, BarsShowTheirSliceOfTheLayoutWithTheSamePageBreaks)
 {
-    SalesFixture f(rows(60));
+    SalesFixture f(SalesRows(60));
     f.report->SetBarNumber(2);
     f.band(btDetail)->SetHeight(20);
     f.add<TBxrLabel>(btDetail, "Left", 10, 0, 60, 18);
@@ -186,7 +177,7 @@ TEST(ReportEngine, NothingHappensWithoutAnActiveDataSet)
 
 TEST(ReportEngine, TitleWithNewPageStandsAlone)
 {
-    SalesFixture f(rows(5));
+    SalesFixture f(SalesRows(5));
     f.report->AddBand(btReportTitle, true);
     f.band(btReportTitle)->SetNewPage(true);
     f.add<TBxrLabel>(btReportTitle, "Title", 10, 0, 100, 18);

@@ -33,6 +33,13 @@ struct SalesFixture {
 
     TBxrBand* band(TBandType t) const { return report->GetBand(report->GetIndexBand(t)); }
 
+    // Removes the page header and footer so that the detail band starts at the printable top.
+    void RemovePageHeaderAndFooter()
+    {
+        report->DeleteBand(report->GetIndexBand(btPageFooter));
+        report->DeleteBand(report->GetIndexBand(btPageHeader));
+    }
+
     template <typename T>
     T* add(TBandType t, const QString& displayName, int left = 10, int top = 0, int width = 200, int height = 18)
     {
@@ -44,6 +51,16 @@ struct SalesFixture {
         return e;
     }
 };
+
+// n rows of (Customer, Qty): customers C1, C2, ... of perGroup rows each, quantities 1 to n.
+inline QList<QPair<QString, int>> SalesRows(int n, int perGroup = 3)
+{
+    QList<QPair<QString, int>> out;
+    for (int i = 1; i <= n; ++i) {
+        out.append({QStringLiteral("C%1").arg((i - 1) / perGroup + 1), i});
+    }
+    return out;
+}
 
 // The texts of every page's text records, in drawing order.
 inline QList<QStringList> PageTexts(const TBxPrintBaseComponent* c)
