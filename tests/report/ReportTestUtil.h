@@ -5,6 +5,8 @@
 #include "platform/graphics/Metafile.h"
 #include "report/Report.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 
 using namespace Bxr;
@@ -60,6 +62,17 @@ inline QList<QPair<QString, int>> SalesRows(int n, int perGroup = 3)
         out.append({QStringLiteral("C%1").arg((i - 1) / perGroup + 1), i});
     }
     return out;
+}
+
+// The page played onto a white image at scale times its size, without antialiasing.
+inline QImage PagePicture(const TPageInfo* p, int scale)
+{
+    QImage img(p->Width * scale, p->Height * scale, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    p->Metafile->Play(painter, QRectF(0, 0, img.width(), img.height()));
+    return img;
 }
 
 // The texts of every page's text records, in drawing order.
