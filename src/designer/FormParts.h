@@ -1,5 +1,5 @@
 #pragma once
-// Building blocks of the designer's own dialogs (report settings, layout options).
+// Building blocks of the designer's dialogs.
 
 #include "platform/core/BxrGlobal.h"
 
