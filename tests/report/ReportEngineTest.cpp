@@ -4,19 +4,6 @@
 
 using namespace Bxr;
 
-namespace {
-
-QStringList flat(const QList<QStringList>& pages)
-{
-    QStringList out;
-    for (const QStringList& p : pages) {
-        out += p;
-    }
-    return out;
-}
-
-}   // namespace
-
 TEST(ReportEngine, EveryRecordPrintsOnceAcrossPageBreaks)
 {
     SalesFixture f(SalesRows(120));
@@ -30,7 +17,7 @@ TEST(ReportEngine, EveryRecordPrintsOnceAcrossPageBreaks)
     for (int i = 1; i <= 120; ++i) {
         expected.append(QString::number(i));
     }
-    EXPECT_EQ(flat(pages), expected);
+    EXPECT_EQ(Flat(pages), expected);
     EXPECT_EQ(f.report->GetNumPages(), pages.size());
     EXPECT_EQ(f.report->State(), rsNone);
     // the dataset is back where it was
@@ -62,7 +49,7 @@ TEST(ReportEngine, GroupFooterSumsEachGroupAndHeaderPrintsOnChange)
     for (TBxrControl* e : f.report->GetBand(ft)->Elements()) e->SetTop(0);
 
     f.report->Prepare();
-    EXPECT_EQ(flat(PageTexts(f.report)),
+    EXPECT_EQ(Flat(PageTexts(f.report)),
               (QStringList{"Customer A", "1", "2", "3", "2", "Customer B", "10", "20", "30", "60", "3", "Customer C",
                            "5", "5", "1"}));
 }
@@ -147,7 +134,7 @@ TEST(ReportEngine, RepeatedValuesAreSuppressedWhenAsked)
     auto* e = f.add<TBxrExpression>(btDetail, "Orders.Customer");
     e->PrintWhen().PrintRepeatedValues = false;
     f.report->Prepare();
-    EXPECT_EQ(flat(PageTexts(f.report)), (QStringList{"A", "B"}));
+    EXPECT_EQ(Flat(PageTexts(f.report)), (QStringList{"A", "B"}));
 }
 
 TEST(ReportEngine, SystemDataNamesAreVariablesInAnyCase)
@@ -163,7 +150,7 @@ TEST(ReportEngine, SystemDataNamesAreVariablesInAnyCase)
     };
     f.add<TBxrExpression>(btDetail, "Discount * 2", 300);
     f.report->Prepare();
-    EXPECT_EQ(flat(PageTexts(f.report)), (QStringList{"101", "14", "101", "14"}));
+    EXPECT_EQ(Flat(PageTexts(f.report)), (QStringList{"101", "14", "101", "14"}));
 }
 
 TEST(ReportEngine, NothingHappensWithoutAnActiveDataSet)

@@ -92,6 +92,16 @@ inline QList<QStringList> PageTexts(const TBxPrintBaseComponent* c)
     return pages;
 }
 
+// The pages' texts one after the other.
+inline QStringList Flat(const QList<QStringList>& pages)
+{
+    QStringList out;
+    for (const QStringList& p : pages) {
+        out += p;
+    }
+    return out;
+}
+
 // Text records with their reference points on one page.
 inline QList<QPair<QString, QPoint>> PlacedTexts(const TPageInfo* p)
 {
