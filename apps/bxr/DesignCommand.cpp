@@ -81,10 +81,7 @@ int runDesign(const QStringList& args)
              QFileInfo(o.report).suffix().compare(QLatin1String("bxr"), Qt::CaseInsensitive) != 0)
         Fail(QStringLiteral("Cannot open file \"%1\"").arg(o.report));
     if (!report->DataSet() && !dataSets.isEmpty()) report->SetDataSet(dataSets.first());
-    if (o.language >= 0) {
-        report->Language()->SetAutoDetect(false);
-        report->Language()->SetLanguageID(TBxrLangID(o.language));
-    }
+    UseLanguage(report->Language(), o.language);
 
     TfrmReportDesigner window;
     window.SetReport(report);

@@ -61,19 +61,9 @@ int runPreview(const QStringList& args)
     if (!HaveDisplay())
         throw std::runtime_error("the preview window needs a display; run it in a desktop session (DISPLAY or "
                                  "WAYLAND_DISPLAY), or use bxr render for files");
-    // Datasets first, beside the report, so that the stored DataSet reference resolves by name.
     TComponent owner;
-    const TDataSetList dataSets = CreateDataSources(a.sources, &owner);
-    auto* report = new TBxReport(&owner);
-    report->LoadReport(a.report);
-    ReplaceStoredDataSets(report, dataSets);
-    BindMainDataSet(report, dataSets);
-    InstallReportParams(report, a.params);
-    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
-    if (a.language >= 0) {
-        report->Language()->SetAutoDetect(false);
-        report->Language()->SetLanguageID(TBxrLanguage::TBxrLangID(a.language));
-    }
+    TBxReport* report = LoadReportWithData(a.report, a.sources, a.params, &owner);
+    UseLanguage(report->Language(), a.language);
     report->SetTwoPass(a.twoPass);
     report->Preview();
     if (!report->DocumentReady()) throw std::runtime_error("the report made no pages");

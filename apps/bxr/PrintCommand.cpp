@@ -125,10 +125,7 @@ int runPrint(const QStringList& args)
     report->LoadReport(a.report);
     BindDataSet(report, dataSets);
     InstallReportParams(report, a.params);
-    if (a.language >= 0) {
-        report->Language()->SetAutoDetect(false);
-        report->Language()->SetLanguageID(TBxrLangID(a.language));
-    }
+    UseLanguage(report->Language(), a.language);
     CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
     WarnOfMissingGlyphs();
     report->SetAnimatedStatus(true);   // the progress line; silent unless asked for or on a terminal

@@ -218,21 +218,11 @@ void ListWrittenFiles(const RenderOptions& o, const QList<int>& pages, int bars)
 int runRender(const QStringList& args)
 {
     const RenderOptions o = ParseArgs(args);
-    // Datasets first, beside the report, so that the stored DataSet reference resolves by name.
     TComponent owner;
-    const TDataSetList dataSets = CreateDataSources(o.sources, &owner);
-    auto* report = new TBxReport(&owner);
-    report->LoadReport(o.report);
-    ReplaceStoredDataSets(report, dataSets);
-    BindMainDataSet(report, dataSets);
-    InstallReportParams(report, o.params);
-    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
+    TBxReport* report = LoadReportWithData(o.report, o.sources, o.params, &owner);
     WarnOfMissingGlyphs();
 
-    if (o.language >= 0) {
-        report->Language()->SetAutoDetect(false);
-        report->Language()->SetLanguageID(TBxrLangID(o.language));
-    }
+    UseLanguage(report->Language(), o.language);
     if (o.twoPass) report->SetTwoPass(true);
     report->SetAnimatedStatus(true);
     QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {

@@ -168,6 +168,13 @@ int ParseLanguage(const QString& code)
     return language;
 }
 
+void UseLanguage(TBxrLanguage* texts, int language)
+{
+    if (language < 0) return;
+    texts->SetAutoDetect(false);
+    texts->SetLanguageID(TBxrLanguage::TBxrLangID(language));
+}
+
 void UseLocaleNamed(const QString& name)
 {
     try {
@@ -175,6 +182,19 @@ void UseLocaleNamed(const QString& name)
     } catch (const EConvertError& e) {
         throw EUsageError(e.message());
     }
+}
+
+TBxReport* LoadReportWithData(const QString& file, const QList<QPair<QString, QString>>& sources,
+                              const QList<TReportParam>& params, TComponent* owner)
+{
+    const TDataSetList dataSets = CreateDataSources(sources, owner);
+    auto* report = new TBxReport(owner);
+    report->LoadReport(file);
+    ReplaceStoredDataSets(report, dataSets);
+    BindMainDataSet(report, dataSets);
+    InstallReportParams(report, params);
+    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
+    return report;
 }
 
 void WarnOfMissingGlyphs()
