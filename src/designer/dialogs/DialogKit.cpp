@@ -28,13 +28,12 @@ int LanguageShiftOf(const TBxrControl* control)
     return control ? LanguageShiftOf(control->Report()) : 0;
 }
 
-TOkCancel AddOkCancel(QDialog* dialog, int shift)
+QHBoxLayout* AddOkCancel(QDialog* dialog, int shift, QPushButton*& ok, QPushButton*& cancel)
 {
-    TOkCancel b;
-    b.layout = AddOkCancelRow(dialog, b.btnOK, b.btnCancel);
-    b.btnOK->setText(GetString(shift, 11112));
-    b.btnCancel->setText(GetString(shift, 11113));
-    return b;
+    QHBoxLayout* row = AddOkCancelRow(dialog, ok, cancel);
+    ok->setText(GetString(shift, 11112));
+    cancel->setText(GetString(shift, 11113));
+    return row;
 }
 
 QPixmap KindPicture(TfrmTypeControl kind, int size)
