@@ -23,24 +23,16 @@ int runCheck(const QStringList& args)
             params.append(ParseReportParam(args[++i]));
         } else if (args[i] == QLatin1String("--data")) {
             if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("--data needs a value"));
-            const QString value = args[++i];
-            const int eq = int(value.indexOf(QLatin1Char('=')));
-            if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
-            sources.append({value.left(eq), value.mid(eq + 1)});
-        } else if (args[i].startsWith(QLatin1Char('-'))) {
-            throw EUsageError(QStringLiteral("unknown option '%1'").arg(args[i]));
-        } else if (reportFile.isEmpty()) {
-            reportFile = args[i];
+            sources.append(ParseDataArg(args[++i]));
         } else {
-            throw EUsageError(QStringLiteral("one report file expected"));
+            TakeReportFile(reportFile, args[i]);
         }
     }
     if (reportFile.isEmpty()) throw EUsageError(QStringLiteral("a report file expected"));
 
     // Data sets first, beside the report, so that its stored references resolve by name.
     TComponent owner;
-    TDataSetList dataSets;
-    for (const auto& s : sources) dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    const TDataSetList dataSets = CreateDataSources(sources, &owner);
     auto* report = new TBxReport(&owner);
     report->LoadReport(reportFile);
     if (!report->DataSet() && !dataSets.isEmpty()) report->SetDataSet(dataSets.first());

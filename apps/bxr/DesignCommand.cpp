@@ -35,20 +35,13 @@ DesignOptions ParseArgs(const QStringList& args)
         const QString& a = args[i];
         if (a == QLatin1String("--data")) {
             if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("--data needs a value"));
-            const QString value = args[++i];
-            const int eq = value.indexOf('=');
-            if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
-            o.sources.append({value.left(eq), value.mid(eq + 1)});
+            o.sources.append(ParseDataArg(args[++i]));
         } else if (a == QLatin1String("--lang")) {
             if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("--lang needs a value"));
             o.language = int(languages.indexOf(args[++i]));
             if (o.language < 0) throw EUsageError(QStringLiteral("unknown language '%1'").arg(args[i]));
-        } else if (a.startsWith('-')) {
-            throw EUsageError(QStringLiteral("unknown option '%1'").arg(a));
-        } else if (o.report.isEmpty()) {
-            o.report = a;
         } else {
-            throw EUsageError(QStringLiteral("one report file expected"));
+            TakeReportFile(o.report, a);
         }
     }
     return o;
@@ -80,8 +73,7 @@ int runDesign(const QStringList& args)
     // Datasets first, beside the report, so that a stored DataSet reference resolves by name
     // and the designer offers them all.
     TComponent owner;
-    TDataSetList dataSets;
-    for (const auto& s : o.sources) dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    const TDataSetList dataSets = CreateDataSources(o.sources, &owner);
     auto* report = new TBxReport(&owner);
     if (!o.report.isEmpty() && QFileInfo::exists(o.report))
         LoadInto(report, o.report);
@@ -89,10 +81,7 @@ int runDesign(const QStringList& args)
              QFileInfo(o.report).suffix().compare(QLatin1String("bxr"), Qt::CaseInsensitive) != 0)
         Fail(QStringLiteral("Cannot open file \"%1\"").arg(o.report));
     if (!report->DataSet() && !dataSets.isEmpty()) report->SetDataSet(dataSets.first());
-    if (o.language >= 0) {
-        report->Language()->SetAutoDetect(false);
-        report->Language()->SetLanguageID(TBxrLangID(o.language));
-    }
+    UseLanguage(report->Language(), o.language);
 
     TfrmReportDesigner window;
     window.SetReport(report);

@@ -1,5 +1,6 @@
 // bxr eval EXPR: the value of an expression, once or for every record of the first dataset.
 #include "Command.h"
+#include "ReportForms.h"
 
 #include "expr/BxrPars.h"
 #include "expr/FormatCodes.h"
@@ -53,9 +54,7 @@ EvalOptions ParseArgs(const QStringList& args)
         if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("%1 needs a value").arg(a));
         const QString value = args[++i];
         if (a == QLatin1String("--data")) {
-            const int eq = value.indexOf('=');
-            if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
-            o.sources.append({value.left(eq), value.mid(eq + 1)});
+            o.sources.append(ParseDataArg(value));
         } else if (a == QLatin1String("--calc")) {
             o.calc = CalcTypeByName(value);
         } else if (a == QLatin1String("--format")) {
@@ -72,8 +71,7 @@ int runEval(const QStringList& args)
 {
     const EvalOptions o = ParseArgs(args);
     TComponent owner;
-    TDataSetList dataSets;
-    for (const auto& s : o.sources) dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    const TDataSetList dataSets = CreateDataSources(o.sources, &owner);
 
     // Each record's result is the next record's current and previous value, as for an element
     // painted on every record.

@@ -33,22 +33,15 @@ PreviewArgs ParseArgs(const QStringList& args)
         if (arg == QLatin1String("--two-pass")) {
             a.twoPass = true;
         } else if (arg == QLatin1String("--data")) {
-            const QString v = value();
-            const int eq = v.indexOf('=');
-            if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
-            a.sources.append({v.left(eq), v.mid(eq + 1)});
+            a.sources.append(ParseDataArg(value()));
         } else if (arg == QLatin1String("--param")) {
             a.params.append(ParseReportParam(value()));
         } else if (arg == QLatin1String("--lang")) {
             a.language = ParseLanguage(value());
         } else if (arg == QLatin1String("--locale")) {
             UseLocaleNamed(value());
-        } else if (arg.startsWith('-')) {
-            throw EUsageError(QStringLiteral("unknown option '%1'").arg(arg));
-        } else if (!a.report.isEmpty()) {
-            throw EUsageError(QStringLiteral("one report file expected"));
         } else {
-            a.report = arg;
+            TakeReportFile(a.report, arg);
         }
     }
     if (a.report.isEmpty()) throw EUsageError(QStringLiteral("a report file expected"));
@@ -68,20 +61,9 @@ int runPreview(const QStringList& args)
     if (!HaveDisplay())
         throw std::runtime_error("the preview window needs a display; run it in a desktop session (DISPLAY or "
                                  "WAYLAND_DISPLAY), or use bxr render for files");
-    // Datasets first, beside the report, so that the stored DataSet reference resolves by name.
     TComponent owner;
-    TDataSetList dataSets;
-    for (const auto& s : a.sources) dataSets.append(CreateDataSource(s.second, s.first, &owner));
-    auto* report = new TBxReport(&owner);
-    report->LoadReport(a.report);
-    ReplaceStoredDataSets(report, dataSets);
-    BindMainDataSet(report, dataSets);
-    InstallReportParams(report, a.params);
-    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
-    if (a.language >= 0) {
-        report->Language()->SetAutoDetect(false);
-        report->Language()->SetLanguageID(TBxrLanguage::TBxrLangID(a.language));
-    }
+    TBxReport* report = LoadReportWithData(a.report, a.sources, a.params, &owner);
+    UseLanguage(report->Language(), a.language);
     report->SetTwoPass(a.twoPass);
     report->Preview();
     if (!report->DocumentReady()) throw std::runtime_error("the report made no pages");

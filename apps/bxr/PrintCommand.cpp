@@ -80,16 +80,10 @@ PrintArgs ParseArgs(const QStringList& args)
             } else if (arg == QLatin1String("--locale")) {
                 UseLocaleNamed(value);
             } else {
-                const int eq = value.indexOf('=');
-                if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
-                a.sources.append({value.left(eq), value.mid(eq + 1)});
+                a.sources.append(ParseDataArg(value));
             }
-        } else if (arg.startsWith('-')) {
-            throw EUsageError(QStringLiteral("unknown option '%1'").arg(arg));
-        } else if (!a.report.isEmpty()) {
-            throw EUsageError(QStringLiteral("one report file expected"));
         } else {
-            a.report = arg;
+            TakeReportFile(a.report, arg);
         }
     }
     if (a.report.isEmpty()) throw EUsageError(QStringLiteral("a report file expected"));
@@ -126,16 +120,12 @@ int runPrint(const QStringList& args)
     const PrintArgs a = ParseArgs(args);
     TComponent owner;
     // Created before the report is read, so that the report's references find them.
-    QList<TDataSet*> dataSets;
-    for (const auto& s : a.sources) dataSets.append(CreateDataSource(s.second, s.first, &owner));
+    const TDataSetList dataSets = CreateDataSources(a.sources, &owner);
     auto* report = new TBxReport(&owner);
     report->LoadReport(a.report);
     BindDataSet(report, dataSets);
     InstallReportParams(report, a.params);
-    if (a.language >= 0) {
-        report->Language()->SetAutoDetect(false);
-        report->Language()->SetLanguageID(TBxrLangID(a.language));
-    }
+    UseLanguage(report->Language(), a.language);
     CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
     WarnOfMissingGlyphs();
     report->SetAnimatedStatus(true);   // the progress line; silent unless asked for or on a terminal

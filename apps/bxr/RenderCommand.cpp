@@ -110,10 +110,7 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
     } else if (a == QLatin1String("--param")) {
         o.params.append(ParseReportParam(NeedValue(args, i)));
     } else if (a == QLatin1String("--data")) {
-        const QString value = NeedValue(args, i);
-        const int eq = value.indexOf('=');
-        if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
-        o.sources.append({value.left(eq), value.mid(eq + 1)});
+        o.sources.append(ParseDataArg(NeedValue(args, i)));
     } else if (a == QLatin1String("--lang")) {
         const QString lang = NeedValue(args, i);
         o.language = int(languages.indexOf(lang));
@@ -230,22 +227,11 @@ int runRender(const QStringList& args)
     // leave the heap fragmented (about 6 MB less at 3,000,000 rows).
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
-    // Datasets first, beside the report, so that the stored DataSet reference resolves by name.
     TComponent owner;
-    TDataSetList dataSets;
-    for (const auto& s : o.sources) dataSets.append(CreateDataSource(s.second, s.first, &owner));
-    auto* report = new TBxReport(&owner);
-    report->LoadReport(o.report);
-    ReplaceStoredDataSets(report, dataSets);
-    BindMainDataSet(report, dataSets);
-    InstallReportParams(report, o.params);
-    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
+    TBxReport* report = LoadReportWithData(o.report, o.sources, o.params, &owner);
     WarnOfMissingGlyphs();
 
-    if (o.language >= 0) {
-        report->Language()->SetAutoDetect(false);
-        report->Language()->SetLanguageID(TBxrLangID(o.language));
-    }
+    UseLanguage(report->Language(), o.language);
     if (o.twoPass) report->SetTwoPass(true);
     report->SetAnimatedStatus(true);
     QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {

@@ -8,6 +8,7 @@
 #include "platform/component/TextForm.h"
 
 #include "platform/core/FormatSettings.h"
+#include "platform/data/DataSource.h"
 #include "platform/graphics/GlyphCoverage.h"
 #include "report/Report.h"
 
@@ -137,6 +138,27 @@ void InstallReportParams(TBxReport* report, const QList<TReportParam>& params)
     };
 }
 
+QPair<QString, QString> ParseDataArg(const QString& value)
+{
+    const int eq = int(value.indexOf(QLatin1Char('=')));
+    if (eq <= 0) throw EUsageError(QStringLiteral("--data expects NAME=SOURCE"));
+    return {value.left(eq), value.mid(eq + 1)};
+}
+
+TDataSetList CreateDataSources(const QList<QPair<QString, QString>>& sources, TComponent* owner)
+{
+    TDataSetList dataSets;
+    for (const auto& s : sources) dataSets.append(CreateDataSource(s.second, s.first, owner));
+    return dataSets;
+}
+
+void TakeReportFile(QString& report, const QString& arg)
+{
+    if (arg.startsWith(QLatin1Char('-'))) throw EUsageError(QStringLiteral("unknown option '%1'").arg(arg));
+    if (!report.isEmpty()) throw EUsageError(QStringLiteral("one report file expected"));
+    report = arg;
+}
+
 int ParseLanguage(const QString& code)
 {
     static const QStringList languages = {QStringLiteral("en"), QStringLiteral("ru"), QStringLiteral("uk"),
@@ -146,6 +168,13 @@ int ParseLanguage(const QString& code)
     return language;
 }
 
+void UseLanguage(TBxrLanguage* texts, int language)
+{
+    if (language < 0) return;
+    texts->SetAutoDetect(false);
+    texts->SetLanguageID(TBxrLanguage::TBxrLangID(language));
+}
+
 void UseLocaleNamed(const QString& name)
 {
     try {
@@ -153,6 +182,19 @@ void UseLocaleNamed(const QString& name)
     } catch (const EConvertError& e) {
         throw EUsageError(e.message());
     }
+}
+
+TBxReport* LoadReportWithData(const QString& file, const QList<QPair<QString, QString>>& sources,
+                              const QList<TReportParam>& params, TComponent* owner)
+{
+    const TDataSetList dataSets = CreateDataSources(sources, owner);
+    auto* report = new TBxReport(owner);
+    report->LoadReport(file);
+    ReplaceStoredDataSets(report, dataSets);
+    BindMainDataSet(report, dataSets);
+    InstallReportParams(report, params);
+    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
+    return report;
 }
 
 void WarnOfMissingGlyphs()

@@ -13,7 +13,8 @@ QString ReportText(const QString& fileName);
 
 namespace Bxr {
 class TBxReport;
-}
+class TBxrLanguage;
+}   // namespace Bxr
 
 using namespace Bxr;
 
@@ -39,8 +40,19 @@ TReportParam ParseReportParam(const QString& text);
 // Lets the report's expressions read the parameters (through its variable handler).
 void InstallReportParams(TBxReport* report, const QList<TReportParam>& params);
 
+// --data NAME=SOURCE as (name, source); EUsageError when the name is missing.
+QPair<QString, QString> ParseDataArg(const QString& value);
+// The data sets of the --data arguments, owned by owner, in the order given. They are made
+// before the report is read, so that its stored references find them by name.
+TDataSetList CreateDataSources(const QList<QPair<QString, QString>>& sources, TComponent* owner);
+// Takes arg as the command's one report file; EUsageError for an unknown option or a second file.
+void TakeReportFile(QString& report, const QString& arg);
+
 // --lang: en, ru, uk, de, fr as the TBxrLangID ordinal; EUsageError otherwise.
 int ParseLanguage(const QString& code);
+// The texts of a component in the --lang language (a ParseLanguage ordinal) instead of the
+// detected one; a negative language leaves the detection on.
+void UseLanguage(TBxrLanguage* texts, int language);
 // --locale: number and date formats of that locale for this run; EUsageError when unknown.
 void UseLocaleNamed(const QString& name);
 
@@ -49,6 +61,12 @@ void ReplaceStoredDataSets(TBxReport* report, const TDataSetList& given);
 // The report's main dataset: the one it names (resolved while loading; an error when it is not
 // given), else the first --data, else its first stored data set; an error when there is none.
 void BindMainDataSet(TBxReport* report, const TDataSetList& dataSets);
+
+// The report file read, owned by owner, beside the --data sets made from sources (made first,
+// so that its stored references resolve by name; they replace its stored ones of their names and
+// give its main data set), with the --param values, and checked before it is prepared.
+TBxReport* LoadReportWithData(const QString& file, const QList<QPair<QString, QString>>& sources,
+                              const QList<TReportParam>& params, TComponent* owner);
 
 // Warns on stderr, once per font and script, of text that no installed font can draw.
 void WarnOfMissingGlyphs();

@@ -1,6 +1,7 @@
 #include "TableOutput.h"
 
 #include "Command.h"
+#include "ReportForms.h"
 
 #include "autoprint/AutoPrint.h"
 #include "output/BxrExprt.h"
@@ -74,8 +75,7 @@ void FinishTableOutputOptions(TableOutputOptions& o)
 void ApplyTableOutputOptions(const TableOutputOptions& o, TBxAutoPrint* component)
 {
     if (o.language >= 0) {
-        component->Language()->SetAutoDetect(false);
-        component->Language()->SetLanguageID(TBxrLangID(o.language));
+        UseLanguage(component->Language(), o.language);
         component->Footer()->SetList(TBxAutoPrint::DefaultFooter(component->GetLanguageShift()));
     }
     // A printer-less PDF has no unprintable strips: keep 10 mm of paper around the table.

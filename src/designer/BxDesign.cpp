@@ -7,6 +7,7 @@
 #include "designer/DesignSurface.h"
 #include "designer/DesignerOptions.h"
 #include "designer/DesignerTexts.h"
+#include "designer/FormParts.h"
 #include "designer/Glyphs.h"
 #include "platform/component/Filer.h"
 #include "platform/component/Resource.h"
@@ -76,13 +77,6 @@ private:
 };
 
 namespace {
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 // "Text (*.x)|*.x|Other|*.*" as the file dialog wants it: "Text (*.x);;Other".
 QString dialogFilter(const QString& classic)

@@ -2,6 +2,7 @@
 
 #include "controls/BxNumEd.h"
 #include "designer/DesignerTexts.h"
+#include "designer/FormParts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -15,17 +16,6 @@
 #include <QVBoxLayout>
 
 namespace Bxr {
-
-namespace {
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-}   // namespace
 
 TfrmLayout::TfrmLayout(int languageShift, QWidget* parent) : QDialog(parent, Qt::Tool), m_shift(languageShift)
 {
@@ -103,22 +93,12 @@ TfrmLayout::TfrmLayout(int languageShift, QWidget* parent) : QDialog(parent, Qt:
     bars->addStretch();
     pcLayout->addTab(tsToolbars, QString());
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = named(new QPushButton(this), "btnOK");
-    btnCancel = named(new QPushButton(this), "btnCancel");
-    btnOK->setDefault(true);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    top->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    top->addLayout(AddOkCancelRow(this, btnOK, btnCancel));
     FillStringsFromRes();
 }
 
 void TfrmLayout::FillStringsFromRes()
 {
-    namespace T = BxDesignerText;
     const int s = m_shift;
     setWindowTitle(GetString(s, 14400));
     pcLayout->setTabText(0, GetString(s, 14401));
@@ -142,8 +122,7 @@ void TfrmLayout::FillStringsFromRes()
     cbElementToolbar->setText(GetString(s, 14419));
     cbAlignToolbar->setText(GetString(s, 14420));
     cbFlat->setText(GetString(s, 14421));
-    btnOK->setText(TextOr(s, T::OK, T::OKOwn));
-    btnCancel->setText(GetString(s, T::Cancel));
+    SetOkCancelTexts(s, btnOK, btnCancel);
 }
 
 void TfrmLayout::Fill(const TBxDesignerOptions& options, TBxMeasure measure)

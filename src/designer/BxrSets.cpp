@@ -4,6 +4,7 @@
 #include "controls/BxNumEd.h"
 #include "controls/ColorBtn.h"
 #include "designer/DesignerTexts.h"
+#include "designer/FormParts.h"
 #include "designer/Glyphs.h"
 #include "print/BxPrntr.h"
 #include "report/Report.h"
@@ -29,13 +30,6 @@
 namespace Bxr {
 
 namespace {
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 TBxNumberEdit* intEdit(const char* name, double min, double max, QWidget* parent)
 {
@@ -154,17 +148,23 @@ void TfrmReportSet::Build()
     auto* top = new QVBoxLayout(this);
     pcReportSet = named(new QTabWidget(this), "pcReportSet");
     top->addWidget(pcReportSet);
-    auto label = [this](int id, QWidget* parent) {
-        auto* l = new QLabel(parent);
-        l->setProperty("textId", id);
-        m_texts.append(l);
-        return l;
+    // w takes its caption from text id when FillStringsFromRes runs
+    auto texted = [this](auto* w, int id) {
+        w->setProperty("textId", id);
+        m_texts.append(w);
+        return w;
     };
-    auto group = [this](int id, const char* name, QWidget* parent) {
-        auto* g = named(new QGroupBox(parent), name);
-        g->setProperty("textId", id);
-        m_texts.append(g);
-        return g;
+    auto label = [texted](int id, QWidget* parent) { return texted(new QLabel(parent), id); };
+    auto group = [texted](int id, const char* name, QWidget* parent) {
+        return texted(named(new QGroupBox(parent), name), id);
+    };
+    auto check = [texted](int id, const char* name, QWidget* parent) {
+        return texted(named(new QCheckBox(parent), name), id);
+    };
+    auto radio = [texted](int id, const char* name, QGroupBox* parent, QBoxLayout* into) {
+        auto* rb = texted(named(new QRadioButton(parent), name), id);
+        into->addWidget(rb);
+        return rb;
     };
 
     // Common
@@ -188,12 +188,6 @@ void TfrmReportSet::Build()
     // Bands
     auto* tsBands = named(new QWidget, "tsBands");
     auto* bands = new QGridLayout(tsBands);
-    auto check = [this](int id, const char* name, QWidget* parent) {
-        auto* c = named(new QCheckBox(parent), name);
-        c->setProperty("textId", id);
-        m_texts.append(c);
-        return c;
-    };
     cbReportTitle = check(14440, "cbReportTitle", tsBands);
     cbTitleNewPage = check(14441, "cbTitleNewPage", tsBands);
     cbPageHeader = check(14442, "cbPageHeader", tsBands);
@@ -266,14 +260,10 @@ void TfrmReportSet::Build()
     paper->addLayout(wh, 2, 0);
     auto* gbOrientation = group(14461, "rgOrientation", tsPaperSize);
     auto* orient = new QVBoxLayout(gbOrientation);
-    rbOrientDefault = named(new QRadioButton(gbOrientation), "rbOrientDefault");
-    rbPortrait = named(new QRadioButton(gbOrientation), "rbPortrait");
-    rbLandscape = named(new QRadioButton(gbOrientation), "rbLandscape");
-    for (auto [id, rb] :
-         {std::pair<int, QRadioButton*>{14462, rbOrientDefault}, {14463, rbPortrait}, {14464, rbLandscape}}) {
-        rb->setProperty("textId", id);
-        m_texts.append(rb);
-        orient->addWidget(rb);
+    rbOrientDefault = radio(14462, "rbOrientDefault", gbOrientation, orient);
+    rbPortrait = radio(14463, "rbPortrait", gbOrientation, orient);
+    rbLandscape = radio(14464, "rbLandscape", gbOrientation, orient);
+    for (QRadioButton* rb : {rbOrientDefault, rbPortrait, rbLandscape}) {
         connect(rb, &QRadioButton::toggled, this, [this] {
             pbPreview->SetLayout(rbPortrait->isChecked()        ? TBxPagePreview::olPortrait
                                      : rbLandscape->isChecked() ? TBxPagePreview::olLandscape
@@ -294,18 +284,10 @@ void TfrmReportSet::Build()
     source->addWidget(lbBins, 1, 0);
     auto* gbDuplex = group(14465, "rgDuplex", tsPaperSource);
     auto* duplex = new QVBoxLayout(gbDuplex);
-    rbDuplexDefault = named(new QRadioButton(gbDuplex), "rbDuplexDefault");
-    rbDuplexNone = named(new QRadioButton(gbDuplex), "rbDuplexNone");
-    rbDuplexHorizontal = named(new QRadioButton(gbDuplex), "rbDuplexHorizontal");
-    rbDuplexVertical = named(new QRadioButton(gbDuplex), "rbDuplexVertical");
-    for (auto [id, rb] : {std::pair<int, QRadioButton*>{14462, rbDuplexDefault},
-                          {14466, rbDuplexNone},
-                          {14467, rbDuplexHorizontal},
-                          {14468, rbDuplexVertical}}) {
-        rb->setProperty("textId", id);
-        m_texts.append(rb);
-        duplex->addWidget(rb);
-    }
+    rbDuplexDefault = radio(14462, "rbDuplexDefault", gbDuplex, duplex);
+    rbDuplexNone = radio(14466, "rbDuplexNone", gbDuplex, duplex);
+    rbDuplexHorizontal = radio(14467, "rbDuplexHorizontal", gbDuplex, duplex);
+    rbDuplexVertical = radio(14468, "rbDuplexVertical", gbDuplex, duplex);
     duplex->addStretch();
     source->addWidget(gbDuplex, 0, 1, 2, 1);
     pcPageSetup->addTab(tsPaperSource, QString());
@@ -335,28 +317,16 @@ void TfrmReportSet::Build()
     back->addWidget(label(14474, tsBackground), 1, 0);
     edImage = named(new QLineEdit(tsBackground), "edImage");
     back->addWidget(edImage, 1, 1);
-    btnImage = named(new QPushButton(tsBackground), "btnImage");
-    btnImage->setProperty("textId", 14491);
-    m_texts.append(btnImage);
+    btnImage = texted(named(new QPushButton(tsBackground), "btnImage"), 14491);
     back->addWidget(btnImage, 1, 2);
-    btnImageRemove = named(new QPushButton(tsBackground), "btnImageRemove");
-    btnImageRemove->setProperty("textId", 14492);
-    m_texts.append(btnImageRemove);
+    btnImageRemove = texted(named(new QPushButton(tsBackground), "btnImageRemove"), 14492);
     back->addWidget(btnImageRemove, 1, 3);
     auto* gbImageType = group(14475, "rgImageType", tsBackground);
     auto* imageType = new QHBoxLayout(gbImageType);
-    rbImageNone = named(new QRadioButton(gbImageType), "rbImageNone");
-    rbImageCenter = named(new QRadioButton(gbImageType), "rbImageCenter");
-    rbImageStretch = named(new QRadioButton(gbImageType), "rbImageStretch");
-    rbImageTile = named(new QRadioButton(gbImageType), "rbImageTile");
-    for (auto [id, rb] : {std::pair<int, QRadioButton*>{14466, rbImageNone},
-                          {14477, rbImageCenter},
-                          {14478, rbImageStretch},
-                          {14479, rbImageTile}}) {
-        rb->setProperty("textId", id);
-        m_texts.append(rb);
-        imageType->addWidget(rb);
-    }
+    rbImageNone = radio(14466, "rbImageNone", gbImageType, imageType);
+    rbImageCenter = radio(14477, "rbImageCenter", gbImageType, imageType);
+    rbImageStretch = radio(14478, "rbImageStretch", gbImageType, imageType);
+    rbImageTile = radio(14479, "rbImageTile", gbImageType, imageType);
     back->addWidget(gbImageType, 2, 0, 1, 4);
     back->setRowStretch(3, 1);
     pcPageSetup->addTab(tsBackground, QString());
@@ -431,16 +401,7 @@ void TfrmReportSet::Build()
     other->setRowStretch(2, 1);
     pcReportSet->addTab(tsOther, QString());
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = named(new QPushButton(this), "btnOK");
-    btnCancel = named(new QPushButton(this), "btnCancel");
-    btnOK->setDefault(true);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    top->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    top->addLayout(AddOkCancelRow(this, btnOK, btnCancel));
 
     connect(lbPaperSize, &QTreeWidget::currentItemChanged, this, [this] { PaperSelected(); });
     connect(edPaperWidth, &QLineEdit::textEdited, this, [this] { PaperSizeTyped(); });
@@ -491,8 +452,7 @@ void TfrmReportSet::FillStringsFromRes()
     btnItalic->setToolTip(GetString(s, T::Italic));
     btnUnderline->setToolTip(GetString(s, T::Underline));
     btnFontColor->setToolTip(GetString(s, T::FontColor));
-    btnOK->setText(TextOr(s, T::OK, T::OKOwn));
-    btnCancel->setText(GetString(s, T::Cancel));
+    SetOkCancelTexts(s, btnOK, btnCancel);
     lbBins->clear();
     for (int i = 0; i <= TBxrPrinter::sbLast; ++i) {
         lbBins->addItem(GetString(s, 15400 + i));

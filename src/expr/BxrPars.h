@@ -130,6 +130,10 @@ private:
     TExprNode* ParseExpr7();
     TExprNode* ParseInList(TExprNode* left);
     TExprNode* ParseFunction();
+    TExprNode* ParseBooleanChain(const char* keyword, BxCANOp op, TExprNode* (TExprParser::*operand)());
+    TExprNode* ParseArithChain(TExprToken first, BxCANOp firstOp, TExprToken second, BxCANOp secondOp,
+                               TExprNode* (TExprParser::*operand)());
+    int ParseListItems(QList<TExprNode*>& items);
     void ExpectToken(TExprToken token, const char* message);
     void ApplyPredicateTags(BxCANOp op, TExprNode* left, TExprNode* right);
     void TypeCheckArithOp(TExprNode* node);

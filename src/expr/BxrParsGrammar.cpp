@@ -64,28 +64,27 @@ TExprNode* TExprParser::NewOperator(BxCANOp op, TExprNode* left, TExprNode* righ
     return node;
 }
 
-TExprNode* TExprParser::ParseExpr()
+// A left-associative run of operand (keyword operand)*, the boolean OR and AND levels.
+TExprNode* TExprParser::ParseBooleanChain(const char* keyword, BxCANOp op, TExprNode* (TExprParser::*operand)())
 {
-    TExprNode* left = ParseExpr2();
-    while (TokenSymbolIs("OR")) {
+    TExprNode* left = (this->*operand)();
+    while (TokenSymbolIs(keyword)) {
         NextToken();
-        TExprNode* right = ParseExpr2();
-        left = NewOperator(canOR, left, right);
+        TExprNode* right = (this->*operand)();
+        left = NewOperator(op, left, right);
         left->DataType = dtBoolean;
     }
     return left;
 }
 
+TExprNode* TExprParser::ParseExpr()
+{
+    return ParseBooleanChain("OR", canOR, &TExprParser::ParseExpr2);
+}
+
 TExprNode* TExprParser::ParseExpr2()
 {
-    TExprNode* left = ParseExpr3();
-    while (TokenSymbolIs("AND")) {
-        NextToken();
-        TExprNode* right = ParseExpr3();
-        left = NewOperator(canAND, left, right);
-        left->DataType = dtBoolean;
-    }
-    return left;
+    return ParseBooleanChain("AND", canAND, &TExprParser::ParseExpr3);
 }
 
 TExprNode* TExprParser::ParseExpr3()
@@ -129,19 +128,9 @@ TExprNode* TExprParser::ParseInList(TExprNode* left)
     NextToken();
     if (m_tokenKind == etRParen) Error(QStringLiteral("IN predicate list may not be empty"));
     QList<TExprNode*> items;
-    int depth = DepthOf(left);
-    for (;;) {
-        TExprNode* item = ParseExpr();
-        if (IsTemporalTag(left->DataType)) item->DataType = left->DataType;
-        items.append(item);
-        depth = std::max(depth, DepthOf(item));
-        if (m_tokenKind == etComma)
-            NextToken();
-        else if (m_tokenKind == etRParen)
-            break;
-        else
-            Error(QStringLiteral("')' or ',' expected but %1 found").arg(TokenName()));
-    }
+    const int depth = std::max(DepthOf(left), ParseListItems(items));
+    if (IsTemporalTag(left->DataType))
+        for (TExprNode* item : items) item->DataType = left->DataType;
     NextToken();
     ApplyPredicateTags(canIN, left, nullptr);
     TExprNode* node = NewOperator(canIN, left, nullptr);
@@ -174,30 +163,29 @@ void TExprParser::ApplyPredicateTags(BxCANOp op, TExprNode* left, TExprNode* rig
         left->DataType = right->DataType;
 }
 
-TExprNode* TExprParser::ParseExpr5()
+// A left-associative run of operand (op operand)* over the two operators of one arithmetic level.
+TExprNode* TExprParser::ParseArithChain(TExprToken first, BxCANOp firstOp, TExprToken second, BxCANOp secondOp,
+                                        TExprNode* (TExprParser::*operand)())
 {
-    TExprNode* left = ParseExpr6();
-    while (m_tokenKind == etADD || m_tokenKind == etSUB) {
-        const BxCANOp op = m_tokenKind == etADD ? canADD : canSUB;
+    TExprNode* left = (this->*operand)();
+    while (m_tokenKind == first || m_tokenKind == second) {
+        const BxCANOp op = m_tokenKind == first ? firstOp : secondOp;
         NextToken();
-        TExprNode* right = ParseExpr6();
+        TExprNode* right = (this->*operand)();
         left = NewOperator(op, left, right);
         TypeCheckArithOp(left);
     }
     return left;
 }
 
+TExprNode* TExprParser::ParseExpr5()
+{
+    return ParseArithChain(etADD, canADD, etSUB, canSUB, &TExprParser::ParseExpr6);
+}
+
 TExprNode* TExprParser::ParseExpr6()
 {
-    TExprNode* left = ParseExpr7();
-    while (m_tokenKind == etMUL || m_tokenKind == etDIV) {
-        const BxCANOp op = m_tokenKind == etMUL ? canMUL : canDIV;
-        NextToken();
-        TExprNode* right = ParseExpr7();
-        left = NewOperator(op, left, right);
-        TypeCheckArithOp(left);
-    }
-    return left;
+    return ParseArithChain(etMUL, canMUL, etDIV, canDIV, &TExprParser::ParseExpr7);
 }
 
 TExprNode* TExprParser::ParseExpr7()
@@ -248,25 +236,30 @@ TExprNode* TExprParser::ParseFunction()
         NextToken();
     }
     TExprNode* node = m_filter->NewNode(enFunc, canNOTDEFINED, Variant(name), nullptr, nullptr);
-    int depth = 0;
-    if (m_tokenKind != etRParen) {
-        for (;;) {
-            TExprNode* arg = ParseExpr();
-            node->Args.append(arg);
-            depth = std::max(depth, DepthOf(arg));
-            if (m_tokenKind == etComma)
-                NextToken();
-            else if (m_tokenKind == etRParen)
-                break;
-            else
-                Error(QStringLiteral("')' or ',' expected but %1 found").arg(TokenName()));
-        }
-    }
+    const int depth = m_tokenKind == etRParen ? 0 : ParseListItems(node->Args);
     node->Depth = depth + 1;
     GetFuncResultInfo(node);
     --m_nesting;
     NextToken();
     return node;
+}
+
+// Parses expr {, expr} up to the closing ')', which stays the current token; appends the
+// expressions to items and returns the greatest of their depths.
+int TExprParser::ParseListItems(QList<TExprNode*>& items)
+{
+    int depth = 0;
+    for (;;) {
+        TExprNode* item = ParseExpr();
+        items.append(item);
+        depth = std::max(depth, DepthOf(item));
+        if (m_tokenKind == etComma)
+            NextToken();
+        else if (m_tokenKind == etRParen)
+            return depth;
+        else
+            Error(QStringLiteral("')' or ',' expected but %1 found").arg(TokenName()));
+    }
 }
 
 void TExprParser::ExpectToken(TExprToken token, const char* message)

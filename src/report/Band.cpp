@@ -24,24 +24,15 @@ TBxrBand::~TBxrBand()
 
 void TBxrBand::SetBandType(TBandType v)
 {
-    if (v != m_bandType) {
-        m_bandType = v;
-        Repaint();
-    }
+    SetAndRepaint(m_bandType, v);
 }
 void TBxrBand::SetStretch(bool v)
 {
-    if (v != m_stretch) {
-        m_stretch = v;
-        Repaint();
-    }
+    SetAndRepaint(m_stretch, v);
 }
 void TBxrBand::SetExpression(const QString& v)
 {
-    if (v != m_expression) {
-        m_expression = v;
-        Repaint();
-    }
+    SetAndRepaint(m_expression, v);
 }
 
 int TBxrBand::AddElement(const QMetaObject* ControlClass)

@@ -23,31 +23,19 @@ void TBxBarCode::SetDisplayName(const QString& v)
 
 void TBxBarCode::SetBarCodeType(TBarCodeType v)
 {
-    if (v != m_type) {
-        m_type = v;
-        Repaint();
-    }
+    SetAndRepaint(m_type, v);
 }
 void TBxBarCode::SetValue(const QString& v)
 {
-    if (v != m_value) {
-        m_value = v;
-        Repaint();
-    }
+    SetAndRepaint(m_value, v);
 }
 void TBxBarCode::SetExpression(const QString& v)
 {
-    if (v != m_expression) {
-        m_expression = v;
-        Repaint();
-    }
+    SetAndRepaint(m_expression, v);
 }
 void TBxBarCode::SetVertical(bool v)
 {
-    if (v != m_vertical) {
-        m_vertical = v;
-        Repaint();
-    }
+    SetAndRepaint(m_vertical, v);
 }
 // A bar wider than any page is no bar: the widths are kept to what a page can hold, so that
 // laying out a symbol of them never overflows.
@@ -73,24 +61,15 @@ void TBxBarCode::SetWideWidth(int v)
 }
 void TBxBarCode::SetErrorLevel(TBarCodeErrorLevel v)
 {
-    if (v != m_errorLevel) {
-        m_errorLevel = v;
-        Repaint();
-    }
+    SetAndRepaint(m_errorLevel, v);
 }
 void TBxBarCode::SetQuietZone(bool v)
 {
-    if (v != m_quietZone) {
-        m_quietZone = v;
-        Repaint();
-    }
+    SetAndRepaint(m_quietZone, v);
 }
 void TBxBarCode::SetShowText(bool v)
 {
-    if (v != m_showText) {
-        m_showText = v;
-        Repaint();
-    }
+    SetAndRepaint(m_showText, v);
 }
 
 QString TBxBarCode::GetBarCode() const

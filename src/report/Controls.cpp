@@ -106,10 +106,7 @@ void TBxrControl::SetBounds(int left, int top, int width, int height)
 
 void TBxrControl::SetDisplayName(const QString& v)
 {
-    if (v != m_displayName) {
-        m_displayName = v;
-        Repaint();
-    }
+    SetAndRepaint(m_displayName, v);
 }
 
 void TBxrControl::SetFrame(TBxrFrame* v)
@@ -120,24 +117,15 @@ void TBxrControl::SetFrame(TBxrFrame* v)
 }
 void TBxrControl::SetAlignment(TAlignment v)
 {
-    if (v != m_alignment) {
-        m_alignment = v;
-        Repaint();
-    }
+    SetAndRepaint(m_alignment, v);
 }
 void TBxrControl::SetTransparent(bool v)
 {
-    if (v != m_transparent) {
-        m_transparent = v;
-        Repaint();
-    }
+    SetAndRepaint(m_transparent, v);
 }
 void TBxrControl::SetBrushStyle(TBrushStyle v)
 {
-    if (v != m_brushStyle) {
-        m_brushStyle = v;
-        Repaint();
-    }
+    SetAndRepaint(m_brushStyle, v);
 }
 void TBxrControl::SetComments(TStrings* v)
 {
@@ -147,17 +135,11 @@ void TBxrControl::SetComments(TStrings* v)
 }
 void TBxrControl::SetObjectPosition(TBxrObjectPosition v)
 {
-    if (v != m_objectPosition) {
-        m_objectPosition = v;
-        Repaint();
-    }
+    SetAndRepaint(m_objectPosition, v);
 }
 void TBxrControl::SetBackColor(TColor v)
 {
-    if (v != m_backColor) {
-        m_backColor = v;
-        Repaint();
-    }
+    SetAndRepaint(m_backColor, v);
 }
 void TBxrControl::SetFont(TFont* v)
 {
@@ -316,17 +298,11 @@ void TBxrLabel::SetAngle(int v)
 
 void TBxrLabel::SetWordWrap(bool v)
 {
-    if (v != m_wordWrap) {
-        m_wordWrap = v;
-        Repaint();
-    }
+    SetAndRepaint(m_wordWrap, v);
 }
 void TBxrLabel::SetStretch(bool v)
 {
-    if (v != m_stretch) {
-        m_stretch = v;
-        Repaint();
-    }
+    SetAndRepaint(m_stretch, v);
 }
 
 void TBxrLabel::UpdateCurValue()
@@ -484,10 +460,7 @@ TBxrExpression::TBxrExpression(TComponent* owner) : TBxrLabel(owner), m_calculat
 
 void TBxrExpression::SetExpression(const QString& v)
 {
-    if (v != m_expression) {
-        m_expression = v;
-        Repaint();
-    }
+    SetAndRepaint(m_expression, v);
 }
 void TBxrExpression::SetFormat(const QString& v)
 {
@@ -650,31 +623,19 @@ TBxrShape::TBxrShape(TComponent* owner) : TBxrControl(owner) {}
 
 void TBxrShape::SetStretch(TShapeStretch v)
 {
-    if (v != m_stretch) {
-        m_stretch = v;
-        Repaint();
-    }
+    SetAndRepaint(m_stretch, v);
 }
 void TBxrShape::SetLineType(TLineType v)
 {
-    if (v != m_lineType) {
-        m_lineType = v;
-        Repaint();
-    }
+    SetAndRepaint(m_lineType, v);
 }
 void TBxrShape::SetRectangleType(TRectangleType v)
 {
-    if (v != m_rectangleType) {
-        m_rectangleType = v;
-        Repaint();
-    }
+    SetAndRepaint(m_rectangleType, v);
 }
 void TBxrShape::SetEllipseType(TEllipseType v)
 {
-    if (v != m_ellipseType) {
-        m_ellipseType = v;
-        Repaint();
-    }
+    SetAndRepaint(m_ellipseType, v);
 }
 
 int TBxrShape::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
@@ -799,31 +760,19 @@ TBxrImage::TBxrImage(TComponent* owner) : TBxrControl(owner), m_picture(new TPic
 
 void TBxrImage::SetFileName(const QString& v)
 {
-    if (v != m_fileName) {
-        m_fileName = v;
-        Repaint();
-    }
+    SetAndRepaint(m_fileName, v);
 }
 void TBxrImage::SetStretch(bool v)
 {
-    if (v != m_stretch) {
-        m_stretch = v;
-        Repaint();
-    }
+    SetAndRepaint(m_stretch, v);
 }
 void TBxrImage::SetCenter(bool v)
 {
-    if (v != m_center) {
-        m_center = v;
-        Repaint();
-    }
+    SetAndRepaint(m_center, v);
 }
 void TBxrImage::SetExpression(const QString& v)
 {
-    if (v != m_expression) {
-        m_expression = v;
-        Repaint();
-    }
+    SetAndRepaint(m_expression, v);
 }
 
 QByteArray ReadBlobReference(const TBxReport* report, const QString& reference)

@@ -30,24 +30,15 @@ TBxRichText::~TBxRichText() = default;
 
 void TBxRichText::SetFileName(const QString& v)
 {
-    if (v != m_fileName) {
-        m_fileName = v;
-        Repaint();
-    }
+    SetAndRepaint(m_fileName, v);
 }
 void TBxRichText::SetStretch(bool v)
 {
-    if (v != m_stretch) {
-        m_stretch = v;
-        Repaint();
-    }
+    SetAndRepaint(m_stretch, v);
 }
 void TBxRichText::SetExpression(const QString& v)
 {
-    if (v != m_expression) {
-        m_expression = v;
-        Repaint();
-    }
+    SetAndRepaint(m_expression, v);
 }
 
 void TBxRichText::LoadContent()

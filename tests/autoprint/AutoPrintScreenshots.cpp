@@ -3,6 +3,7 @@
 // scripts/screenshots.d/autoprint.sh under Xvfb).
 //
 //     autoprint_screenshots OUT LANG DATABASE
+#include "ScreenshotUtil.h"
 #include "autoprint/PrintText.h"
 #include "autoprint/gui/TextFileDialog.h"
 #include "platform/data/DataSet.h"
@@ -19,25 +20,6 @@
 #include <cstdio>
 
 using namespace Bxr;
-
-namespace {
-
-void Settle(int ms = 300)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void Save(QWidget* w, const QString& file)
-{
-    if (!w->grab().save(file))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-    else
-        std::printf("%s\n", qPrintable(file));
-}
-
-}   // namespace
 
 int main(int argc, char** argv)
 {

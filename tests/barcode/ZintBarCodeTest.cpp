@@ -44,13 +44,7 @@ struct Page {
 QByteArray decode(const TPageInfo* p, const QString& format)
 {
     constexpr int scale = 3;
-    QImage img(p->Width * scale, p->Height * scale, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    {
-        QPainter painter(&img);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        p->Metafile->Play(painter, QRectF(0, 0, img.width(), img.height()));
-    }
+    const QImage img = PagePicture(p, scale);
     QRect drawn;
     p->Metafile->EnumerateRecords([&](const TMetafileRecord& r, const TMetafileHandleTable&) {
         if (r.Type() == EMR_RECTANGLE) {

@@ -2,6 +2,7 @@
 // progress form for one language, on the invoice sample (run by scripts/screenshots.d/preview.sh under Xvfb).
 //
 //     preview_screenshots OUT LANG REPORT DATA      DATA as NAME=SOURCE
+#include "ScreenshotUtil.h"
 #include "output/gui/BxrPESet.h"
 #include "output/gui/BxrView.h"
 #include "output/gui/Preview.h"
@@ -18,25 +19,6 @@
 #include <cstdio>
 
 using namespace Bxr;
-
-namespace {
-
-void Settle(int ms = 300)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void Save(QWidget* w, const QString& file)
-{
-    if (!w->grab().save(file))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-    else
-        std::printf("%s\n", qPrintable(file));
-}
-
-}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -89,6 +71,14 @@ int main(int argc, char** argv)
             f->ScaleChosen(2);
             Settle();
             Save(f, QStringLiteral("%1/preview-200-%2.png").arg(out, lang));
+            // the last page whole, with the grand total and the page footer
+            f->btnRuler->click();
+            f->btnGrid->click();
+            f->cbScale->setCurrentIndex(10);   // fit to whole page
+            f->ScaleChosen(10);
+            f->btnLastPage->click();
+            Settle();
+            Save(f, QStringLiteral("%1/preview-last-%2.png").arg(out, lang));
             f->btnLens->click();
             Settle();
             f->Lens()->cbFactor->setCurrentIndex(1);

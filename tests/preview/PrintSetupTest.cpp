@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -200,17 +201,27 @@ TEST_F(PrintSetupTest, SavePageToFileExportsTheChosenPagesThroughTheDialog)
 
 TEST_F(PrintSetupTest, APageListThatCannotBeReadKeepsTheDialogOpen)
 {
-    TfrmPrintSetup d;
-    d.rbRange->setChecked(true);
-    d.edPages->setText("1-200000");   // more pages than a list may name
-    QTimer::singleShot(0, [] {
-        if (QWidget* box = QApplication::activeModalWidget()) box->close();
-    });
-    d.show();
-    d.done(QDialog::Accepted);
-    QApplication::processEvents();
-    EXPECT_EQ(d.result(), 0);
-    EXPECT_TRUE(d.isVisible());
+    // more pages than a list may name, and a page number beyond any integer; told in the
+    // dialog's language
+    for (const char* list : {"1-200000", "99999999999999999999"}) {
+        TfrmPrintSetup d;
+        d.LanguageShift = 1;
+        d.rbRange->setChecked(true);
+        d.edPages->setText(list);
+        QString told;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told = box->text();
+                box->close();
+            }
+        });
+        d.show();
+        d.done(QDialog::Accepted);
+        QApplication::processEvents();
+        EXPECT_EQ(d.result(), 0) << list;
+        EXPECT_TRUE(d.isVisible()) << list;
+        EXPECT_EQ(told, "Список страниц требует больше страниц, чем можно напечатать.") << list;
+    }
 }
 
 }   // namespace

@@ -20,18 +20,6 @@ using namespace Bxr;
 
 namespace {
 
-// The page played onto a white image at three times its size.
-QImage renderPage(const TPageInfo* p)
-{
-    constexpr int scale = 3;
-    QImage img(p->Width * scale, p->Height * scale, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter painter(&img);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    p->Metafile->Play(painter, QRectF(0, 0, img.width(), img.height()));
-    return img;
-}
-
 // The codes zbarimg reads, one per symbol.
 QStringList scan(const QImage& img, const QString& zbar)
 {
@@ -73,7 +61,7 @@ TEST(BarCodeReport, PreparedPageScansToTheElementTexts)
     bound->SetDisplayName("Orders.Customer");
     f.report->Prepare();
     ASSERT_EQ(f.report->Pages().size(), 1);
-    QStringList codes = scan(renderPage(f.report->Pages().first()), zbar);
+    QStringList codes = scan(PagePicture(f.report->Pages().first(), 3), zbar);
     codes.sort();
     // UPC-A: number system 0 in front, check digit 5 behind (some readers add the EAN-13 zero)
     ASSERT_EQ(codes.size(), 4) << codes.join(' ').toStdString();

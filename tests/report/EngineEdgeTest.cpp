@@ -15,22 +15,6 @@ using namespace Bxr;
 
 namespace {
 
-QList<QPair<QString, int>> rows(int n, int perGroup = 3)
-{
-    QList<QPair<QString, int>> out;
-    for (int i = 1; i <= n; ++i) {
-        out.append({QStringLiteral("C%1").arg((i - 1) / perGroup + 1), i});
-    }
-    return out;
-}
-
-// Removes the page header and footer so that the detail band starts at the printable top.
-void bare(SalesFixture& f)
-{
-    f.report->DeleteBand(f.report->GetIndexBand(btPageFooter));
-    f.report->DeleteBand(f.report->GetIndexBand(btPageHeader));
-}
-
 int bottomY(const TPageInfo* p)
 {
     return p->Height - p->OffsetBottom;
@@ -52,8 +36,8 @@ int yOf(const TPageInfo* p, const QString& text)
 
 TEST(EngineBreaks, BandTallerThanAPageMovesOnceAndRunsBelowTheBottom)
 {
-    SalesFixture f(rows(2));
-    bare(f);
+    SalesFixture f(SalesRows(2));
+    f.RemovePageHeaderAndFooter();
     f.band(btDetail)->SetHeight(3000);
     f.add<TBxrExpression>(btDetail, "Orders.Qty", 10, 2000, 50, 18);
     f.report->Prepare();
@@ -68,8 +52,8 @@ TEST(EngineBreaks, BandTallerThanAPageMovesOnceAndRunsBelowTheBottom)
 
 TEST(EngineBreaks, DetailMovesToTheNextColumnAndColumnOneStartsAtOffsetPlus310)
 {
-    SalesFixture f(rows(120));
-    bare(f);
+    SalesFixture f(SalesRows(120));
+    f.RemovePageHeaderAndFooter();
     TBxrPrinter* ps = f.report->PrinterSetting();
     ps->SetPaperSize(psCustom);
     ps->Margins()->SetByDefault(false);
@@ -100,13 +84,13 @@ TEST(EngineBreaks, DetailMovesToTheNextColumnAndColumnOneStartsAtOffsetPlus310)
 
 TEST(EngineBreaks, GroupFooterAtTheEndOfDataMovesWhenItDoesNotFit)
 {
-    SalesFixture probe(rows(1));
+    SalesFixture probe(SalesRows(1));
     probe.report->Prepare();
     const TPageInfo* pp = probe.report->Pages().first();
     const int space = bottomY(pp) - pp->OffsetTop;
 
-    SalesFixture f(rows(space / 20, 1000));   // one group whose records fill the page
-    bare(f);
+    SalesFixture f(SalesRows(space / 20, 1000));   // one group whose records fill the page
+    f.RemovePageHeaderAndFooter();
     int h, ft;
     f.report->AddGroup(h, ft, false, false, 0, "Orders.Customer");
     f.report->GetBand(h)->SetHeight(0);
@@ -124,8 +108,8 @@ TEST(EngineBreaks, GroupFooterAtTheEndOfDataMovesWhenItDoesNotFit)
 TEST(EngineBreaks, GroupHeaderLessThanKeepsItsSpaceAboveTheBottom)
 {
     for (const double lessThan : {0.0, 100.0}) {
-        SalesFixture f(rows(200));
-        bare(f);
+        SalesFixture f(SalesRows(200));
+        f.RemovePageHeaderAndFooter();
         int h, ft;
         f.report->AddGroup(h, ft, false, false, lessThan, "Orders.Customer");
         f.report->GetBand(h)->SetHeight(20);
@@ -151,7 +135,7 @@ TEST(EngineBreaks, GroupHeaderLessThanKeepsItsSpaceAboveTheBottom)
 
 TEST(EngineBreaks, GroupHeaderNewPageStartsTheFirstGroupOfEveryBarOnANewPage)
 {
-    SalesFixture f(rows(6));
+    SalesFixture f(SalesRows(6));
     f.report->SetBarNumber(2);
     int h, ft;
     f.report->AddGroup(h, ft, true, false, 0, "Orders.Customer");
@@ -173,7 +157,7 @@ TEST(EngineBreaks, GroupHeaderNewPageStartsTheFirstGroupOfEveryBarOnANewPage)
 TEST(EngineBreaks, PageBandsWithoutNewPageAreAbsentFromTheFirstPageOfEachBar)
 {
     for (const TBandType type : {btPageHeader, btPageFooter}) {
-        SalesFixture f(rows(120));
+        SalesFixture f(SalesRows(120));
         f.report->SetBarNumber(2);
         f.band(type)->SetNewPage(false);
         f.band(type)->SetHeight(30);
@@ -192,7 +176,7 @@ TEST(EngineBreaks, PageBandsWithoutNewPageAreAbsentFromTheFirstPageOfEachBar)
 
 TEST(EngineBreaks, TwoPassShowsThePageCountOnTheFirstPage)
 {
-    SalesFixture f(rows(150));
+    SalesFixture f(SalesRows(150));
     f.band(btDetail)->SetHeight(20);
     auto* count = f.add<TBxrSysData>(btPageFooter, "", 10, 0, 100, 18);
     count->SetSysData(sdPageCount);
@@ -229,7 +213,7 @@ TEST(EngineRun, CancellingStopsTheRecordsButCompletesTheDocumentAndRestoresTheDa
 {
     const TBxrProgressViewFactory previous =
         SetProgressViewFactory([] { return std::unique_ptr<TBxrProgressView>(new CancelAtPage); });
-    SalesFixture f(rows(300));
+    SalesFixture f(SalesRows(300));
     f.report->SetAnimatedStatus(true);
     f.report->AddBand(btReportSummary, true);
     f.add<TBxrLabel>(btReportSummary, "Summary", 10, 0, 100, 18);
@@ -249,7 +233,7 @@ TEST(EngineRun, CancellingStopsTheRecordsButCompletesTheDocumentAndRestoresTheDa
 
 TEST(EngineRun, FailedRunRestoresTheDataSetAndTheState)
 {
-    SalesFixture f(rows(5));
+    SalesFixture f(SalesRows(5));
     f.add<TBxRichText>(btDetail, "", 10, 0, 100, 18)->SetFileName("/nonexistent/notes.rtf");
     f.orders->First();
     f.orders->Next();
@@ -286,8 +270,8 @@ TEST(EnginePlacement, ObjectPositionPlacesTheElementInTheBand)
     };
     // band 100 high, element 20 high with a frame of 1: it takes 22
     const Case cases[] = {{opDesigned, 30, 30}, {opTopBand, 30, 0}, {opBottomBand, 30, 78}, {opCenterBand, 30, 39}};
-    SalesFixture f(rows(1));
-    bare(f);
+    SalesFixture f(SalesRows(1));
+    f.RemovePageHeaderAndFooter();
     f.band(btDetail)->SetHeight(100);
     f.add<TBxrLabel>(btDetail, "Anchor", 300, 0, 100, 20);
     QList<TBxrLabel*> labels;
@@ -306,7 +290,7 @@ TEST(EnginePlacement, ObjectPositionPlacesTheElementInTheBand)
 TEST(EnginePlacement, StretchBandFollowsItsElementsAndSsHeightShapesReachItsBottom)
 {
     SalesFixture f({{"short", 1}, {"a long text that wraps over several lines of the narrow element", 2}, {"x", 3}});
-    bare(f);
+    f.RemovePageHeaderAndFooter();
     f.band(btDetail)->SetHeight(100);
     f.band(btDetail)->SetStretch(true);
     f.add<TBxrExpression>(btDetail, "Orders.Customer", 10, 5, 80, 18);
@@ -357,7 +341,7 @@ TEST(EngineTotals, GroupSumResetsOnlyWhenResetGroupMatchesExactly)
 
 TEST(EngineTotals, EndPageCountStartsOverOnEveryPage)
 {
-    SalesFixture f(rows(150));
+    SalesFixture f(SalesRows(150));
     f.band(btDetail)->SetHeight(20);
     auto* count = f.add<TBxrExpression>(btDetail, "Orders.Qty", 10, 0, 50, 18);
     count->Calculation()->SetCalcType(ctCount);
@@ -410,8 +394,8 @@ TEST(EngineTotals, EndReportResetClearsEveryBandAndExpressionButNotOtherElements
 TEST(EngineTotals, ReprintHeaderRepeatsTheHeaderOnEveryPageAndTheFooterOnlyEndsTheGroup)
 {
     // Two groups of 60 records each; a page holds fewer than 60 detail bands.
-    SalesFixture f(rows(120, 60));
-    bare(f);
+    SalesFixture f(SalesRows(120, 60));
+    f.RemovePageHeaderAndFooter();
     int h, ft;
     f.report->AddGroup(h, ft, false, true, 0, "Orders.Customer");
     f.report->GetBand(h)->SetHeight(20);
@@ -441,7 +425,7 @@ TEST(EngineTotals, ReprintHeaderRepeatsTheHeaderOnEveryPageAndTheFooterOnlyEndsT
 
 TEST(EngineBreaks, ColumnBandsFrameEveryColumnAndColumnEventsPairUp)
 {
-    SalesFixture f(rows(150));
+    SalesFixture f(SalesRows(150));
     f.report->SetColumnNumber(2);
     f.band(btPageFooter)->SetHeight(20);
     f.report->AddBand(btColumnHeader, true);
@@ -488,8 +472,8 @@ TEST(EngineTotals, ReprintedHeaderThatStartsItsOwnPagePrintsOnce)
     };
     const Case cases[] = {{true, 0}, {false, 100000}};
     for (const Case& c : cases) {
-        SalesFixture f(rows(9, 3));
-        bare(f);
+        SalesFixture f(SalesRows(9, 3));
+        f.RemovePageHeaderAndFooter();
         int h, ft;
         f.report->AddGroup(h, ft, c.newPage, true, c.lessThan, "Orders.Customer");
         f.report->GetBand(h)->SetHeight(20);

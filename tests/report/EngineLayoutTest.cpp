@@ -10,21 +10,6 @@ using namespace Bxr;
 
 namespace {
 
-QList<QPair<QString, int>> rows(int n, int perGroup)
-{
-    QList<QPair<QString, int>> out;
-    for (int i = 1; i <= n; ++i) {
-        out.append({QStringLiteral("C%1").arg((i - 1) / perGroup + 1), i});
-    }
-    return out;
-}
-
-void bare(SalesFixture& f)
-{
-    f.report->DeleteBand(f.report->GetIndexBand(btPageFooter));
-    f.report->DeleteBand(f.report->GetIndexBand(btPageHeader));
-}
-
 // A page's texts from top to bottom (drawing order among equal heights).
 QList<QPair<QString, QPoint>> TopDown(const TPageInfo* p)
 {
@@ -51,7 +36,7 @@ int Room(const TPageInfo* p)
 
 TEST(EngineLayout, AReportWithoutADetailBandWalksTheDataOnceAndFinishes)
 {
-    SalesFixture f(rows(6, 3));
+    SalesFixture f(SalesRows(6, 3));
     f.report->DeleteBand(f.report->GetIndexBand(btDetail));
     f.report->AddBand(btReportTitle, true);
     f.add<TBxrLabel>(btReportTitle, "Title");
@@ -81,7 +66,7 @@ TEST(EngineLayout, WrappedTextKeepsEveryLineInsideItsFrame)
     for (const int frame : {0, 3, 6}) {
         for (int width = 60; width <= 200; width += 7) {
             SalesFixture f({{text, 1}});
-            bare(f);
+            f.RemovePageHeaderAndFooter();
             f.band(btDetail)->SetStretch(true);
             auto* e = f.add<TBxrExpression>(btDetail, "Orders.Customer", 10, 0, width, 18);
             e->Frame()->SetWidth(frame);
@@ -108,12 +93,12 @@ TEST(EngineLayout, WrappedTextKeepsEveryLineInsideItsFrame)
 // reach into the page footer or below the page.
 TEST(EngineLayout, BandsAtTheEndOfDataMoveToANewPageWhenThereIsNoRoom)
 {
-    SalesFixture probe(rows(1, 1));
+    SalesFixture probe(SalesRows(1, 1));
     probe.report->Prepare();
     const int room = Room(probe.report->Pages().first());
 
     for (const TBandType last : {btGroupFooter, btReportSummary}) {
-        SalesFixture f(rows(room / 20 - 2, 1000));
+        SalesFixture f(SalesRows(room / 20 - 2, 1000));
         f.band(btPageHeader)->SetHeight(0);
         f.band(btPageFooter)->SetHeight(30);
         f.add<TBxrLabel>(btPageFooter, "Foot", 10, 0, 100, 18);
@@ -145,8 +130,8 @@ TEST(EngineLayout, BandsAtTheEndOfDataMoveToANewPageWhenThereIsNoRoom)
 
 TEST(EngineLayout, ATitleAndAGroupHeaderAskingForANewPageBreakOnce)
 {
-    SalesFixture f(rows(4, 2));
-    bare(f);
+    SalesFixture f(SalesRows(4, 2));
+    f.RemovePageHeaderAndFooter();
     f.report->AddBand(btReportTitle, true);
     f.band(btReportTitle)->SetNewPage(true);
     f.add<TBxrLabel>(btReportTitle, "Title");
@@ -164,13 +149,13 @@ TEST(EngineLayout, ATitleAndAGroupHeaderAskingForANewPageBreakOnce)
 // The repeated header is the first thing on every page and column the group goes on to.
 TEST(EngineLayout, ARepeatedGroupHeaderStandsAtTheTopOfTheNewPage)
 {
-    SalesFixture probe(rows(1, 1));
+    SalesFixture probe(SalesRows(1, 1));
     probe.report->Prepare();
     const int room = Room(probe.report->Pages().first());
 
     for (const int columns : {1, 2}) {
-        SalesFixture f(rows(room / 20 * 2 * columns, 1000));
-        bare(f);
+        SalesFixture f(SalesRows(room / 20 * 2 * columns, 1000));
+        f.RemovePageHeaderAndFooter();
         f.report->SetColumnNumber(columns);
         int h, ft;
         f.report->AddGroup(h, ft, false, true, 0, "Orders.Customer");

@@ -9,15 +9,6 @@ using namespace Bxr;
 
 namespace {
 
-QStringList flat(const QList<QStringList>& pages)
-{
-    QStringList out;
-    for (const QStringList& p : pages) {
-        out += p;
-    }
-    return out;
-}
-
 // Pins the number settings: two decimals by default, so "@N " alone would show them.
 struct EnglishNumbers {
     TFormatSettings saved = DefaultFormatSettings();
@@ -45,7 +36,7 @@ TEST(PrintedValues, AFailedEvaluationPrintsNothingAndIsReportedOnce)
                      [&](const TBxrEvaluationError& e) { announced.append(e.Text()); });
     f.report->Prepare();
 
-    EXPECT_EQ(flat(PageTexts(f.report)), (QStringList{"25", " ", " ", "20", "45"}));
+    EXPECT_EQ(Flat(PageTexts(f.report)), (QStringList{"25", " ", " ", "20", "45"}));
     const QStringList expected = {"element 'Amount' (band 'Detail'): Division by zero",
                                   "element 'Total' (band 'ReportSummary'): Division by zero"};
     EXPECT_EQ(announced, expected);
@@ -68,7 +59,7 @@ TEST(PrintedValues, AmpersandsInDataAreOrdinaryCharacters)
     f.add<TBxrExpression>(btDetail, "Orders.Customer");
     f.add<TBxrLabel>(btDetail, "Q&&A", 300);
     f.report->Prepare();
-    EXPECT_EQ(flat(PageTexts(f.report)), (QStringList{"Smith & Sons", "Q&A", "R&&D", "Q&A"}));
+    EXPECT_EQ(Flat(PageTexts(f.report)), (QStringList{"Smith & Sons", "Q&A", "R&&D", "Q&A"}));
 }
 
 // Page, bar and column numbers and counts are whole under "@N "; decimals asked for show.
@@ -94,7 +85,7 @@ TEST(PrintedValues, PageNumbersAreWholeUnderTheDefaultNumberFormat)
         }
         ASSERT_EQ(sd->Format().isEmpty(), false);
         f.report->Prepare();
-        EXPECT_EQ(flat(PageTexts(f.report)), QStringList{QString::fromUtf8(c.text)}) << int(c.kind) << " " << c.format;
+        EXPECT_EQ(Flat(PageTexts(f.report)), QStringList{QString::fromUtf8(c.text)}) << int(c.kind) << " " << c.format;
     }
 }
 

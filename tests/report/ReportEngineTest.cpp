@@ -4,31 +4,9 @@
 
 using namespace Bxr;
 
-namespace {
-
-QList<QPair<QString, int>> rows(int n)
-{
-    QList<QPair<QString, int>> out;
-    for (int i = 1; i <= n; ++i) {
-        out.append({QStringLiteral("C%1").arg((i - 1) / 3 + 1), i});
-    }
-    return out;
-}
-
-QStringList flat(const QList<QStringList>& pages)
-{
-    QStringList out;
-    for (const QStringList& p : pages) {
-        out += p;
-    }
-    return out;
-}
-
-}   // namespace
-
 TEST(ReportEngine, EveryRecordPrintsOnceAcrossPageBreaks)
 {
-    SalesFixture f(rows(120));
+    SalesFixture f(SalesRows(120));
     f.band(btDetail)->SetHeight(20);
     f.add<TBxrExpression>(btDetail, "Orders.Qty", 10, 0, 100, 18);
     f.report->Prepare();
@@ -39,7 +17,7 @@ TEST(ReportEngine, EveryRecordPrintsOnceAcrossPageBreaks)
     for (int i = 1; i <= 120; ++i) {
         expected.append(QString::number(i));
     }
-    EXPECT_EQ(flat(pages), expected);
+    EXPECT_EQ(Flat(pages), expected);
     EXPECT_EQ(f.report->GetNumPages(), pages.size());
     EXPECT_EQ(f.report->State(), rsNone);
     // the dataset is back where it was
@@ -71,14 +49,14 @@ TEST(ReportEngine, GroupFooterSumsEachGroupAndHeaderPrintsOnChange)
     for (TBxrControl* e : f.report->GetBand(ft)->Elements()) e->SetTop(0);
 
     f.report->Prepare();
-    EXPECT_EQ(flat(PageTexts(f.report)),
+    EXPECT_EQ(Flat(PageTexts(f.report)),
               (QStringList{"Customer A", "1", "2", "3", "2", "Customer B", "10", "20", "30", "60", "3", "Customer C",
                            "5", "5", "1"}));
 }
 
 TEST(ReportEngine, PageFootersAndHeadersFollowTheirFirstPageSwitch)
 {
-    SalesFixture f(rows(80));
+    SalesFixture f(SalesRows(80));
     f.band(btDetail)->SetHeight(20);
     f.add<TBxrExpression>(btDetail, "Orders.Qty");
     f.band(btPageHeader)->SetHeight(30);
@@ -102,7 +80,7 @@ TEST(ReportEngine, PageFootersAndHeadersFollowTheirFirstPageSwitch)
 
 TEST(ReportEngine, ColumnsStartAtTheComputedLeftOffsets)
 {
-    SalesFixture f(rows(200));
+    SalesFixture f(SalesRows(200));
     f.report->SetColumnNumber(2);
     f.report->SetColumnSpace(10);
     f.band(btDetail)->SetHeight(20);
@@ -121,7 +99,7 @@ TEST(ReportEngine, ColumnsStartAtTheComputedLeftOffsets)
 
 TEST(ReportEngine, BarsShowTheirSliceOfTheLayoutWithTheSamePageBreaks)
 {
-    SalesFixture f(rows(60));
+    SalesFixture f(SalesRows(60));
     f.report->SetBarNumber(2);
     f.band(btDetail)->SetHeight(20);
     f.add<TBxrLabel>(btDetail, "Left", 10, 0, 60, 18);
@@ -156,7 +134,7 @@ TEST(ReportEngine, RepeatedValuesAreSuppressedWhenAsked)
     auto* e = f.add<TBxrExpression>(btDetail, "Orders.Customer");
     e->PrintWhen().PrintRepeatedValues = false;
     f.report->Prepare();
-    EXPECT_EQ(flat(PageTexts(f.report)), (QStringList{"A", "B"}));
+    EXPECT_EQ(Flat(PageTexts(f.report)), (QStringList{"A", "B"}));
 }
 
 TEST(ReportEngine, SystemDataNamesAreVariablesInAnyCase)
@@ -172,7 +150,7 @@ TEST(ReportEngine, SystemDataNamesAreVariablesInAnyCase)
     };
     f.add<TBxrExpression>(btDetail, "Discount * 2", 300);
     f.report->Prepare();
-    EXPECT_EQ(flat(PageTexts(f.report)), (QStringList{"101", "14", "101", "14"}));
+    EXPECT_EQ(Flat(PageTexts(f.report)), (QStringList{"101", "14", "101", "14"}));
 }
 
 TEST(ReportEngine, NothingHappensWithoutAnActiveDataSet)
@@ -186,7 +164,7 @@ TEST(ReportEngine, NothingHappensWithoutAnActiveDataSet)
 
 TEST(ReportEngine, TitleWithNewPageStandsAlone)
 {
-    SalesFixture f(rows(5));
+    SalesFixture f(SalesRows(5));
     f.report->AddBand(btReportTitle, true);
     f.band(btReportTitle)->SetNewPage(true);
     f.add<TBxrLabel>(btReportTitle, "Title", 10, 0, 100, 18);

@@ -5,6 +5,8 @@
 #include "platform/graphics/Metafile.h"
 #include "report/Report.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 
 using namespace Bxr;
@@ -33,6 +35,13 @@ struct SalesFixture {
 
     TBxrBand* band(TBandType t) const { return report->GetBand(report->GetIndexBand(t)); }
 
+    // Removes the page header and footer so that the detail band starts at the printable top.
+    void RemovePageHeaderAndFooter()
+    {
+        report->DeleteBand(report->GetIndexBand(btPageFooter));
+        report->DeleteBand(report->GetIndexBand(btPageHeader));
+    }
+
     template <typename T>
     T* add(TBandType t, const QString& displayName, int left = 10, int top = 0, int width = 200, int height = 18)
     {
@@ -44,6 +53,27 @@ struct SalesFixture {
         return e;
     }
 };
+
+// n rows of (Customer, Qty): customers C1, C2, ... of perGroup rows each, quantities 1 to n.
+inline QList<QPair<QString, int>> SalesRows(int n, int perGroup = 3)
+{
+    QList<QPair<QString, int>> out;
+    for (int i = 1; i <= n; ++i) {
+        out.append({QStringLiteral("C%1").arg((i - 1) / perGroup + 1), i});
+    }
+    return out;
+}
+
+// The page played onto a white image at scale times its size, without antialiasing.
+inline QImage PagePicture(const TPageInfo* p, int scale)
+{
+    QImage img(p->Width * scale, p->Height * scale, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    p->Metafile->Play(painter, QRectF(0, 0, img.width(), img.height()));
+    return img;
+}
 
 // The texts of every page's text records, in drawing order.
 inline QList<QStringList> PageTexts(const TBxPrintBaseComponent* c)
@@ -60,6 +90,16 @@ inline QList<QStringList> PageTexts(const TBxPrintBaseComponent* c)
         pages.append(texts);
     }
     return pages;
+}
+
+// The pages' texts one after the other.
+inline QStringList Flat(const QList<QStringList>& pages)
+{
+    QStringList out;
+    for (const QStringList& p : pages) {
+        out += p;
+    }
+    return out;
 }
 
 // Text records with their reference points on one page.

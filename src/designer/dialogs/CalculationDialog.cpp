@@ -47,10 +47,7 @@ TfrmCalculation::TfrmCalculation(int shift, QWidget* parent) : QDialog(parent), 
     lblReset->setObjectName(QStringLiteral("lblReset"));
     form->addRow(lblReset, cbReset);
     main->addLayout(form);
-    TOkCancel b = AddOkCancel(this, shift);
-    btnOK = b.btnOK;
-    btnCancel = b.btnCancel;
-    main->addLayout(b.layout);
+    main->addLayout(AddOkCancel(this, shift, btnOK, btnCancel));
     FillStringsFromRes();
     SetGroups({});
     connect(cbReset, qOverload<int>(&QComboBox::activated), this, &TfrmCalculation::resetChosen);

@@ -112,10 +112,7 @@ TfrmControl::TfrmControl(TfrmTypeControl kind, int shift, QWidget* parent)
     memoDescription->setObjectName(QStringLiteral("memoDescription"));
     desc->addWidget(memoDescription);
 
-    TOkCancel b = AddOkCancel(this, shift);
-    btnOK = b.btnOK;
-    btnCancel = b.btnCancel;
-    right->addLayout(b.layout);
+    right->addLayout(AddOkCancel(this, shift, btnOK, btnCancel));
 
     frmPrintWhen = new TfrmPrintWhen(shift, this);
     connect(btnPrintWhen, &QPushButton::clicked, this, &TfrmControl::editPrintWhen);

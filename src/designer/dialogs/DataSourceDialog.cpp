@@ -109,10 +109,7 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
     filter->addWidget(lblFilter);
     filter->addWidget(edFilter, 1);
     main->addLayout(filter);
-    TOkCancel b = AddOkCancel(this, m_shift);
-    btnOK = b.btnOK;
-    btnCancel = b.btnCancel;
-    main->addLayout(b.layout);
+    main->addLayout(AddOkCancel(this, m_shift, btnOK, btnCancel));
 
     QStringList names = Session().GetDatabaseNames();
     names.sort();

@@ -1,5 +1,6 @@
 #include "designer/dialogs/DialogKit.h"
 
+#include "designer/FormParts.h"
 #include "expr/BxrPars.h"
 #include "report/Report.h"
 #include "resources/TextTable.h"
@@ -27,21 +28,12 @@ int LanguageShiftOf(const TBxrControl* control)
     return control ? LanguageShiftOf(control->Report()) : 0;
 }
 
-TOkCancel AddOkCancel(QDialog* dialog, int shift)
+QHBoxLayout* AddOkCancel(QDialog* dialog, int shift, QPushButton*& ok, QPushButton*& cancel)
 {
-    TOkCancel b;
-    b.btnOK = new QPushButton(GetString(shift, 11112), dialog);
-    b.btnOK->setObjectName(QStringLiteral("btnOK"));
-    b.btnOK->setDefault(true);
-    b.btnCancel = new QPushButton(GetString(shift, 11113), dialog);
-    b.btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    QObject::connect(b.btnOK, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(b.btnCancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    b.layout = new QHBoxLayout;
-    b.layout->addStretch(1);
-    b.layout->addWidget(b.btnOK);
-    b.layout->addWidget(b.btnCancel);
-    return b;
+    QHBoxLayout* row = AddOkCancelRow(dialog, ok, cancel);
+    ok->setText(GetString(shift, 11112));
+    cancel->setText(GetString(shift, 11113));
+    return row;
 }
 
 QPixmap KindPicture(TfrmTypeControl kind, int size)

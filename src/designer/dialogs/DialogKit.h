@@ -25,13 +25,9 @@ enum TfrmTypeControl { tcNone, tcLabel, tcExpression, tcSysData, tcImage, tcShap
 BXR_EXPORT int LanguageShiftOf(const TBxReport* report);
 BXR_EXPORT int LanguageShiftOf(const TBxrControl* control);
 
-// "&OK" (default, accepts) and "&Cancel" (rejects), named btnOK and btnCancel, right-aligned.
-struct BXR_EXPORT TOkCancel {
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-    QHBoxLayout* layout;
-};
-BXR_EXPORT TOkCancel AddOkCancel(QDialog* dialog, int shift);
+// "&OK" (default, accepts) and "&Cancel" (rejects) of dialog, named btnOK and btnCancel, in a
+// right-aligned row for the caller to place.
+BXR_EXPORT QHBoxLayout* AddOkCancel(QDialog* dialog, int shift, QPushButton*& ok, QPushButton*& cancel);
 
 // Our own picture of each kind, drawn for the device pixel ratio of the screen.
 BXR_EXPORT QPixmap KindPicture(TfrmTypeControl kind, int size = 48);

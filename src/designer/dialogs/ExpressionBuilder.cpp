@@ -183,10 +183,7 @@ TfrmExpBuilder::TfrmExpBuilder(int shift, const TDataSetList& dataSets, const TB
     lblHint->setFont(bold);
     lblHint->setStyleSheet(QStringLiteral("color: navy"));
     main->addWidget(lblHint);
-    TOkCancel b = AddOkCancel(this, shift);
-    btnOK = b.btnOK;
-    btnCancel = b.btnCancel;
-    main->addLayout(b.layout);
+    main->addLayout(AddOkCancel(this, shift, btnOK, btnCancel));
 
     // Data sets, then variables, then the fixed groups and items.
     for (int d = 0; d < m_dataSets.size(); ++d) {

@@ -317,10 +317,7 @@ void TfrmFormat::build()
     left->addWidget(gbSample);
 
     auto* right = new QVBoxLayout;
-    TOkCancel b = AddOkCancel(this, m_shift);
-    btnOK = b.btnOK;
-    btnCancel = b.btnCancel;
-    delete b.layout;
+    delete AddOkCancel(this, m_shift, btnOK, btnCancel);   // the buttons stand in the right column
     right->addWidget(btnOK);
     right->addWidget(btnCancel);
     right->addStretch(1);

@@ -85,10 +85,7 @@ TfrmPenStyle::TfrmPenStyle(int shift, QWidget* parent) : QDialog(parent), m_shif
     lbPenStyle->setItemDelegate(new TPenStyleDelegate(edThickness, lbPenStyle));
     lbPenStyle->setMinimumSize(280, 7 * 22 + 6);
     main->addWidget(lbPenStyle, 1);
-    TOkCancel b = AddOkCancel(this, shift);
-    btnOK = b.btnOK;
-    btnCancel = b.btnCancel;
-    main->addLayout(b.layout);
+    main->addLayout(AddOkCancel(this, shift, btnOK, btnCancel));
     // The samples follow the thickness as it is typed, and when the edit is left.
     connect(edThickness, &QLineEdit::textChanged, lbPenStyle->viewport(), qOverload<>(&QWidget::update));
     connect(edThickness, &QLineEdit::editingFinished, lbPenStyle->viewport(), qOverload<>(&QWidget::update));

@@ -55,10 +55,7 @@ TfrmPrintWhen::TfrmPrintWhen(int shift, QWidget* parent) : QDialog(parent), m_sh
     cbRemoveBlank->setObjectName(QStringLiteral("cbRemoveBlank"));
     main->addWidget(cbRemoveBlank);
 
-    TOkCancel b = AddOkCancel(this, shift);
-    btnOK = b.btnOK;
-    btnCancel = b.btnCancel;
-    main->addLayout(b.layout);
+    main->addLayout(AddOkCancel(this, shift, btnOK, btnCancel));
 
     connect(cbGroupChange, &QCheckBox::toggled, this, [this] { updateEnabled(); });
     rbRepeatedYes->setChecked(true);

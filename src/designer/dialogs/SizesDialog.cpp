@@ -30,10 +30,7 @@ TfrmControlSizes::TfrmControlSizes(int shift, QWidget* parent) : QDialog(parent)
         form->addRow(m_labels[i], *edits[i]);
     }
     main->addLayout(form);
-    TOkCancel b = AddOkCancel(this, shift);
-    btnOK = b.btnOK;
-    btnCancel = b.btnCancel;
-    main->addLayout(b.layout);
+    main->addLayout(AddOkCancel(this, shift, btnOK, btnCancel));
     FillStringsFromRes();
 }
 

@@ -397,8 +397,9 @@ void TfrmPrintSetup::done(int r)
     if (r == QDialog::Accepted && rbRange->isChecked()) {
         try {
             GetValidPageNumbers(edPages->text());
-        } catch (const EConvertError& e) {
-            QMessageBox::warning(this, windowTitle(), e.message());
+        } catch (const EConvertError&) {
+            // every way a list fails to read is a number or a range beyond what can be printed
+            QMessageBox::warning(this, windowTitle(), GetString(LanguageShift, sSetPageListTooLong));
             edPages->setFocus();
             return;
         }

@@ -132,31 +132,33 @@ private:
         m_gdi.SetTransform(m_world * page * m_base);
     }
 
-    QList<QPointF> Points16(const TMetafileRecord& r, quint32 countAt, quint32 first) const
+    // The point at o: two 16-bit coordinates in the small record forms, else two 32-bit ones.
+    static QPointF PointAt(const TMetafileRecord& r, quint32 o, bool small)
     {
-        quint32 n = r.U32(countAt);
+        return small ? QPointF(r.I16(o), r.I16(o + 2)) : QPointF(r.I32(o), r.I32(o + 4));
+    }
+    // The points from first, their count at countAt; none when they would run past the record.
+    QList<QPointF> Points(const TMetafileRecord& r, quint32 countAt, quint32 first, bool small) const
+    {
+        const quint32 n = r.U32(countAt);
+        const quint32 size = small ? 4 : 8;
         QList<QPointF> pts;
-        if (quint64(first) + quint64(n) * 4 > r.Size()) {
+        if (quint64(first) + quint64(n) * size > r.Size()) {
             return pts;
         }
         pts.reserve(int(n));
         for (quint32 i = 0; i < n; ++i) {
-            pts.append(QPointF(r.I16(first + i * 4), r.I16(first + i * 4 + 2)));
+            pts.append(PointAt(r, first + i * size, small));
         }
         return pts;
     }
+    QList<QPointF> Points16(const TMetafileRecord& r, quint32 countAt, quint32 first) const
+    {
+        return Points(r, countAt, first, true);
+    }
     QList<QPointF> Points32(const TMetafileRecord& r, quint32 countAt, quint32 first) const
     {
-        quint32 n = r.U32(countAt);
-        QList<QPointF> pts;
-        if (quint64(first) + quint64(n) * 8 > r.Size()) {
-            return pts;
-        }
-        pts.reserve(int(n));
-        for (quint32 i = 0; i < n; ++i) {
-            pts.append(QPointF(r.I32(first + i * 8), r.I32(first + i * 8 + 4)));
-        }
-        return pts;
+        return Points(r, countAt, first, false);
     }
     QList<QList<QPointF>> PolyPoints(const TMetafileRecord& r, bool small) const
     {
@@ -174,8 +176,7 @@ private:
             }
             QList<QPointF> pts;
             for (quint32 k = 0; k < n; ++k, ++at) {
-                quint32 o = quint32(first) + at * (small ? 4 : 8);
-                pts.append(small ? QPointF(r.I16(o), r.I16(o + 2)) : QPointF(r.I32(o), r.I32(o + 4)));
+                pts.append(PointAt(r, quint32(first) + at * (small ? 4 : 8), small));
             }
             polys.append(pts);
         }

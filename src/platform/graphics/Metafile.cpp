@@ -14,24 +14,30 @@ namespace Bxr {
 
 // ---- TMetafileRecord --------------------------------------------------------------------------
 
-quint32 TMetafileRecord::U32(quint32 offset) const
+namespace {
+
+// The T at offset of a record of size bytes; 0 when it would read past the end.
+template <class T>
+T ReadAt(const uchar* data, quint32 size, quint32 offset)
 {
-    if (quint64(offset) + 4 > m_size) {
+    if (quint64(offset) + sizeof(T) > size) {
         return 0;
     }
-    quint32 v;
-    std::memcpy(&v, m_data + offset, 4);
+    T v;
+    std::memcpy(&v, data + offset, sizeof(T));
     return v;
+}
+
+}   // namespace
+
+quint32 TMetafileRecord::U32(quint32 offset) const
+{
+    return ReadAt<quint32>(m_data, m_size, offset);
 }
 
 quint16 TMetafileRecord::U16(quint32 offset) const
 {
-    if (quint64(offset) + 2 > m_size) {
-        return 0;
-    }
-    quint16 v;
-    std::memcpy(&v, m_data + offset, 2);
-    return v;
+    return ReadAt<quint16>(m_data, m_size, offset);
 }
 
 float TMetafileRecord::F32(quint32 offset) const

@@ -1,6 +1,7 @@
 // Our recorded pages against other programs' reading of them, and the two canvas back ends
 // against each other.
 
+#include "PlayedImage.h"
 #include "TestPage.h"
 #include "TestPaths.h"
 
@@ -42,26 +43,15 @@ QString RunTool(const QString& program, const QStringList& args, bool* ok)
     return QString::fromUtf8(p.readAllStandardError());
 }
 
-QImage Blank(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    return img;
-}
-
 QImage Played(const TMetafile& mf, int w, int h)
 {
-    QImage img = Blank(w, h);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    mf.Play(p, QRectF(0, 0, w, h));
-    return img;
+    return PlayedOnWhite(mf, w, h, QRectF(), QPainter::Antialiasing);
 }
 
 QImage SvgRaster(const QString& svgFile, int w, int h)
 {
     QSvgRenderer r(svgFile);
-    QImage img = Blank(w, h);
+    QImage img = WhiteImage(w, h);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     r.render(&p, QRectF(0, 0, w, h));
@@ -135,7 +125,7 @@ TEST(MetafileFidelity, PainterCanvasDrawsWhatThePlayerDraws)
     QObject owner;
     TMetafile* mf = RecordTestPage(&owner);
     QImage played = Played(*mf, 400, 300);
-    QImage direct = Blank(400, 300);
+    QImage direct = WhiteImage(400, 300);
     {
         QPainter p(&direct);
         p.setRenderHint(QPainter::Antialiasing);

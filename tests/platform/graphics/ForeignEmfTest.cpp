@@ -1,5 +1,6 @@
 // A metafile written by another library, with its own mapping mode, read and played by us.
 
+#include "PlayedImage.h"
 #include "TestPaths.h"
 
 #include "platform/graphics/Metafile.h"
@@ -86,12 +87,7 @@ TEST(ForeignMetafile, MappingModesPlaceTheDrawing)
     EXPECT_EQ(mf.MMWidth(), 10000);
 
     // Played at twice the size.
-    QImage img(756, 378, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    {
-        QPainter p(&img);
-        mf.Play(p, QRectF(0, 0, 756, 378));
-    }
+    const QImage img = PlayedOnWhite(mf, 756, 378);
     img.save(binaryPath(QStringLiteral("test-output/graphics/foreign.png")));
     struct Probe {
         int x, y;
@@ -177,12 +173,7 @@ TEST(ForeignMetafile, HandWrittenWmfWithPatternFillPieAndText)
     mf.LoadFromData(b.File(200, 100, 96));
     EXPECT_EQ(mf.Width(), 200);
     EXPECT_EQ(mf.Height(), 100);
-    QImage img(200, 100, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    {
-        QPainter p(&img);
-        mf.Play(p, QRectF(0, 0, 200, 100));
-    }
+    const QImage img = PlayedOnWhite(mf, 200, 100);
     img.save(binaryPath(QStringLiteral("test-output/graphics/foreign-wmf.png")));
     EXPECT_EQ(img.pixelColor(65, 35), QColor(Qt::red)) << "upper right quarter of the pie";
     EXPECT_EQ(img.pixelColor(35, 65), QColor(0, 255, 0)) << "outside the pie";

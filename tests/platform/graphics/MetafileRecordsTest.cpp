@@ -1,6 +1,7 @@
 // The recorded EMF bytes, read back with libuemf's published record layouts and with our own
 // enumeration.
 
+#include "PlayedImage.h"
 #include "RecordedText.h"
 #include "TestPage.h"
 #include "TestPaths.h"
@@ -319,15 +320,7 @@ TEST(MetafileRecords, PlayRecordMovesDrawingAndRemapsHandles)
         EXPECT_EQ(moved[1 + i + src.size()].at, src[i].at + QPoint(0, 304));
     }
     // Played, the moved copy looks like the original.
-    QImage a(400, 300, QImage::Format_RGB32), b(800, 608, QImage::Format_RGB32);
-    a.fill(Qt::white);
-    b.fill(Qt::white);
-    {
-        QPainter pa(&a);
-        page.Play(pa, QRectF(0, 0, 400, 300));
-        QPainter pb(&b);
-        out.Play(pb, QRectF(0, 0, 800, 608));
-    }
+    const QImage a = PlayedOnWhite(page, 400, 300), b = PlayedOnWhite(out, 800, 608);
     b.save(binaryPath(QStringLiteral("test-output/graphics/playrecord-moved.png")));
     // Hatches align to the device origin, so the offset is a multiple of their 8 pixels.
     EXPECT_EQ(b.copy(400, 304, 400, 300), a);
@@ -340,15 +333,8 @@ TEST(MetafileRecords, MetafileDrawnIntoAMetafileIsScaledToItsRectangle)
     TMetafile outer;
     Record(outer, [&](TCanvas& c) { c.StretchDraw(TRect(100, 50, 300, 200), &inner); });
     SafeRecords(outer.Data());
-    QImage direct(400, 300, QImage::Format_RGB32), nested(400, 300, QImage::Format_RGB32);
-    direct.fill(Qt::white);
-    nested.fill(Qt::white);
-    {
-        QPainter p(&direct);
-        inner.Play(p, QRectF(100, 50, 200, 150));
-        QPainter q(&nested);
-        outer.Play(q, QRectF(0, 0, 400, 300));
-    }
+    const QImage direct = PlayedOnWhite(inner, 400, 300, QRectF(100, 50, 200, 150));
+    const QImage nested = PlayedOnWhite(outer, 400, 300);
     int differing = 0;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x) differing += direct.pixel(x, y) != nested.pixel(x, y);
@@ -412,12 +398,8 @@ TEST(MetafileRecords, CopyRectShowsOnlyThePartOfAMetafile)
     auto draw = [&](TCanvas& c) { c.CopyRect(TRect(10, 10, 110, 110), &inner, TRect(50, 50, 100, 100)); };
     TMetafile outer;
     Record(outer, draw, 200, 200);
-    QImage played(200, 200, QImage::Format_RGB32), direct(200, 200, QImage::Format_RGB32);
-    played.fill(Qt::white);
-    direct.fill(Qt::white);
+    QImage played = PlayedOnWhite(outer, 200, 200), direct = WhiteImage(200, 200);
     {
-        QPainter p(&played);
-        outer.Play(p, QRectF(0, 0, 200, 200));
         QPainter q(&direct);
         TPainterCanvas c(&q);
         draw(c);

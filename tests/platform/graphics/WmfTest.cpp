@@ -1,5 +1,6 @@
 // The 16-bit format: our conversion checked by libuemf and libwmf, and read back by us.
 
+#include "PlayedImage.h"
 #include "RecordedText.h"
 #include "TestPage.h"
 #include "TestPaths.h"
@@ -47,11 +48,7 @@ TMetafile* TestPageMetafile(QObject* parent)
 
 QImage Played(const TMetafile& mf)
 {
-    QImage img(400, 300, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    mf.Play(p, QRectF(0, 0, 400, 300));
-    return img;
+    return PlayedOnWhite(mf, 400, 300);
 }
 
 // The text wmf2svg wrote, in document order; libwmf copies the text bytes as they are.

@@ -1,0 +1,24 @@
+#pragma once
+// What the screenshot takers share: letting the event loop paint, and writing a widget to a PNG.
+#include <QEventLoop>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+// Runs the event loop for ms so that pending layouts and paints are done before a grab.
+inline void Settle(int ms = 300)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Grabs w into file and prints the file name, or says on stderr that it cannot be written.
+inline void Save(QWidget* w, const QString& file)
+{
+    if (!w->grab().save(file))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    else
+        std::printf("%s\n", qPrintable(file));
+}
