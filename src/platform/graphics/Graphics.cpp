@@ -53,24 +53,15 @@ void TGraphicsObject::Changed()
 
 void TPen::SetColor(TColor v)
 {
-    if (v != m_color) {
-        m_color = v;
-        Changed();
-    }
+    SetAndNotify(m_color, v);
 }
 void TPen::SetMode(TPenMode v)
 {
-    if (v != m_mode) {
-        m_mode = v;
-        Changed();
-    }
+    SetAndNotify(m_mode, v);
 }
 void TPen::SetStyle(TPenStyle v)
 {
-    if (v != m_style) {
-        m_style = v;
-        Changed();
-    }
+    SetAndNotify(m_style, v);
 }
 void TPen::SetWidth(int v)
 {
@@ -114,10 +105,7 @@ void TBrush::SetColor(TColor v)
 
 void TBrush::SetStyle(TBrushStyle v)
 {
-    if (v != m_style) {
-        m_style = v;
-        Changed();
-    }
+    SetAndNotify(m_style, v);
 }
 
 void TBrush::Assign(const TPersistent* source)
@@ -144,59 +132,35 @@ TFont::TFont(QObject* parent) : TGraphicsObject(parent)
 
 void TFont::SetCharset(int v)
 {
-    if (v != m_charset) {
-        m_charset = v;
-        Changed();
-    }
+    SetAndNotify(m_charset, v);
 }
 void TFont::SetColor(TColor v)
 {
-    if (v != m_color) {
-        m_color = v;
-        Changed();
-    }
+    SetAndNotify(m_color, v);
 }
 void TFont::SetHeight(int v)
 {
-    if (v != m_height) {
-        m_height = v;
-        Changed();
-    }
+    SetAndNotify(m_height, v);
 }
 void TFont::SetName(const QString& v)
 {
-    if (v != m_name) {
-        m_name = v;
-        Changed();
-    }
+    SetAndNotify(m_name, v);
 }
 void TFont::SetPitch(TFontPitch v)
 {
-    if (v != m_pitch) {
-        m_pitch = v;
-        Changed();
-    }
+    SetAndNotify(m_pitch, v);
 }
 void TFont::SetStyle(TFontStyles v)
 {
-    if (v != m_style) {
-        m_style = v;
-        Changed();
-    }
+    SetAndNotify(m_style, v);
 }
 void TFont::SetEscapement(int v)
 {
-    if (v != m_escapement) {
-        m_escapement = v;
-        Changed();
-    }
+    SetAndNotify(m_escapement, v);
 }
 void TFont::SetOrientation(int v)
 {
-    if (v != m_orientation) {
-        m_orientation = v;
-        Changed();
-    }
+    SetAndNotify(m_orientation, v);
 }
 
 int TFont::Size() const
