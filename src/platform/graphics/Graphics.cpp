@@ -1,6 +1,7 @@
 #include "platform/graphics/Graphics.h"
 
 #include "platform/core/IdentTable.h"
+#include "platform/core/SetIfChanged.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
 
@@ -53,15 +54,15 @@ void TGraphicsObject::Changed()
 
 void TPen::SetColor(TColor v)
 {
-    SetAndNotify(m_color, v);
+    if (SetIfChanged(m_color, v)) Changed();
 }
 void TPen::SetMode(TPenMode v)
 {
-    SetAndNotify(m_mode, v);
+    if (SetIfChanged(m_mode, v)) Changed();
 }
 void TPen::SetStyle(TPenStyle v)
 {
-    SetAndNotify(m_style, v);
+    if (SetIfChanged(m_style, v)) Changed();
 }
 void TPen::SetWidth(int v)
 {
@@ -105,7 +106,7 @@ void TBrush::SetColor(TColor v)
 
 void TBrush::SetStyle(TBrushStyle v)
 {
-    SetAndNotify(m_style, v);
+    if (SetIfChanged(m_style, v)) Changed();
 }
 
 void TBrush::Assign(const TPersistent* source)
@@ -132,35 +133,35 @@ TFont::TFont(QObject* parent) : TGraphicsObject(parent)
 
 void TFont::SetCharset(int v)
 {
-    SetAndNotify(m_charset, v);
+    if (SetIfChanged(m_charset, v)) Changed();
 }
 void TFont::SetColor(TColor v)
 {
-    SetAndNotify(m_color, v);
+    if (SetIfChanged(m_color, v)) Changed();
 }
 void TFont::SetHeight(int v)
 {
-    SetAndNotify(m_height, v);
+    if (SetIfChanged(m_height, v)) Changed();
 }
 void TFont::SetName(const QString& v)
 {
-    SetAndNotify(m_name, v);
+    if (SetIfChanged(m_name, v)) Changed();
 }
 void TFont::SetPitch(TFontPitch v)
 {
-    SetAndNotify(m_pitch, v);
+    if (SetIfChanged(m_pitch, v)) Changed();
 }
 void TFont::SetStyle(TFontStyles v)
 {
-    SetAndNotify(m_style, v);
+    if (SetIfChanged(m_style, v)) Changed();
 }
 void TFont::SetEscapement(int v)
 {
-    SetAndNotify(m_escapement, v);
+    if (SetIfChanged(m_escapement, v)) Changed();
 }
 void TFont::SetOrientation(int v)
 {
-    SetAndNotify(m_orientation, v);
+    if (SetIfChanged(m_orientation, v)) Changed();
 }
 
 int TFont::Size() const

@@ -30,15 +30,6 @@ public:
 
 protected:
     void Changed();
-    // The setters' common step: stores v in field and calls Changed, when v changes it.
-    template <class T, class V>
-    void SetAndNotify(T& field, const V& v)
-    {
-        if (v != field) {
-            field = v;
-            Changed();
-        }
-    }
 
 private:
     quint64 m_generation = 1;
