@@ -1,6 +1,7 @@
 #include "controls/BxCombo.h"
 
 #include "controls/ColorBtn.h"
+#include "platform/core/SetIfChanged.h"
 #include "platform/graphics/Screen.h"
 
 #include <QFontDatabase>
@@ -62,17 +63,11 @@ TBxColorsCombo::TBxColorsCombo(QWidget* parent) : QComboBox(parent)
 
 void TBxColorsCombo::SetColorMode(TBxColorMode v)
 {
-    if (v != m_mode) {
-        m_mode = v;
-        BuildList();
-    }
+    if (SetIfChanged(m_mode, v)) BuildList();
 }
 void TBxColorsCombo::SetColorNames(const QStringList& v)
 {
-    if (v != m_names) {
-        m_names = v;
-        BuildList();
-    }
+    if (SetIfChanged(m_names, v)) BuildList();
 }
 
 void TBxColorsCombo::BuildList()
@@ -156,10 +151,7 @@ QList<int> TBxFontSizesCombo::SizesOf(const QString& family)
 
 void TBxFontSizesCombo::SetFontName(const QString& v)
 {
-    if (v != m_fontName) {
-        m_fontName = v;
-        BuildList();
-    }
+    if (SetIfChanged(m_fontName, v)) BuildList();
 }
 
 void TBxFontSizesCombo::BuildList()
@@ -199,17 +191,11 @@ TBxFontNamesCombo::TBxFontNamesCombo(QWidget* parent) : QComboBox(parent)
 
 void TBxFontNamesCombo::SetDevice(TBxFontDevice v)
 {
-    if (v != m_device) {
-        m_device = v;
-        BuildList();
-    }
+    if (SetIfChanged(m_device, v)) BuildList();
 }
 void TBxFontNamesCombo::SetOptions(TBxFontOptions v)
 {
-    if (v != m_options) {
-        m_options = v;
-        BuildList();
-    }
+    if (SetIfChanged(m_options, v)) BuildList();
 }
 
 void TBxFontNamesCombo::SetFontSizesCombo(TBxFontSizesCombo* v)
@@ -314,10 +300,7 @@ TBxBrushPenStyleCombo::TBxBrushPenStyleCombo(QWidget* parent) : QComboBox(parent
 
 void TBxBrushPenStyleCombo::SetBrushPenMode(TBxBrushPenMode v)
 {
-    if (v != m_mode) {
-        m_mode = v;
-        BuildList();
-    }
+    if (SetIfChanged(m_mode, v)) BuildList();
 }
 void TBxBrushPenStyleCombo::SetBrushNames(const QStringList& v)
 {
@@ -331,10 +314,7 @@ void TBxBrushPenStyleCombo::SetPenNames(const QStringList& v)
 }
 void TBxBrushPenStyleCombo::SetShowNames(bool v)
 {
-    if (v != m_showNames) {
-        m_showNames = v;
-        BuildList();
-    }
+    if (SetIfChanged(m_showNames, v)) BuildList();
 }
 
 void TBxBrushPenStyleCombo::SetBrushStyle(TBrushStyle v)

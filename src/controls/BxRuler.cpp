@@ -1,5 +1,6 @@
 #include "controls/BxRuler.h"
 
+#include "platform/core/SetIfChanged.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Screen.h"
 
@@ -26,59 +27,35 @@ void TBxRuler::Changed()
 
 void TBxRuler::SetPositionColor(TColor v)
 {
-    if (v != m_positionColor) {
-        m_positionColor = v;
-        update();
-    }
+    if (SetIfChanged(m_positionColor, v)) update();
 }
 void TBxRuler::SetMeasure(TBxMeasure v)
 {
-    if (v != m_measure) {
-        m_measure = v;
-        Changed();
-    }
+    if (SetIfChanged(m_measure, v)) Changed();
 }
 void TBxRuler::SetMarginStart(int v)
 {
-    if (v != m_marginStart) {
-        m_marginStart = v;
-        Changed();
-    }
+    if (SetIfChanged(m_marginStart, v)) Changed();
 }
 void TBxRuler::SetMarginEnd(int v)
 {
-    if (v != m_marginEnd) {
-        m_marginEnd = v;
-        Changed();
-    }
+    if (SetIfChanged(m_marginEnd, v)) Changed();
 }
 void TBxRuler::SetMarginColor(TColor v)
 {
-    if (v != m_marginColor) {
-        m_marginColor = v;
-        Changed();
-    }
+    if (SetIfChanged(m_marginColor, v)) Changed();
 }
 void TBxRuler::SetOffsetStart(int v)
 {
-    if (v != m_offsetStart) {
-        m_offsetStart = v;
-        Changed();
-    }
+    if (SetIfChanged(m_offsetStart, v)) Changed();
 }
 void TBxRuler::SetOffsetEnd(int v)
 {
-    if (v != m_offsetEnd) {
-        m_offsetEnd = v;
-        Changed();
-    }
+    if (SetIfChanged(m_offsetEnd, v)) Changed();
 }
 void TBxRuler::SetColor(TColor v)
 {
-    if (v != m_color) {
-        m_color = v;
-        Changed();
-    }
+    if (SetIfChanged(m_color, v)) Changed();
 }
 
 // The direction also says which edge the ruler keeps to; in a layout that is its fixed extent.

@@ -1,5 +1,6 @@
 #include "controls/ColorBtn.h"
 
+#include "platform/core/SetIfChanged.h"
 #include "platform/graphics/Graphics.h"
 
 #include <QCursor>
@@ -48,10 +49,7 @@ void TBxCustomColorBtn::SetColor(TColor v)
 
 void TBxCustomColorBtn::SetFlat(bool v)
 {
-    if (v != m_flat) {
-        m_flat = v;
-        update();
-    }
+    if (SetIfChanged(m_flat, v)) update();
 }
 
 void TBxCustomColorBtn::enterEvent(QEnterEvent*)
@@ -126,10 +124,7 @@ void TBxCustomColorBtn::paintEvent(QPaintEvent*)
 
 void TDropColorBtn::SetSelected(bool v)
 {
-    if (v != m_selected) {
-        m_selected = v;
-        update();
-    }
+    if (SetIfChanged(m_selected, v)) update();
 }
 
 void TDropColorBtn::paintEvent(QPaintEvent* event)
@@ -193,10 +188,7 @@ TColorButton::TColorButton(QWidget* parent) : TBxCustomColorBtn(parent)
 
 void TColorButton::SetColorType(TColorType v)
 {
-    if (v != m_colorType) {
-        m_colorType = v;
-        update();
-    }
+    if (SetIfChanged(m_colorType, v)) update();
 }
 
 void TColorButton::mousePressEvent(QMouseEvent* event)

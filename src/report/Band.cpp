@@ -1,6 +1,7 @@
 #include "report/Band.h"
 
 #include "platform/component/ClassRegistry.h"
+#include "platform/core/SetIfChanged.h"
 #include "report/Report.h"
 
 namespace Bxr {
@@ -24,15 +25,15 @@ TBxrBand::~TBxrBand()
 
 void TBxrBand::SetBandType(TBandType v)
 {
-    SetAndRepaint(m_bandType, v);
+    if (SetIfChanged(m_bandType, v)) Repaint();
 }
 void TBxrBand::SetStretch(bool v)
 {
-    SetAndRepaint(m_stretch, v);
+    if (SetIfChanged(m_stretch, v)) Repaint();
 }
 void TBxrBand::SetExpression(const QString& v)
 {
-    SetAndRepaint(m_expression, v);
+    if (SetIfChanged(m_expression, v)) Repaint();
 }
 
 int TBxrBand::AddElement(const QMetaObject* ControlClass)

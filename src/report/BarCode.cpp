@@ -1,6 +1,7 @@
 #include "report/BarCode.h"
 
 #include "barcode/ZintSymbols.h"
+#include "platform/core/SetIfChanged.h"
 
 #include "expr/BxrUtils.h"
 #include "platform/graphics/Canvas.h"
@@ -23,19 +24,19 @@ void TBxBarCode::SetDisplayName(const QString& v)
 
 void TBxBarCode::SetBarCodeType(TBarCodeType v)
 {
-    SetAndRepaint(m_type, v);
+    if (SetIfChanged(m_type, v)) Repaint();
 }
 void TBxBarCode::SetValue(const QString& v)
 {
-    SetAndRepaint(m_value, v);
+    if (SetIfChanged(m_value, v)) Repaint();
 }
 void TBxBarCode::SetExpression(const QString& v)
 {
-    SetAndRepaint(m_expression, v);
+    if (SetIfChanged(m_expression, v)) Repaint();
 }
 void TBxBarCode::SetVertical(bool v)
 {
-    SetAndRepaint(m_vertical, v);
+    if (SetIfChanged(m_vertical, v)) Repaint();
 }
 // A bar wider than any page is no bar: the widths are kept to what a page can hold, so that
 // laying out a symbol of them never overflows.
@@ -61,15 +62,15 @@ void TBxBarCode::SetWideWidth(int v)
 }
 void TBxBarCode::SetErrorLevel(TBarCodeErrorLevel v)
 {
-    SetAndRepaint(m_errorLevel, v);
+    if (SetIfChanged(m_errorLevel, v)) Repaint();
 }
 void TBxBarCode::SetQuietZone(bool v)
 {
-    SetAndRepaint(m_quietZone, v);
+    if (SetIfChanged(m_quietZone, v)) Repaint();
 }
 void TBxBarCode::SetShowText(bool v)
 {
-    SetAndRepaint(m_showText, v);
+    if (SetIfChanged(m_showText, v)) Repaint();
 }
 
 QString TBxBarCode::GetBarCode() const

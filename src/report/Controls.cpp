@@ -3,6 +3,7 @@
 #include "expr/BxrPars.h"
 #include "expr/BxrUtils.h"
 #include "expr/FormatCodes.h"
+#include "platform/core/SetIfChanged.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CellComment.h"
 #include "platform/graphics/Metafile.h"
@@ -106,7 +107,7 @@ void TBxrControl::SetBounds(int left, int top, int width, int height)
 
 void TBxrControl::SetDisplayName(const QString& v)
 {
-    SetAndRepaint(m_displayName, v);
+    if (SetIfChanged(m_displayName, v)) Repaint();
 }
 
 void TBxrControl::SetFrame(TBxrFrame* v)
@@ -117,15 +118,15 @@ void TBxrControl::SetFrame(TBxrFrame* v)
 }
 void TBxrControl::SetAlignment(TAlignment v)
 {
-    SetAndRepaint(m_alignment, v);
+    if (SetIfChanged(m_alignment, v)) Repaint();
 }
 void TBxrControl::SetTransparent(bool v)
 {
-    SetAndRepaint(m_transparent, v);
+    if (SetIfChanged(m_transparent, v)) Repaint();
 }
 void TBxrControl::SetBrushStyle(TBrushStyle v)
 {
-    SetAndRepaint(m_brushStyle, v);
+    if (SetIfChanged(m_brushStyle, v)) Repaint();
 }
 void TBxrControl::SetComments(TStrings* v)
 {
@@ -135,11 +136,11 @@ void TBxrControl::SetComments(TStrings* v)
 }
 void TBxrControl::SetObjectPosition(TBxrObjectPosition v)
 {
-    SetAndRepaint(m_objectPosition, v);
+    if (SetIfChanged(m_objectPosition, v)) Repaint();
 }
 void TBxrControl::SetBackColor(TColor v)
 {
-    SetAndRepaint(m_backColor, v);
+    if (SetIfChanged(m_backColor, v)) Repaint();
 }
 void TBxrControl::SetFont(TFont* v)
 {
@@ -298,11 +299,11 @@ void TBxrLabel::SetAngle(int v)
 
 void TBxrLabel::SetWordWrap(bool v)
 {
-    SetAndRepaint(m_wordWrap, v);
+    if (SetIfChanged(m_wordWrap, v)) Repaint();
 }
 void TBxrLabel::SetStretch(bool v)
 {
-    SetAndRepaint(m_stretch, v);
+    if (SetIfChanged(m_stretch, v)) Repaint();
 }
 
 void TBxrLabel::UpdateCurValue()
@@ -460,7 +461,7 @@ TBxrExpression::TBxrExpression(TComponent* owner) : TBxrLabel(owner), m_calculat
 
 void TBxrExpression::SetExpression(const QString& v)
 {
-    SetAndRepaint(m_expression, v);
+    if (SetIfChanged(m_expression, v)) Repaint();
 }
 void TBxrExpression::SetFormat(const QString& v)
 {
@@ -623,19 +624,19 @@ TBxrShape::TBxrShape(TComponent* owner) : TBxrControl(owner) {}
 
 void TBxrShape::SetStretch(TShapeStretch v)
 {
-    SetAndRepaint(m_stretch, v);
+    if (SetIfChanged(m_stretch, v)) Repaint();
 }
 void TBxrShape::SetLineType(TLineType v)
 {
-    SetAndRepaint(m_lineType, v);
+    if (SetIfChanged(m_lineType, v)) Repaint();
 }
 void TBxrShape::SetRectangleType(TRectangleType v)
 {
-    SetAndRepaint(m_rectangleType, v);
+    if (SetIfChanged(m_rectangleType, v)) Repaint();
 }
 void TBxrShape::SetEllipseType(TEllipseType v)
 {
-    SetAndRepaint(m_ellipseType, v);
+    if (SetIfChanged(m_ellipseType, v)) Repaint();
 }
 
 int TBxrShape::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
@@ -760,19 +761,19 @@ TBxrImage::TBxrImage(TComponent* owner) : TBxrControl(owner), m_picture(new TPic
 
 void TBxrImage::SetFileName(const QString& v)
 {
-    SetAndRepaint(m_fileName, v);
+    if (SetIfChanged(m_fileName, v)) Repaint();
 }
 void TBxrImage::SetStretch(bool v)
 {
-    SetAndRepaint(m_stretch, v);
+    if (SetIfChanged(m_stretch, v)) Repaint();
 }
 void TBxrImage::SetCenter(bool v)
 {
-    SetAndRepaint(m_center, v);
+    if (SetIfChanged(m_center, v)) Repaint();
 }
 void TBxrImage::SetExpression(const QString& v)
 {
-    SetAndRepaint(m_expression, v);
+    if (SetIfChanged(m_expression, v)) Repaint();
 }
 
 QByteArray ReadBlobReference(const TBxReport* report, const QString& reference)

@@ -134,15 +134,6 @@ public:
 
 protected:
     int FrameWidth() const { return m_frame->Width(); }
-    // The setters' common step: stores v in field and repaints, when v changes it.
-    template <class T, class V>
-    void SetAndRepaint(T& field, const V& v)
-    {
-        if (v != field) {
-            field = v;
-            Repaint();
-        }
-    }
 
     Variant m_prevValue = Variant::null();
     Variant m_curValue;

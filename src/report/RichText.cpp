@@ -1,5 +1,6 @@
 #include "report/RichText.h"
 
+#include "platform/core/SetIfChanged.h"
 #include "platform/richtext/RichTextError.h"
 #include "report/Report.h"
 #include "report/ReportTexts.h"
@@ -30,15 +31,15 @@ TBxRichText::~TBxRichText() = default;
 
 void TBxRichText::SetFileName(const QString& v)
 {
-    SetAndRepaint(m_fileName, v);
+    if (SetIfChanged(m_fileName, v)) Repaint();
 }
 void TBxRichText::SetStretch(bool v)
 {
-    SetAndRepaint(m_stretch, v);
+    if (SetIfChanged(m_stretch, v)) Repaint();
 }
 void TBxRichText::SetExpression(const QString& v)
 {
-    SetAndRepaint(m_expression, v);
+    if (SetIfChanged(m_expression, v)) Repaint();
 }
 
 void TBxRichText::LoadContent()

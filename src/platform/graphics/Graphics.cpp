@@ -1,6 +1,7 @@
 #include "platform/graphics/Graphics.h"
 
 #include "platform/core/IdentTable.h"
+#include "platform/core/SetIfChanged.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
 
@@ -53,24 +54,15 @@ void TGraphicsObject::Changed()
 
 void TPen::SetColor(TColor v)
 {
-    if (v != m_color) {
-        m_color = v;
-        Changed();
-    }
+    if (SetIfChanged(m_color, v)) Changed();
 }
 void TPen::SetMode(TPenMode v)
 {
-    if (v != m_mode) {
-        m_mode = v;
-        Changed();
-    }
+    if (SetIfChanged(m_mode, v)) Changed();
 }
 void TPen::SetStyle(TPenStyle v)
 {
-    if (v != m_style) {
-        m_style = v;
-        Changed();
-    }
+    if (SetIfChanged(m_style, v)) Changed();
 }
 void TPen::SetWidth(int v)
 {
@@ -114,10 +106,7 @@ void TBrush::SetColor(TColor v)
 
 void TBrush::SetStyle(TBrushStyle v)
 {
-    if (v != m_style) {
-        m_style = v;
-        Changed();
-    }
+    if (SetIfChanged(m_style, v)) Changed();
 }
 
 void TBrush::Assign(const TPersistent* source)
@@ -144,59 +133,35 @@ TFont::TFont(QObject* parent) : TGraphicsObject(parent)
 
 void TFont::SetCharset(int v)
 {
-    if (v != m_charset) {
-        m_charset = v;
-        Changed();
-    }
+    if (SetIfChanged(m_charset, v)) Changed();
 }
 void TFont::SetColor(TColor v)
 {
-    if (v != m_color) {
-        m_color = v;
-        Changed();
-    }
+    if (SetIfChanged(m_color, v)) Changed();
 }
 void TFont::SetHeight(int v)
 {
-    if (v != m_height) {
-        m_height = v;
-        Changed();
-    }
+    if (SetIfChanged(m_height, v)) Changed();
 }
 void TFont::SetName(const QString& v)
 {
-    if (v != m_name) {
-        m_name = v;
-        Changed();
-    }
+    if (SetIfChanged(m_name, v)) Changed();
 }
 void TFont::SetPitch(TFontPitch v)
 {
-    if (v != m_pitch) {
-        m_pitch = v;
-        Changed();
-    }
+    if (SetIfChanged(m_pitch, v)) Changed();
 }
 void TFont::SetStyle(TFontStyles v)
 {
-    if (v != m_style) {
-        m_style = v;
-        Changed();
-    }
+    if (SetIfChanged(m_style, v)) Changed();
 }
 void TFont::SetEscapement(int v)
 {
-    if (v != m_escapement) {
-        m_escapement = v;
-        Changed();
-    }
+    if (SetIfChanged(m_escapement, v)) Changed();
 }
 void TFont::SetOrientation(int v)
 {
-    if (v != m_orientation) {
-        m_orientation = v;
-        Changed();
-    }
+    if (SetIfChanged(m_orientation, v)) Changed();
 }
 
 int TFont::Size() const
