@@ -222,9 +222,9 @@ int runRender(const QStringList& args)
 {
     const RenderOptions o = ParseArgs(args);
 #ifdef __GLIBC__
-    // A long document makes and drops a buffer for each page's drawing among allocations that
-    // stay (a few per page): mapped above 64 KiB and given back at once, such buffers no longer
-    // leave the heap fragmented (about 6 MB less at 3,000,000 rows).
+    // Preparing a long document makes and drops a buffer for each page's drawing among
+    // allocations that stay (a few per page): mapped above 64 KiB and given back at once, such
+    // buffers no longer leave the heap fragmented (10,000,000 rows: 104 MB peak, now 96).
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
     TComponent owner;
@@ -239,6 +239,11 @@ int runRender(const QStringList& args)
         Err().flush();
     });
     report->Prepare();
+#ifdef __GLIBC__
+    // The export's threads take such buffers from their own heaps again: mapping each one would
+    // make them wait on each other (the 100,000-row table to PDF took 30 % longer).
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
     if (report->Pages().isEmpty()) Fail(QStringLiteral("the report made no pages"));
 
     const QList<int> pages = ChosenPages(o, report->GetNumPages());
