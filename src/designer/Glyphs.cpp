@@ -1,5 +1,7 @@
 #include "designer/Glyphs.h"
 
+#include "designer/GlyphColours.inc"
+
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -10,13 +12,8 @@ namespace Bxr {
 
 namespace {
 
-// Colours of the drawings.
-#define INK "#2b3440"
-#define BLUE "#2f6fb3"
-#define RED "#c0392b"
-#define GREEN "#2e8b57"
-#define PAPER "#ffffff"
-#define GOLD "#e0a82e"
+// A page outline, the ground of every band glyph.
+#define BAND_PAGE "<path d='M5 2.5h14v19H5z' fill='" PAPER "' stroke='" INK "'/>"
 
 const QHash<QString, QString>& glyphs()
 {
@@ -194,20 +191,14 @@ const QHash<QString, QString>& glyphs()
          "' stroke-dasharray='2 1.5'/><path d='M9 9h6v6H9z' fill='" BLUE "'/>"},
         // The explorer's nodes: bands (a page with the band's strip where it prints), data sets,
         // fields and variables.
-        {"bandTitle",
-         "<path d='M5 2.5h14v19H5z' fill='" PAPER "' stroke='" INK "'/><path d='M6 3.5h12v5H6z' fill='" GOLD "'/>"},
-        {"bandHeader",
-         "<path d='M5 2.5h14v19H5z' fill='" PAPER "' stroke='" INK "'/><path d='M6 6h12v4H6z' fill='" BLUE "'/>"},
+        {"bandTitle", BAND_PAGE "<path d='M6 3.5h12v5H6z' fill='" GOLD "'/>"},
+        {"bandHeader", BAND_PAGE "<path d='M6 6h12v4H6z' fill='" BLUE "'/>"},
         {"bandGroup",
-         "<path d='M5 2.5h14v19H5z' fill='" PAPER "' stroke='" INK "'/><path d='M9 8h9v3H9zM9 14h9v3H9z' fill='" GREEN
-         "'/><path d='M7.5 9.5v6' stroke='" GREEN "' stroke-width='1.4'/>"},
-        {"bandDetail",
-         "<path d='M5 2.5h14v19H5z' fill='" PAPER "' stroke='" INK "'/><path d='M7 9h10M7 12h10M7 15h10' stroke='" BLUE
-         "' stroke-width='1.6'/>"},
-        {"bandFooter",
-         "<path d='M5 2.5h14v19H5z' fill='" PAPER "' stroke='" INK "'/><path d='M6 14h12v4H6z' fill='" BLUE "'/>"},
-        {"bandSummary",
-         "<path d='M5 2.5h14v19H5z' fill='" PAPER "' stroke='" INK "'/><path d='M6 15.5h12v5H6z' fill='" GOLD "'/>"},
+         BAND_PAGE "<path d='M9 8h9v3H9zM9 14h9v3H9z' fill='" GREEN "'/><path d='M7.5 9.5v6' stroke='" GREEN
+                   "' stroke-width='1.4'/>"},
+        {"bandDetail", BAND_PAGE "<path d='M7 9h10M7 12h10M7 15h10' stroke='" BLUE "' stroke-width='1.6'/>"},
+        {"bandFooter", BAND_PAGE "<path d='M6 14h12v4H6z' fill='" BLUE "'/>"},
+        {"bandSummary", BAND_PAGE "<path d='M6 15.5h12v5H6z' fill='" GOLD "'/>"},
         {"table",
          "<path d='M3 5h18v14H3z' fill='" PAPER "' stroke='" INK "'/><path d='M3 5h18v4H3z' fill='" BLUE
          "'/><path d='M3 14h18M9 9v10M15 9v10' stroke='" INK "' stroke-width='0.9'/>"},

@@ -1,5 +1,6 @@
 #include "PaletteIcons.h"
 
+#include "designer/GlyphColours.inc"
 #include "designer/Glyphs.h"
 
 #include <QHash>
@@ -7,14 +8,6 @@
 namespace Bxr {
 
 namespace {
-
-#define INK "#2b3440"
-#define BLUE "#2f6fb3"
-#define RED "#c0392b"
-#define GREEN "#2e8b57"
-#define GOLD "#e0a82e"
-#define PAPER "#ffffff"
-#define PALE "#c8d0d9"
 
 // A sheet with a folded corner, the ground of every print component.
 #define SHEET                                                                                                          \
