@@ -70,7 +70,7 @@ QString TBxWidgetPlugin::domXml() const
     // A component's text is no text of the user interface: not for translation (uic would set it
     // in retranslateUi, after the properties edited beside it, and read the component anew each
     // time the program retranslates its form), and edited in a box of many lines.
-    const QString spec = m_holdsComponent
+    const QString propertyHints = m_holdsComponent
         ? QStringLiteral("<customwidgets><customwidget><class>%1</class><propertyspecifications>"
                          "<stringpropertyspecification name=\"ComponentText\" notr=\"true\" type=\"multiline\"/>"
                          "</propertyspecifications></customwidget></customwidgets>")
@@ -78,7 +78,8 @@ QString TBxWidgetPlugin::domXml() const
         : QString();
     // The widget box shows the classic name; the class stays qualified, as uic must write it.
     return QStringLiteral("<ui language=\"c++\" displayname=\"%1\"><widget class=\"%2\" name=\"%3\"/>%4</ui>")
-        .arg(m_entry.className, name(), m_entry.className.mid(1, 1).toLower() + m_entry.className.mid(2), spec);
+        .arg(m_entry.className, name(), m_entry.className.mid(1, 1).toLower() + m_entry.className.mid(2),
+             propertyHints);
 }
 
 TBxrDesignerPlugins::TBxrDesignerPlugins(QObject* parent) : QObject(parent)
