@@ -31,7 +31,6 @@ int main(int argc, char** argv)
     const QString out = QString::fromLocal8Bit(argv[1]);
     const QString lang = QString::fromLocal8Bit(argv[2]);
     const QString db = QString::fromLocal8Bit(argv[3]);
-    const QStringList langs = {"en", "ru", "uk", "de", "fr"};
     try {
         TComponent owner;
         TDataSet* customers = CreateDataSource(
@@ -86,7 +85,7 @@ int main(int argc, char** argv)
 
         TBxPrintText text(&owner);
         text.Language()->SetAutoDetect(false);
-        text.Language()->SetLanguageID(TBxrLanguage::TBxrLangID(qMax(0, int(langs.indexOf(lang)))));
+        text.Language()->SetLanguageID(TBxrLanguage::TBxrLangID(LanguageIndex(lang)));
         QTimer::singleShot(500, [&] {
             if (QWidget* dialog = QApplication::activeModalWidget()) {
                 dialog->resize(760, 460);

@@ -1,6 +1,7 @@
 // Screenshots of the designer's own settings dialogs, every tab of each:
 // designer_screenshots OUT LANG REPORT writes OUT/designer-<dialog>-<tab>-<LANG>.png, the report
 // settings filled from the report.
+#include "ScreenshotUtil.h"
 #include "designer/BxLayout.h"
 #include "designer/BxrSets.h"
 #include "designer/DesignerOptions.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QTabWidget>
 #include <QTextStream>
-#include <QThread>
 
 using namespace Bxr;
 
@@ -19,20 +19,10 @@ namespace {
 QString outDir;
 QString lang;
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(15);
-    }
-}
-
 void shoot(QWidget* w, const QString& name)
 {
-    settle();
-    const QString file = QDir(outDir).filePath(QStringLiteral("designer-%1-%2.png").arg(name, lang));
-    w->grab().save(file);
-    QTextStream(stdout) << file << '\n';
+    Settle(150);
+    Save(w, QDir(outDir).filePath(QStringLiteral("designer-%1-%2.png").arg(name, lang)));
 }
 
 // Every page of the tab widget in turn, the dialog shown at the size its layout asks for.
@@ -61,7 +51,7 @@ int main(int argc, char** argv)
     }
     outDir = QString::fromLocal8Bit(argv[1]);
     lang = QString::fromLocal8Bit(argv[2]);
-    const int shift = qMax(0, int(QStringList({"en", "ru", "uk", "de", "fr"}).indexOf(lang)));
+    const int shift = LanguageIndex(lang);
     TComponent owner;
     auto* report = new TBxReport(&owner);
     report->LoadReport(QString::fromLocal8Bit(argv[3]));

@@ -30,7 +30,6 @@ int main(int argc, char** argv)
     const QString out = QString::fromLocal8Bit(argv[1]);
     const QString lang = QString::fromLocal8Bit(argv[2]);
     const QString data = QString::fromLocal8Bit(argv[4]);
-    const QStringList langs = {"en", "ru", "uk", "de", "fr"};
     try {
         TComponent owner;
         const int eq = data.indexOf('=');
@@ -39,7 +38,7 @@ int main(int argc, char** argv)
         report->LoadReport(QString::fromLocal8Bit(argv[3]));
         if (!report->DataSet()) report->SetDataSet(ds);
         report->Language()->SetAutoDetect(false);
-        report->Language()->SetLanguageID(TBxrLanguage::TBxrLangID(qMax(0, int(langs.indexOf(lang)))));
+        report->Language()->SetLanguageID(TBxrLanguage::TBxrLangID(LanguageIndex(lang)));
         {
             // the progress form as the second pass of a two-pass report shows it
             const int shift = report->GetLanguageShift();

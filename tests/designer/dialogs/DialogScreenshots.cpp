@@ -1,5 +1,6 @@
 // Screenshots of every designer dialog: dialog_screenshots OUT LANG REPORT writes
 // OUT/dialogs-<name>-<LANG>.png for each dialog, filled from the report (which brings its data).
+#include "ScreenshotUtil.h"
 #include "designer/dialogs/CalculationDialog.h"
 #include "designer/dialogs/ControlDialog.h"
 #include "designer/dialogs/DataSourceDialog.h"
@@ -27,7 +28,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextStream>
-#include <QThread>
 #include <QTreeWidget>
 
 using namespace Bxr;
@@ -41,13 +41,8 @@ void shoot(QWidget* w, const QString& name)
 {
     w->adjustSize();
     w->show();
-    for (int i = 0; i < 10; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(15);
-    }
-    const QString file = QDir(outDir).filePath(QStringLiteral("dialogs-%1-%2.png").arg(name, lang));
-    w->grab().save(file);
-    QTextStream(stdout) << file << '\n';
+    Settle(150);
+    Save(w, QDir(outDir).filePath(QStringLiteral("dialogs-%1-%2.png").arg(name, lang)));
     w->hide();
 }
 
@@ -71,7 +66,7 @@ int main(int argc, char** argv)
     }
     outDir = QString::fromLocal8Bit(argv[1]);
     lang = QString::fromLocal8Bit(argv[2]);
-    const int shift = int(QStringList({"en", "ru", "uk", "de", "fr"}).indexOf(lang));
+    const int shift = LanguageIndex(lang);
     TComponent owner;
     auto* report = new TBxReport(&owner);
     report->LoadReport(QString::fromLocal8Bit(argv[3]));
