@@ -234,12 +234,15 @@ TEST_F(HostConnection, AQueryTheHostRanIsADataSet)
     TComponent owner;
     auto* lines = new TQueryDataSet(query, QStringLiteral("Lines"), &owner);
     lines->Open();
-    // A host data set of the stored one's name is the one the report reads.
+    // A host data set of the stored one's name is the one the report reads, unasked.
     auto* report = new TBxReport(&owner);
     report->LoadReport(invoiceFile());
-    report->SetDataSet(lines);
+    TDataSet* stored = qobject_cast<TDataSet*>(report->FindComponent(QStringLiteral("Lines")));
+    ASSERT_TRUE(stored);
     const QByteArray first = renderText(*report);
     expectSameText(first, storedText());
+    EXPECT_EQ(report->DataSet(), lines);
+    EXPECT_FALSE(stored->Active()) << "the replaced data set is never opened";
     lines->Close();
     lines->Open();
     EXPECT_EQ(renderText(*report), first) << "read again from its first row";
