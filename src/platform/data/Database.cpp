@@ -5,9 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QThread>
+#include <mutex>
 #include <QSettings>
 #include <QSqlError>
 
@@ -15,7 +14,7 @@ namespace Bxr {
 
 namespace {
 struct Registry {
-    QMutex lock;
+    std::mutex lock;
     QMap<QString, TDatabaseParams> params;   // keys upper case
     QMap<QString, QString> displayNames;   // upper case -> as defined
     QMap<QString, int> serials;   // renewed at each Define: other threads' old connections go unused
@@ -110,7 +109,7 @@ void TDatabase::Define(const QString& name, const TDatabaseParams& params)
 {
     const QString key = name.toUpper();
     Registry& r = registry();
-    QMutexLocker guard(&r.lock);
+    std::unique_lock guard(r.lock);
     closeConnection(connectionName(key, r.serials.value(key)));
     r.params.insert(key, params);
     r.displayNames.insert(key, name);
@@ -121,7 +120,7 @@ void TDatabase::Remove(const QString& name)
 {
     const QString key = name.toUpper();
     Registry& r = registry();
-    QMutexLocker guard(&r.lock);
+    std::unique_lock guard(r.lock);
     closeConnection(connectionName(key, r.serials.value(key)));
     r.params.remove(key);
     r.displayNames.remove(key);
@@ -131,7 +130,7 @@ void TDatabase::Remove(const QString& name)
 bool TDatabase::IsDefined(const QString& name)
 {
     Registry& r = registry();
-    QMutexLocker guard(&r.lock);
+    std::unique_lock guard(r.lock);
     return r.params.contains(name.toUpper());
 }
 
@@ -143,7 +142,7 @@ bool TDatabase::IsHostConnection(const QString& name)
 QStringList TDatabase::Names()
 {
     Registry& r = registry();
-    QMutexLocker guard(&r.lock);
+    std::unique_lock guard(r.lock);
     QStringList names = r.displayNames.values();
     names.sort(Qt::CaseInsensitive);
     return names;
@@ -178,7 +177,7 @@ QSqlDatabase TDatabase::Connect(const QString& databaseName)
     const QString key = databaseName.toUpper();
     {
         Registry& r = registry();
-        QMutexLocker guard(&r.lock);
+        std::unique_lock guard(r.lock);
         const auto it = r.params.constFind(key);
         if (it != r.params.constEnd()) {
             const TDatabaseParams params = *it;
@@ -225,7 +224,7 @@ void TDatabase::Disconnect(const QString& databaseName)
 {
     const QString key = databaseName.toUpper();
     Registry& r = registry();
-    QMutexLocker guard(&r.lock);
+    std::unique_lock guard(r.lock);
     if (r.params.contains(key)) {
         closeConnection(connectionName(key, r.serials.value(key)));
     } else if (!IsHostConnection(databaseName)) {
@@ -236,7 +235,7 @@ void TDatabase::Disconnect(const QString& databaseName)
 QStringList TDatabase::KnownFiles()
 {
     Registry& r = registry();
-    QMutexLocker guard(&r.lock);
+    std::unique_lock guard(r.lock);
     return r.files;
 }
 
@@ -244,7 +243,7 @@ void TDatabase::AddKnownFile(const QString& fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
     Registry& r = registry();
-    QMutexLocker guard(&r.lock);
+    std::unique_lock guard(r.lock);
     if (!r.files.contains(path)) {
         r.files.append(path);
     }
