@@ -2,8 +2,8 @@
 
 #include "output/OutputFile.h"
 #include "output/SheetFormats.h"
-#include "print/BxProperty.h"
-#include "print/PrintBx.h"
+#include "print/DocumentProperties.h"
+#include "print/PrintComponent.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "report/Report.h"
 
-#include "expr/BxrUtils.h"
+#include "expr/TextHelpers.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/component/Resource.h"
 

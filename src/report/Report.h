@@ -7,7 +7,7 @@
 #include "platform/component/Filer.h"
 #include "platform/core/BxrGlobal.h"
 #include "platform/data/DataSet.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 #include "report/Band.h"
 
 #include <QList>
