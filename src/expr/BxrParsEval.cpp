@@ -129,6 +129,7 @@ int CompareValues(const Variant& a, const Variant& b)
 
 Variant TExprParser::Evaluate()
 {
+    m_nullArithmetic = false;
     return m_root ? EvalNode(m_root) : Variant::null();
 }
 
@@ -194,10 +195,23 @@ Variant TExprParser::EvalOperator(const TExprNode* Node)
         const bool b = EvalConverted(r).toBool();
         return Variant(a || b);
     }
-    case canADD: return CheckedVariant(EvalConverted(l) + EvalConverted(r));
-    case canSUB: return CheckedVariant(EvalConverted(l) - EvalConverted(r));
-    case canMUL: return CheckedVariant(EvalConverted(l) * EvalConverted(r));
-    case canDIV: return CheckedVariant(EvalConverted(l) / EvalConverted(r));
+    case canADD:
+    case canSUB:
+    case canMUL:
+    case canDIV: {
+        const Variant a = EvalConverted(l);
+        const Variant b = EvalConverted(r);
+        if (a.isNull() || b.isNull()) {
+            m_nullArithmetic = true;
+            return Variant::null();
+        }
+        switch (Node->Operator) {
+        case canADD: return CheckedVariant(a + b);
+        case canSUB: return CheckedVariant(a - b);
+        case canMUL: return CheckedVariant(a * b);
+        default: return CheckedVariant(a / b);
+        }
+    }
     case canLIKE: return Variant(LikeMatch(EvalNode(l).toString(), EvalNode(r).toString()));
     case canIN: {
         const Variant value = EvalConverted(l);
