@@ -3,7 +3,7 @@
 #include "Command.h"
 #include "ReportForms.h"
 
-#include "expr/BxrUtils.h"
+#include "expr/TextHelpers.h"
 #include "output/PrintDocument.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataSource.h"
@@ -51,6 +51,8 @@ void ParsePageList(PrintArgs& a, const QString& list)
 PrintArgs ParseArgs(const QStringList& args)
 {
     PrintArgs a;
+    RefuseRepeatedOptions(args, {"--printer", "--copies", "--pages", "--lang", "--locale", "--data-root"},
+                          {"--data", "--param"});
     bool rangeSet = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];

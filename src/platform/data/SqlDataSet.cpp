@@ -33,7 +33,7 @@ QSqlDatabase TSqlDataSet::Connection() const
     if (m_databaseName.isEmpty()) {
         throw DataSetError(QStringLiteral("No database name given"));
     }
-    if (TDatabase::IsDefined(m_databaseName)) {
+    if (TDatabase::IsDefined(m_databaseName) || TDatabase::IsHostConnection(m_databaseName)) {
         return TDatabase::Connect(m_databaseName);
     }
     return TDatabase::Connect(ResolvedFile(m_databaseName));
@@ -41,7 +41,7 @@ QSqlDatabase TSqlDataSet::Connection() const
 
 void TSqlDataSet::RebaseFiles(const QString& dir)
 {
-    if (!TDatabase::IsDefined(m_databaseName)) {
+    if (!TDatabase::IsDefined(m_databaseName) && !TDatabase::IsHostConnection(m_databaseName)) {
         m_databaseName = RebasedFile(m_databaseName, dir);
     }
     TStoredDataSet::RebaseFiles(dir);
