@@ -232,12 +232,17 @@ void TBxReport::ReportEvaluationError(const TBxrEvaluationError& Error)
 Variant TBxReport::GroupValue(TBxrBand* band, const Variant& PrevValue, const Variant& CurValue)
 {
     QString error;
-    const Variant v = GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing, PrevValue, CurValue,
-                                         m_resolver, nullptr, &error);
+    const QString name = PlaceName(band);
+    Variant v;
+    try {
+        v = GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing, PrevValue, CurValue,
+                               m_resolver, nullptr, &error);
+    } catch (const EDatabaseError& e) {
+        throw EBxrExpressionError(TBxrEvaluationError{name, name, e.message()}.Text());
+    }
     if (error.isEmpty()) {
         return v;
     }
-    const QString name = band->Name().isEmpty() ? band->GetBandName() : band->Name();
     ReportEvaluationError({name, name, error});
     return CurValue;
 }

@@ -28,6 +28,18 @@ struct BXR_EXPORT TBxrEvaluationError {
     QString Text() const;
 };
 
+// How messages name a band: its name, else its display text, else its kind ("Detail"); and an
+// element: its name, else its display text.
+BXR_EXPORT QString PlaceName(const TBxrBand* Band);
+BXR_EXPORT QString PlaceName(const TBxrControl* Element);
+
+// An expression of the report that does not parse (an unknown field, "Qty +"): preparing stops
+// with a message that names the place, as TBxrEvaluationError::Text() does.
+class BXR_EXPORT EBxrExpressionError : public EBxPrintError {
+public:
+    using EBxPrintError::EBxPrintError;
+};
+
 class BXR_EXPORT TBxReport : public TBxPrintComponent {
     Q_OBJECT
     Q_PROPERTY(TDataSet* DataSet READ DataSet WRITE SetDataSet)
