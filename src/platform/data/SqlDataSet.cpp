@@ -1,6 +1,7 @@
 #include "platform/data/SqlDataSet.h"
 
 #include "platform/data/Database.h"
+#include "platform/data/Session.h"
 #include "platform/data/SqlCatalog.h"
 #include "platform/data/SqlReader.h"
 #include "platform/data/SqlStatement.h"
@@ -34,6 +35,7 @@ QSqlDatabase TSqlDataSet::Connection() const
     if (m_databaseName.isEmpty()) {
         throw DataSetError(QStringLiteral("No database name given"));
     }
+    Session();   // the settings' connections are known before a name is taken for a file
     if (TDatabase::IsDefined(m_databaseName)) {
         return TDatabase::Connect(m_databaseName);
     }
@@ -42,6 +44,8 @@ QSqlDatabase TSqlDataSet::Connection() const
 
 void TSqlDataSet::RebaseFiles(const QString& dir)
 {
+    // A name of a connection in the settings stays a name: it is no file beside the report.
+    Session();
     if (!TDatabase::IsDefined(m_databaseName)) {
         m_databaseName = RebasedFile(m_databaseName, dir);
     }
