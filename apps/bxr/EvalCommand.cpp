@@ -2,7 +2,7 @@
 #include "Command.h"
 #include "ReportForms.h"
 
-#include "expr/BxrPars.h"
+#include "expr/ExprParser.h"
 #include "expr/FormatCodes.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataSource.h"

@@ -3,7 +3,7 @@
 #include "Command.h"
 #include "ReportForms.h"
 
-#include "expr/BxrUtils.h"
+#include "expr/TextHelpers.h"
 #include "output/PrintDocument.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataSource.h"

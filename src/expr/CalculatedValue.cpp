@@ -6,8 +6,8 @@
 // kind, or a variable of the same type); otherwise the text is parsed again, and the answers
 // already obtained in this call are handed to that parse so that nobody is asked twice.
 
-#include "expr/BxrPars.h"
-#include "expr/BxrUtils.h"
+#include "expr/ExprParser.h"
+#include "expr/TextHelpers.h"
 #include "expr/FormatCodes.h"
 #include "expr/NumberText.h"
 

@@ -2,9 +2,9 @@
 
 #include "output/OutputFile.h"
 #include "platform/graphics/Metafile.h"
-#include "print/BxPrntr.h"
-#include "print/BxProperty.h"
-#include "print/PrintBx.h"
+#include "print/PrinterSettings.h"
+#include "print/DocumentProperties.h"
+#include "print/PrintComponent.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "output/OutputFile.h"
 
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "platform/core/PendingFiles.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "report/Controls.h"
 
-#include "expr/BxrPars.h"
-#include "expr/BxrUtils.h"
+#include "expr/ExprParser.h"
+#include "expr/TextHelpers.h"
 #include "expr/FormatCodes.h"
 #include "platform/core/SetIfChanged.h"
 #include "platform/graphics/Canvas.h"

@@ -1,8 +1,8 @@
 // The layout engine: walks the main dataset and lays the bands out onto pages, columns and bars.
-#include "expr/BxrPars.h"
+#include "expr/ExprParser.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/graphics/Metafile.h"
-#include "print/BxProces.h"
+#include "print/Progress.h"
 #include "report/Report.h"
 
 #include <climits>

@@ -7,7 +7,7 @@
 #include "platform/component/Filer.h"
 #include "platform/core/BxrGlobal.h"
 #include "platform/data/DataSet.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 #include "report/Band.h"
 
 #include <QList>
@@ -105,7 +105,9 @@ public:
     // The data sets the report owns: written with it into report files (closed, their files
     // relative to the report file where they lie below its folder) and read back with it.
     TDataSetList StoredDataSets() const;
-    // Opens the stored data sets that are closed; a failure raises EDatabaseError.
+    // Opens the stored data sets that are closed, but for those the host replaced: a data set
+    // of the host's (among the components FillDSList looks at) with the name of a stored one
+    // takes its place, as the main data set too. A failure raises EDatabaseError.
     void OpenStoredDataSets();
     // The components whose datasets FillDSList offers when the report is not being designed
     // (the host's forms and data modules); defaults to the report's owner.

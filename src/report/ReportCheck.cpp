@@ -1,6 +1,6 @@
 #include "report/ReportCheck.h"
 
-#include "expr/BxrPars.h"
+#include "expr/ExprParser.h"
 #include "platform/data/DataSet.h"
 #include "report/Band.h"
 #include "report/Controls.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A small in-memory "Orders" dataset and a pinned locale for the expression tests.
 
-#include "expr/BxrPars.h"
+#include "expr/ExprParser.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/MemDataSet.h"
 

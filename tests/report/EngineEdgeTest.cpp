@@ -2,7 +2,7 @@
 // totals and their resets, and the geometry elements draw.
 #include "ReportTestUtil.h"
 #include "platform/graphics/Canvas.h"
-#include "print/BxProces.h"
+#include "print/Progress.h"
 #include "report/RichText.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #include "designer/dialogs/ExpressionBuilder.h"
 
 #include "designer/dialogs/DialogKit.h"
-#include "expr/BxrPars.h"
-#include "print/BxrCnst.h"
+#include "expr/ExprParser.h"
+#include "print/PrintTexts.h"
 #include "report/Report.h"
 #include "resources/TextTable.h"
 

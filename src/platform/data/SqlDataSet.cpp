@@ -36,7 +36,7 @@ QSqlDatabase TSqlDataSet::Connection() const
         throw DataSetError(QStringLiteral("No database name given"));
     }
     Session();   // the settings' connections are known before a name is taken for a file
-    if (TDatabase::IsDefined(m_databaseName)) {
+    if (TDatabase::IsDefined(m_databaseName) || TDatabase::IsHostConnection(m_databaseName)) {
         return TDatabase::Connect(m_databaseName);
     }
     return TDatabase::Connect(ResolvedFile(m_databaseName));
@@ -46,7 +46,7 @@ void TSqlDataSet::RebaseFiles(const QString& dir)
 {
     // A name of a connection in the settings stays a name: it is no file beside the report.
     Session();
-    if (!TDatabase::IsDefined(m_databaseName)) {
+    if (!TDatabase::IsDefined(m_databaseName) && !TDatabase::IsHostConnection(m_databaseName)) {
         m_databaseName = RebasedFile(m_databaseName, dir);
     }
     TStoredDataSet::RebaseFiles(dir);

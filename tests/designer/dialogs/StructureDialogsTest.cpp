@@ -1,7 +1,7 @@
 // Groups, explorer, data-source editor and wizard, over a report beside the sample database.
 #include "DialogTestUtil.h"
 #include "PostgresServer.h"
-#include "controls/BxNumEd.h"
+#include "controls/NumberEdit.h"
 #include "designer/DesignerHooks.h"
 #include "designer/Glyphs.h"
 #include "designer/dialogs/DataSourceDialog.h"

@@ -308,7 +308,8 @@ TEST_F(SqliteData, ErrorsAreClear)
     q.SetSQL("SELECT 1");
     EXPECT_EQ(openError(q),
               "Database '" + dir.filePath("missing.db") +
-                  "' not found: no connection of that name is defined and no such SQLite file exists");
+                  "' not found: no connection of that name is defined or open in the program and no such SQLite file "
+                  "exists");
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.db"))) << "no file is created";
     q.SetDatabaseName(file);
     q.SetSQL("SELEKT 1");
