@@ -31,6 +31,7 @@ struct DesignOptions {
 DesignOptions ParseArgs(const QStringList& args)
 {
     DesignOptions o;
+    RefuseRepeatedOptions(args, {"--lang"}, {"--data"});
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--data")) {

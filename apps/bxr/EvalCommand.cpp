@@ -41,6 +41,7 @@ void UseLocale(const QString& name)
 EvalOptions ParseArgs(const QStringList& args)
 {
     EvalOptions o;
+    RefuseRepeatedOptions(args, {"--calc", "--format", "--locale"}, {"--data"});
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool option = a == QLatin1String("--data") || a == QLatin1String("--calc") ||

@@ -24,6 +24,7 @@ struct PreviewArgs {
 PreviewArgs ParseArgs(const QStringList& args)
 {
     PreviewArgs a;
+    RefuseRepeatedOptions(args, {"--lang", "--locale", "--data-root"}, {"--data", "--param"});
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         const auto value = [&]() -> QString {

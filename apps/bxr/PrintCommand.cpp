@@ -51,6 +51,8 @@ void ParsePageList(PrintArgs& a, const QString& list)
 PrintArgs ParseArgs(const QStringList& args)
 {
     PrintArgs a;
+    RefuseRepeatedOptions(args, {"--printer", "--copies", "--pages", "--lang", "--locale", "--data-root"},
+                          {"--data", "--param"});
     bool rangeSet = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];

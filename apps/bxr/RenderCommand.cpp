@@ -125,6 +125,10 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
 RenderOptions ParseArgs(const QStringList& args)
 {
     RenderOptions o;
+    RefuseRepeatedOptions(args,
+                          {"-o", "--format", "--pages", "--dpi", "--sep", "--encoding", "--lang", "--locale", "--jobs",
+                           "--data-root"},
+                          {"--data", "--param"});
     for (int i = 0; i < args.size(); ++i) {
         if (args[i].startsWith('-') && args[i] != QLatin1String("-")) {
             ReadOption(args, i, o);

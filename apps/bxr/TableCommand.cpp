@@ -31,6 +31,8 @@ struct TableOptions {
 TableOptions ParseArgs(const QStringList& args)
 {
     TableOptions o;
+    RefuseRepeatedOptions(args, {"-o", "--format", "--paper", "--lang", "--locale", "--title", "--group"},
+                          {"--header", "--footer", "--sum"});
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (ReadTableOutputOption(args, i, o.output)) {

@@ -18,6 +18,7 @@ int runText(const QStringList& args)
     QString file;
     bool wrap = false;
     bool oem = false;
+    RefuseRepeatedOptions(args, {"-o", "--format", "--paper", "--lang", "--locale"}, {});
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (ReadTableOutputOption(args, i, output)) {

@@ -1,5 +1,7 @@
 #include "output/BxrExprt.h"
 
+#include "output/OutputFile.h"
+
 #include "output/ExportTables.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/graphics/Metafile.h"
@@ -266,6 +268,8 @@ void ExportPagesTo(TBxPrintBaseComponent* Component, const QString& FileName, bo
             ++chosenCount;
         }
     }
+    // A file per page (or bar) appears with the others or not at all.
+    TOutputFileSet files;
     ProgressGuard progress;
     if (Component->AnimatedStatus()) {
         OpenExportProgress(Component, progress);
@@ -305,6 +309,7 @@ void ExportPagesTo(TBxPrintBaseComponent* Component, const QString& FileName, bo
         filter->SaveToFile(FileName);
     }
     filter->EndExport();
+    files.Commit();
 }
 
 }   // namespace Bxr

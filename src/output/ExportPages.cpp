@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QSvgGenerator>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace Bxr {
@@ -94,6 +96,44 @@ static QString PageFile(const TBxrExport& Filter, const QString& FileName, const
     return Filter.SeparateFiles ? FileName : ExportPageFileName(FileName, P.Page, P.Bar);
 }
 
+namespace {
+
+// libpng's complaints arrive as Qt warnings ("libpng error: Write Error"). While a page is
+// encoded on a thread, they are kept for that page's one error line instead of standing as
+// lines of their own.
+thread_local QStringList* imageMessages = nullptr;
+QtMessageHandler nextHandler = nullptr;
+
+void keepImageMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (imageMessages && type != QtFatalMsg) {
+        imageMessages->append(message.trimmed());
+        return;
+    }
+    if (nextHandler) {
+        nextHandler(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+}
+
+class ImageMessages {
+public:
+    ImageMessages()
+    {
+        static std::once_flag installed;
+        std::call_once(installed, [] { nextHandler = qInstallMessageHandler(keepImageMessages); });
+        imageMessages = &m_lines;
+    }
+    ~ImageMessages() { imageMessages = nullptr; }
+    QString Text() const { return m_lines.join(QStringLiteral("; ")); }
+
+private:
+    QStringList m_lines;
+};
+
+}   // namespace
+
 TBxrExportToPNG::TBxrExportToPNG(QObject* parent) : TBxrExportPages(parent) {}
 
 void TBxrExportToPNG::SetResolution(int v)
@@ -134,9 +174,13 @@ void TBxrExportToPNG::WritePages(const QString& FileName, const QList<TCollected
             PlayPage(*p, painter, QRectF(QPointF(0, 0), QSizeF(size)));
         }
         TOutputFile file(PageFile(*this, FileName, *p));
+        ImageMessages said;
         if (!image.save(file.Device(), "PNG")) {
-            throw EInOutError(
-                QStringLiteral("Cannot write file \"%1\": %2").arg(file.FileName(), file.Device()->errorString()));
+            QString cause = file.Device()->errorString();
+            if (cause.isEmpty() || cause == QLatin1String("Unknown error")) {
+                cause = said.Text().isEmpty() ? QStringLiteral("the page could not be encoded") : said.Text();
+            }
+            throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(file.FileName(), cause));
         }
         file.Commit();
     });

@@ -1,6 +1,7 @@
 #include "output/ExportTables.h"
 
 #include "output/OutputFile.h"
+#include "platform/core/PendingFiles.h"
 #include "output/SheetFormats.h"
 #include "print/BxProperty.h"
 #include "print/PrintBx.h"
@@ -8,7 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QDir>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -22,11 +29,80 @@ namespace {
 
 constexpr int kMaxRows = 1048576;   // of one worksheet
 
+// libxlsxwriter tells what went wrong on stderr ("[ERROR] workbook_close(): ... System error =
+// No space left on device"): while it may, stderr goes to a memory file, and its words join
+// the one error line instead of standing on lines of their own.
+class LibraryMessages {
+public:
+    LibraryMessages()
+    {
+        std::fflush(stderr);
+        m_file = ::memfd_create("xlsxwriter-messages", MFD_CLOEXEC);
+        m_saved = m_file >= 0 ? ::fcntl(2, F_DUPFD_CLOEXEC, 3) : -1;
+        if (m_saved >= 0 && ::dup2(m_file, 2) < 0) {
+            ::close(std::exchange(m_saved, -1));
+        }
+    }
+    ~LibraryMessages()
+    {
+        Restore();
+        if (m_file >= 0) {
+            ::close(m_file);
+        }
+    }
+    LibraryMessages(const LibraryMessages&) = delete;
+    LibraryMessages& operator=(const LibraryMessages&) = delete;
+    // What the library said, on one line without its own prefixes.
+    QString Take()
+    {
+        Restore();
+        if (m_file < 0) {
+            return QString();
+        }
+        QByteArray text;
+        char chunk[4096];
+        for (off_t at = 0;;) {
+            const ssize_t n = ::pread(m_file, chunk, sizeof chunk, at);
+            if (n <= 0 || text.size() > 64 * 1024) {
+                break;
+            }
+            text.append(chunk, int(n));
+            at += n;
+        }
+        QStringList lines;
+        for (QString line : QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            line = line.trimmed();
+            for (const char* prefix : {"[ERROR]", "[WARNING]", ":"}) {
+                if (line.startsWith(QLatin1String(prefix))) {
+                    line = line.mid(int(std::strlen(prefix))).trimmed();
+                }
+            }
+            if (!line.isEmpty()) {
+                lines << line;
+            }
+        }
+        return lines.join(QStringLiteral("; "));
+    }
+
+private:
+    void Restore()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, 2);
+            ::close(std::exchange(m_saved, -1));
+        }
+    }
+    int m_file = -1;
+    int m_saved = -1;
+};
+
 // One workbook being written by libxlsxwriter into a scratch file; Close finishes it.
 class Workbook {
 public:
     Workbook(const QString& scratch, const QString& target) : m_target(target)
     {
+        LibraryMessages messages;
         m_path = QFile::encodeName(scratch);
         lxw_workbook_options options = {};
         options.constant_memory = LXW_TRUE;   // rows go to disk as they are written
@@ -35,26 +111,33 @@ public:
         options.use_zip64 = LXW_TRUE;
         m_book = workbook_new_opt(m_path.constData(), &options);
         if (!m_book) {
-            Fail(QStringLiteral("cannot start the workbook"));
+            Fail(WithMessages(QStringLiteral("cannot start the workbook"), messages.Take()));
         }
     }
     ~Workbook()
     {
         if (m_book) {
+            LibraryMessages quiet;   // an abandoned workbook has nothing to tell
             workbook_close(m_book);
         }
     }
     lxw_workbook* Book() const { return m_book; }
     void Close()
     {
+        LibraryMessages messages;
         const lxw_error rc = workbook_close(std::exchange(m_book, nullptr));
+        const QString said = messages.Take();
         if (rc != LXW_NO_ERROR) {
-            Fail(QString::fromUtf8(lxw_strerror(rc)));
+            Fail(WithMessages(QString::fromUtf8(lxw_strerror(rc)), said));
         }
     }
     [[noreturn]] void Fail(const QString& cause) const
     {
         throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(m_target, cause));
+    }
+    static QString WithMessages(const QString& cause, const QString& said)
+    {
+        return said.isEmpty() ? cause : QStringLiteral("%1 (%2)").arg(cause, said);
     }
     void Check(lxw_error rc) const
     {
@@ -140,8 +223,11 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TGridTexts& Tex
     const TExportGrid grid(Texts);
     // libxlsxwriter writes to a file of its own: a scratch folder beside the target (on the same
     // disk), else the system's.
-    auto scratch =
-        std::make_unique<QTemporaryDir>(QFileInfo(FileName).absolutePath() + QStringLiteral("/.xlsx-XXXXXX"));
+    // A device or FIFO as the target has no folder to write beside.
+    const QFileInfo target(FileName);
+    auto scratch = std::make_unique<QTemporaryDir>(
+        target.exists() && !target.isFile() ? QDir::tempPath() + QStringLiteral("/bxr-xlsx-XXXXXX")
+                                            : target.absolutePath() + QStringLiteral("/.xlsx-XXXXXX"));
     if (!scratch->isValid()) {
         scratch = std::make_unique<QTemporaryDir>();
     }
@@ -149,6 +235,10 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TGridTexts& Tex
         throw EInOutError(QStringLiteral("Cannot write file \"%1\": no folder for scratch files").arg(FileName));
     }
     const QString scratchFile = scratch->filePath(QStringLiteral("book.xlsx"));
+    struct Pending {
+        int Slot;
+        ~Pending() { UnregisterPendingFile(Slot); }
+    } pending{RegisterPendingFile(scratch->path(), scratchFile)};
     {
         Workbook book(scratchFile, FileName);
         QByteArray title, subject, author, keywords;

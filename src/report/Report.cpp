@@ -359,8 +359,21 @@ void TBxReport::SaveReport(const QString& FileName)
             stored->RebaseFiles(folder);
         }
     }
+    // A device or FIFO is written as it is: replacing it would turn /dev/null into a file.
+    const QFileInfo target(FileName);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        QFile device(FileName);
+        if (!device.open(QIODevice::WriteOnly)) {
+            throw EComponentError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, device.errorString()));
+        }
+        WriteReportFile(device, QByteArrayLiteral("Bxr Report File"), this);
+        if (!device.flush() || device.error() != QFileDevice::NoError) {
+            throw EComponentError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, device.errorString()));
+        }
+        return;
+    }
     // Written to a temporary file that replaces the target only when complete, so that a
-    // failed save never destroys an existing report.
+    // failed save never destroys an existing report (through a link, its target is replaced).
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly)) {
         throw EComponentError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
