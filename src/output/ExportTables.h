@@ -110,7 +110,9 @@ private:
     struct PageState;
     void FinishPage();
     std::unique_ptr<PageState> m_page;
-    QList<QByteArray> m_pages;   // the finished pages' markup
+    // The finished pages' markup waits in a scratch file until the file is written.
+    std::unique_ptr<TSpillFile> m_pages;
+    int m_pageCount = 0;
     QSize m_paper;   // of the first page in the file
 };
 
