@@ -1,12 +1,12 @@
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 
 #include "output/ExportJobs.h"
 #include "output/OutputFile.h"
 #include "output/PdfDeflate.h"
 #include "output/PdfJoin.h"
 #include "platform/graphics/Metafile.h"
-#include "print/BxPrntr.h"
-#include "print/PrintBx.h"
+#include "print/PrinterSettings.h"
+#include "print/PrintComponent.h"
 
 #include <QDateTime>
 #include <QDir>
