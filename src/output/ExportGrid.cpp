@@ -1,6 +1,6 @@
 #include "output/ExportGrid.h"
 
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "platform/core/SpillFile.h"
 
 #include <QDataStream>
