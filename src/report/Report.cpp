@@ -1,6 +1,6 @@
 #include "report/Report.h"
 
-#include "expr/BxrUtils.h"
+#include "expr/TextHelpers.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/component/Resource.h"
 
@@ -11,6 +11,18 @@
 #include <QSaveFile>
 
 namespace Bxr {
+
+QString PlaceName(const TBxrBand* Band)
+{
+    if (!Band) return QString();
+    if (!Band->Name().isEmpty()) return Band->Name();
+    return Band->DisplayName().isEmpty() ? Band->GetBandName() : Band->DisplayName();
+}
+
+QString PlaceName(const TBxrControl* Element)
+{
+    return Element->Name().isEmpty() ? Element->DisplayName() : Element->Name();
+}
 
 std::function<void(TBxReport*)> TBxReport::DesignerWindowProc;
 

@@ -1,7 +1,7 @@
 // The data routes of a Qt host program: its item model, its own open connection and a query it
 // ran each give the invoice sample the same pages as the data set stored in the report.
 #include "TestPaths.h"
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "platform/data/ModelDataSet.h"
 #include "platform/data/SqlDataSet.h"
 #include "report/Report.h"
