@@ -1,7 +1,7 @@
 // Renders per second of one process at 1, 2, 4 and all hardware threads: each thread prepares
 // the invoice sample from its file and exports it to PDF, again and again, on its own report.
 // Usage: bench_threads [seconds per step]   (default 5)
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "report/Report.h"
 
 #include <QElapsedTimer>

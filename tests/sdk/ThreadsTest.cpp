@@ -1,7 +1,7 @@
 // Reports prepared and exported at the same time in several threads, each report in one thread
 // at a time, give byte for byte the files that one render after another gives.
 #include "TestPaths.h"
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "report/Report.h"
 
 #include <QDir>
