@@ -2,6 +2,7 @@
 
 #include "expr/ExprParser.h"
 #include "expr/ExprFunctions.h"
+#include "expr/FormatCodes.h"
 
 #include "platform/core/FormatSettings.h"
 
@@ -23,6 +24,12 @@ double Checked(double v)
 {
     if (!std::isfinite(v)) InvalidOperation();
     return v;
+}
+
+double InverseSineDomain(double x)
+{
+    if (!(x >= -1.0 && x <= 1.0)) InvalidOperation();
+    return x;
 }
 
 Variant CheckedVariant(const Variant& v)
@@ -122,6 +129,7 @@ int CompareValues(const Variant& a, const Variant& b)
 
 Variant TExprParser::Evaluate()
 {
+    m_nullArithmetic = false;
     return m_root ? EvalNode(m_root) : Variant::null();
 }
 
@@ -144,6 +152,10 @@ Variant TExprParser::EvalNode(const TExprNode* Node)
 // read as dates by the checking walk count as those dates.
 Variant TExprParser::EvalConverted(const TExprNode* Node)
 {
+    if (Node->Kind == enConst && Node->HasWhole && !Node->HasDate)
+        return Node->WholeValue >= std::numeric_limits<int>::min() && Node->WholeValue <= std::numeric_limits<int>::max()
+            ? Variant(int(Node->WholeValue))
+            : Variant(Node->WholeValue);
     if (Node->Kind == enConst && Node->HasNumber)
         return Node->HasDate ? Variant::fromDateTime(Node->NumValue) : Variant(Node->NumValue);
     return EvalNode(Node);
@@ -183,10 +195,23 @@ Variant TExprParser::EvalOperator(const TExprNode* Node)
         const bool b = EvalConverted(r).toBool();
         return Variant(a || b);
     }
-    case canADD: return CheckedVariant(EvalConverted(l) + EvalConverted(r));
-    case canSUB: return CheckedVariant(EvalConverted(l) - EvalConverted(r));
-    case canMUL: return CheckedVariant(EvalConverted(l) * EvalConverted(r));
-    case canDIV: return CheckedVariant(EvalConverted(l) / EvalConverted(r));
+    case canADD:
+    case canSUB:
+    case canMUL:
+    case canDIV: {
+        const Variant a = EvalConverted(l);
+        const Variant b = EvalConverted(r);
+        if (a.isNull() || b.isNull()) {
+            m_nullArithmetic = true;
+            return Variant::null();
+        }
+        switch (Node->Operator) {
+        case canADD: return CheckedVariant(a + b);
+        case canSUB: return CheckedVariant(a - b);
+        case canMUL: return CheckedVariant(a * b);
+        default: return CheckedVariant(a / b);
+        }
+    }
     case canLIKE: return Variant(LikeMatch(EvalNode(l).toString(), EvalNode(r).toString()));
     case canIN: {
         const Variant value = EvalConverted(l);
@@ -292,15 +317,10 @@ Variant TExprParser::EvalFunction(const TExprNode* Node)
         return Variant(Checked(std::sin(x) / std::cos(x)));
     }
     case efARCTAN: return Variant(Checked(std::atan(num(0))));
-    case efARCSIN: {
-        const double x = num(0);
-        return Variant(Checked(std::atan(Checked(x / std::sqrt(1 - x * x)))));
-    }
-    case efARCCOS: {
-        const double x = num(0);
-        if (x == 0.0) throw EVariantError(QStringLiteral("Division by zero"));
-        return Variant(Checked(std::atan(Checked(std::sqrt(1 - x * x)) / x)));
-    }
+    // The principal values over the whole domain [-1, 1]: ARCSIN(±1) is ±π/2, ARCCOS runs
+    // from π at -1 to 0 at 1 (π/2 at 0); outside the domain the evaluation fails.
+    case efARCSIN: return Variant(std::asin(InverseSineDomain(num(0))));
+    case efARCCOS: return Variant(std::acos(InverseSineDomain(num(0))));
     case efEXP: return Variant(Checked(std::exp(num(0))));
     case efLN: {
         const double x = num(0);
@@ -335,6 +355,13 @@ Variant TExprParser::EvalFunction(const TExprNode* Node)
     case efRANDOM: {
         const qint64 n = whole(0);
         return Variant(n > 0 ? qint64(QRandomGenerator::global()->bounded(quint64(n))) : qint64(0));
+    }
+    // Null gives the empty text, so 'Page ' + STR(PageNo) never turns Null as a whole.
+    case efSTR: return Variant(EvalConverted(Arg(Node, 0)).toString());
+    case efFORMAT: {
+        const Variant v = EvalConverted(Arg(Node, 0));
+        const QString codes = text(1);
+        return Variant(GetTextByFormat(GetValueStr(v, codes), codes));
     }
     default: return Variant::null();
     }

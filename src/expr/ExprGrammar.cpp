@@ -296,7 +296,9 @@ void TExprParser::GetFuncResultInfo(TExprNode* node)
     case efSUBSTRING:
     case efTRIM:
     case efTRIMLEFT:
-    case efTRIMRIGHT: node->DataType = dtString; break;
+    case efTRIMRIGHT:
+    case efSTR:
+    case efFORMAT: node->DataType = dtString; break;
     case efIIF:
         if (node->Args.size() < 2) Error(QStringLiteral("Type mismatch in expression"));
         node->DataType = node->Args.at(1)->DataType;

@@ -38,9 +38,9 @@ bool IsNameChar(QChar c)
     return IsAsciiLetter(c) || IsDigit(c) || c == '_' || c == '.' || c == '[' || c == ']' || IsWideNameChar(c);
 }
 
-bool IsNumberChar(QChar c)
+bool IsExponentMark(QChar c)
 {
-    return IsDigit(c) || c == '.' || c == '+' || c == '-' || c == 'E' || c == 'e';
+    return c == 'E' || c == 'e';
 }
 
 }   // namespace
@@ -97,7 +97,7 @@ void TExprParser::NextToken()
         const bool afterOperand = m_prevTokenKind == etLiteral || m_prevTokenKind == etName ||
             m_prevTokenKind == etSymbol || m_prevTokenKind == etRParen;
         // Only a minus can be the operator; a digit after an operand starts a number, which
-        // then fails as a stray token instead of being read as a subtraction.
+        // then fails as a stray token.
         if (afterOperand && c == '-') {
             ++m_pos;
             m_tokenKind = etSUB;
@@ -203,10 +203,20 @@ void TExprParser::ReadString()
     m_numericLit = false;
 }
 
+// A number is digits and points, then an exponent: "E" or "e", a sign, digits. A sign anywhere
+// else ends the number, so "5-3" and "Qty*2+1" read as the operations they spell.
 void TExprParser::ReadNumber()
 {
     const int start = m_pos++;
-    while (m_pos < m_text.size() && IsNumberChar(m_text[m_pos])) ++m_pos;
+    const auto at = [this](int p) { return p < m_text.size() ? m_text[p] : QChar(); };
+    while (IsDigit(at(m_pos)) || at(m_pos) == '.') ++m_pos;
+    if (IsExponentMark(at(m_pos))) {
+        int p = m_pos + 1;
+        if (at(p) == '+' || at(p) == '-') ++p;
+        // "2E" or "2E+" with no digit stays one token that fails as a number.
+        while (IsDigit(at(p))) ++p;
+        m_pos = p;
+    }
     m_token = m_text.mid(start, m_pos - start);
     m_tokenKind = etLiteral;
     m_numericLit = true;

@@ -25,6 +25,15 @@ void ReadDate(TExprNode* Node, double Value)
     Node->NumValue = Value;
 }
 
+bool IsWholeLiteral(const QString& text)
+{
+    int i = text.startsWith('-') ? 1 : 0;
+    if (i >= text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
 bool IsComparison(BxCANOp op)
 {
     return op == canEQ || op == canNE || op == canGT || op == canLT || op == canGE || op == canLE || op == canLIKE;
@@ -38,6 +47,8 @@ QString TagName(TExprDataType t)
     case dtDateTime: return QStringLiteral("DateTime");
     case dtBoolean: return QStringLiteral("Boolean");
     case dtSmallInt: return QStringLiteral("Smallint");
+    case dtWord: return QStringLiteral("Word");
+    case dtLargeInt: return QStringLiteral("Int64");
     case dtInteger: return QStringLiteral("Integer");
     case dtFloat: return QStringLiteral("Double");
     case dtBCD: return QStringLiteral("Currency");
@@ -47,9 +58,11 @@ QString TagName(TExprDataType t)
 
 }   // namespace
 
+// Unsigned 16-bit and 64-bit whole numbers are numbers like the others: a BIGINT column or a
+// CSV column beyond 32 bits adds and compares.
 bool IsNumericTag(TExprDataType t)
 {
-    return t == dtSmallInt || t == dtInteger || t == dtFloat || t == dtBCD;
+    return t == dtSmallInt || t == dtWord || t == dtInteger || t == dtLargeInt || t == dtFloat || t == dtBCD;
 }
 
 bool IsTemporalTag(TExprDataType t)
@@ -276,7 +289,11 @@ void TFilterExpr::CheckComparison(TExprNode* Node)
 void TFilterExpr::CheckConstant(TExprNode* Node)
 {
     const Variant& v = Node->Data;
-    if (Node->IsNumLiteral) Node->HasNumber = TryStrToFloat(v.rawString(), Node->NumValue, LiteralSettings());
+    if (Node->IsNumLiteral) {
+        Node->HasNumber = TryStrToFloat(v.rawString(), Node->NumValue, LiteralSettings());
+        // Whole numbers stay exact beyond the 53 bits of a double.
+        Node->HasWhole = IsWholeLiteral(v.rawString()) && TryStrToInt64(v.rawString(), Node->WholeValue);
+    }
     if (Node->Unchecked || Node->DataType == dtString) return;
     if (v.isNull() && Node->DataType == dtUnknown && !Node->IsName) return;
     const bool isText = v.isString();
@@ -296,7 +313,13 @@ void TFilterExpr::CheckConstant(TExprNode* Node)
             if (i < -32768 || i > 32767) throw EDatabaseError(QStringLiteral("Constant out of range"));
             break;
         }
+        case dtWord: {
+            const int i = isText ? StrToInt(text) : v.toInt();
+            if (i < 0 || i > 65535) throw EDatabaseError(QStringLiteral("Constant out of range"));
+            break;
+        }
         case dtInteger: isText ? StrToInt(text) : v.toInt(); break;
+        case dtLargeInt: isText ? StrToInt64(text) : v.toInt64(); break;
         case dtFloat: isText ? StrToFloat(text, LiteralSettings()) : v.toDouble(); break;
         case dtBCD: isText ? StrToCurr(text, fs) : v.toCurrency().scaled; break;
         default: throw EDatabaseError(QStringLiteral("Constant is not correct type %1").arg(v.toString()));

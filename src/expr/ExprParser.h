@@ -97,6 +97,8 @@ public:
 
     // The value of the tree for the current records; Null without a tree.
     Variant Evaluate();
+    // Whether the last Evaluate met a Null operand of + - * / (which made that operation Null).
+    bool MetNullInArithmetic() const { return m_nullArithmetic; }
     Variant EvalNode(const TExprNode* Node);
 
     TExprNode* Root() const { return m_root; }
@@ -158,6 +160,7 @@ private:
     TExprToken m_tokenKind = etEnd;
     TExprToken m_prevTokenKind = etEnd;
     bool m_numericLit = false;
+    bool m_nullArithmetic = false;
     int m_nesting = 0;
     const TDataSetList* m_dataSets;
     TExprNode* m_root = nullptr;
@@ -183,10 +186,13 @@ private:
 // skipped; its message goes to Error (cleared on success). Without a dataset list CurValue
 // is returned untouched and nothing is parsed. Value, when given, gets the evaluated value
 // itself (Null after a failed evaluation); with a running calculation, the running result as
-// a number.
+// a number. NullWarning, when given, gets "Null value in arithmetic" when the value is Null
+// because an operand of + - * / was (the record shows nothing; the evaluation succeeded), else
+// it is cleared.
 BXR_EXPORT Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression, const QString& Format,
                                       TCalcType CalcType, const Variant& PrevValue, const Variant& CurValue,
                                       const TGetVariableEvent& GetVariable, TCalcRunning* Running = nullptr,
-                                      QString* Error = nullptr, Variant* Value = nullptr);
+                                      QString* Error = nullptr, Variant* Value = nullptr,
+                                      QString* NullWarning = nullptr);
 
 }   // namespace Bxr

@@ -150,10 +150,15 @@ void TBxPrintBaseComponent::Prepare()
 {
     try {
         m_passNumber = 1;
+        m_pageCountRead = false;
+        m_twoPassRun = m_twoPass || PrintsPageCount();
         ++m_pageCountStamp;
         PrepareStart();
         PrepareReport();
-        if (m_twoPass) {
+        // "Page n of m" needs m before the first page: a count read in a single pass (from
+        // an expression or event the layout did not show) was the count so far.
+        m_twoPassRun = m_twoPassRun || m_pageCountRead;
+        if (m_twoPassRun) {
             m_firstPassBarCount = GetNumBars();
             m_firstPassPageCount = GetNumPages();
             m_passNumber = 2;
@@ -275,7 +280,7 @@ QString TBxPrintBaseComponent::PageStatusText() const
 {
     const int shift = GetLanguageShift();
     QString prefix;
-    if (m_twoPass) {
+    if (m_twoPassRun) {
         prefix = GetString(shift, m_passNumber == 2 ? sBxrSecondPass : sBxrFirstPass);
     }
     return prefix + FormatInts(GetString(shift, sBxrPreparingPage), {m_curPage + 1, m_curBar + 1});
@@ -392,7 +397,7 @@ int TBxPrintBaseComponent::GetNumPages() const
 void TBxPrintBaseComponent::PageFinished(TPageInfo* Page)
 {
     // A first pass of two only counts: its drawings are made again by the second.
-    if (m_twoPass && m_passNumber == 1) {
+    if (m_twoPassRun && m_passNumber == 1) {
         if (!m_spill) {
             m_spill = std::make_shared<TPageSpill>();   // no file until a page is spilled
         }

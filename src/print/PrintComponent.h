@@ -107,7 +107,8 @@ public:
     TPageEvent OnEndPage;   // at the start of NewPage, for the page being left
     TNotifyEvent OnPreview;   // replaces the preview window when assigned
 
-    // Runs the prepare cycle: one pass, or two when TwoPass is set.
+    // Runs the prepare cycle: one pass, or two when TwoPass is set or the document prints its
+    // own page or bar count (the second pass then knows the totals).
     void Prepare();
     // Prepare, then OnPreview or the preview window; raises "No preview window is available"
     // when neither exists.
@@ -177,6 +178,9 @@ public:
     void SetAnimatedStatus(bool v) { m_animatedStatus = v; }
     bool TwoPass() const { return m_twoPass; }
     void SetTwoPass(bool v) { m_twoPass = v; }
+    // Whether the current (or last) prepare cycle runs two passes: TwoPass, or a document that
+    // prints its page or bar count.
+    bool RunsTwoPasses() const { return m_twoPassRun; }
 
     int PassNumber() const { return m_passNumber; }
     int FirstPassPageCount() const { return m_firstPassPageCount; }
@@ -195,6 +199,12 @@ Q_SIGNALS:
     void PagesReleased(const QList<TPageInfo*>& Pages);
 
 protected:
+    // Whether the document prints its page or bar count, as far as its layout tells before it
+    // is prepared; Prepare then runs two passes whatever TwoPass says.
+    virtual bool PrintsPageCount() const { return false; }
+    // A page or bar count was read for the document: a cycle of one pass gets its second.
+    void NotePageCountRead() const { m_pageCountRead = true; }
+
     // Layout state of the descendants, screen pixels.
     int BottomY = 0;
     int BandHeight = 0;
@@ -221,6 +231,8 @@ private:
     TBxrPrinter* m_printerSetting;
     TBxrPrinter* m_savedPrinter;
     bool m_twoPass = false;
+    bool m_twoPassRun = false;
+    mutable bool m_pageCountRead = false;
     int m_passNumber = 1;
     int m_firstPassPageCount = 0;
     int m_firstPassBarCount = 0;

@@ -12,6 +12,18 @@
 
 namespace Bxr {
 
+QString PlaceName(const TBxrBand* Band)
+{
+    if (!Band) return QString();
+    if (!Band->Name().isEmpty()) return Band->Name();
+    return Band->DisplayName().isEmpty() ? Band->GetBandName() : Band->DisplayName();
+}
+
+QString PlaceName(const TBxrControl* Element)
+{
+    return Element->Name().isEmpty() ? Element->DisplayName() : Element->Name();
+}
+
 std::function<void(TBxReport*)> TBxReport::DesignerWindowProc;
 
 QList<TComponent*>& TBxReport::ApplicationComponents()

@@ -36,7 +36,7 @@ void PrintWithDialog(TBxPrintBaseComponent* Component)
 {
     NeedWidgets(Component);
     if (!Component->DocumentReady()) {
-        Component->PrepareReport();
+        Component->Prepare();
         if (!Component->DocumentReady()) return;
     }
     TfrmPrintSetup dialog(QApplication::activeWindow());

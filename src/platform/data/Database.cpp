@@ -9,7 +9,9 @@
 #include <QMutexLocker>
 #include <QThread>
 #include <QSettings>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace Bxr {
 
@@ -95,12 +97,37 @@ QSqlDatabase openConnection(const QString& connection, const QString& shownName,
     }
     db.setUserName(p.UserName);
     db.setPassword(p.Password);
-    db.setConnectOptions(p.ConnectOptions);
-    if (!db.open()) {
-        const QString error = db.lastError().text();
+    // Reports only read: an SQLite file, named or defined, is opened read-only.
+    QString options = p.ConnectOptions;
+    if (p.Driver == QLatin1String("QSQLITE") && !options.contains(QLatin1String("QSQLITE_OPEN_READONLY"))) {
+        options = options.isEmpty() ? QStringLiteral("QSQLITE_OPEN_READONLY")
+                                    : options + QStringLiteral(";QSQLITE_OPEN_READONLY");
+    }
+    db.setConnectOptions(options);
+    auto fail = [&](const QString& error) {
+        db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connection);
         throw EDatabaseError(QStringLiteral("Cannot open database '%1': %2").arg(shownName, error));
+    };
+    if (!db.open()) {
+        fail(db.lastError().text());
+    }
+    // The session itself is read-only where the server knows it, so that no statement can write
+    // even outside the transaction a query runs in; and PostgreSQL reads backslashes in strings
+    // as the statement check does.
+    QStringList setup;
+    if (db.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+        setup = {QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"),
+                 QStringLiteral("SET standard_conforming_strings = on")};
+    } else if (db.driver()->dbmsType() == QSqlDriver::MySqlServer) {
+        setup = {QStringLiteral("SET SESSION TRANSACTION READ ONLY")};
+    }
+    for (const QString& sql : setup) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            fail(QStringLiteral("cannot make the session read-only: %1").arg(q.lastError().text()));
+        }
     }
     return db;
 }
