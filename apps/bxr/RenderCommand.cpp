@@ -238,10 +238,8 @@ int runRender(const QStringList& args)
     UseLanguage(report->Language(), o.language);
     if (o.twoPass) report->SetTwoPass(true);
     report->SetAnimatedStatus(true);
-    QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
-        Err() << "warning: " << EscapeControlChars(e.Text()) << '\n';
-        Err().flush();
-    });
+    QObject::connect(report, &TBxReport::EvaluationFailed,
+                     [](const TBxrEvaluationError& e) { WarnOnce(EscapeControlChars(e.Text())); });
     report->Prepare();
 #ifdef __GLIBC__
     // The export's threads take such buffers from their own heaps again: mapping each one would
