@@ -1,8 +1,10 @@
 #include "report/ReportCheck.h"
 
-#include "expr/BxrPars.h"
+#include "barcode/BarCodeProblems.h"
+#include "expr/ExprParser.h"
 #include "platform/data/DataSet.h"
 #include "report/Band.h"
+#include "report/BarCode.h"
 #include "report/Controls.h"
 #include "report/Report.h"
 
@@ -14,18 +16,13 @@ QString TReportProblem::Text() const
 {
     QString where;
     if (!Element.isEmpty())
-        where = QStringLiteral("element '%1' in band '%2': ").arg(Element, Band);
+        where = QStringLiteral("element '%1' (band '%2'): ").arg(Element, Band);
     else if (!Band.isEmpty())
         where = QStringLiteral("band '%1': ").arg(Band);
     return (Error ? QStringLiteral("error: ") : QStringLiteral("warning: ")) + where + Message;
 }
 
 namespace {
-
-QString BandLabel(const TBxrBand* band)
-{
-    return band->DisplayName().isEmpty() ? band->GetBandName() : band->DisplayName();
-}
 
 // The fields a name could have meant: those of the data set it names, else of every data set.
 QString FieldList(const TDataSetList& dataSets, const QString& name)
@@ -59,13 +56,15 @@ public:
             if (band->BandType() == btGroupHeader) CheckExpression(band, nullptr, band->Expression());
             for (TBxrControl* element : band->Elements()) {
                 if (auto* e = qobject_cast<TBxrExpression*>(element)) {
-                    CheckExpression(band, e, e->Expression());
+                    // Preparing evaluates the display text, so that is the one checked.
+                    CheckExpression(band, e, e->DisplayName());
                     if (!e->Expression().isEmpty() && e->Expression() != e->DisplayName())
                         Add(false, band, e,
                             QStringLiteral("its display text '%1' differs from its expression '%2'; "
                                            "preparing uses the display text")
                                 .arg(e->DisplayName(), e->Expression()));
                 }
+                if (auto* b = qobject_cast<TBxBarCode*>(element)) CheckBarCode(band, b);
                 CheckPlacement(band, element);
             }
         }
@@ -77,8 +76,9 @@ public:
 private:
     void Add(bool error, const TBxrBand* band, const TBxrControl* element, const QString& message)
     {
+        if (message.isEmpty()) return;
         m_problems.append(
-            {error, band ? BandLabel(band) : QString(), element ? element->DisplayName() : QString(), message});
+            {error, PlaceName(band), element ? PlaceName(element) : QString(), message});
     }
 
     void CheckLink(int index, TBxrBand* band)
@@ -133,6 +133,17 @@ private:
         }
         if (!failure.isEmpty() && unknown.isEmpty())
             Add(true, band, element, QStringLiteral("'%1': %2").arg(text, failure));
+    }
+
+    // What can be known before the data is read: a field reference that names nothing, a fixed
+    // code text the symbology refuses. Warnings, as preparing only leaves the element blank.
+    void CheckBarCode(const TBxrBand* band, const TBxBarCode* code)
+    {
+        if (code->Expression().isEmpty()) {
+            Add(false, band, code, BarCodeProblem(code->BarCodeType(), code->GetBarCode()));
+        } else if (m_dataSets) {
+            Add(false, band, code, code->ReferenceProblem(m_dataSets));
+        }
     }
 
     void CheckPlacement(const TBxrBand* band, const TBxrControl* element)

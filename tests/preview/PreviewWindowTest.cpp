@@ -2,10 +2,10 @@
 // lens, the texts of the component's language, when the view starts afresh, and Preview().
 #include "PreviewTestDoc.h"
 
-#include "controls/BxNumEd.h"
+#include "controls/NumberEdit.h"
+#include "output/gui/PageView.h"
+#include "output/gui/PrintExportDialog.h"
 #include "platform/printer/Printer.h"
-#include "output/gui/BxrPESet.h"
-#include "output/gui/BxrView.h"
 #include "output/gui/OutputHooks.h"
 #include "output/gui/Preview.h"
 

@@ -1,12 +1,12 @@
 #include "output/gui/OutputHooks.h"
 
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "output/PrintDocument.h"
-#include "output/gui/BxrPESet.h"
+#include "output/gui/PrintExportDialog.h"
 #include "output/gui/Preview.h"
 #include "output/gui/PreviewTexts.h"
 #include "platform/printer/Printer.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 #include "resources/TextTable.h"
 
 #include <QApplication>
@@ -37,7 +37,6 @@ void PrintWithDialog(TBxPrintBaseComponent* Component)
 {
     NeedWidgets(Component);
     if (!Component->DocumentReady()) {
-        // both passes of a two-pass report, as everywhere else a document is prepared
         Component->Prepare();
         if (!Component->DocumentReady()) return;
     }

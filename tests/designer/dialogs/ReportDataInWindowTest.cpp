@@ -5,8 +5,8 @@
 #include "DialogTestUtil.h"
 
 #include "designer/DesignerHooks.h"
-#include "output/BxrExprt.h"
-#include "output/gui/BxrPESet.h"
+#include "output/ExportFilters.h"
+#include "output/gui/PrintExportDialog.h"
 #include "output/gui/Preview.h"
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/DialogKit.h"
