@@ -15,6 +15,9 @@ PACKAGES=(
   libgl1-mesa-dev libxkbcommon-dev
   # the PDF streams' compression level
   zlib1g-dev
+  # finished PDFs: encryption, attachments and archival form (libqpdf), signatures (OpenSSL),
+  # the sRGB profile of PDF/A documents
+  libqpdf-dev libssl-dev icc-profiles-free
   # barcode symbologies beyond the four built-in ones; XLSX workbooks
   libzint-dev libxlsxwriter-dev
   # fonts that stand in for Arial, Times New Roman and Courier New
