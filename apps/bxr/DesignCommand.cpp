@@ -3,7 +3,7 @@
 #include "Command.h"
 
 #include "ReportForms.h"
-#include "designer/BxDesign.h"
+#include "designer/DesignerWindow.h"
 #include "platform/component/Filer.h"
 #include "platform/component/Resource.h"
 #include "platform/data/DataSet.h"

@@ -2,7 +2,7 @@
 #include "Command.h"
 #include "ReportForms.h"
 
-#include "expr/BxrPars.h"
+#include "expr/ExprParser.h"
 #include "expr/FormatCodes.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataSource.h"
@@ -80,9 +80,10 @@ int runEval(const QStringList& args)
     TCalcRunning running;
     QStringList warned;   // each failure message once
     const auto evaluateOnce = [&]() {
-        QString error;
-        const Variant v =
-            GetCalculatedValue(&dataSets, o.expression, o.format, o.calc, prev, cur, {}, &running, &error);
+        QString error, nullWarning;
+        const Variant v = GetCalculatedValue(&dataSets, o.expression, o.format, o.calc, prev, cur, {}, &running,
+                                             &error, nullptr, &nullWarning);
+        if (error.isEmpty()) error = nullWarning;
         if (!error.isEmpty() && !warned.contains(error)) {
             warned.append(error);
             Out().flush();

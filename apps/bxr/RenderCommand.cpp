@@ -5,8 +5,8 @@
 #include "PdfOptions.h"
 #include "ReportForms.h"
 
-#include "expr/BxrUtils.h"
-#include "output/BxrExprt.h"
+#include "expr/TextHelpers.h"
+#include "output/ExportFilters.h"
 #include "output/ExportTables.h"
 #include "platform/core/ControlChars.h"
 #include "platform/core/FormatSettings.h"

@@ -2,7 +2,7 @@
 // fitted columns, record numbers and totals, without a report design.
 #include "Command.h"
 #include "TableOutput.h"
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 
 #include "autoprint/AutoPrintTexts.h"
 #include "autoprint/PrintData.h"

@@ -2,7 +2,7 @@
 // lines or continuing them on further bars.
 #include "Command.h"
 #include "TableOutput.h"
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 
 #include "autoprint/PrintText.h"
 

@@ -9,7 +9,7 @@
 // line is its file name: top of the page, bottom, whole page), %% a literal macro character.
 
 #include "platform/core/BxrGlobal.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 
 #include "platform/component/Alignment.h"
 #include "platform/component/Strings.h"

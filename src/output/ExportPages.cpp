@@ -1,11 +1,11 @@
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 
 #include "output/ExportJobs.h"
 #include "output/OutputFile.h"
 #include "platform/graphics/EmfPlayer.h"
 #include "platform/graphics/Metafile.h"
-#include "print/BxPrntr.h"
-#include "print/PrintBx.h"
+#include "print/PrinterSettings.h"
+#include "print/PrintComponent.h"
 
 #include <QBuffer>
 #include <QFile>

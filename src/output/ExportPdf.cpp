@@ -1,4 +1,4 @@
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 
 #include "output/ExportJobs.h"
 #include "output/OutputFile.h"
@@ -6,8 +6,8 @@
 #include "output/PdfFinish.h"
 #include "output/PdfJoin.h"
 #include "platform/graphics/Metafile.h"
-#include "print/BxPrntr.h"
-#include "print/PrintBx.h"
+#include "print/PrinterSettings.h"
+#include "print/PrintComponent.h"
 
 #include <QDateTime>
 #include <QDir>

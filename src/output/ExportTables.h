@@ -3,7 +3,7 @@
 // write the cells of the grid inferred from the pages' texts (ExportGrid.h), HTML writes each
 // page with its texts as real text over its shapes and images.
 
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "output/ExportGrid.h"
 #include "platform/core/BxrGlobal.h"
 

@@ -3,8 +3,8 @@
 #include "output/OutputFile.h"
 #include "platform/core/PendingFiles.h"
 #include "output/SheetFormats.h"
-#include "print/BxProperty.h"
-#include "print/PrintBx.h"
+#include "print/DocumentProperties.h"
+#include "print/PrintComponent.h"
 
 #include <QFile>
 #include <QFileInfo>

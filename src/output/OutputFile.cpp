@@ -1,6 +1,6 @@
 #include "output/OutputFile.h"
 
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "platform/core/PendingFiles.h"
 
 #include <QDir>
@@ -138,12 +138,15 @@ TOutputFile::TOutputFile(const QString& FileName) : m_fileName(FileName)
     // Beside the target, so that the rename stays on one file system.
     QByteArray pattern =
         QFile::encodeName(QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName())) + ".XXXXXX";
-    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (m_fd < 0) {
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\": %2").arg(FileName, qt_error_string(errno)));
+    {
+        const TMakingPendingFile making;
+        m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (m_fd < 0) {
+            throw EInOutError(QStringLiteral("Cannot create file \"%1\": %2").arg(FileName, qt_error_string(errno)));
+        }
+        m_tempName = QFile::decodeName(pattern);
+        m_slot = RegisterPendingFile(m_tempName);
     }
-    m_tempName = QFile::decodeName(pattern);
-    m_slot = RegisterPendingFile(m_tempName);
     // The new file gets the old one's permissions, or the usual ones for a new file.
     mode_t mode;
     if (exists) {

@@ -1,12 +1,14 @@
 // The layout engine: walks the main dataset and lays the bands out onto pages, columns and bars.
-#include "expr/BxrPars.h"
+#include "expr/ExprParser.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/graphics/Metafile.h"
-#include "print/BxProces.h"
+#include "print/Progress.h"
 #include "report/Report.h"
 
+#include <QRegularExpression>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace Bxr {
 
@@ -36,6 +38,19 @@ bool isTextElement(const TBxrControl* e)
     return qobject_cast<const TBxrLabel*>(e) != nullptr;
 }
 
+// Page and column footers show what their page or column holds: they take a record when it
+// prints, not when the walk reads it.
+bool isPageFooter(const TBxrBand* b)
+{
+    return b->BandType() == btPageFooter || b->BandType() == btColumnFooter;
+}
+
+bool accumulates(const TBxrControl* e)
+{
+    const auto* ex = qobject_cast<const TBxrExpression*>(e);
+    return ex && ex->Calculation()->CalcType() != ctNothing;
+}
+
 }   // namespace
 
 void TBxReport::PrepareReport()
@@ -51,18 +66,24 @@ void TBxReport::PrepareReport()
     m_state = rsPrepare;
     FillDSList();
     m_currentColumn = m_columnNumber + 1;
+    m_pageFooterPlace = {};
+    m_columnFooterPlace = {};
     DataSetRun run(m_dataSet);
     try {
         BeginDoc();
         for (int b = 1; b <= m_barNumber; ++b) {
             PrepareBar(b);
         }
+        PaintFooter(m_columnFooterPlace);
+        PaintFooter(m_pageFooterPlace);
         EndDoc();
         ResetPrintedValues(rtEndReport, QString());
     } catch (...) {
         // A failed run must not leave the host's grids frozen, the dataset moved or the
         // elements showing values in the designer.
         run.restore();
+        m_pageFooterPlace = {};
+        m_columnFooterPlace = {};
         m_state = rsNone;
         throw;
     }
@@ -76,7 +97,9 @@ void TBxReport::PrepareBar(int Bar)
 {
     ResetPrintedValues(rtEndReport, QString());
     m_dataSet->First();
-    UpdateCurValues(uvAllBand);
+    RefreshValues(uvAllBand);
+    m_bodyHolds = m_groupFootersHold = !m_dataSet->Eof();
+    m_footersHold = false;
     NewPage(Bar > 1);
     // A title alone on its page has already broken the page: a group header that asks for a
     // new page finds this one fresh.
@@ -92,15 +115,18 @@ void TBxReport::PrepareBar(int Bar)
                 break;
             }
             if (!moved && m_bands[i]->BandType() > btDetail) {
+                FoldFooterValues();
                 NextRecord();
                 moved = true;
             }
             PrintRecordBand(m_bands[i]);
         }
         if (!moved) {
+            FoldFooterValues();
             NextRecord();
         }
-        UpdateCurValues(uvOnlyGroupFooter);
+        RefreshValues(uvOnlyGroupFooter);
+        m_groupFootersHold = !m_dataSet->Eof();
     }
 
     if (TBxrBand* summary = FirstBand(btReportSummary)) {
@@ -121,8 +147,47 @@ void TBxReport::NextRecord()
 {
     m_dataSet->Next();
     m_freshPage = false;
-    if (!m_dataSet->Eof()) {
-        UpdateCurValues(uvWithoutGroupFooter);
+    m_bodyHolds = !m_dataSet->Eof();
+    m_groupFootersHold = false;
+    m_footersHold = false;
+    if (m_bodyHolds) {
+        RefreshValues(uvWithoutGroupFooter);
+    }
+}
+
+void TBxReport::FoldFooterValues()
+{
+    if (m_footersHold) {
+        return;
+    }
+    m_footersHold = true;
+    for (TBxrBand* b : m_bands) {
+        if (!isPageFooter(b)) {
+            continue;
+        }
+        for (TBxrControl* e : b->Elements()) {
+            if (isTextElement(e)) {
+                e->UpdateCurValue();
+            }
+        }
+    }
+}
+
+void TBxReport::RefoldPageTotals()
+{
+    for (TBxrBand* b : m_bands) {
+        const bool holds = b->BandType() == btGroupFooter ? m_groupFootersHold
+            : isPageFooter(b)                             ? m_footersHold
+                                                          : m_bodyHolds;
+        if (!holds) {
+            continue;
+        }
+        for (TBxrControl* e : b->Elements()) {
+            auto* ex = qobject_cast<TBxrExpression*>(e);
+            if (ex && ex->Calculation()->ResetType() == rtEndPage && ex->Calculation()->ResetGroup().isEmpty()) {
+                ex->UpdateCurValue();
+            }
+        }
     }
 }
 
@@ -167,12 +232,17 @@ void TBxReport::ReportEvaluationError(const TBxrEvaluationError& Error)
 Variant TBxReport::GroupValue(TBxrBand* band, const Variant& PrevValue, const Variant& CurValue)
 {
     QString error;
-    const Variant v = GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing, PrevValue, CurValue,
-                                         m_resolver, nullptr, &error);
+    const QString name = PlaceName(band);
+    Variant v;
+    try {
+        v = GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing, PrevValue, CurValue,
+                               m_resolver, nullptr, &error);
+    } catch (const EDatabaseError& e) {
+        throw EBxrExpressionError(TBxrEvaluationError{name, name, e.message()}.Text());
+    }
     if (error.isEmpty()) {
         return v;
     }
-    const QString name = band->Name().isEmpty() ? band->GetBandName() : band->Name();
     ReportEvaluationError({name, name, error});
     return CurValue;
 }
@@ -207,6 +277,9 @@ void TBxReport::PrintRecordBand(TBxrBand* band)
     int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
     if (CurY + h > BottomY) {
         BreakPage(band);
+    }
+    if (type == btDetail) {
+        FoldFooterValues();
     }
     h = band->PrintBand(CurY, CurY + h, 0);
     BandHeight = h;
@@ -246,27 +319,46 @@ bool TBxReport::OuterGroupEnds(const TBxrBand* footer)
     return false;
 }
 
-void TBxReport::PrintPageBand(TBxrBand* band, bool atBottom)
+void TBxReport::PrintPageBand(TBxrBand* band)
 {
-    if (atBottom) {
-        const int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
-        band->PrintBand(BottomY - h, BottomY, 0);
-        BottomY -= h;
-    } else {
-        const int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
-        band->PrintBand(CurY, CurY + h, 0);
-        CurY += h;
+    const int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
+    band->PrintBand(CurY, CurY + h, 0);
+    CurY += h;
+}
+
+void TBxReport::ReserveFooter(TBxrBand* band, TFooterPlace& place)
+{
+    const int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
+    place = {band, BottomY - h, BottomY, m_columnLeft};
+    BottomY -= h;
+}
+
+void TBxReport::PaintFooter(TFooterPlace& place)
+{
+    if (!place.Band) {
+        return;
     }
+    // A page footer ends the page in the left column's place, whichever column ended last.
+    const int left = std::exchange(m_columnLeft, place.Left);
+    place.Band->PrintBand(place.Top, place.Bottom, 0);
+    m_columnLeft = left;
+    place = {};
 }
 
 void TBxReport::NewPage(bool NewBar)
 {
     const int n = m_columnNumber;
     int& c = m_currentColumn;
+    const bool leavesPage = NewBar || c >= n - 1;
+    // The footers of the column and page that end now, with the values they reached.
+    PaintFooter(m_columnFooterPlace);
     if (c >= 0 && c < n && OnEndColumn) {
         OnEndColumn(this, c);
     }
-    if (!NewBar && c < n - 1) {
+    if (leavesPage) {
+        PaintFooter(m_pageFooterPlace);
+    }
+    if (!leavesPage) {
         ++c;
     } else {
         c = 0;
@@ -302,18 +394,18 @@ void TBxReport::NewPage(bool NewBar)
     if (c == 0) {
         if (CurPage() == 0) {
             if (TBxrBand* title = FirstBand(btReportTitle)) {
-                PrintPageBand(title, false);
+                PrintPageBand(title);
                 titleAlone = title->NewPage();
             }
         }
         TBxrBand* header = FirstBand(btPageHeader);
         if (header && (CurPage() > 0 || header->NewPage())) {
-            PrintPageBand(header, false);
+            PrintPageBand(header);
         }
         m_columnTop = CurY;
         TBxrBand* footer = FirstBand(btPageFooter);
         if (footer && (CurPage() > 0 || footer->NewPage())) {
-            PrintPageBand(footer, true);
+            ReserveFooter(footer, m_pageFooterPlace);
         }
         m_columnBottom = BottomY;
     }
@@ -321,14 +413,15 @@ void TBxReport::NewPage(bool NewBar)
         CurY = m_columnTop;
         BottomY = m_columnBottom;
         if (TBxrBand* ch = FirstBand(btColumnHeader)) {
-            PrintPageBand(ch, false);
+            PrintPageBand(ch);
         }
         if (TBxrBand* cf = FirstBand(btColumnFooter)) {
-            PrintPageBand(cf, true);
+            ReserveFooter(cf, m_columnFooterPlace);
         }
     }
     m_freshPage = true;
     ResetPrintedValues(rtEndPage, QString());
+    RefoldPageTotals();
     if (titleAlone) {
         NewPage(false);
     }
@@ -391,6 +484,27 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
     return m_stretch ? max : Height();
 }
 
+void TBxReport::RefreshValues(TUpdateValue Mode)
+{
+    for (TBxrBand* b : m_bands) {
+        const bool footer = b->BandType() == btGroupFooter;
+        if ((Mode == uvWithoutGroupFooter && footer) || (Mode == uvOnlyGroupFooter && !footer)) {
+            continue;
+        }
+        // Page and column footers fold a record in when it prints (FoldFooterValues); their
+        // texts, page numbers and plain values are there from the start of the bar.
+        const bool pageFooter = isPageFooter(b);
+        if (pageFooter && Mode != uvAllBand) {
+            continue;
+        }
+        for (TBxrControl* e : b->Elements()) {
+            if (isTextElement(e) && !(pageFooter && accumulates(e))) {
+                e->UpdateCurValue();
+            }
+        }
+    }
+}
+
 void TBxReport::UpdateCurValues(TUpdateValue Mode)
 {
     for (TBxrBand* b : m_bands) {
@@ -449,13 +563,31 @@ Variant TBxReport::GetSysDataValue(TBxrSysDataType Kind) const
         const qint64 no = qint64(CurPage() + 1) * m_pageNoCountBy + m_pageNoStartAt;
         return no >= INT_MIN && no <= INT_MAX ? Variant(int(no)) : Variant(no);
     }
-    case sdPageCount: return Variant(GetNumPages());
+    case sdPageCount: NotePageCountRead(); return Variant(GetNumPages());
     case sdBarNo: return Variant(CurBar() + 1);
-    case sdBarCount: return Variant(GetNumBars());
+    case sdBarCount: NotePageCountRead(); return Variant(GetNumBars());
     case sdColumnNo: return Variant(m_currentColumn + 1);
     case sdColumnCount: return Variant(m_columnNumber);
     }
     return Variant::null();
+}
+
+bool TBxReport::PrintsPageCount() const
+{
+    static const QRegularExpression countName(QStringLiteral("\\b(PAGECOUNT|BARCOUNT)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (const TBxrBand* b : m_bands) {
+        for (const TBxrControl* e : b->Elements()) {
+            if (const auto* sd = qobject_cast<const TBxrSysData*>(e)) {
+                if (sd->SysData() == sdPageCount || sd->SysData() == sdBarCount) {
+                    return true;
+                }
+            } else if (qobject_cast<const TBxrExpression*>(e) && e->DisplayName().contains(countName)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void TBxReport::BxrGetVariable(QObject*, const QString& VariableName, bool& Accept, TFieldType& VariableType,

@@ -3,7 +3,7 @@
 #include "output/OutputFile.h"
 #include "ReportTestUtil.h"
 #include "TestPaths.h"
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // totals and their resets, and the geometry elements draw.
 #include "ReportTestUtil.h"
 #include "platform/graphics/Canvas.h"
-#include "print/BxProces.h"
+#include "print/Progress.h"
 #include "report/RichText.h"
 
 #include <QBuffer>
@@ -350,9 +350,9 @@ TEST(EngineTotals, EndPageCountStartsOverOnEveryPage)
     const QList<QStringList> pages = PageTexts(f.report);
     ASSERT_GE(pages.size(), 2);
     for (const QStringList& t : pages) {
-        // the first record of a page is painted with the value the page start cleared
+        // the first record of a page counts on that page, and shows its count
         ASSERT_GE(t.size(), 3);
-        EXPECT_EQ(t.mid(0, 3), (QStringList{" ", "1", "2"}));
+        EXPECT_EQ(t.mid(0, 3), (QStringList{"1", "2", "3"}));
     }
 }
 

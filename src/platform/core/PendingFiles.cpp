@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <unistd.h>
 
 namespace Bxr {
@@ -16,13 +17,35 @@ constexpr int kSlots = 4096;
 // Each slot: "PATH\0INNER\0", or null. Written with malloc'd buffers, read by the handler.
 std::atomic<char*> pendingEntries[kSlots];
 
+// Temporary files being made and not yet registered, on any thread, and on this one.
+std::atomic<int> making{0};
+thread_local int makingHere = 0;
+
 void onSignal(int sig)
 {
+    // Another thread may have made a file and be about to register it: wait for that (up to
+    // half a second; not when the signal interrupted this very thread in between).
+    for (int waited = 0; making.load() > makingHere && waited < 500; ++waited) {
+        const timespec ms{0, 1000000};
+        ::nanosleep(&ms, nullptr);
+    }
     RemovePendingFiles();
     ::_exit(128 + sig);
 }
 
 }   // namespace
+
+TMakingPendingFile::TMakingPendingFile()
+{
+    ++makingHere;
+    ++making;
+}
+
+TMakingPendingFile::~TMakingPendingFile()
+{
+    --making;
+    --makingHere;
+}
 
 int RegisterPendingFile(const QString& Path, const QString& Inner)
 {

@@ -12,6 +12,16 @@ namespace Bxr {
 // RemovePendingFiles; returns the slot for UnregisterPendingFile, -1 when every slot is taken
 // (the file is then only removed by its owner).
 BXR_EXPORT int RegisterPendingFile(const QString& Path, const QString& Inner = QString());
+// Held from before a temporary file is made until it is registered: a signal that comes in
+// between waits for the registration (briefly) before it removes the files.
+class BXR_EXPORT TMakingPendingFile {
+public:
+    TMakingPendingFile();
+    ~TMakingPendingFile();
+    TMakingPendingFile(const TMakingPendingFile&) = delete;
+    TMakingPendingFile& operator=(const TMakingPendingFile&) = delete;
+};
+
 // The file is complete or gone: it is no longer removed on a signal.
 BXR_EXPORT void UnregisterPendingFile(int Slot) noexcept;
 // Removes every registered file (and folder); async-signal-safe, for a handler that then ends
