@@ -1,7 +1,7 @@
 #include "PdfOptions.h"
 
 #include "Command.h"
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "output/PdfFinish.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "output/PdfFinish.h"
 
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "output/OutputFile.h"
 #include "output/PdfSignature.h"
 
