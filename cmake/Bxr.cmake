@@ -50,8 +50,11 @@ function(bxr_assemble_library name)
                       "LINKER:--no-undefined" "LINKER:-Bsymbolic-functions")
   target_link_libraries(${name} PRIVATE ${mods})
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Sql Qt6::Svg Qt6::PrintSupport Qt6::Widgets)
+  # In the build tree <bxr/report/Report.h> names src/report/Report.h as it does once installed.
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/include)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/include/bxr SYMBOLIC)
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
-                             $<INSTALL_INTERFACE:include/bxr> $<INSTALL_INTERFACE:include>)
+                             $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include> $<INSTALL_INTERFACE:include>)
   set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION 0)
 endfunction()
 

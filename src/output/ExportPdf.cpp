@@ -2,7 +2,6 @@
 
 #include "output/ExportJobs.h"
 #include "output/OutputFile.h"
-#include "output/PdfDeflate.h"
 #include "output/PdfFinish.h"
 #include "output/PdfJoin.h"
 #include "platform/graphics/Metafile.h"
@@ -134,7 +133,6 @@ void PaintPdf(QIODevice* Out, const QList<TBxrExportPages::TCollectedPage*>& Pag
               const TBxProperty* Props, const QString& FileName)
 {
     const int ppi = TBxrPrinter::GetScreenPPI();
-    const TPdfDeflateScope level;
     QPdfWriter writer(Out);
     writer.setResolution(ppi);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -157,8 +155,12 @@ void PaintPdf(QIODevice* Out, const QList<TBxrExportPages::TCollectedPage*>& Pag
 }
 
 // Left to the machine, fewer pages than this a part are painted on one thread: joining would
-// cost more. A thread count that is asked for is used as it stands.
+// cost more. A thread count that is asked for is used as it stands, up to kMaxParts.
 constexpr int kMinPagesPerPart = 16;
+// Each part's writer keeps its fonts and page index to the end (about half a megabyte), so the
+// parts are bounded whatever --jobs asks: past eight the painting no longer bounds the run (the
+// 100,000-row grouped report: 1.64 s at eight, 1.64 s at fifteen, 3.7 MB more).
+constexpr int kMaxParts = 8;
 }   // namespace
 
 namespace {
@@ -168,7 +170,8 @@ void WriteDocument(TOutputFile& File, const QList<TBxrExportPages::TCollectedPag
                    const TBxProperty* Props, int Jobs, const QString& FileName)
 {
     const int count = int(Pages.size());
-    const int parts = Jobs > 0 ? qMin(Jobs, count) : qMin(ExportThreadCount(Jobs), count / kMinPagesPerPart);
+    const int parts =
+        qMin(kMaxParts, Jobs > 0 ? qMin(Jobs, count) : qMin(ExportThreadCount(Jobs), count / kMinPagesPerPart));
     TPdfDocumentInfo info;
     info.Entries = InfoEntries(Props);
     info.CreationDate = CreationDate();
