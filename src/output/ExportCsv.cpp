@@ -1,4 +1,5 @@
 #include "output/ExportTables.h"
+#include "output/SheetFormats.h"
 
 #include "output/OutputFile.h"
 
@@ -73,7 +74,7 @@ QString IsoDateTime(double days)
 QString RawText(const TGridText& t)
 {
     switch (t.Kind) {
-    case TCellComment::ckNumber: return QString::number(t.Raw, 'g', QLocale::FloatingPointShortest);
+    case TCellComment::ckNumber: return RawNumberText(t.Raw);
     case TCellComment::ckDateTime: return IsoDateTime(t.Raw);
     default: return t.Text;
     }

@@ -7,6 +7,7 @@
 #include "print/PrintComponent.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <cmath>
@@ -174,6 +175,9 @@ void TBxrExportToHTML::FinishPage()
         generator.setSize(p.Size);
         generator.setViewBox(QRect(QPoint(0, 0), p.Size));
         generator.setResolution(TBxrPrinter::GetScreenPPI());
+        // Not the generator's own "Qt SVG Document": a browser shows it as every page's tooltip.
+        generator.setTitle(QString());
+        generator.setDescription(QString());
         QPainter painter;
         if (!painter.begin(&generator)) {
             throw EInOutError(QStringLiteral("Cannot draw the shapes of a page"));
@@ -198,7 +202,11 @@ void TBxrExportToHTML::SaveToFile(const QString& FileName)
 {
     FinishPage();
     TBxrExport::SaveToFile(FileName);
-    const QString title = Component ? Component->BxProperty()->Title() : QString();
+    // A page without a title shows its address in the browser's tab: fall back to the report's
+    // name, else the file's own.
+    QString title = Component ? Component->BxProperty()->Title() : QString();
+    if (title.trimmed().isEmpty() && Component) title = Component->Name();
+    if (title.trimmed().isEmpty()) title = QFileInfo(FileName).completeBaseName();
     const QSize paper = m_paper.isValid() ? m_paper : QSize(794, 1123);
     QByteArray head =
         QStringLiteral(

@@ -14,4 +14,9 @@ namespace Bxr {
 // number codes, an ISO form for date-times without date or time codes).
 BXR_EXPORT QString SheetNumberFormat(const QString& Codes, TCellComment::TKind Kind, double Raw = 0);
 
+// The raw text of a number for a data file: whole numbers in full (1000000, never 1e+06), other
+// numbers in the fewest digits that read back to the same double, without an exponent between
+// 1e-6 and 1e21 (0.1, 1234.5, 0.00001), with one outside (1e-07, 1.5e+21).
+BXR_EXPORT QString RawNumberText(double Value);
+
 }   // namespace Bxr
