@@ -825,7 +825,12 @@ int TBxrImage::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
     }
     bool fromField = false;
     if (!m_fileName.isEmpty()) {
-        m_picture->LoadFromFile(m_fileName);   // a missing file is the caller's error
+        try {
+            m_picture->LoadFromFile(m_fileName);   // a missing file is the caller's error
+        } catch (const EInvalidGraphic& e) {
+            throw EInvalidGraphic(
+                QStringLiteral("element '%1' (band '%2'): %3").arg(PlaceName(this), PlaceName(Band()), e.message()));
+        }
     } else if (!m_expression.isEmpty()) {
         const QByteArray blob = ReadBlobReference(Report(), DisplayName());
         fromField = true;

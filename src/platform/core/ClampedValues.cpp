@@ -22,7 +22,7 @@ QList<TClampedValue> TClampedValueLog::Take()
 
 int TClampedValueLog::Clamp(const QObject* Object, const char* Property, qint64 Value, int Low, int High)
 {
-    const int kept = int(qBound<qint64>(Low, Value, High));
+    const int kept = int(qBound(qint64(Low), Value, qint64(High)));
     if (kept != Value && currentLog) {
         currentLog->m_values.append({Object, QString::fromLatin1(Property), Value, kept});
     }
