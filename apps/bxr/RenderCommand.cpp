@@ -238,6 +238,9 @@ int runRender(const QStringList& args)
     UseLanguage(report->Language(), o.language);
     if (o.twoPass) report->SetTwoPass(true);
     report->SetAnimatedStatus(true);
+    // The export reads each page once, from the spill file as well as from memory: a small page
+    // cache is enough (the default 8 MiB serves a preview paging back and forth).
+    report->SetPageCacheBytes(qint64(1) << 20);
     QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
         Err() << "warning: " << EscapeControlChars(e.Text()) << '\n';
         Err().flush();

@@ -25,16 +25,17 @@ TBxrExportCells::~TBxrExportCells() = default;
 void TBxrExportCells::StartExport()
 {
     *m_state = State();
-    m_texts.Clear();
+    m_spool.Clear();
 }
 
 void TBxrExportCells::EndExport()
 {
-    m_texts.Clear();
+    m_spool.Clear();
 }
 
 void TBxrExportCells::NewPage(int Page, int Bar)
 {
+    m_spool.EndPage();
     *m_state = State();
     m_state->Page = Page;
     m_state->Bar = Bar;
@@ -96,7 +97,7 @@ void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMeta
         own.Left <= box.Right + tol && own.Top <= box.Bottom + tol;
     if (ofComment && s.CommentText >= 0) {
         // the next line of the same element's value
-        m_texts.Texts[s.CommentText].Text += QLatin1Char('\n') + text.Text;
+        m_spool.Current.Texts[s.CommentText].Text += QLatin1Char('\n') + text.Text;
         return;
     }
     TGridStyle style;
@@ -116,22 +117,23 @@ void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMeta
         t.Box = box;
         t.Kind = s.Comment.Kind;
         t.Raw = s.Comment.Raw;
-        t.Format = m_texts.FormatIndex(s.Comment.Format);
+        t.Format = m_spool.Current.FormatIndex(s.Comment.Format);
         style.Align = s.Comment.Align;
         style.Fill = s.Comment.Fill;
-        s.CommentText = int(m_texts.Texts.size());
+        s.CommentText = int(m_spool.Current.Texts.size());
     } else {
         t.Box = own;
     }
-    t.Style = m_texts.StyleIndex(style);
-    m_texts.Texts.append(std::move(t));
+    t.Style = m_spool.Current.StyleIndex(style);
+    m_spool.Current.Texts.append(std::move(t));
 }
 
 void TBxrExportCells::SaveToFile(const QString& FileName)
 {
     TBxrExport::SaveToFile(FileName);
-    WriteCells(FileName, m_texts);
-    m_texts.Clear();
+    m_spool.EndPage();
+    WriteCells(FileName, TExportGrid(m_spool));
+    m_spool.Clear();
 }
 
 }   // namespace Bxr

@@ -292,7 +292,16 @@ void ExportPagesTo(TBxPrintBaseComponent* Component, const QString& FileName, bo
             }
             filter->NewPage(p, b);
             if (filter->WantsRecords()) {
-                TMetafile* m = Component->GetPage(p, b)->Metafile;
+                // A page out of memory is read for this one pass only: the export reads each page
+                // once, and the page cache would keep megabytes of them for nothing.
+                const TPageInfo* info = Component->FindPage(p, b);
+                TMetafile stored;
+                TMetafile* m = info->Metafile;
+                if (!info->Resident()) {
+                    stored.Assign(info->Metafile);
+                    stored.SetStoredData(info->EmfBytes());
+                    m = &stored;
+                }
                 if (!SeparateFiles) {
                     filter->OffsetX = m->Width() * b;
                     filter->OffsetY = m->Height() * placed;

@@ -12,9 +12,15 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <array>
+#include <functional>
+#include <memory>
 
 namespace Bxr {
+
+class TSpillFile;
 
 // How a text looks; shared by the texts that look alike.
 struct BXR_EXPORT TGridStyle {
@@ -56,6 +62,47 @@ private:
     QHash<QString, int> m_formats;
 };
 
+// Where the columns of a document stand, gathered text by text: for each bar and alignment the
+// anchors of its texts (see TExportGrid), each with the widest text at it.
+struct BXR_EXPORT TGridAnchors {
+    QList<std::array<QMap<int, int>, 3>> Bars;
+    void Add(const TGridText& t, TCellComment::TAlign align);
+};
+
+// A document's texts as they come, page by page, held in a scratch file: in memory stay the
+// styles, the format codes, the column anchors and the texts of the page being collected, so
+// that a long document costs disk and not memory.
+class BXR_EXPORT TGridSpool {
+public:
+    TGridSpool();
+    ~TGridSpool();
+    TGridSpool(const TGridSpool&) = delete;
+    TGridSpool& operator=(const TGridSpool&) = delete;
+
+    // Styles and formats of the whole document; Texts only those of the current page.
+    TGridTexts Current;
+    // Sends the current page's texts to the scratch file. Raises EInOutError.
+    void EndPage();
+    void Clear();
+
+    const TGridAnchors& Anchors() const { return m_anchors; }
+    // The pages that have texts, in order.
+    QList<int> Pages() const { return m_pages.keys(); }
+    // The texts of one page in drawing order, as far as its pages ended. Raises EInOutError.
+    QList<TGridText> ReadPage(int Page) const;
+    // Every text, page after page, the current page's last (for tests and tools).
+    TGridTexts ReadAll() const;
+
+private:
+    struct Chunk {
+        qint64 Offset, Size;
+    };
+    std::unique_ptr<TSpillFile> m_file;
+    QMap<int, QList<Chunk>> m_pages;   // page -> its chunks of the scratch file, in order
+    TGridAnchors m_anchors;
+    int m_currentPage = -1;
+};
+
 struct BXR_EXPORT TGridCell {
     int Row = 0;   // within its page, from 0
     int Col = 0;   // within the document, bars side by side
@@ -71,19 +118,44 @@ struct BXR_EXPORT TGridPage {
     QList<int> RowTops;   // page pixels, one per row
 };
 
+// The columns of one bar: the edges of each alignment, the column of each edge.
+struct BXR_EXPORT TGridBarColumns {
+    QList<int> Edges[3];   // by alignment
+    QList<int> Column[3];   // the column of each edge
+    QList<int> Positions;   // of the columns, in order
+    int ColumnOf(int anchor, int align) const;
+};
+
 class BXR_EXPORT TExportGrid {
 public:
     // Texts closer than this (pixels) start the same column or row.
     static constexpr int Tolerance = 3;
 
+    // Every page at once, from texts in memory (Pages()).
     explicit TExportGrid(const TGridTexts& texts);
+    // The columns of the spooled texts; the pages are read one at a time by ForEachPage.
+    explicit TExportGrid(const TGridSpool& spool);
 
+    // Of the grid made from texts in memory.
     const QList<TGridPage>& Pages() const { return m_pages; }
     int Columns() const { return int(m_columnWidths.size()); }
     // Pixels from a column's edge to the next one (the last: its widest text).
     const QList<int>& ColumnWidths() const { return m_columnWidths; }
+    const QList<TGridStyle>& Styles() const { return m_looks->Styles; }
+    const QStringList& Formats() const { return m_looks->Formats; }
+
+    // Calls Each for every page in page order with its texts (which the cells' Text indexes).
+    using TPageVisitor = std::function<void(const TGridPage& Page, const QList<TGridText>& Texts)>;
+    void ForEachPage(const TPageVisitor& Each) const;
 
 private:
+    void BuildColumns(const TGridAnchors& anchors);
+    TGridPage BuildPage(int page, const QList<TGridText>& texts, const QList<int>& indexes) const;
+    const TGridTexts* m_looks;   // styles and formats
+    const TGridTexts* m_texts = nullptr;   // in memory, or
+    const TGridSpool* m_spool = nullptr;   // spooled
+    QList<TGridBarColumns> m_bars;
+    QList<int> m_barOffset;   // the first column of each bar
     QList<TGridPage> m_pages;
     QList<int> m_columnWidths;
 };

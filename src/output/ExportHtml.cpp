@@ -1,6 +1,7 @@
 #include "output/ExportTables.h"
 
 #include "output/OutputFile.h"
+#include "platform/core/SpillFile.h"
 #include "platform/graphics/Metafile.h"
 #include "print/PrinterSettings.h"
 #include "print/DocumentProperties.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 #include <cmath>
+#include <cstring>
 
 namespace Bxr {
 
@@ -29,13 +31,13 @@ TBxrExportToHTML::~TBxrExportToHTML() = default;
 void TBxrExportToHTML::StartExport()
 {
     m_page.reset();
-    m_pages.clear();
+    m_pages.reset();
+    m_pageCount = 0;
 }
 
 void TBxrExportToHTML::EndExport()
 {
-    m_page.reset();
-    m_pages.clear();
+    StartExport();
 }
 
 namespace {
@@ -89,7 +91,7 @@ void TBxrExportToHTML::NewPage(int Page, int Bar)
     m_page = std::make_unique<PageState>();
     const TPageInfo* info = Component ? Component->FindPage(Page, Bar) : nullptr;
     m_page->Size = info ? QSize(info->Width, info->Height) : QSize(Width, Height);
-    if (m_pages.isEmpty()) {
+    if (m_pageCount == 0) {
         m_paper = m_page->Size;
     }
     m_page->Shapes.SetWidth(m_page->Size.width());
@@ -194,7 +196,14 @@ void TBxrExportToHTML::FinishPage()
     }
     page += p.Texts.toUtf8();
     page += "</div>\n";
-    m_pages.append(page);
+    if (!m_pages) {
+        m_pages = std::make_unique<TSpillFile>();
+    }
+    if (const int error = m_pages->Write(page.constData(), page.size(), m_pages->Size())) {
+        throw EInOutError(QStringLiteral("Cannot keep the pages in a temporary file: %1")
+                              .arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
+    ++m_pageCount;
     m_page.reset();
 }
 
@@ -223,12 +232,19 @@ void TBxrExportToHTML::SaveToFile(const QString& FileName)
             .toUtf8();
     TOutputFile file(FileName);
     file.Write(head);
-    for (const QByteArray& page : m_pages) {
-        file.Write(page);
+    QByteArray chunk;
+    for (qint64 at = 0, size = m_pages ? m_pages->Size() : 0; at < size; at += chunk.size()) {
+        chunk.resize(std::min<qint64>(size - at, 1 << 20));
+        if (const int error = m_pages->Read(chunk.data(), chunk.size(), at)) {
+            throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2")
+                                  .arg(FileName, QString::fromLocal8Bit(std::strerror(error))));
+        }
+        file.Write(chunk);
     }
     file.Write("</body>\n</html>\n");
     file.Commit();
-    m_pages.clear();
+    m_pages.reset();
+    m_pageCount = 0;
     m_paper = QSize();
 }
 

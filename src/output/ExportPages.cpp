@@ -134,6 +134,16 @@ private:
 
 }   // namespace
 
+// Each page painted at once holds its pixels (or its markup) until it is written: as many threads
+// paint as fit in this much memory, whatever Jobs asks, so that the export's memory does not grow
+// with the machine's cores.
+static constexpr qint64 kPagesInFlightBytes = qint64(48) << 20;
+
+static int PaintThreads(int Jobs, qint64 BytesPerPage)
+{
+    return int(std::clamp<qint64>(kPagesInFlightBytes / std::max<qint64>(1, BytesPerPage), 1, ExportThreadCount(Jobs)));
+}
+
 TBxrExportToPNG::TBxrExportToPNG(QObject* parent) : TBxrExportPages(parent) {}
 
 void TBxrExportToPNG::SetResolution(int v)
@@ -148,8 +158,12 @@ void TBxrExportToPNG::SetResolution(int v)
 void TBxrExportToPNG::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
 {
     const double scale = double(m_resolution) / TBxrPrinter::GetScreenPPI();
+    qint64 largest = 0;
+    for (const TCollectedPage* p : Pages) {
+        largest = std::max(largest, qint64(p->Size.width() * scale) * qint64(p->Size.height() * scale) * 4);
+    }
     // Each page to its own file: the pages are painted and encoded side by side.
-    RunParallel(int(Pages.size()), ExportThreadCount(Jobs), [&](int index) {
+    RunParallel(int(Pages.size()), PaintThreads(Jobs, largest), [&](int index) {
         const TCollectedPage* p = Pages[index];
         const QSize size(std::max(1, int(std::lround(p->Size.width() * scale))),
                          std::max(1, int(std::lround(p->Size.height() * scale))));
@@ -239,7 +253,10 @@ QByteArray TextLayer(const TBxrExportPages::TCollectedPage& P)
 
 void TBxrExportToSVG::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
 {
-    RunParallel(int(Pages.size()), ExportThreadCount(Jobs), [&](int index) {
+    // A page of text runs to a few megabytes of markup (the glyphs are outlines), which the
+    // generator holds as UTF-16 before it writes it out as UTF-8.
+    constexpr qint64 pageMarkup = qint64(12) << 20;
+    RunParallel(int(Pages.size()), PaintThreads(Jobs, pageMarkup), [&](int index) {
         const TCollectedPage* p = Pages[index];
         QByteArray data;
         QBuffer buffer(&data);
@@ -264,8 +281,11 @@ void TBxrExportToSVG::WritePages(const QString& FileName, const QList<TCollected
         if (end < 0) {
             throw EInOutError(QStringLiteral("Cannot write \"%1\": the SVG page is incomplete").arg(FileName));
         }
-        data.insert(end, TextLayer(*p));
-        WriteExportFile(PageFile(*this, FileName, *p), data);
+        TOutputFile file(PageFile(*this, FileName, *p));
+        file.Write(QByteArray::fromRawData(data.constData(), end));
+        file.Write(TextLayer(*p));
+        file.Write(QByteArray::fromRawData(data.constData() + end, data.size() - end));
+        file.Commit();
     });
 }
 

@@ -14,7 +14,8 @@
 namespace Bxr {
 
 // Collects the texts of the exported pages, with the element values the report recorded
-// beside them (platform/graphics/CellComment.h); SaveToFile hands them to WriteCells.
+// beside them (platform/graphics/CellComment.h), page by page into a scratch file; SaveToFile
+// hands their grid to WriteCells, which reads it a page at a time.
 class BXR_EXPORT TBxrExportCells : public TBxrExport {
     Q_OBJECT
 public:
@@ -27,16 +28,18 @@ public:
     void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int Objects) override;
     void SaveToFile(const QString& FileName) override;
 
-    const TGridTexts& Texts() const { return m_texts; }
+    // The texts collected so far (read back from the scratch file).
+    TGridTexts Texts() const { return m_spool.ReadAll(); }
 
 protected:
-    // Writes the texts collected for one SaveToFile call (maybe none); raises EInOutError.
-    virtual void WriteCells(const QString& FileName, const TGridTexts& Texts) = 0;
+    // Writes the grid of the texts collected for one SaveToFile call (maybe none); raises
+    // EInOutError.
+    virtual void WriteCells(const QString& FileName, const TExportGrid& Grid) = 0;
 
 private:
     struct State;
     std::unique_ptr<State> m_state;
-    TGridTexts m_texts;
+    TGridSpool m_spool;
 };
 
 // An Excel workbook: one sheet for the whole document, or one per page with SheetPerPage.
@@ -50,7 +53,7 @@ public:
     bool SheetPerPage() const { return m_sheetPerPage; }
 
 protected:
-    void WriteCells(const QString& FileName, const TGridTexts& Texts) override;
+    void WriteCells(const QString& FileName, const TExportGrid& Grid) override;
 
 private:
     bool m_sheetPerPage = false;
@@ -79,9 +82,10 @@ public:
     QStringList Lines(const TGridTexts& Texts) const;
 
 protected:
-    void WriteCells(const QString& FileName, const TGridTexts& Texts) override;
+    void WriteCells(const QString& FileName, const TExportGrid& Grid) override;
 
 private:
+    void ForEachLine(const TExportGrid& Grid, const std::function<void(const QString&)>& Each) const;
     bool m_raw = false;
     QChar m_separator = QLatin1Char(',');
     QString m_encoding = QStringLiteral("UTF-8");
@@ -106,7 +110,9 @@ private:
     struct PageState;
     void FinishPage();
     std::unique_ptr<PageState> m_page;
-    QList<QByteArray> m_pages;   // the finished pages' markup
+    // The finished pages' markup waits in a scratch file until the file is written.
+    std::unique_ptr<TSpillFile> m_pages;
+    int m_pageCount = 0;
     QSize m_paper;   // of the first page in the file
 };
 

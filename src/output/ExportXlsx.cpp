@@ -156,7 +156,7 @@ private:
 // The cell formats: one per style and number format, made when first used.
 class Formats {
 public:
-    Formats(lxw_workbook* book, const TGridTexts& texts) : m_book(book), m_texts(texts) {}
+    Formats(lxw_workbook* book, const QList<TGridStyle>& styles) : m_book(book), m_styles(styles) {}
 
     lxw_format* For(int style, const QString& numberFormat)
     {
@@ -164,7 +164,7 @@ public:
         if (lxw_format* f = m_made.value(key)) {
             return f;
         }
-        const TGridStyle& s = m_texts.Styles.at(style);
+        const TGridStyle& s = m_styles.at(style);
         lxw_format* f = workbook_add_format(m_book);
         if (!s.Face.isEmpty()) {
             format_set_font_name(f, Keep(s.Face.toUtf8()));
@@ -206,7 +206,7 @@ private:
         return m_kept.last().constData();
     }
     lxw_workbook* m_book;
-    const TGridTexts& m_texts;
+    const QList<TGridStyle>& m_styles;
     QHash<QString, lxw_format*> m_made;
     QList<QByteArray> m_kept;
 };
@@ -218,9 +218,8 @@ QByteArray SheetName(int n, bool perPage, int page)
 
 }   // namespace
 
-void TBxrExportToXLSX::WriteCells(const QString& FileName, const TGridTexts& Texts)
+void TBxrExportToXLSX::WriteCells(const QString& FileName, const TExportGrid& grid)
 {
-    const TExportGrid grid(Texts);
     // libxlsxwriter writes to a file of its own: a scratch folder beside the target (on the same
     // disk), else the system's.
     // A device or FIFO as the target has no folder to write beside.
@@ -254,7 +253,7 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TGridTexts& Tex
             props.keywords = keywords.data();
             book.Check(workbook_set_properties(book.Book(), &props));
         }
-        Formats formats(book.Book(), Texts);
+        Formats formats(book.Book(), grid.Styles());
         lxw_worksheet* sheet = nullptr;
         int sheets = 0;
         int row = 0;   // next row of the sheet
@@ -271,16 +270,18 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TGridTexts& Tex
             }
             row = 0;
         };
-        for (const TGridPage& page : grid.Pages()) {
+        // Constant-memory mode writes each row out when the next one starts: the cells come in
+        // row order, page after page.
+        grid.ForEachPage([&](const TGridPage& page, const QList<TGridText>& texts) {
             if (!sheet || m_sheetPerPage || row + page.Rows > kMaxRows) {
                 newSheet(page.Page);
             }
             for (const TGridCell& cell : page.Cells) {
-                const TGridText& t = Texts.Texts.at(cell.Text);
+                const TGridText& t = texts.at(cell.Text);
                 const lxw_row_t r = lxw_row_t(row + cell.Row);
                 const lxw_col_t c = lxw_col_t(cell.Col);
                 if (!cell.Joined && t.Kind != TCellComment::ckText && std::isfinite(t.Raw)) {
-                    const QString codes = t.Format >= 0 ? Texts.Formats.at(t.Format) : QString();
+                    const QString codes = t.Format >= 0 ? grid.Formats().at(t.Format) : QString();
                     const QString numberFormat = SheetNumberFormat(codes, t.Kind, t.Raw);
                     book.Check(worksheet_write_number(sheet, r, c, t.Raw, formats.For(t.Style, numberFormat)));
                 } else {
@@ -289,7 +290,7 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TGridTexts& Tex
                 }
             }
             row += page.Rows;
-        }
+        });
         if (!sheet) {
             newSheet(0);   // a workbook needs one sheet, even for no pages
         }

@@ -67,6 +67,7 @@ void TBxReport::PrepareReport()
     FillDSList();
     m_currentColumn = m_columnNumber + 1;
     m_pageFooterPlace = {};
+    m_wholePage = false;
     m_columnFooterPlace = {};
     DataSetRun run(m_dataSet);
     try {
@@ -101,9 +102,6 @@ void TBxReport::PrepareBar(int Bar)
     m_bodyHolds = m_groupFootersHold = !m_dataSet->Eof();
     m_footersHold = false;
     NewPage(Bar > 1);
-    // A title alone on its page has already broken the page: a group header that asks for a
-    // new page finds this one fresh.
-    m_freshPage = CurPage() > 0 || m_currentColumn > 0;
 
     // Without a detail band the walk still moves on, where the detail band would.
     const bool hasDetail = FirstBand(btDetail) != nullptr;
@@ -130,16 +128,16 @@ void TBxReport::PrepareBar(int Bar)
     }
 
     if (TBxrBand* summary = FirstBand(btReportSummary)) {
-        if (summary->NewPage()) {
+        // A new page, not the next column; none when nothing is on this one yet.
+        if (summary->NewPage() && !m_bodyEmpty) {
+            m_wholePage = true;
             NewPage(false);
         }
         const int h = summary->PrintBand(CurY, BottomY, BXR_MEASURE);
-        if (CurY + h > BottomY && !summary->NewPage()) {
+        if (CurY + h > BottomY && !m_bodyEmpty) {
             NewPage(false);
         }
-        summary->PrintBand(CurY, CurY + h, 0);
-        BandHeight = h;
-        CurY += h;
+        PaintBand(summary, h);
     }
 }
 
@@ -191,6 +189,31 @@ void TBxReport::RefoldPageTotals()
     }
 }
 
+void TBxReport::PaintBand(TBxrBand* band, int h)
+{
+    if (CurY + h <= BottomY) {
+        BandHeight = band->PrintBand(CurY, CurY + h, 0);
+        CurY += BandHeight;
+    } else {
+        // Taller than the room a page has for it: it fills the page and what lies below the
+        // page's end is cut off.
+        const QString name = !band->DisplayName().isEmpty() ? band->DisplayName()
+            : !band->Name().isEmpty()                       ? band->Name()
+                                                            : band->GetBandName();
+        ReportEvaluationError({QString(), name,
+                               QStringLiteral("taller than the room a page has for it; cut off at the page's end")});
+        TCanvas* canvas = PageCanvas();
+        canvas->SaveDC();
+        canvas->IntersectClipRect(TRect(0, CurY, CurrentPage()->Width, BottomY));
+        BandHeight = band->PrintBand(CurY, CurY + h, 0);
+        canvas->RestoreDC(-1);
+        CurY = BottomY;
+    }
+    if (BandHeight > 0) {
+        m_bodyEmpty = false;
+    }
+}
+
 void TBxReport::BreakPage(const TBxrBand* Band)
 {
     QList<QPair<TBxrBand*, Variant>> repeated;
@@ -207,6 +230,7 @@ void TBxReport::BreakPage(const TBxrBand* Band)
         const int h = header->PrintBand(CurY, BottomY, BXR_MEASURE);
         header->PrintBand(CurY, CurY + h, 0);
         CurY += h;
+        m_bodyEmpty = m_bodyEmpty && h == 0;
         header->SetCurValue(value);   // printed for this value: the walk must not repeat it
         header->SetPrevValue(value);
     }
@@ -214,6 +238,9 @@ void TBxReport::BreakPage(const TBxrBand* Band)
 
 QString TBxrEvaluationError::Text() const
 {
+    if (Element.isEmpty()) {
+        return QStringLiteral("band '%1': %2").arg(Band, Message);
+    }
     return QStringLiteral("element '%1' (band '%2'): %3").arg(Element, Band, Message);
 }
 
@@ -266,24 +293,22 @@ void TBxReport::PrintRecordBand(TBxrBand* band)
     // A page break the header itself starts clears its values when it reprints on new pages;
     // it is printed for this value all the same, and must not print again for it.
     const Variant groupValue = band->CurValue();
-    if (type == btGroupHeader) {
-        if (band->NewPage() && !m_freshPage) {
-            BreakPage(band);
-        } else if (double(BottomY) < double(CurY) + band->LessThan()) {
+    // A page the walk has not printed a record on yet is not broken again: the next one would
+    // have no more room.
+    if (type == btGroupHeader && !m_freshPage) {
+        if (band->NewPage() || double(BottomY) < double(CurY) + band->LessThan()) {
             BreakPage(band);
         }
     }
     // Bands at the end of data are checked too: a footer never runs into the page footer.
-    int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
-    if (CurY + h > BottomY) {
+    const int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
+    if (CurY + h > BottomY && !m_bodyEmpty) {
         BreakPage(band);
     }
     if (type == btDetail) {
         FoldFooterValues();
     }
-    h = band->PrintBand(CurY, CurY + h, 0);
-    BandHeight = h;
-    CurY += h;
+    PaintBand(band, h);
     if (type == btGroupFooter) {
         ResetPrintedValues(rtEndGroup, band->Expression());
     } else if (type == btGroupHeader) {
@@ -349,7 +374,7 @@ void TBxReport::NewPage(bool NewBar)
 {
     const int n = m_columnNumber;
     int& c = m_currentColumn;
-    const bool leavesPage = NewBar || c >= n - 1;
+    const bool leavesPage = NewBar || c >= n - 1 || std::exchange(m_wholePage, false);
     // The footers of the column and page that end now, with the values they reached.
     PaintFooter(m_columnFooterPlace);
     if (c >= 0 && c < n && OnEndColumn) {
@@ -391,11 +416,13 @@ void TBxReport::NewPage(bool NewBar)
     }
 
     bool titleAlone = false;
+    bool titleHere = false;
     if (c == 0) {
         if (CurPage() == 0) {
             if (TBxrBand* title = FirstBand(btReportTitle)) {
                 PrintPageBand(title);
                 titleAlone = title->NewPage();
+                titleHere = !titleAlone;
             }
         }
         TBxrBand* header = FirstBand(btPageHeader);
@@ -419,7 +446,10 @@ void TBxReport::NewPage(bool NewBar)
             ReserveFooter(cf, m_columnFooterPlace);
         }
     }
-    m_freshPage = true;
+    // A title shares its page with what follows: a group header asking for a new page breaks
+    // after it.
+    m_freshPage = !titleHere;
+    m_bodyEmpty = !titleHere;
     ResetPrintedValues(rtEndPage, QString());
     RefoldPageTotals();
     if (titleAlone) {

@@ -25,7 +25,8 @@ struct BXR_EXPORT TBxrEvaluationError {
     QString Element;
     QString Band;
     QString Message;
-    // "element 'Amount' (band 'Detail'): Division by zero"
+    // "element 'Amount' (band 'Detail'): Division by zero"; without an element (a band's own
+    // fault) "band 'Detail': ..."
     QString Text() const;
 };
 
@@ -189,6 +190,8 @@ private:
     // One band of a record's walk: group evaluation, the print decision, page breaks, painting.
     void PrintRecordBand(TBxrBand* band);
     void PrintPageBand(TBxrBand* band);
+    // Paints a band of the walk or the summary, measured h high, at CurY and advances.
+    void PaintBand(TBxrBand* band, int h);
     // A page or column footer shows the values reached when its page or column ends: its room
     // is kept at the bottom when the page starts, and it is painted there when the page ends.
     struct TFooterPlace {
@@ -221,6 +224,10 @@ private:
     int m_columnTop = 0;
     int m_columnBottom = 0;
     bool m_freshPage = false;
+    // Nothing is on the page or column yet but its page-level bands.
+    bool m_bodyEmpty = false;
+    // The next NewPage starts a page, not the next column.
+    bool m_wholePage = false;
     TFooterPlace m_pageFooterPlace;
     TFooterPlace m_columnFooterPlace;
     // Whether the record the walk is on is folded into the values of the body bands, of the

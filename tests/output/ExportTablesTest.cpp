@@ -134,7 +134,7 @@ TEST(TableExports, ReportValuesKeepTheirKindsAndColumnsHoldAcrossPages)
     ASSERT_GT(r.f.report->GetNumPages(), 1);
     TBxrExportToCSV csv;
     Collect(r.f.report, csv);
-    const TGridTexts& texts = csv.Texts();
+    const TGridTexts texts = csv.Texts();
     int numbers = 0, dates = 0;
     for (const TGridText& t : texts.Texts) {
         if (t.Text == "Customer 7") {
@@ -163,6 +163,13 @@ TEST(TableExports, ReportValuesKeepTheirKindsAndColumnsHoldAcrossPages)
     EXPECT_TRUE(raw.contains("Customer 7,7,8641.5,2024-01-12")) << raw.mid(0, 10).join('\n').toStdString();
     csv.SetSeparator("tab");
     EXPECT_TRUE(csv.Lines(texts).contains("Customer 7\t7\t8641.5\t2024-01-12"));
+    // The file is written from the texts kept page by page on disk: the same lines.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("orders.csv");
+    csv.SaveToFile(file);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), csv.Lines(texts).join("\r\n") + "\r\n");
     csv.EndExport();
 }
 
