@@ -241,10 +241,8 @@ int runRender(const QStringList& args)
     // The export reads each page once, from the spill file as well as from memory: a small page
     // cache is enough (the default 8 MiB serves a preview paging back and forth).
     report->SetPageCacheBytes(qint64(1) << 20);
-    QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
-        Err() << "warning: " << EscapeControlChars(e.Text()) << '\n';
-        Err().flush();
-    });
+    QObject::connect(report, &TBxReport::EvaluationFailed,
+                     [](const TBxrEvaluationError& e) { WarnOnce(EscapeControlChars(e.Text())); });
     report->Prepare();
 #ifdef __GLIBC__
     // The export's threads take such buffers from their own heaps again: mapping each one would

@@ -2,7 +2,6 @@
 
 #include "output/ExportJobs.h"
 #include "output/OutputFile.h"
-#include "output/PdfDeflate.h"
 #include "output/PdfJoin.h"
 #include "platform/graphics/Metafile.h"
 #include "print/PrinterSettings.h"
@@ -132,7 +131,6 @@ void PaintPdf(QIODevice* Out, const QList<TBxrExportPages::TCollectedPage*>& Pag
               const TBxProperty* Props, const QString& FileName)
 {
     const int ppi = TBxrPrinter::GetScreenPPI();
-    const TPdfDeflateScope level;
     QPdfWriter writer(Out);
     writer.setResolution(ppi);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));

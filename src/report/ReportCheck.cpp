@@ -1,8 +1,10 @@
 #include "report/ReportCheck.h"
 
+#include "barcode/BarCodeProblems.h"
 #include "expr/ExprParser.h"
 #include "platform/data/DataSet.h"
 #include "report/Band.h"
+#include "report/BarCode.h"
 #include "report/Controls.h"
 #include "report/Report.h"
 #include "report/RichText.h"
@@ -68,6 +70,7 @@ public:
                                            "preparing uses the display text")
                                 .arg(e->DisplayName(), e->Expression()));
                 }
+                if (auto* b = qobject_cast<TBxBarCode*>(element)) CheckBarCode(band, b);
                 CheckPlacement(band, element);
                 CheckNamedFile(band, element);
             }
@@ -81,6 +84,7 @@ public:
 private:
     void Add(bool error, const TBxrBand* band, const TBxrControl* element, const QString& message)
     {
+        if (message.isEmpty()) return;
         m_problems.append(
             {error, PlaceName(band), element ? PlaceName(element) : QString(), message});
     }
@@ -188,6 +192,17 @@ private:
             if (element && !band) band = element->Band();
             Add(false, band, element,
                 QStringLiteral("%1 = %2 cannot be drawn; it is taken as %3").arg(property).arg(v.Given).arg(v.Kept));
+        }
+    }
+
+    // What can be known before the data is read: a field reference that names nothing, a fixed
+    // code text the symbology refuses. Warnings, as preparing only leaves the element blank.
+    void CheckBarCode(const TBxrBand* band, const TBxBarCode* code)
+    {
+        if (code->Expression().isEmpty()) {
+            Add(false, band, code, BarCodeProblem(code->BarCodeType(), code->GetBarCode()));
+        } else if (m_dataSets) {
+            Add(false, band, code, code->ReferenceProblem(m_dataSets));
         }
     }
 
