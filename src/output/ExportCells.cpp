@@ -7,7 +7,7 @@
 
 namespace Bxr {
 
-struct TBxrExportCells::State {
+struct TGridCollector::State {
     int Page = 0;
     int Bar = 0;
     bool HaveComment = false;
@@ -19,21 +19,16 @@ struct TBxrExportCells::State {
     TMetafileFont Font;
 };
 
-TBxrExportCells::TBxrExportCells(QObject* parent) : TBxrExport(parent), m_state(std::make_unique<State>()) {}
-TBxrExportCells::~TBxrExportCells() = default;
+TGridCollector::TGridCollector() : m_state(std::make_unique<State>()) {}
+TGridCollector::~TGridCollector() = default;
 
-void TBxrExportCells::StartExport()
+void TGridCollector::Clear()
 {
     *m_state = State();
     m_texts.Clear();
 }
 
-void TBxrExportCells::EndExport()
-{
-    m_texts.Clear();
-}
-
-void TBxrExportCells::NewPage(int Page, int Bar)
+void TGridCollector::NewPage(int Page, int Bar)
 {
     *m_state = State();
     m_state->Page = Page;
@@ -59,7 +54,7 @@ bool Blank(const QString& s)
 
 }   // namespace
 
-void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int)
+void TGridCollector::Record(const TMetafileRecord& Record, const TMetafileHandleTable& Handles)
 {
     State& s = *m_state;
     switch (Record.Type()) {
@@ -95,8 +90,10 @@ void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMeta
     const bool ofComment = s.HaveComment && own.Left >= box.Left - tol && own.Top >= box.Top - tol &&
         own.Left <= box.Right + tol && own.Top <= box.Bottom + tol;
     if (ofComment && s.CommentText >= 0) {
-        // the next line of the same element's value
-        m_texts.Texts[s.CommentText].Text += QLatin1Char('\n') + text.Text;
+        // the next line of the same element's value; a table cell holds its whole text already
+        if (!s.Comment.InTable()) {
+            m_texts.Texts[s.CommentText].Text += QLatin1Char('\n') + text.Text;
+        }
         return;
     }
     TGridStyle style;
@@ -113,12 +110,23 @@ void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMeta
     t.Bar = s.Bar;
     t.Text = text.Text;
     if (ofComment) {
+        const TCellComment& c = s.Comment;
         t.Box = box;
-        t.Kind = s.Comment.Kind;
-        t.Raw = s.Comment.Raw;
-        t.Format = m_texts.FormatIndex(s.Comment.Format);
-        style.Align = s.Comment.Align;
-        style.Fill = s.Comment.Fill;
+        t.Kind = c.Kind;
+        t.Raw = c.Raw;
+        t.Format = m_texts.FormatIndex(c.Format);
+        style.Align = c.Align;
+        style.Fill = c.Fill;
+        if (c.InTable()) {
+            t.Part = c.Part;
+            t.Table = c.Table;
+            t.Column = c.Column;
+            t.Row = c.Row;
+            t.Picture = m_texts.PictureIndex(c.Picture);
+            if (!c.Text.isEmpty()) {
+                t.Text = c.Text;
+            }
+        }
         s.CommentText = int(m_texts.Texts.size());
     } else {
         t.Box = own;
@@ -127,11 +135,41 @@ void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMeta
     m_texts.Texts.append(std::move(t));
 }
 
+TBxrExportCells::TBxrExportCells(QObject* parent) : TBxrExport(parent), m_collector(std::make_unique<TGridCollector>())
+{
+}
+TBxrExportCells::~TBxrExportCells() = default;
+
+const TGridTexts& TBxrExportCells::Texts() const
+{
+    return m_collector->Texts();
+}
+
+void TBxrExportCells::StartExport()
+{
+    m_collector->Clear();
+}
+
+void TBxrExportCells::EndExport()
+{
+    m_collector->Clear();
+}
+
+void TBxrExportCells::NewPage(int Page, int Bar)
+{
+    m_collector->NewPage(Page, Bar);
+}
+
+void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int)
+{
+    m_collector->Record(Record, Handles);
+}
+
 void TBxrExportCells::SaveToFile(const QString& FileName)
 {
     TBxrExport::SaveToFile(FileName);
-    WriteCells(FileName, m_texts);
-    m_texts.Clear();
+    WriteCells(FileName, m_collector->Texts());
+    m_collector->Texts().Clear();
 }
 
 }   // namespace Bxr

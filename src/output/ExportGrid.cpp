@@ -2,6 +2,8 @@
 
 #include <QMap>
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace Bxr {
 
@@ -41,13 +43,29 @@ int TGridTexts::FormatIndex(const QString& codes)
     return int(Formats.size()) - 1;
 }
 
+int TGridTexts::PictureIndex(const QString& picture)
+{
+    if (picture.isEmpty()) {
+        return -1;
+    }
+    const auto it = m_pictures.constFind(picture);
+    if (it != m_pictures.constEnd()) {
+        return it.value();
+    }
+    Pictures.append(picture);
+    m_pictures.insert(picture, int(Pictures.size()) - 1);
+    return int(Pictures.size()) - 1;
+}
+
 void TGridTexts::Clear()
 {
     Texts.clear();
     Styles.clear();
     Formats.clear();
+    Pictures.clear();
     m_styles.clear();
     m_formats.clear();
+    m_pictures.clear();
 }
 
 namespace {
@@ -115,6 +133,63 @@ struct BarColumns {
     int ColumnOf(int anchor, int align) const { return Column[align].value(EdgeIndex(Values[align], anchor)); }
 };
 
+// The rows of the table printouts: the header lines printed once, the column titles, the
+// records and totals, the footer lines, each once however many pages and bars repeat it (the
+// bars' cells side by side in their rows); the page header and footer lines are left out.
+struct TableRows {
+    struct Key {
+        int Table, Section, Row;
+        bool operator<(const Key& o) const
+        {
+            return std::tie(Table, Section, Row) < std::tie(o.Table, o.Section, o.Row);
+        }
+    };
+    struct Row {
+        int Page = 0;   // where it first shows
+        QMap<int, int> Cells;   // column -> text
+    };
+    std::map<Key, Row> Rows;
+    QList<int> Widths;   // of the table columns
+
+    static int Section(TCellComment::TPart part)
+    {
+        switch (part) {
+        case TCellComment::cpHeader: return 0;
+        case TCellComment::cpTitle: return 1;
+        case TCellComment::cpBody:
+        case TCellComment::cpTotal: return 2;
+        case TCellComment::cpFooter: return 3;
+        default: return -1;
+        }
+    }
+
+    explicit TableRows(const QList<TGridText>& all)
+    {
+        QHash<quint32, int> order;   // tables in the order they first show
+        for (int i = 0; i < all.size(); ++i) {
+            const TGridText& t = all[i];
+            const int section = Section(t.Part);
+            if (section < 0) {
+                continue;
+            }
+            const int table = int(order.value(t.Table, int(order.size())));
+            order.insert(t.Table, table);
+            const auto [at, added] = Rows.try_emplace(Key{table, section, t.Row});
+            if (added) {
+                at->second.Page = t.Page;
+            }
+            const int column = std::max(0, t.Column);
+            at->second.Cells.insert(column, at->second.Cells.value(column, i));
+            if (t.Column >= 0 && section != 0 && section != 3) {
+                if (Widths.size() <= column) {
+                    Widths.resize(column + 1, 0);
+                }
+                Widths[column] = std::max(Widths[column], t.Box.Right - t.Box.Left);
+            }
+        }
+    }
+};
+
 }   // namespace
 
 TExportGrid::TExportGrid(const TGridTexts& texts)
@@ -125,14 +200,16 @@ TExportGrid::TExportGrid(const TGridTexts& texts)
         bars = std::max(bars, t.Bar + 1);
     }
     QList<BarColumns> columns(bars);
-    QList<int> anchors;
-    anchors.reserve(all.size());
-    QMap<int, QList<int>> byPage;   // page -> its texts, in drawing order
+    QList<int> anchors(all.size(), 0);
+    QMap<int, QList<int>> byPage;   // page -> its report texts, in drawing order
     const auto alignOf = [&](const TGridText& t) { return int(texts.Styles.at(t.Style).Align); };
     for (int i = 0; i < all.size(); ++i) {
+        if (all[i].Part != TCellComment::cpElement) {
+            continue;
+        }
         const int align = alignOf(all[i]);
-        anchors.append(Anchor(all[i], TCellComment::TAlign(align)));
-        columns[all[i].Bar].Values[align].append(anchors.last());
+        anchors[i] = Anchor(all[i], TCellComment::TAlign(align));
+        columns[all[i].Bar].Values[align].append(anchors[i]);
         byPage[all[i].Page].append(i);
     }
     QList<int> offset(bars, 0);
@@ -145,14 +222,34 @@ TExportGrid::TExportGrid(const TGridTexts& texts)
         }
     }
     // The last column of a bar is as wide as its widest text.
-    QList<int> column(all.size());
-    for (int i = 0; i < all.size(); ++i) {
-        const TGridText& t = all[i];
-        const int c = columns[t.Bar].ColumnOf(anchors[i], alignOf(t));
-        column[i] = offset[t.Bar] + c;
-        if (c == columns[t.Bar].Positions.size() - 1) {
-            int& w = m_columnWidths[column[i]];
-            w = std::max(w, t.Box.Right - t.Box.Left);
+    QList<int> column(all.size(), 0);
+    for (auto p = byPage.cbegin(); p != byPage.cend(); ++p) {
+        for (int i : p.value()) {
+            const TGridText& t = all[i];
+            const int c = columns[t.Bar].ColumnOf(anchors[i], alignOf(t));
+            column[i] = offset[t.Bar] + c;
+            if (c == columns[t.Bar].Positions.size() - 1) {
+                int& w = m_columnWidths[column[i]];
+                w = std::max(w, t.Box.Right - t.Box.Left);
+            }
+        }
+    }
+
+    // The table printouts keep their own columns.
+    const TableRows table(all);
+    if (m_columnWidths.size() < table.Widths.size()) {
+        m_columnWidths.resize(table.Widths.size(), 0);
+    }
+    for (int c = 0; c < table.Widths.size(); ++c) {
+        m_columnWidths[c] = std::max(m_columnWidths[c], table.Widths[c]);
+    }
+    QMap<int, QList<const TableRows::Row*>> tableRows;   // page -> the table rows first shown on it
+    for (const auto& [key, row] : table.Rows) {
+        tableRows[row.Page].append(&row);
+        byPage[row.Page];   // the page has rows
+        int last = row.Cells.isEmpty() ? 0 : row.Cells.lastKey();
+        if (m_columnWidths.size() <= last) {
+            m_columnWidths.resize(last + 1, 0);
         }
     }
 
@@ -184,6 +281,14 @@ TExportGrid::TExportGrid(const TGridTexts& texts)
         std::sort(page.Cells.begin(), page.Cells.end(), [](const TGridCell& a, const TGridCell& b) {
             return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col;
         });
+        // Below the page's report texts, the table rows it shows first, in the table's order.
+        for (const TableRows::Row* row : tableRows.value(p.key())) {
+            const int r = page.Rows++;
+            page.RowTops.append(all[row->Cells.first()].Box.Top);
+            for (auto c = row->Cells.cbegin(); c != row->Cells.cend(); ++c) {
+                page.Cells.append({r, c.key(), c.value(), all[c.value()].Text, false});
+            }
+        }
         m_pages.append(std::move(page));
     }
 }

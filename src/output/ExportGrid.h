@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <memory>
 
 namespace Bxr {
 
@@ -30,30 +31,62 @@ struct BXR_EXPORT TGridStyle {
 };
 BXR_EXPORT size_t qHash(const TGridStyle& s, size_t seed = 0);
 
-// One text of a page: an element's value (all its lines) or a text record of its own.
+// One text of a page: an element's value (all its lines), a cell of a table printout, or a
+// text record of its own.
 struct BXR_EXPORT TGridText {
     int Page = 0;
     int Bar = 0;
     TRect Box;   // the element's rectangle, or the text's own bounds
-    QString Text;   // as shown
+    QString Text;   // as shown; a table cell's whole text
     int Style = 0;   // index into the styles
     TCellComment::TKind Kind = TCellComment::ckText;
     double Raw = 0;
     int Format = -1;   // index into the format codes, -1 for none
+    int Picture = -1;   // index into the pictures, -1 for none
+    // Where a cell of a table printout belongs (TCellComment); cpElement for everything else.
+    TCellComment::TPart Part = TCellComment::cpElement;
+    quint32 Table = 0;
+    int Column = -1;
+    int Row = 0;
 };
 
-// The texts of a document, in drawing order, with their styles and format codes.
+// The texts of a document, in drawing order, with their styles, format codes and pictures.
 struct BXR_EXPORT TGridTexts {
     QList<TGridText> Texts;
     QList<TGridStyle> Styles;
     QStringList Formats;
+    QStringList Pictures;
     int StyleIndex(const TGridStyle& style);
     int FormatIndex(const QString& codes);
+    int PictureIndex(const QString& picture);
     void Clear();
 
 private:
     QHash<TGridStyle, int> m_styles;
     QHash<QString, int> m_formats;
+    QHash<QString, int> m_pictures;
+};
+
+class TMetafileRecord;
+class TMetafileHandleTable;
+
+// Gathers the texts of the pages as the exports replay their records: each text with its font
+// and colour, and with the value note recorded before it (CellComment.h). The lines of one
+// element's value make one text; a table cell is its note's whole text.
+class BXR_EXPORT TGridCollector {
+public:
+    TGridCollector();
+    ~TGridCollector();
+    void NewPage(int Page, int Bar);
+    void Record(const TMetafileRecord& Record, const TMetafileHandleTable& Handles);
+    TGridTexts& Texts() { return m_texts; }
+    const TGridTexts& Texts() const { return m_texts; }
+    void Clear();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+    TGridTexts m_texts;
 };
 
 struct BXR_EXPORT TGridCell {

@@ -7,8 +7,11 @@
 #include "print/PrintBx.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QLocale>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <cmath>
 
 namespace Bxr {
@@ -22,19 +25,25 @@ struct TBxrExportToHTML::PageState {
     quint32 TextColor = 0;
 };
 
-TBxrExportToHTML::TBxrExportToHTML(QObject* parent) : TBxrExport(parent) {}
+TBxrExportToHTML::TBxrExportToHTML(QObject* parent) : TBxrExport(parent), m_cells(std::make_unique<TGridCollector>())
+{
+}
 TBxrExportToHTML::~TBxrExportToHTML() = default;
 
 void TBxrExportToHTML::StartExport()
 {
     m_page.reset();
     m_pages.clear();
+    m_pageTables.clear();
+    m_cells->Clear();
 }
 
 void TBxrExportToHTML::EndExport()
 {
     m_page.reset();
     m_pages.clear();
+    m_pageTables.clear();
+    m_cells->Clear();
 }
 
 namespace {
@@ -91,6 +100,8 @@ void TBxrExportToHTML::NewPage(int Page, int Bar)
     if (m_pages.isEmpty()) {
         m_paper = m_page->Size;
     }
+    m_cells->NewPage(Page, Bar);
+    m_pageCells = int(m_cells->Texts().Texts.size());
     m_page->Shapes.SetWidth(m_page->Size.width());
     m_page->Shapes.SetHeight(m_page->Size.height());
     m_page->Canvas = std::make_unique<TMetafileCanvas>(&m_page->Shapes);
@@ -101,6 +112,7 @@ void TBxrExportToHTML::ExportEMFRecord(const TMetafileRecord& Record, const TMet
     if (!m_page) {
         return;
     }
+    m_cells->Record(Record, Handles);
     PageState& p = *m_page;
     if (Record.Type() == EMR_SETTEXTCOLOR) {
         const quint32 c = Record.U32(8);
@@ -166,6 +178,20 @@ void TBxrExportToHTML::FinishPage()
     }
     PageState& p = *m_page;
     p.Canvas.reset();   // completes the shapes' metafile
+    // A page of a table printout is written with its table; the texts of other pages are not
+    // needed beyond their markup.
+    QList<TGridText>& texts = m_cells->Texts().Texts;
+    quint32 table = 0;
+    for (int i = m_pageCells; i < texts.size() && !table; ++i) {
+        table = texts[i].Part != TCellComment::cpElement ? texts[i].Table : 0;
+    }
+    if (table) {
+        m_pages.append(QByteArray());
+        m_pageTables.append(table);
+        m_page.reset();
+        return;
+    }
+    texts.resize(m_pageCells);
     QByteArray svg;
     {
         QBuffer buffer(&svg);
@@ -191,7 +217,121 @@ void TBxrExportToHTML::FinishPage()
     page += p.Texts.toUtf8();
     page += "</div>\n";
     m_pages.append(page);
+    m_pageTables.append(0);
     m_page.reset();
+}
+
+namespace {
+
+QString CssStyle(const TGridStyle& s)
+{
+    QString css = QStringLiteral("font:%1%2%3pt '%4',sans-serif;color:%5;text-align:%6")
+                      .arg(s.Italic ? QStringLiteral("italic ") : QString(), s.Bold ? QStringLiteral("bold ") : QString(),
+                           QString::number(s.SizePt > 0 ? s.SizePt : 10),
+                           QString(s.Face).remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char('<')),
+                           CssColor(s.Color),
+                           s.Align == TCellComment::caRight        ? QStringLiteral("right")
+                               : s.Align == TCellComment::caCenter ? QStringLiteral("center")
+                                                                   : QStringLiteral("left"));
+    if (s.Underline) {
+        css += QStringLiteral(";text-decoration:underline");
+    }
+    if (s.Fill != 0xFFFFFFFF) {
+        css += QStringLiteral(";background:%1").arg(CssColor(s.Fill));
+    }
+    return css;
+}
+
+// The value of a typed cell for programs that read the page: numbers as they are, date-times
+// in ISO 8601.
+QString DataValue(const TGridText& t)
+{
+    if (t.Kind == TCellComment::ckNumber && std::isfinite(t.Raw)) {
+        return QString::number(t.Raw, 'g', QLocale::FloatingPointShortest);
+    }
+    if (t.Kind == TCellComment::ckDateTime && std::isfinite(t.Raw) && std::abs(t.Raw) < 3e6) {
+        const double whole = std::floor(t.Raw);
+        const qint64 ms = qint64(std::llround((t.Raw - whole) * 86400000.0));
+        const QDateTime at = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addDays(qint64(whole)).addMSecs(ms);
+        return ms == 0 ? at.date().toString(Qt::ISODate) : at.toString(Qt::ISODate);
+    }
+    return QString();
+}
+
+}   // namespace
+
+QByteArray TBxrExportToHTML::TableMarkup(quint32 Table, const TExportGrid& Grid, const TGridTexts& Texts) const
+{
+    struct Row {
+        TCellComment::TPart Part;
+        QList<const TGridCell*> Cells;
+    };
+    QList<Row> rows;
+    int columns = 0;
+    for (const TGridPage& page : Grid.Pages()) {
+        int last = -1;
+        for (const TGridCell& cell : page.Cells) {
+            const TGridText& t = Texts.Texts.at(cell.Text);
+            if (t.Part == TCellComment::cpElement || t.Table != Table) {
+                continue;
+            }
+            if (cell.Row != last) {
+                rows.append(Row{t.Part, {}});
+                last = cell.Row;
+            }
+            rows.last().Cells.append(&cell);
+            if (t.Part != TCellComment::cpHeader && t.Part != TCellComment::cpFooter) {
+                columns = std::max(columns, cell.Col + 1);
+            }
+        }
+    }
+    QString out = QStringLiteral("<section class=\"q\">\n");
+    const auto line = [&](const Row& r) {
+        for (const TGridCell* c : r.Cells) {
+            const TGridText& t = Texts.Texts.at(c->Text);
+            out += QStringLiteral("<p class=\"s%1\">%2</p>\n").arg(t.Style).arg(HtmlText(c->Shown));
+        }
+    };
+    int at = 0;
+    for (; at < rows.size() && rows[at].Part == TCellComment::cpHeader; ++at) {
+        line(rows[at]);
+    }
+    out += QStringLiteral("<table>\n");
+    bool head = at < rows.size() && rows[at].Part == TCellComment::cpTitle;
+    out += head ? QStringLiteral("<thead>\n") : QStringLiteral("<tbody>\n");
+    for (; at < rows.size() && rows[at].Part != TCellComment::cpFooter; ++at) {
+        const Row& r = rows[at];
+        if (head && r.Part != TCellComment::cpTitle) {
+            out += QStringLiteral("</thead>\n<tbody>\n");
+            head = false;
+        }
+        const QString cellTag = r.Part == TCellComment::cpTitle ? QStringLiteral("th") : QStringLiteral("td");
+        out += r.Part == TCellComment::cpTotal ? QStringLiteral("<tr class=\"total\">") : QStringLiteral("<tr>");
+        int col = 0;
+        for (const TGridCell* c : r.Cells) {
+            for (; col < c->Col; ++col) {
+                out += QStringLiteral("<%1></%1>").arg(cellTag);
+            }
+            const TGridText& t = Texts.Texts.at(c->Text);
+            const QString value = DataValue(t);
+            out += QStringLiteral("<%1 class=\"s%2\"%3>%4</%1>")
+                       .arg(cellTag)
+                       .arg(t.Style)
+                       .arg(value.isEmpty() ? QString() : QStringLiteral(" data-value=\"%1\"").arg(value))
+                       .arg(HtmlText(c->Shown));
+            ++col;
+        }
+        for (; col < columns; ++col) {
+            out += QStringLiteral("<%1></%1>").arg(cellTag);
+        }
+        out += QStringLiteral("</tr>\n");
+    }
+    out += head ? QStringLiteral("</thead>\n</table>\n") : QStringLiteral("</tbody>\n</table>\n");
+    for (; at < rows.size(); ++at) {
+        line(rows[at]);
+    }
+    out += QStringLiteral("</section>\n");
+    return out.toUtf8();
 }
 
 void TBxrExportToHTML::SaveToFile(const QString& FileName)
@@ -210,17 +350,41 @@ void TBxrExportToHTML::SaveToFile(const QString& FileName)
             ".c{position:absolute;overflow:hidden}\n"
             "@page{size:%2 %3;margin:0}\n"
             "@media print{body{background:none}.p{margin:0;box-shadow:none;break-after:page}}\n"
-            "</style>\n</head>\n<body>\n")
+            ".q{background:#fff;margin:16px auto;padding:16px;width:max-content;max-width:none;"
+            "box-shadow:0 0 6px rgba(0,0,0,.5)}\n"
+            ".q table{border-collapse:collapse}\n"
+            ".q td,.q th{border:1px solid #808080;padding:2px 4px;vertical-align:top;white-space:pre-wrap}\n"
+            ".q p{margin:0;white-space:pre-wrap}\n"
+            "@media print{.q{margin:0;padding:0;box-shadow:none}.q thead{display:table-header-group}}\n")
             .arg(HtmlText(title), Px(paper.width()), Px(paper.height()))
             .toUtf8();
+    const TGridTexts& texts = m_cells->Texts();
+    const bool tables = std::any_of(m_pageTables.begin(), m_pageTables.end(), [](quint32 t) { return t != 0; });
+    std::unique_ptr<TExportGrid> grid;
+    if (tables) {
+        grid = std::make_unique<TExportGrid>(texts);
+        for (int i = 0; i < texts.Styles.size(); ++i) {
+            head += QStringLiteral(".s%1{%2}\n").arg(i).arg(CssStyle(texts.Styles[i])).toUtf8();
+        }
+    }
+    head += "</style>\n</head>\n<body>\n";
     TOutputFile file(FileName);
     file.Write(head);
-    for (const QByteArray& page : m_pages) {
-        file.Write(page);
+    QList<quint32> written;
+    for (int i = 0; i < m_pages.size(); ++i) {
+        const quint32 table = m_pageTables.value(i);
+        if (!table) {
+            file.Write(m_pages[i]);
+        } else if (!written.contains(table)) {
+            written.append(table);
+            file.Write(TableMarkup(table, *grid, texts));
+        }
     }
     file.Write("</body>\n</html>\n");
     file.Commit();
     m_pages.clear();
+    m_pageTables.clear();
+    m_cells->Texts().Clear();
     m_paper = QSize();
 }
 

@@ -14,7 +14,8 @@
 namespace Bxr {
 
 // Collects the texts of the exported pages, with the element values the report recorded
-// beside them (platform/graphics/CellComment.h); SaveToFile hands them to WriteCells.
+// beside them (platform/graphics/CellComment.h); SaveToFile hands them to WriteCells. The
+// cells of a table printout keep the table's own rows and columns (ExportGrid.h).
 class BXR_EXPORT TBxrExportCells : public TBxrExport {
     Q_OBJECT
 public:
@@ -27,16 +28,14 @@ public:
     void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int Objects) override;
     void SaveToFile(const QString& FileName) override;
 
-    const TGridTexts& Texts() const { return m_texts; }
+    const TGridTexts& Texts() const;
 
 protected:
     // Writes the texts collected for one SaveToFile call (maybe none); raises EInOutError.
     virtual void WriteCells(const QString& FileName, const TGridTexts& Texts) = 0;
 
 private:
-    struct State;
-    std::unique_ptr<State> m_state;
-    TGridTexts m_texts;
+    std::unique_ptr<TGridCollector> m_collector;
 };
 
 // An Excel workbook: one sheet for the whole document, or one per page with SheetPerPage.
@@ -89,7 +88,9 @@ private:
 
 // One self-contained HTML file (or one per page with separate files): pages one below another
 // at their paper size, texts as positioned, selectable text in the page's fonts, shapes and
-// images as inline SVG under them; prints one page to a sheet.
+// images as inline SVG under them; prints one page to a sheet. The pages of a table printout
+// become one HTML table instead: its header lines, the column titles, a row per record and
+// total, its footer lines, in the cells' fonts; the bars' columns side by side.
 class BXR_EXPORT TBxrExportToHTML : public TBxrExport {
     Q_OBJECT
 public:
@@ -105,8 +106,12 @@ public:
 private:
     struct PageState;
     void FinishPage();
+    QByteArray TableMarkup(quint32 Table, const TExportGrid& Grid, const TGridTexts& Texts) const;
     std::unique_ptr<PageState> m_page;
     QList<QByteArray> m_pages;   // the finished pages' markup
+    QList<quint32> m_pageTables;   // per page: the table printout it shows, or 0
+    std::unique_ptr<TGridCollector> m_cells;   // the texts of the table printouts' pages
+    int m_pageCells = 0;   // where the current page's texts start
     QSize m_paper;   // of the first page in the file
 };
 
