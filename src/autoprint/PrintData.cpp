@@ -5,6 +5,7 @@
 #include "expr/FormatCodes.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/component/Filer.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/data/DataSet.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
@@ -470,13 +471,18 @@ void TBxPrintData::PrintGroups(bool AtEnd, int RowHeight)
             TCellComment cell;
             cell.Part = TCellComment::cpTotal;
             cell.Row = m_tableRow;
+            // A total alone in its cell is a number (the running values are kept as texts).
             const bool valueOnly = calc->FieldColNum() == b.Index && calc->CaptionColNum() != b.Index;
-            if (valueOnly && calc->CurValue.isNumeric() && std::isfinite(calc->CurValue.toDouble())) {
-                cell.Kind = TCellComment::ckNumber;
-                cell.Raw = calc->CurValue.toDouble();
-            } else if (valueOnly && calc->CurValue.type() == VarType::DateTime) {
+            double raw = 0;
+            if (valueOnly && calc->CurValue.type() == VarType::DateTime) {
                 cell.Kind = TCellComment::ckDateTime;
                 cell.Raw = calc->CurValue.toDouble();
+            } else if (valueOnly &&
+                       (calc->CurValue.isNumeric() ? (raw = calc->CurValue.toDouble(), true)
+                                                   : TryStrToFloat(calc->CurValue.toString(), raw)) &&
+                       std::isfinite(raw)) {
+                cell.Kind = TCellComment::ckNumber;
+                cell.Raw = raw;
             }
             DrawCell(b.Index, text, calc->Font(), calc->Alignment(), calc->WordWrap(), RowHeight, cell);
             if (calc->FieldColNum() == b.Index) {

@@ -187,6 +187,19 @@ struct TableRows {
                 Widths[column] = std::max(Widths[column], t.Box.Right - t.Box.Left);
             }
         }
+        // A record or a line with nothing to show is still a row (an empty line of a text).
+        Key last{-1, -1, -1};
+        int page = 0;
+        for (auto it = Rows.begin(); it != Rows.end(); ++it) {
+            const Key& k = it->first;
+            if (k.Section == 2 && last.Table == k.Table && last.Section == 2) {
+                for (int r = last.Row + 1; r < k.Row; ++r) {
+                    Rows.try_emplace(Key{k.Table, 2, r}).first->second.Page = page;
+                }
+            }
+            last = k;
+            page = it->second.Page;
+        }
     }
 };
 
@@ -247,7 +260,7 @@ TExportGrid::TExportGrid(const TGridTexts& texts)
     for (const auto& [key, row] : table.Rows) {
         tableRows[row.Page].append(&row);
         byPage[row.Page];   // the page has rows
-        int last = row.Cells.isEmpty() ? 0 : row.Cells.lastKey();
+        const int last = row.Cells.isEmpty() ? 0 : row.Cells.lastKey();
         if (m_columnWidths.size() <= last) {
             m_columnWidths.resize(last + 1, 0);
         }
@@ -284,7 +297,7 @@ TExportGrid::TExportGrid(const TGridTexts& texts)
         // Below the page's report texts, the table rows it shows first, in the table's order.
         for (const TableRows::Row* row : tableRows.value(p.key())) {
             const int r = page.Rows++;
-            page.RowTops.append(all[row->Cells.first()].Box.Top);
+            page.RowTops.append(row->Cells.isEmpty() ? page.RowTops.value(r - 1) : all[row->Cells.first()].Box.Top);
             for (auto c = row->Cells.cbegin(); c != row->Cells.cend(); ++c) {
                 page.Cells.append({r, c.key(), c.value(), all[c.value()].Text, false});
             }
