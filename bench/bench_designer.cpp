@@ -1,7 +1,7 @@
 // Opens reports of 20 bands on the designer's surface and drags 50 selected elements across
 // it, printing the time to show the surface and the time per mouse move (event and repaint).
 // Usage: bench_designer [elements per band ...]   (default: 25, that is 500 elements, and 500)
-#include "designer/BxDesign.h"
+#include "designer/DesignerWindow.h"
 #include "designer/DesignSurface.h"
 #include "report/Report.h"
 

@@ -4,7 +4,7 @@
 //
 //     bench_expr [CALLS [plain|sum|fresh]]   (the second argument runs one case only)
 
-#include "expr/BxrPars.h"
+#include "expr/ExprParser.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/MemDataSet.h"
 

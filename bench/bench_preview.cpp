@@ -4,7 +4,7 @@
 // paint (median and worst) and pages per second.
 //
 //     bench_preview [ROWS]     (default 100000; QT_SCALE_FACTOR=2 measures a high-density screen)
-#include "output/gui/BxrView.h"
+#include "output/gui/PageView.h"
 #include "output/gui/Preview.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"

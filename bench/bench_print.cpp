@@ -3,7 +3,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/printer/Printer.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

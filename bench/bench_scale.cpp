@@ -6,12 +6,22 @@
 //     bench_scale grouped [--jobs N] [ROWS...]  default 100000 1000000 (ratio of the last to the
 //                                     first) on every core; sizes from 5,000,000 rows run once
 //     bench_scale png [PAGES]         default 1000 pages at 150 dpi, --jobs 1 against --jobs 4
+//     bench_scale table [ROWS...]     default 10000 100000 1000000: bxr on every core and with
+//                                     --jobs 1 against the floor (the same pages drawn straight
+//                                     with QPainter onto QPdfWriter, after a first pass that only
+//                                     counts pages), one markdown table; bench/run-table.sh runs it
+//     bench_scale formats [ROWS]      default 1000000: every export format once, time and peak
+//     bench_scale --floor DB PDF      the floor alone (run as a child process)
 //     bench_scale --files DIR ROWS    only writes DIR/rows.db and DIR/grouped.bxr
 #include "BenchRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QThread>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -228,12 +238,205 @@ int RunPng(int pages)
     return 0;
 }
 
+// ---- the floor ---------------------------------------------------------------------------------
+
+// The grouped report's bands (pixels at 96 per inch) and its columns, as GroupedReport has them.
+constexpr int pageHeaderHeight = 22, groupHeaderHeight = 20, detailHeight = 18, groupFooterHeight = 22,
+              pageFooterHeight = 20;
+struct FloorColumn {
+    int left, width;
+    bool right;
+};
+const FloorColumn floorColumns[] = {{0, 60, true}, {70, 220, false}, {300, 160, false}, {470, 80, true}, {560, 110, true}};
+const char* const floorHeadings[] = {"No.", "Customer", "City", "Quantity", "Amount"};
+
+// The page breaks of the grouped layout: a band that does not fit above the page footer starts
+// a new page. Draw is null on the first pass, which only counts pages.
+struct FloorLayout {
+    int bottom = 0;   // of the page's printable area
+    int y = 0;
+    int pages = 0;
+    int pageCount = 0;   // from the first pass
+    QPdfWriter* writer = nullptr;
+    QPainter* painter = nullptr;
+    QFont font, bold;
+
+    void Text(const QRect& r, bool right, const QString& s)
+    {
+        painter->drawText(r, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, s);
+    }
+    void EndPage()
+    {
+        if (!painter || pages == 0) return;
+        const int top = bottom - pageFooterHeight;
+        painter->setFont(bold);
+        Text(QRect(470, top + 1, 40, 16), false, QStringLiteral("Page"));
+        Text(QRect(570, top + 1, 20, 16), false, QStringLiteral("of"));
+        painter->setFont(font);
+        Text(QRect(510, top + 1, 50, 16), true, QString::number(pages));
+        Text(QRect(590, top + 1, 80, 16), true, QString::number(pageCount));
+    }
+    void NewPage()
+    {
+        EndPage();
+        if (painter && pages > 0) writer->newPage();
+        ++pages;
+        y = pageHeaderHeight;
+        if (!painter) return;
+        painter->setFont(bold);
+        for (int c = 0; c < 5; ++c)
+            Text(QRect(floorColumns[c].left, 1, floorColumns[c].width, 16), false, QLatin1String(floorHeadings[c]));
+        painter->setFont(font);
+    }
+    // Room for a band of Height: on this page, else on a new one; returns its top.
+    int Place(int height)
+    {
+        if (pages == 0 || y + height > bottom - pageFooterHeight) NewPage();
+        const int top = y;
+        y += height;
+        return top;
+    }
+};
+
+bool FloorPass(const QString& db, FloorLayout& l)
+{
+    {
+        QSqlDatabase con = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
+        con.setDatabaseName(db);
+        if (!con.open()) return false;
+        QSqlQuery q(con);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT id, region, name, city, quantity, amount FROM rows"))) return false;
+        QString region;
+        double sum = 0;
+        bool any = false;
+        const auto footer = [&] {
+            const int top = l.Place(groupFooterHeight);
+            if (l.painter) l.Text(QRect(560, top + 1, 110, 16), true, QString::number(sum, 'f', 2));
+        };
+        while (q.next()) {
+            const QString r = q.value(1).toString();
+            if (!any || r != region) {
+                if (any) footer();
+                region = r;
+                sum = 0;
+                const int top = l.Place(groupHeaderHeight);
+                if (l.painter) l.Text(QRect(0, top + 1, 300, 16), false, region);
+            }
+            any = true;
+            const double amount = q.value(5).toDouble();
+            sum += amount;
+            const int top = l.Place(detailHeight);
+            if (!l.painter) continue;
+            const QString cells[] = {q.value(0).toString(), q.value(2).toString(), q.value(3).toString(),
+                                     q.value(4).toString(), QString::number(amount, 'f', 2)};
+            for (int c = 0; c < 5; ++c)
+                l.Text(QRect(floorColumns[c].left, top + 1, floorColumns[c].width, 16), floorColumns[c].right, cells[c]);
+        }
+        if (any) footer();
+        l.EndPage();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("floor"));
+    return true;
+}
+
+int RunFloor(const QString& db, const QString& pdf)
+{
+    QPdfWriter writer(pdf);
+    writer.setResolution(96);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    FloorLayout count;
+    count.bottom = writer.pageLayout().paintRectPixels(96).height();
+    if (!FloorPass(db, count)) return 1;
+    QPainter p(&writer);
+    FloorLayout draw;
+    draw.bottom = count.bottom;
+    draw.pageCount = count.pages;
+    draw.writer = &writer;
+    draw.painter = &p;
+    draw.font = QFont(QStringLiteral("Arial"));
+    draw.font.setPixelSize(12);
+    draw.bold = draw.font;
+    draw.bold.setBold(true);
+    p.setFont(draw.font);
+    return FloorPass(db, draw) ? 0 : 1;
+}
+
+// ---- the table ---------------------------------------------------------------------------------
+
+QString Cell(const RunStats& s)
+{
+    if (s.failed) return QStringLiteral("failed");
+    return QStringLiteral("%1 s, %2 MB").arg(s.median, 0, 'f', 2).arg(s.peakKb / 1024.0, 0, 'f', 0);
+}
+
+int RunTable(const QList<qint64>& rowCounts)
+{
+    QTemporaryDir tmp;
+    const int cores = QThread::idealThreadCount();
+    const QString self = QCoreApplication::applicationFilePath();
+    std::printf("grouped report with \"Page n of m\", SQLite -> PDF; %d cores; medians of interleaved rounds\n", cores);
+    PrintLoad("before");
+    std::printf("\n| rows | this project (all cores) | --jobs 1 | floor | all cores / floor | --jobs 1 / floor |\n"
+                "|---|---|---|---|---|---|\n");
+    for (qint64 rows : rowCounts) {
+        const QDir dir(tmp.filePath(QString::number(rows)));
+        if (!QDir().mkpath(dir.path()) || !WriteFiles(dir, rows)) return 1;
+        const QList<QStringList> commands = {
+            Render(dir, dir.filePath(QStringLiteral("all.pdf"))), Render(dir, dir.filePath(QStringLiteral("one.pdf")), 1),
+            {self, QStringLiteral("--floor"), dir.filePath(QStringLiteral("rows.db")),
+             dir.filePath(QStringLiteral("floor.pdf"))}};
+        const int rounds = rows >= 1000000 ? 3 : 5;
+        const QList<RunStats> s = Interleave(commands, rounds);
+        const double floor = s[2].median;
+        std::printf("| %lld (%d rounds) | %s | %s | %s | %.2f | %.2f |\n", rows, rounds, qPrintable(Cell(s[0])),
+                    qPrintable(Cell(s[1])), qPrintable(Cell(s[2])), s[0].median / floor, s[1].median / floor);
+        std::fflush(stdout);
+        QDir(dir).removeRecursively();
+    }
+    PrintLoad("after");
+    return 0;
+}
+
+// Each export format once over the same rows, all cores: time and peak memory.
+int RunFormats(qint64 rows)
+{
+    QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    if (!WriteFiles(dir, rows)) return 1;
+    std::printf("grouped report, %lld rows, every format once on all cores\n", rows);
+    PrintLoad("before");
+    for (const char* ext : {"pdf", "txt", "csv", "xlsx", "html", "png", "svg"}) {
+        const QString sub = dir.filePath(QLatin1String(ext));
+        QDir().mkpath(sub);
+        const RunResult r = Run(Render(dir, sub + QStringLiteral("/out.") + QLatin1String(ext)));
+        std::printf("%-5s %8.2f s %8.1f MB peak%s\n", ext, r.seconds, r.peakKb / 1024.0, r.status ? "  FAILED" : "");
+        std::fflush(stdout);
+        QDir(sub).removeRecursively();
+    }
+    PrintLoad("after");
+    return 0;
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && QByteArray(argv[1]) == "--floor") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return RunFloor(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty() && args[0] == QLatin1String("table")) {
+        QList<qint64> rows;
+        for (int i = 1; i < args.size(); ++i) rows.append(args[i].toLongLong());
+        return RunTable(rows.isEmpty() ? QList<qint64>{10000, 100000, 1000000} : rows);
+    }
+    if (!args.isEmpty() && args[0] == QLatin1String("formats"))
+        return RunFormats(args.size() > 1 ? args[1].toLongLong() : 1000000);
     if (args.size() == 3 && args[0] == QLatin1String("--files"))
         return QDir().mkpath(args[1]) && WriteFiles(QDir(args[1]), args[2].toLongLong()) ? 0 : 1;
     if (!args.isEmpty() && args[0] == QLatin1String("grouped")) {
@@ -252,6 +455,6 @@ int main(int argc, char** argv)
         if (ok) return RunGrouped(rows.isEmpty() ? QList<qint64>{100000, 1000000} : rows, jobs);
     }
     if (!args.isEmpty() && args[0] == QLatin1String("png")) return RunPng(args.size() > 1 ? args[1].toInt() : 1000);
-    std::fprintf(stderr, "usage: bench_scale grouped [--jobs N] [ROWS...] | png [PAGES] | --files DIR ROWS\n");
+    std::fprintf(stderr, "usage: bench_scale grouped [--jobs N] [ROWS...] | png [PAGES] | table [ROWS...] | formats [ROWS] | --floor DB PDF | --files DIR ROWS\n");
     return 2;
 }

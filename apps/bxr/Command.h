@@ -41,6 +41,12 @@ public:
     explicit EUsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// Refuses a second use of an option that takes one value (`-o a.pdf -o b.pdf`): a silent
+// last-wins would write where the user did not look. Single: those options; Valued: the
+// options (repeatable or not) whose next argument is their value, so that a value is never
+// taken for an option. EUsageError naming the option.
+void RefuseRepeatedOptions(const QStringList& args, const QStringList& single, const QStringList& valued);
+
 class BxrCommandRegistry {
 public:
     static void Add(BxrCommand command);

@@ -4,33 +4,28 @@
 #include "Command.h"
 #include "ReportForms.h"
 
+#include "output/OutputFile.h"
 #include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
 #include "platform/component/TextForm.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Bxr;
 
 namespace {
-
-[[noreturn]] void Fail(const QString& message)
-{
-    throw std::runtime_error(message.toStdString());
-}
 
 QByteArray ReadFile(const QString& name)
 {
     return ReadReportBytes(name);
 }
 
+// As the exports write: a device or FIFO directly, through a link to its target, else in
+// place only when complete.
 void WriteFile(const QString& name, const QByteArray& data)
 {
-    QSaveFile out(name);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
-        Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(name, out.errorString()));
+    WriteExportFile(name, data);
 }
 
 QByteArray ReportFileBytes(const QByteArray& resource)

@@ -3,7 +3,7 @@
 #include "Command.h"
 
 #include "ReportForms.h"
-#include "designer/BxDesign.h"
+#include "designer/DesignerWindow.h"
 #include "platform/component/Filer.h"
 #include "platform/component/Resource.h"
 #include "platform/data/DataSet.h"
@@ -31,6 +31,7 @@ struct DesignOptions {
 DesignOptions ParseArgs(const QStringList& args)
 {
     DesignOptions o;
+    RefuseRepeatedOptions(args, {"--lang"}, {"--data"});
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--data")) {

@@ -2,7 +2,7 @@
 #include "Command.h"
 #include "ReportForms.h"
 
-#include "expr/BxrPars.h"
+#include "expr/ExprParser.h"
 #include "expr/FormatCodes.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataSource.h"
@@ -41,6 +41,7 @@ void UseLocale(const QString& name)
 EvalOptions ParseArgs(const QStringList& args)
 {
     EvalOptions o;
+    RefuseRepeatedOptions(args, {"--calc", "--format", "--locale"}, {"--data"});
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool option = a == QLatin1String("--data") || a == QLatin1String("--calc") ||
@@ -79,9 +80,10 @@ int runEval(const QStringList& args)
     TCalcRunning running;
     QStringList warned;   // each failure message once
     const auto evaluateOnce = [&]() {
-        QString error;
-        const Variant v =
-            GetCalculatedValue(&dataSets, o.expression, o.format, o.calc, prev, cur, {}, &running, &error);
+        QString error, nullWarning;
+        const Variant v = GetCalculatedValue(&dataSets, o.expression, o.format, o.calc, prev, cur, {}, &running,
+                                             &error, nullptr, &nullWarning);
+        if (error.isEmpty()) error = nullWarning;
         if (!error.isEmpty() && !warned.contains(error)) {
             warned.append(error);
             Out().flush();

@@ -11,6 +11,7 @@ namespace {
 int runFormat(const QStringList& args)
 {
     QStringList positional;
+    RefuseRepeatedOptions(args, {"--locale"}, {});
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] != QLatin1String("--locale")) {
             positional.append(args[i]);

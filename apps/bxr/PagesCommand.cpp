@@ -1,7 +1,7 @@
 // bxr pages LIST: the page numbers a page-range text names, one per line.
 #include "Command.h"
 
-#include "expr/BxrUtils.h"
+#include "expr/TextHelpers.h"
 
 using namespace Bxr;
 

@@ -24,6 +24,7 @@ struct PreviewArgs {
 PreviewArgs ParseArgs(const QStringList& args)
 {
     PreviewArgs a;
+    RefuseRepeatedOptions(args, {"--lang", "--locale", "--data-root"}, {"--data", "--param"});
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         const auto value = [&]() -> QString {
@@ -64,7 +65,7 @@ int runPreview(const QStringList& args)
     TComponent owner;
     TBxReport* report = LoadReportWithData(a.report, a.sources, a.params, &owner);
     UseLanguage(report->Language(), a.language);
-    report->SetTwoPass(a.twoPass);
+    if (a.twoPass) report->SetTwoPass(true);
     report->Preview();
     if (!report->DocumentReady()) throw std::runtime_error("the report made no pages");
     return 0;

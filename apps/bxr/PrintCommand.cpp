@@ -3,7 +3,7 @@
 #include "Command.h"
 #include "ReportForms.h"
 
-#include "expr/BxrUtils.h"
+#include "expr/TextHelpers.h"
 #include "output/PrintDocument.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataSource.h"
@@ -51,6 +51,8 @@ void ParsePageList(PrintArgs& a, const QString& list)
 PrintArgs ParseArgs(const QStringList& args)
 {
     PrintArgs a;
+    RefuseRepeatedOptions(args, {"--printer", "--copies", "--pages", "--lang", "--locale", "--data-root"},
+                          {"--data", "--param"});
     bool rangeSet = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -90,18 +92,6 @@ PrintArgs ParseArgs(const QStringList& args)
     return a;
 }
 
-// The report's main dataset: the one it names (resolved while loading), else the first given.
-// A named dataset that is not given is an error also when no --data is given at all.
-void BindDataSet(TBxReport* report, const QList<TDataSet*>& dataSets)
-{
-    if (report->DataSet()) return;
-    const QString named = report->UnresolvedName(QStringLiteral("DataSet"));
-    if (!named.isEmpty())
-        throw std::runtime_error(
-            QStringLiteral("The report's dataset \"%1\" is not given; add --data %1=SOURCE").arg(named).toStdString());
-    if (!dataSets.isEmpty()) report->SetDataSet(dataSets.first());
-}
-
 void TellWhere(const TBxPrintResult& r)
 {
     TPrinter& p = *Printer();
@@ -119,14 +109,10 @@ int runPrint(const QStringList& args)
 {
     const PrintArgs a = ParseArgs(args);
     TComponent owner;
-    // Created before the report is read, so that the report's references find them.
-    const TDataSetList dataSets = CreateDataSources(a.sources, &owner);
-    auto* report = new TBxReport(&owner);
-    report->LoadReport(a.report);
-    BindDataSet(report, dataSets);
-    InstallReportParams(report, a.params);
+    // As render reads it: the --data sets replace stored ones of their names, and a report
+    // that keeps its own data prints over it.
+    TBxReport* report = LoadReportWithData(a.report, a.sources, a.params, &owner);
     UseLanguage(report->Language(), a.language);
-    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
     WarnOfMissingGlyphs();
     report->SetAnimatedStatus(true);   // the progress line; silent unless asked for or on a terminal
     QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {

@@ -4,8 +4,8 @@
 #include "Command.h"
 #include "ReportForms.h"
 
-#include "expr/BxrUtils.h"
-#include "output/BxrExprt.h"
+#include "expr/TextHelpers.h"
+#include "output/ExportFilters.h"
 #include "output/ExportTables.h"
 #include "platform/core/ControlChars.h"
 #include "platform/core/FormatSettings.h"
@@ -125,6 +125,10 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
 RenderOptions ParseArgs(const QStringList& args)
 {
     RenderOptions o;
+    RefuseRepeatedOptions(args,
+                          {"-o", "--format", "--pages", "--dpi", "--sep", "--encoding", "--lang", "--locale", "--jobs",
+                           "--data-root"},
+                          {"--data", "--param"});
     for (int i = 0; i < args.size(); ++i) {
         if (args[i].startsWith('-') && args[i] != QLatin1String("-")) {
             ReadOption(args, i, o);
@@ -234,6 +238,9 @@ int runRender(const QStringList& args)
     UseLanguage(report->Language(), o.language);
     if (o.twoPass) report->SetTwoPass(true);
     report->SetAnimatedStatus(true);
+    // The export reads each page once, from the spill file as well as from memory: a small page
+    // cache is enough (the default 8 MiB serves a preview paging back and forth).
+    report->SetPageCacheBytes(qint64(1) << 20);
     QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
         Err() << "warning: " << EscapeControlChars(e.Text()) << '\n';
         Err().flush();

@@ -2,7 +2,7 @@
 // fitted columns, record numbers and totals, without a report design.
 #include "Command.h"
 #include "TableOutput.h"
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 
 #include "autoprint/AutoPrintTexts.h"
 #include "autoprint/PrintData.h"
@@ -40,6 +40,8 @@ const QList<QPair<QLatin1String, TCalcType>> kTotalOptions = {
 TableOptions ParseArgs(const QStringList& args)
 {
     TableOptions o;
+    RefuseRepeatedOptions(args, {"-o", "--format", "--paper", "--lang", "--locale", "--title", "--group"},
+                          {"--header", "--footer", "--sum"});
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (ReadTableOutputOption(args, i, o.output)) {

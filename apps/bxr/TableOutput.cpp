@@ -4,7 +4,7 @@
 #include "ReportForms.h"
 
 #include "autoprint/AutoPrint.h"
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "platform/core/FormatSettings.h"
 
 #include <QFileInfo>

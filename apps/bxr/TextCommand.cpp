@@ -2,7 +2,7 @@
 // lines or continuing them on further bars.
 #include "Command.h"
 #include "TableOutput.h"
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 
 #include "autoprint/PrintText.h"
 
@@ -18,6 +18,7 @@ int runText(const QStringList& args)
     QString file;
     bool wrap = false;
     bool oem = false;
+    RefuseRepeatedOptions(args, {"-o", "--format", "--paper", "--lang", "--locale"}, {});
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (ReadTableOutputOption(args, i, output)) {

@@ -3,6 +3,7 @@
 
 #include "platform/core/ControlChars.h"
 #include "platform/core/Exception.h"
+#include "platform/core/PendingFiles.h"
 #include "platform/core/Version.h"
 
 #include <QApplication>
@@ -146,6 +147,19 @@ int runCommand(const BxrCommand& command, const QStringList& args)
 }
 }   // namespace
 
+void RefuseRepeatedOptions(const QStringList& args, const QStringList& single, const QStringList& valued)
+{
+    QStringList seen;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (single.contains(a)) {
+            if (seen.contains(a)) throw EUsageError(QStringLiteral("%1 given more than once").arg(a));
+            seen << a;
+        }
+        if (single.contains(a) || valued.contains(a)) ++i;
+    }
+}
+
 void BxrCommandRegistry::Add(BxrCommand command)
 {
     commands().insert(command.name, std::move(command));
@@ -187,6 +201,8 @@ int main(int argc, char** argv)
     // --verbose, anywhere on the line, shows Qt's own messages.
     qtMessages().verbose = args.removeAll(QStringLiteral("--verbose")) > 0;
     qInstallMessageHandler(handleQtMessage);
+    // Ctrl+C, kill or a closed terminal: no hidden temporary file is left beside the output.
+    RemovePendingFilesOnSignals();
     if (args.isEmpty()) {
         printHelp(Err());
         return 2;

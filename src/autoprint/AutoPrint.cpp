@@ -223,10 +223,16 @@ bool TBxAutoPrint::EvaluateMacro(QString& S, TAlignment& Alignment, TBevels& Bev
             i += 2;
             break;
         case 'P':
+            if (modifier == QLatin1Char('C')) {
+                NotePageCountRead();
+            }
             out += QString::number(modifier == QLatin1Char('C') ? GetNumPages() : CurPage() + 1);
             i += 3;
             break;
         case 'B':
+            if (modifier == QLatin1Char('C')) {
+                NotePageCountRead();
+            }
             out += QString::number(modifier == QLatin1Char('C') ? GetNumBars() : CurBar() + 1);
             i += 3;
             break;

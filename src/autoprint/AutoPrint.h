@@ -10,7 +10,7 @@
 
 #include "platform/core/BxrGlobal.h"
 #include "platform/graphics/CellComment.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 
 #include "platform/component/Alignment.h"
 #include "platform/component/Strings.h"

@@ -2,7 +2,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
-#include "print/BxProces.h"
+#include "print/Progress.h"
 
 namespace Bxr {
 

@@ -1,7 +1,7 @@
 #include "autoprint/PrintData.h"
 
 #include "autoprint/CellValues.h"
-#include "expr/BxrPars.h"
+#include "expr/ExprParser.h"
 #include "expr/FormatCodes.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/component/Filer.h"
@@ -11,7 +11,7 @@
 #include "platform/graphics/Metafile.h"
 #include "platform/grids/DBGrid.h"
 #include "platform/grids/GridDataSource.h"
-#include "print/BxProces.h"
+#include "print/Progress.h"
 
 #include <cmath>
 

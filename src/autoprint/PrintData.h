@@ -4,7 +4,7 @@
 // every bar), record numbers, the grid's selected rows only, and running totals at group
 // breaks and at the end.
 
-#include "autoprint/ACalculations.h"
+#include "autoprint/TableCalculations.h"
 #include "autoprint/AutoPrint.h"
 #include "autoprint/ColumnInfo.h"
 #include "platform/core/BxrGlobal.h"

@@ -4,7 +4,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
-#include "print/BxProces.h"
+#include "print/Progress.h"
 
 #include <QFile>
 #include <QStringDecoder>

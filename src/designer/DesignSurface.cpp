@@ -1,10 +1,10 @@
 #include "designer/DesignSurface.h"
 
-#include "controls/BxRuler.h"
-#include "designer/BxDesign.h"
+#include "controls/Ruler.h"
+#include "designer/DesignerWindow.h"
 #include "designer/DesignerHooks.h"
 #include "designer/DesignerOptions.h"
-#include "expr/BxrUtils.h"
+#include "expr/TextHelpers.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Graphics.h"
 #include "report/Registry.h"

@@ -6,8 +6,8 @@
 // kind, or a variable of the same type); otherwise the text is parsed again, and the answers
 // already obtained in this call are handed to that parse so that nobody is asked twice.
 
-#include "expr/BxrPars.h"
-#include "expr/BxrUtils.h"
+#include "expr/ExprParser.h"
+#include "expr/TextHelpers.h"
 #include "expr/FormatCodes.h"
 #include "expr/NumberText.h"
 
@@ -127,10 +127,12 @@ Variant Fold(TCalcType CalcType, const QString& S, const Variant& CurValue, TCal
 
 Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression, const QString& Format,
                            TCalcType CalcType, const Variant& PrevValue, const Variant& CurValue,
-                           const TGetVariableEvent& GetVariable, TCalcRunning* Running, QString* Error, Variant* Value)
+                           const TGetVariableEvent& GetVariable, TCalcRunning* Running, QString* Error, Variant* Value,
+                           QString* NullWarning)
 {
     if (Value) *Value = Variant::null();
     if (Error) Error->clear();
+    if (NullWarning) NullWarning->clear();
     if (!DataSets) return CurValue;
     // Without the caller's state a running value that is already there counts as one value.
     TCalcRunning local;
@@ -146,6 +148,8 @@ Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expressi
     Variant result;
     try {
         const Variant v = entry->Parser->Evaluate();
+        if (NullWarning && v.isNull() && entry->Parser->MetNullInArithmetic())
+            *NullWarning = QStringLiteral("Null value in arithmetic");
         const QString s = v.isNull() ? QString() : GetValueStr(v, Format);
         result = Fold(CalcType, s, CurValue, *Running);
         if (Value)

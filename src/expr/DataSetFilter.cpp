@@ -1,6 +1,6 @@
 // Dataset Filter texts are expressions: a record passes when the expression is true for it.
 
-#include "expr/BxrPars.h"
+#include "expr/ExprParser.h"
 
 #include <memory>
 

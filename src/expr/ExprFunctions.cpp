@@ -9,7 +9,8 @@ const char* const FunctionNames[] = {
     "UPPER", "LOWER",  "SUBSTRING", "IIF",     "TRIM",   "TRIMLEFT", "TRIMRIGHT", "YEAR",  "MONTH", "DAY",
     "HOUR",  "MINUTE", "SECOND",    "GETDATE", "DATE",   "TIME",     "SUM",       "MIN",   "MAX",   "AVG",
     "COUNT", "SIN",    "ARCSIN",    "COS",     "ARCCOS", "TAN",      "ARCTAN",    "EXP",   "FRAC",  "INT",
-    "ROUND", "LN",     "LOG",       "SQR",     "SQRT",   "ABS",      "POWER",     "RANDOM"};
+    "ROUND", "LN",     "LOG",       "SQR",     "SQRT",   "ABS",      "POWER",     "RANDOM",
+    "STR",   "FORMAT"};
 
 }   // namespace
 

@@ -47,6 +47,8 @@ enum TExprFunction {
     efABS,
     efPOWER,
     efRANDOM,
+    efSTR,   // the text of a value
+    efFORMAT,   // the text of a value under display format codes
     efCountAll   // COUNT(*)
 };
 

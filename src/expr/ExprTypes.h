@@ -97,7 +97,7 @@ enum TExprDataType {
     dtTable = 23
 };
 
-BXR_EXPORT bool IsNumericTag(TExprDataType t);   // smallint, integer, float, BCD
+BXR_EXPORT bool IsNumericTag(TExprDataType t);   // smallint, word, integer, large integer, float, BCD
 BXR_EXPORT bool IsTemporalTag(TExprDataType t);   // date, time, date-time
 BXR_EXPORT TExprDataType FieldTypeToExprType(TFieldType t);
 
@@ -127,7 +127,9 @@ struct BXR_EXPORT TExprNode {
     bool IsNumLiteral = false;   // a number written in the text
     bool HasNumber = false;   // ... and it reads as a number: NumValue holds it
     bool HasDate = false;   // a text read as a date and time: NumValue holds it
+    bool HasWhole = false;   // a number literal written as a whole number: WholeValue holds it
     double NumValue = 0.0;
+    qint64 WholeValue = 0;
     int Function = -1;   // TExprFunction of a function node
     int Depth = 1;   // height of the subtree, bounded by the parser
 };

@@ -1,6 +1,6 @@
 #include "expr/FormatCodes.h"
 
-#include "expr/BxrUtils.h"
+#include "expr/TextHelpers.h"
 #include "expr/NumberText.h"
 #include "platform/core/FormatSettings.h"
 

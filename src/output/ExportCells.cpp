@@ -22,17 +22,38 @@ struct TGridCollector::State {
 TGridCollector::TGridCollector() : m_state(std::make_unique<State>()) {}
 TGridCollector::~TGridCollector() = default;
 
-void TGridCollector::Clear()
-{
-    *m_state = State();
-    m_texts.Clear();
-}
-
 void TGridCollector::NewPage(int Page, int Bar)
 {
     *m_state = State();
     m_state->Page = Page;
     m_state->Bar = Bar;
+}
+
+TBxrExportCells::TBxrExportCells(QObject* parent) : TBxrExport(parent), m_collector(std::make_unique<TGridCollector>())
+{
+}
+TBxrExportCells::~TBxrExportCells() = default;
+
+void TBxrExportCells::StartExport()
+{
+    m_collector->NewPage(0, 0);
+    m_spool.Clear();
+}
+
+void TBxrExportCells::EndExport()
+{
+    m_spool.Clear();
+}
+
+void TBxrExportCells::NewPage(int Page, int Bar)
+{
+    m_spool.EndPage();
+    m_collector->NewPage(Page, Bar);
+}
+
+void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int)
+{
+    m_collector->Record(Record, Handles, m_spool.Current);
 }
 
 namespace {
@@ -54,7 +75,7 @@ bool Blank(const QString& s)
 
 }   // namespace
 
-void TGridCollector::Record(const TMetafileRecord& Record, const TMetafileHandleTable& Handles)
+void TGridCollector::Record(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, TGridTexts& Into)
 {
     State& s = *m_state;
     switch (Record.Type()) {
@@ -91,8 +112,8 @@ void TGridCollector::Record(const TMetafileRecord& Record, const TMetafileHandle
         own.Left <= box.Right + tol && own.Top <= box.Bottom + tol;
     if (ofComment && s.CommentText >= 0) {
         // the next line of the same element's value; a table cell holds its whole text already
-        if (!s.Comment.InTable()) {
-            m_texts.Texts[s.CommentText].Text += QLatin1Char('\n') + text.Text;
+        if (!s.Comment.InTable() && s.CommentText < Into.Texts.size()) {
+            Into.Texts[s.CommentText].Text += QLatin1Char('\n') + text.Text;
         }
         return;
     }
@@ -114,7 +135,7 @@ void TGridCollector::Record(const TMetafileRecord& Record, const TMetafileHandle
         t.Box = box;
         t.Kind = c.Kind;
         t.Raw = c.Raw;
-        t.Format = m_texts.FormatIndex(c.Format);
+        t.Format = Into.FormatIndex(c.Format);
         style.Align = c.Align;
         style.Fill = c.Fill;
         if (c.InTable()) {
@@ -122,54 +143,25 @@ void TGridCollector::Record(const TMetafileRecord& Record, const TMetafileHandle
             t.Table = c.Table;
             t.Column = c.Column;
             t.Row = c.Row;
-            t.Picture = m_texts.PictureIndex(c.Picture);
+            t.Picture = Into.PictureIndex(c.Picture);
             if (!c.Text.isEmpty()) {
                 t.Text = c.Text;
             }
         }
-        s.CommentText = int(m_texts.Texts.size());
+        s.CommentText = int(Into.Texts.size());
     } else {
         t.Box = own;
     }
-    t.Style = m_texts.StyleIndex(style);
-    m_texts.Texts.append(std::move(t));
-}
-
-TBxrExportCells::TBxrExportCells(QObject* parent) : TBxrExport(parent), m_collector(std::make_unique<TGridCollector>())
-{
-}
-TBxrExportCells::~TBxrExportCells() = default;
-
-const TGridTexts& TBxrExportCells::Texts() const
-{
-    return m_collector->Texts();
-}
-
-void TBxrExportCells::StartExport()
-{
-    m_collector->Clear();
-}
-
-void TBxrExportCells::EndExport()
-{
-    m_collector->Clear();
-}
-
-void TBxrExportCells::NewPage(int Page, int Bar)
-{
-    m_collector->NewPage(Page, Bar);
-}
-
-void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int)
-{
-    m_collector->Record(Record, Handles);
+    t.Style = Into.StyleIndex(style);
+    Into.Texts.append(std::move(t));
 }
 
 void TBxrExportCells::SaveToFile(const QString& FileName)
 {
     TBxrExport::SaveToFile(FileName);
-    WriteCells(FileName, m_collector->Texts());
-    m_collector->Texts().Clear();
+    m_spool.EndPage();
+    WriteCells(FileName, TExportGrid(m_spool));
+    m_spool.Clear();
 }
 
 }   // namespace Bxr

@@ -1,4 +1,5 @@
 #include "output/ExportTables.h"
+#include "output/SheetFormats.h"
 
 #include "output/OutputFile.h"
 
@@ -73,7 +74,7 @@ QString IsoDateTime(double days)
 QString RawText(const TGridText& t)
 {
     switch (t.Kind) {
-    case TCellComment::ckNumber: return QString::number(t.Raw, 'g', QLocale::FloatingPointShortest);
+    case TCellComment::ckNumber: return RawNumberText(t.Raw);
     case TCellComment::ckDateTime: return IsoDateTime(t.Raw);
     default: return t.Text;
     }
@@ -92,33 +93,35 @@ QString Field(const QString& s, QChar separator)
 
 }   // namespace
 
-QStringList TBxrExportToCSV::Lines(const TGridTexts& Texts) const
+void TBxrExportToCSV::ForEachLine(const TExportGrid& Grid, const std::function<void(const QString&)>& Each) const
 {
-    const TExportGrid grid(Texts);
-    const int columns = grid.Columns();
-    QStringList lines;
-    for (const TGridPage& page : grid.Pages()) {
+    const int columns = Grid.Columns();
+    Grid.ForEachPage([&](const TGridPage& page, const QList<TGridText>& texts) {
         int c = 0;
         for (int row = 0; row < page.Rows; ++row) {
             QStringList fields(columns);
             for (; c < page.Cells.size() && page.Cells[c].Row == row; ++c) {
                 const TGridCell& cell = page.Cells[c];
-                const QString value = m_raw && !cell.Joined ? RawText(Texts.Texts[cell.Text]) : cell.Shown;
+                const QString value = m_raw && !cell.Joined ? RawText(texts[cell.Text]) : cell.Shown;
                 fields[cell.Col] = Field(value, m_separator);
             }
-            lines.append(fields.join(m_separator));
+            Each(fields.join(m_separator));
         }
-    }
+    });
+}
+
+QStringList TBxrExportToCSV::Lines(const TGridTexts& Texts) const
+{
+    QStringList lines;
+    ForEachLine(TExportGrid(Texts), [&](const QString& line) { lines.append(line); });
     return lines;
 }
 
-void TBxrExportToCSV::WriteCells(const QString& FileName, const TGridTexts& Texts)
+void TBxrExportToCSV::WriteCells(const QString& FileName, const TExportGrid& Grid)
 {
     QStringEncoder encoder = EncoderFor(m_encoding);
     TOutputFile file(FileName);
-    for (const QString& line : Lines(Texts)) {
-        file.Write(encoder.encode(line + QLatin1String("\r\n")));
-    }
+    ForEachLine(Grid, [&](const QString& line) { file.Write(encoder.encode(line + QLatin1String("\r\n"))); });
     if (encoder.hasError()) {
         throw EInOutError(
             QStringLiteral("Cannot write file \"%1\": some texts have no characters in %2").arg(FileName, m_encoding));

@@ -1,8 +1,16 @@
 #include "output/ExportGrid.h"
 
+#include "output/ExportFilters.h"
+#include "platform/core/SpillFile.h"
+
+#include <QDataStream>
+#include <QIODevice>
 #include <QMap>
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <numeric>
+#include <set>
 #include <tuple>
 
 namespace Bxr {
@@ -101,42 +109,221 @@ int Anchor(const TGridText& t, const TCellComment::TAlign align)
     }
 }
 
-// The columns of one bar. The edges of each alignment are grouped apart, so that a right edge
-// and the left edge of the text beside it stay two columns; at one place a right edge comes
-// first, a left edge last.
-struct BarColumns {
-    QList<int> Values[3];   // by alignment: the texts' anchors, then the groups' edges
-    QList<int> Column[3];   // the column of each edge
-    QList<int> Positions;   // of the columns, in order
+// Where a text of a table printout goes: the lines printed once above the table, the column
+// titles, the records and totals, the lines printed once below it; -1 for the page header and
+// footer lines.
+int TableSection(TCellComment::TPart part)
+{
+    switch (part) {
+    case TCellComment::cpHeader: return 0;
+    case TCellComment::cpTitle: return 1;
+    case TCellComment::cpBody:
+    case TCellComment::cpTotal: return 2;
+    case TCellComment::cpFooter: return 3;
+    default: return -1;
+    }
+}
 
-    void Build()
+}   // namespace
+
+void TGridAnchors::Add(const TGridText& t, TCellComment::TAlign align)
+{
+    if (t.Part != TCellComment::cpElement) {
+        const int section = TableSection(t.Part);
+        const int column = std::max(0, t.Column);   // the lines around the table: the first
+        if (section >= 0 && TableWidths.size() <= column) {
+            TableWidths.resize(column + 1, 0);
+        }
+        if (t.Column >= 0 && (section == 1 || section == 2)) {
+            TableWidths[column] = std::max(TableWidths[column], t.Box.Right - t.Box.Left);
+        }
+        return;
+    }
+    if (t.Bar >= Bars.size()) {
+        Bars.resize(t.Bar + 1);
+    }
+    int& widest = Bars[t.Bar][align][Anchor(t, align)];
+    widest = std::max(widest, t.Box.Right - t.Box.Left);
+}
+
+// ---- the spool ------------------------------------------------------------------------------------
+
+TGridSpool::TGridSpool() = default;
+TGridSpool::~TGridSpool() = default;
+
+namespace {
+
+[[noreturn]] void SpoolFailed(int error)
+{
+    throw EInOutError(QStringLiteral("Cannot keep the texts of the pages in a temporary file: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(error))));
+}
+
+void WriteText(QDataStream& s, const TGridText& t)
+{
+    s << qint32(t.Page) << qint32(t.Bar) << qint32(t.Box.Left) << qint32(t.Box.Top) << qint32(t.Box.Right)
+      << qint32(t.Box.Bottom) << t.Text << qint32(t.Style) << qint32(t.Kind) << t.Raw << qint32(t.Format)
+      << quint8(t.Part);
+    if (t.Part != TCellComment::cpElement) {
+        s << qint32(t.Picture) << t.Table << qint32(t.Column) << qint32(t.Row);
+    }
+}
+
+TGridText ReadText(QDataStream& s)
+{
+    qint32 page, bar, left, top, right, bottom, style, kind, format;
+    quint8 part;
+    TGridText t;
+    s >> page >> bar >> left >> top >> right >> bottom >> t.Text >> style >> kind >> t.Raw >> format >> part;
+    t.Page = page;
+    t.Bar = bar;
+    t.Box = TRect(left, top, right, bottom);
+    t.Style = style;
+    t.Kind = TCellComment::TKind(kind);
+    t.Format = format;
+    t.Part = TCellComment::TPart(part);
+    if (t.Part != TCellComment::cpElement) {
+        qint32 picture, column, row;
+        s >> picture >> t.Table >> column >> row;
+        t.Picture = picture;
+        t.Column = column;
+        t.Row = row;
+    }
+    return t;
+}
+
+}   // namespace
+
+void TGridSpool::EndPage()
+{
+    if (Current.Texts.isEmpty()) {
+        return;
+    }
+    QByteArray bytes;
     {
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        s << qint32(Current.Texts.size());
+        for (const TGridText& t : Current.Texts) {
+            WriteText(s, t);
+            m_anchors.Add(t, Current.Styles.at(t.Style).Align);
+        }
+    }
+    if (!m_file) {
+        m_file = std::make_unique<TSpillFile>();
+    }
+    const qint64 at = m_file->Size();
+    if (const int error = m_file->Write(bytes.constData(), bytes.size(), at)) {
+        SpoolFailed(error);
+    }
+    m_pages[Current.Texts.first().Page].append({at, bytes.size()});
+    Current.Texts.clear();
+}
+
+void TGridSpool::Clear()
+{
+    Current.Clear();
+    m_file.reset();
+    m_pages.clear();
+    m_anchors = TGridAnchors();
+}
+
+QList<TGridText> TGridSpool::ReadPage(int Page) const
+{
+    QList<TGridText> texts;
+    for (const Chunk& c : m_pages.value(Page)) {
+        QByteArray bytes(c.Size, Qt::Uninitialized);
+        if (const int error = m_file->Read(bytes.data(), c.Size, c.Offset)) {
+            SpoolFailed(error);
+        }
+        QDataStream s(bytes);
+        qint32 count = 0;
+        s >> count;
+        texts.reserve(texts.size() + count);
+        for (qint32 i = 0; i < count; ++i) {
+            texts.append(ReadText(s));
+        }
+    }
+    return texts;
+}
+
+TGridTexts TGridSpool::ReadAll() const
+{
+    TGridTexts all;
+    for (const TGridStyle& style : Current.Styles) {
+        all.StyleIndex(style);
+    }
+    for (const QString& codes : Current.Formats) {
+        all.FormatIndex(codes);
+    }
+    for (const QString& picture : Current.Pictures) {
+        all.PictureIndex(picture);
+    }
+    for (int page : Pages()) {
+        all.Texts += ReadPage(page);
+    }
+    all.Texts += Current.Texts;
+    return all;
+}
+
+// ---- the grid -------------------------------------------------------------------------------------
+
+int TGridBarColumns::ColumnOf(int anchor, int align) const
+{
+    return Column[align].value(EdgeIndex(Edges[align], anchor));
+}
+
+// The columns of each bar. The edges of each alignment are grouped apart, so that a right edge
+// and the left edge of the text beside it stay two columns; at one place a right edge comes
+// first, a left edge last. The last column of a bar is as wide as its widest text.
+void TExportGrid::BuildColumns(const TGridAnchors& anchors)
+{
+    for (const auto& byAlign : anchors.Bars) {
+        TGridBarColumns bar;
         struct Edge {
             int At, Order, Align, Index;
         };
         QList<Edge> all;
         for (int a = 0; a < 3; ++a) {
-            Values[a] = Edges(Values[a]);
-            for (int i = 0; i < Values[a].size(); ++i) {
+            bar.Edges[a] = Edges(byAlign[a].keys());
+            for (int i = 0; i < bar.Edges[a].size(); ++i) {
                 const int order = a == TCellComment::caRight ? 0 : a == TCellComment::caCenter ? 1 : 2;
-                all.append({Values[a][i], order, a, i});
+                all.append({bar.Edges[a][i], order, a, i});
             }
-            Column[a] = QList<int>(Values[a].size(), 0);
+            bar.Column[a] = QList<int>(bar.Edges[a].size(), 0);
         }
         std::sort(all.begin(), all.end(),
                   [](const Edge& x, const Edge& y) { return x.At != y.At ? x.At < y.At : x.Order < y.Order; });
         for (int c = 0; c < all.size(); ++c) {
-            Column[all[c].Align][all[c].Index] = c;
-            Positions.append(all[c].At);
+            bar.Column[all[c].Align][all[c].Index] = c;
+            bar.Positions.append(all[c].At);
         }
+        m_barOffset.append(int(m_columnWidths.size()));
+        const QList<int>& at = bar.Positions;
+        for (int c = 0; c < at.size(); ++c) {
+            m_columnWidths.append(c + 1 < at.size() ? at[c + 1] - at[c] : 0);
+        }
+        for (int a = 0; a < 3; ++a) {
+            for (auto it = byAlign[a].cbegin(); it != byAlign[a].cend(); ++it) {
+                if (bar.ColumnOf(it.key(), a) == at.size() - 1) {
+                    int& w = m_columnWidths[m_barOffset.last() + int(at.size()) - 1];
+                    w = std::max(w, it.value());
+                }
+            }
+        }
+        m_bars.append(std::move(bar));
     }
-    int ColumnOf(int anchor, int align) const { return Column[align].value(EdgeIndex(Values[align], anchor)); }
-};
+    // The table printouts' columns from the left.
+    if (m_columnWidths.size() < anchors.TableWidths.size()) {
+        m_columnWidths.resize(anchors.TableWidths.size(), 0);
+    }
+    for (int c = 0; c < anchors.TableWidths.size(); ++c) {
+        m_columnWidths[c] = std::max(m_columnWidths[c], anchors.TableWidths[c]);
+    }
+}
 
-// The rows of the table printouts: the header lines printed once, the column titles, the
-// records and totals, the footer lines, each once however many pages and bars repeat it (the
-// bars' cells side by side in their rows); the page header and footer lines are left out.
-struct TableRows {
+// The rows of the table printouts shown so far, page after page: which tables came (in order),
+// which lines and title rows were written, the last record row of each table.
+struct TExportGrid::TableRows {
     struct Key {
         int Table, Section, Row;
         bool operator<(const Key& o) const
@@ -144,165 +331,128 @@ struct TableRows {
             return std::tie(Table, Section, Row) < std::tie(o.Table, o.Section, o.Row);
         }
     };
-    struct Row {
-        int Page = 0;   // where it first shows
-        QMap<int, int> Cells;   // column -> text
-    };
-    std::map<Key, Row> Rows;
-    QList<int> Widths;   // of the table columns
+    QHash<quint32, int> Order;
+    std::set<Key> Written;   // header and footer lines, title rows
+    QHash<int, int> LastBody;   // table -> its last record or total row written
+    int Columns = 0;   // the grid's
 
-    static int Section(TCellComment::TPart part)
+    // Adds to the page the rows of its table texts that no page before showed.
+    void AddTo(TGridPage& page, const QList<TGridText>& all, const QList<int>& indexes)
     {
-        switch (part) {
-        case TCellComment::cpHeader: return 0;
-        case TCellComment::cpTitle: return 1;
-        case TCellComment::cpBody:
-        case TCellComment::cpTotal: return 2;
-        case TCellComment::cpFooter: return 3;
-        default: return -1;
-        }
-    }
-
-    explicit TableRows(const QList<TGridText>& all)
-    {
-        QHash<quint32, int> order;   // tables in the order they first show
-        for (int i = 0; i < all.size(); ++i) {
+        std::map<Key, QMap<int, int>> rows;   // the page's rows: column -> text
+        for (int i : indexes) {
             const TGridText& t = all[i];
-            const int section = Section(t.Part);
+            const int section = TableSection(t.Part);
             if (section < 0) {
-                continue;
+                continue;   // the page header and footer lines
             }
-            const int table = int(order.value(t.Table, int(order.size())));
-            order.insert(t.Table, table);
-            const auto [at, added] = Rows.try_emplace(Key{table, section, t.Row});
-            if (added) {
-                at->second.Page = t.Page;
+            const int table = Order.value(t.Table, int(Order.size()));
+            Order.insert(t.Table, table);
+            const Key key{table, section, t.Row};
+            if (section == 2 ? t.Row <= LastBody.value(table, -1) : Written.count(key) > 0) {
+                continue;   // shown on a page before
             }
-            const int column = std::max(0, t.Column);
-            at->second.Cells.insert(column, at->second.Cells.value(column, i));
-            if (t.Column >= 0 && section != 0 && section != 3) {
-                if (Widths.size() <= column) {
-                    Widths.resize(column + 1, 0);
-                }
-                Widths[column] = std::max(Widths[column], t.Box.Right - t.Box.Left);
+            QMap<int, int>& cells = rows[key];
+            const int column = std::clamp(t.Column, 0, std::max(0, Columns - 1));
+            if (!cells.contains(column)) {
+                cells.insert(column, i);   // the first of the bars that repeat a column
             }
         }
-        // A record or a line with nothing to show is still a row (an empty line of a text).
-        Key last{-1, -1, -1};
-        int page = 0;
-        for (auto it = Rows.begin(); it != Rows.end(); ++it) {
-            const Key& k = it->first;
-            if (k.Section == 2 && last.Table == k.Table && last.Section == 2) {
-                for (int r = last.Row + 1; r < k.Row; ++r) {
-                    Rows.try_emplace(Key{k.Table, 2, r}).first->second.Page = page;
+        for (const auto& [key, cells] : rows) {
+            if (key.Section == 2) {
+                // A record with nothing to show (an empty line of a text file) is still a row.
+                for (int r = LastBody.value(key.Table, -1) + 1; r < key.Row; ++r) {
+                    page.RowTops.append(page.RowTops.value(page.Rows - 1));
+                    ++page.Rows;
                 }
+                LastBody.insert(key.Table, key.Row);
+            } else {
+                Written.insert(key);
             }
-            last = k;
-            page = it->second.Page;
+            const int r = page.Rows++;
+            page.RowTops.append(all[cells.first()].Box.Top);
+            for (auto c = cells.cbegin(); c != cells.cend(); ++c) {
+                page.Cells.append({r, c.key(), c.value(), all[c.value()].Text, false});
+            }
         }
     }
 };
 
-}   // namespace
+TGridPage TExportGrid::BuildPage(int pageNo, const QList<TGridText>& all, const QList<int>& texts,
+                                 TableRows& tables) const
+{
+    TGridPage page;
+    page.Page = pageNo;
+    QList<int> indexes, tableTexts;   // the report's texts, the table printouts'
+    for (int i : texts) {
+        (all[i].Part == TCellComment::cpElement ? indexes : tableTexts).append(i);
+    }
+    QList<int> tops;
+    for (int i : indexes) {
+        tops.append(all[i].Box.Top);
+    }
+    page.RowTops = Edges(tops);
+    page.Rows = int(page.RowTops.size());
+    QHash<qint64, int> at;   // (row, column) -> cell
+    for (int i : indexes) {
+        const TGridText& t = all[i];
+        const int align = int(m_looks->Styles.at(t.Style).Align);
+        const int row = EdgeIndex(page.RowTops, t.Box.Top);
+        const int col = m_barOffset[t.Bar] + m_bars[t.Bar].ColumnOf(Anchor(t, TCellComment::TAlign(align)), align);
+        const qint64 key = (qint64(row) << 32) | quint32(col);
+        const auto found = at.constFind(key);
+        if (found == at.constEnd()) {
+            at.insert(key, int(page.Cells.size()));
+            page.Cells.append({row, col, i, t.Text, false});
+        } else {
+            TGridCell& cell = page.Cells[found.value()];
+            cell.Shown += QLatin1Char(' ') + t.Text;
+            cell.Joined = true;
+        }
+    }
+    std::sort(page.Cells.begin(), page.Cells.end(), [](const TGridCell& a, const TGridCell& b) {
+        return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col;
+    });
+    tables.Columns = Columns();
+    tables.AddTo(page, all, tableTexts);
+    return page;
+}
 
-TExportGrid::TExportGrid(const TGridTexts& texts)
+TExportGrid::TExportGrid(const TGridTexts& texts) : m_looks(&texts), m_texts(&texts)
 {
     const QList<TGridText>& all = texts.Texts;
-    int bars = 0;
-    for (const TGridText& t : all) {
-        bars = std::max(bars, t.Bar + 1);
-    }
-    QList<BarColumns> columns(bars);
-    QList<int> anchors(all.size(), 0);
-    QMap<int, QList<int>> byPage;   // page -> its report texts, in drawing order
-    const auto alignOf = [&](const TGridText& t) { return int(texts.Styles.at(t.Style).Align); };
+    TGridAnchors anchors;
+    QMap<int, QList<int>> byPage;   // page -> its texts, in drawing order
     for (int i = 0; i < all.size(); ++i) {
-        if (all[i].Part != TCellComment::cpElement) {
-            continue;
-        }
-        const int align = alignOf(all[i]);
-        anchors[i] = Anchor(all[i], TCellComment::TAlign(align));
-        columns[all[i].Bar].Values[align].append(anchors[i]);
+        anchors.Add(all[i], texts.Styles.at(all[i].Style).Align);
         byPage[all[i].Page].append(i);
     }
-    QList<int> offset(bars, 0);
-    for (int b = 0; b < bars; ++b) {
-        columns[b].Build();
-        offset[b] = int(m_columnWidths.size());
-        const QList<int>& at = columns[b].Positions;
-        for (int c = 0; c < at.size(); ++c) {
-            m_columnWidths.append(c + 1 < at.size() ? at[c + 1] - at[c] : 0);
-        }
-    }
-    // The last column of a bar is as wide as its widest text.
-    QList<int> column(all.size(), 0);
+    BuildColumns(anchors);
+    TableRows tables;
     for (auto p = byPage.cbegin(); p != byPage.cend(); ++p) {
-        for (int i : p.value()) {
-            const TGridText& t = all[i];
-            const int c = columns[t.Bar].ColumnOf(anchors[i], alignOf(t));
-            column[i] = offset[t.Bar] + c;
-            if (c == columns[t.Bar].Positions.size() - 1) {
-                int& w = m_columnWidths[column[i]];
-                w = std::max(w, t.Box.Right - t.Box.Left);
-            }
-        }
+        m_pages.append(BuildPage(p.key(), all, p.value(), tables));
     }
+}
 
-    // The table printouts keep their own columns.
-    const TableRows table(all);
-    if (m_columnWidths.size() < table.Widths.size()) {
-        m_columnWidths.resize(table.Widths.size(), 0);
-    }
-    for (int c = 0; c < table.Widths.size(); ++c) {
-        m_columnWidths[c] = std::max(m_columnWidths[c], table.Widths[c]);
-    }
-    QMap<int, QList<const TableRows::Row*>> tableRows;   // page -> the table rows first shown on it
-    for (const auto& [key, row] : table.Rows) {
-        tableRows[row.Page].append(&row);
-        byPage[row.Page];   // the page has rows
-        const int last = row.Cells.isEmpty() ? 0 : row.Cells.lastKey();
-        if (m_columnWidths.size() <= last) {
-            m_columnWidths.resize(last + 1, 0);
-        }
-    }
+TExportGrid::TExportGrid(const TGridSpool& spool) : m_looks(&spool.Current), m_spool(&spool)
+{
+    BuildColumns(spool.Anchors());
+}
 
-    for (auto p = byPage.cbegin(); p != byPage.cend(); ++p) {
-        TGridPage page;
-        page.Page = p.key();
-        QList<int> tops;
-        for (int i : p.value()) {
-            tops.append(all[i].Box.Top);
+void TExportGrid::ForEachPage(const TPageVisitor& Each) const
+{
+    if (!m_spool) {
+        for (const TGridPage& page : m_pages) {
+            Each(page, m_texts->Texts);
         }
-        page.RowTops = Edges(tops);
-        page.Rows = int(page.RowTops.size());
-        QHash<qint64, int> at;   // (row, column) -> cell
-        for (int i : p.value()) {
-            const TGridText& t = all[i];
-            const int row = EdgeIndex(page.RowTops, t.Box.Top);
-            const int col = column[i];
-            const qint64 key = (qint64(row) << 32) | quint32(col);
-            const auto found = at.constFind(key);
-            if (found == at.constEnd()) {
-                at.insert(key, int(page.Cells.size()));
-                page.Cells.append({row, col, i, t.Text, false});
-            } else {
-                TGridCell& cell = page.Cells[found.value()];
-                cell.Shown += QLatin1Char(' ') + t.Text;
-                cell.Joined = true;
-            }
-        }
-        std::sort(page.Cells.begin(), page.Cells.end(), [](const TGridCell& a, const TGridCell& b) {
-            return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col;
-        });
-        // Below the page's report texts, the table rows it shows first, in the table's order.
-        for (const TableRows::Row* row : tableRows.value(p.key())) {
-            const int r = page.Rows++;
-            page.RowTops.append(row->Cells.isEmpty() ? page.RowTops.value(r - 1) : all[row->Cells.first()].Box.Top);
-            for (auto c = row->Cells.cbegin(); c != row->Cells.cend(); ++c) {
-                page.Cells.append({r, c.key(), c.value(), all[c.value()].Text, false});
-            }
-        }
-        m_pages.append(std::move(page));
+        return;
+    }
+    TableRows tables;
+    for (int p : m_spool->Pages()) {
+        const QList<TGridText> texts = m_spool->ReadPage(p);
+        QList<int> indexes(texts.size());
+        std::iota(indexes.begin(), indexes.end(), 0);
+        Each(BuildPage(p, texts, indexes, tables), texts);
     }
 }
 

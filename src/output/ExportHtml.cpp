@@ -1,18 +1,21 @@
 #include "output/ExportTables.h"
 
 #include "output/OutputFile.h"
+#include "output/SheetFormats.h"
+#include "platform/core/SpillFile.h"
 #include "platform/graphics/Metafile.h"
-#include "print/BxPrntr.h"
-#include "print/BxProperty.h"
-#include "print/PrintBx.h"
+#include "print/PrinterSettings.h"
+#include "print/DocumentProperties.h"
+#include "print/PrintComponent.h"
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QLocale>
+#include <QFileInfo>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Bxr {
 
@@ -33,17 +36,15 @@ TBxrExportToHTML::~TBxrExportToHTML() = default;
 void TBxrExportToHTML::StartExport()
 {
     m_page.reset();
-    m_pages.clear();
-    m_pageTables.clear();
-    m_cells->Clear();
+    m_pages.reset();
+    m_pageCount = 0;
+    m_tables.Clear();
+    m_tableAt.clear();
 }
 
 void TBxrExportToHTML::EndExport()
 {
-    m_page.reset();
-    m_pages.clear();
-    m_pageTables.clear();
-    m_cells->Clear();
+    StartExport();
 }
 
 namespace {
@@ -97,11 +98,10 @@ void TBxrExportToHTML::NewPage(int Page, int Bar)
     m_page = std::make_unique<PageState>();
     const TPageInfo* info = Component ? Component->FindPage(Page, Bar) : nullptr;
     m_page->Size = info ? QSize(info->Width, info->Height) : QSize(Width, Height);
-    if (m_pages.isEmpty()) {
+    if (m_pageCount == 0) {
         m_paper = m_page->Size;
     }
     m_cells->NewPage(Page, Bar);
-    m_pageCells = int(m_cells->Texts().Texts.size());
     m_page->Shapes.SetWidth(m_page->Size.width());
     m_page->Shapes.SetHeight(m_page->Size.height());
     m_page->Canvas = std::make_unique<TMetafileCanvas>(&m_page->Shapes);
@@ -112,7 +112,7 @@ void TBxrExportToHTML::ExportEMFRecord(const TMetafileRecord& Record, const TMet
     if (!m_page) {
         return;
     }
-    m_cells->Record(Record, Handles);
+    m_cells->Record(Record, Handles, m_tables.Current);
     PageState& p = *m_page;
     if (Record.Type() == EMR_SETTEXTCOLOR) {
         const quint32 c = Record.U32(8);
@@ -178,20 +178,22 @@ void TBxrExportToHTML::FinishPage()
     }
     PageState& p = *m_page;
     p.Canvas.reset();   // completes the shapes' metafile
-    // A page of a table printout is written with its table; the texts of other pages are not
-    // needed beyond their markup.
-    QList<TGridText>& texts = m_cells->Texts().Texts;
-    quint32 table = 0;
-    for (int i = m_pageCells; i < texts.size() && !table; ++i) {
-        table = texts[i].Part != TCellComment::cpElement ? texts[i].Table : 0;
-    }
-    if (table) {
-        m_pages.append(QByteArray());
-        m_pageTables.append(table);
+    // A page of a table printout is written with its table, where the table's first page goes.
+    QList<TGridText>& texts = m_tables.Current.Texts;
+    const auto cell = std::find_if(texts.begin(), texts.end(),
+                                   [](const TGridText& t) { return t.Part != TCellComment::cpElement; });
+    if (cell != texts.end()) {
+        const quint32 table = cell->Table;
+        m_tables.EndPage();
+        const qint64 at = m_pages ? m_pages->Size() : 0;
+        if (std::none_of(m_tableAt.begin(), m_tableAt.end(), [&](const auto& t) { return t.second == table; })) {
+            m_tableAt.append({at, table});
+        }
+        ++m_pageCount;
         m_page.reset();
         return;
     }
-    texts.resize(m_pageCells);
+    texts.clear();
     QByteArray svg;
     {
         QBuffer buffer(&svg);
@@ -200,6 +202,9 @@ void TBxrExportToHTML::FinishPage()
         generator.setSize(p.Size);
         generator.setViewBox(QRect(QPoint(0, 0), p.Size));
         generator.setResolution(TBxrPrinter::GetScreenPPI());
+        // Not the generator's own "Qt SVG Document": a browser shows it as every page's tooltip.
+        generator.setTitle(QString());
+        generator.setDescription(QString());
         QPainter painter;
         if (!painter.begin(&generator)) {
             throw EInOutError(QStringLiteral("Cannot draw the shapes of a page"));
@@ -216,8 +221,14 @@ void TBxrExportToHTML::FinishPage()
     }
     page += p.Texts.toUtf8();
     page += "</div>\n";
-    m_pages.append(page);
-    m_pageTables.append(0);
+    if (!m_pages) {
+        m_pages = std::make_unique<TSpillFile>();
+    }
+    if (const int error = m_pages->Write(page.constData(), page.size(), m_pages->Size())) {
+        throw EInOutError(QStringLiteral("Cannot keep the pages in a temporary file: %1")
+                              .arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
+    ++m_pageCount;
     m_page.reset();
 }
 
@@ -225,11 +236,11 @@ namespace {
 
 QString CssStyle(const TGridStyle& s)
 {
+    QString face = s.Face;
+    face.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char('<')).remove(QLatin1Char('>'));
     QString css = QStringLiteral("font:%1%2%3pt '%4',sans-serif;color:%5;text-align:%6")
                       .arg(s.Italic ? QStringLiteral("italic ") : QString(), s.Bold ? QStringLiteral("bold ") : QString(),
-                           QString::number(s.SizePt > 0 ? s.SizePt : 10),
-                           QString(s.Face).remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char('<')),
-                           CssColor(s.Color),
+                           QString::number(s.SizePt > 0 ? s.SizePt : 10), face, CssColor(s.Color),
                            s.Align == TCellComment::caRight        ? QStringLiteral("right")
                                : s.Align == TCellComment::caCenter ? QStringLiteral("center")
                                                                    : QStringLiteral("left"));
@@ -247,7 +258,7 @@ QString CssStyle(const TGridStyle& s)
 QString DataValue(const TGridText& t)
 {
     if (t.Kind == TCellComment::ckNumber && std::isfinite(t.Raw)) {
-        return QString::number(t.Raw, 'g', QLocale::FloatingPointShortest);
+        return RawNumberText(t.Raw);
     }
     if (t.Kind == TCellComment::ckDateTime && std::isfinite(t.Raw) && std::abs(t.Raw) < 3e6) {
         const double whole = std::floor(t.Raw);
@@ -260,18 +271,24 @@ QString DataValue(const TGridText& t)
 
 }   // namespace
 
-QByteArray TBxrExportToHTML::TableMarkup(quint32 Table, const TExportGrid& Grid, const TGridTexts& Texts) const
+// The table of one printout: its header lines, the column titles as the table's head, a row
+// per record and total (empty cells where a row has none), its footer lines.
+QByteArray TBxrExportToHTML::TableMarkup(quint32 Table, const TExportGrid& Grid) const
 {
+    struct Cell {
+        int Col, Style;
+        QString Text, Value;
+    };
     struct Row {
         TCellComment::TPart Part;
-        QList<const TGridCell*> Cells;
+        QList<Cell> Cells;
     };
     QList<Row> rows;
     int columns = 0;
-    for (const TGridPage& page : Grid.Pages()) {
+    Grid.ForEachPage([&](const TGridPage& page, const QList<TGridText>& texts) {
         int last = -1;
         for (const TGridCell& cell : page.Cells) {
-            const TGridText& t = Texts.Texts.at(cell.Text);
+            const TGridText& t = texts.at(cell.Text);
             if (t.Part == TCellComment::cpElement || t.Table != Table) {
                 continue;
             }
@@ -279,22 +296,21 @@ QByteArray TBxrExportToHTML::TableMarkup(quint32 Table, const TExportGrid& Grid,
                 rows.append(Row{t.Part, {}});
                 last = cell.Row;
             }
-            rows.last().Cells.append(&cell);
+            rows.last().Cells.append({cell.Col, t.Style, cell.Shown, DataValue(t)});
             if (t.Part != TCellComment::cpHeader && t.Part != TCellComment::cpFooter) {
                 columns = std::max(columns, cell.Col + 1);
             }
         }
-    }
+    });
     QString out = QStringLiteral("<section class=\"q\">\n");
-    const auto line = [&](const Row& r) {
-        for (const TGridCell* c : r.Cells) {
-            const TGridText& t = Texts.Texts.at(c->Text);
-            out += QStringLiteral("<p class=\"s%1\">%2</p>\n").arg(t.Style).arg(HtmlText(c->Shown));
+    const auto lines = [&](const Row& r) {
+        for (const Cell& c : r.Cells) {
+            out += QStringLiteral("<p class=\"s%1\">%2</p>\n").arg(c.Style).arg(HtmlText(c.Text));
         }
     };
     int at = 0;
     for (; at < rows.size() && rows[at].Part == TCellComment::cpHeader; ++at) {
-        line(rows[at]);
+        lines(rows[at]);
     }
     out += QStringLiteral("<table>\n");
     bool head = at < rows.size() && rows[at].Part == TCellComment::cpTitle;
@@ -305,30 +321,29 @@ QByteArray TBxrExportToHTML::TableMarkup(quint32 Table, const TExportGrid& Grid,
             out += QStringLiteral("</thead>\n<tbody>\n");
             head = false;
         }
-        const QString cellTag = r.Part == TCellComment::cpTitle ? QStringLiteral("th") : QStringLiteral("td");
+        const QString tag = r.Part == TCellComment::cpTitle ? QStringLiteral("th") : QStringLiteral("td");
+        const QString empty = QStringLiteral("<%1></%1>").arg(tag);
         out += r.Part == TCellComment::cpTotal ? QStringLiteral("<tr class=\"total\">") : QStringLiteral("<tr>");
         int col = 0;
-        for (const TGridCell* c : r.Cells) {
-            for (; col < c->Col; ++col) {
-                out += QStringLiteral("<%1></%1>").arg(cellTag);
+        for (const Cell& c : r.Cells) {
+            for (; col < c.Col; ++col) {
+                out += empty;
             }
-            const TGridText& t = Texts.Texts.at(c->Text);
-            const QString value = DataValue(t);
             out += QStringLiteral("<%1 class=\"s%2\"%3>%4</%1>")
-                       .arg(cellTag)
-                       .arg(t.Style)
-                       .arg(value.isEmpty() ? QString() : QStringLiteral(" data-value=\"%1\"").arg(value))
-                       .arg(HtmlText(c->Shown));
+                       .arg(tag)
+                       .arg(c.Style)
+                       .arg(c.Value.isEmpty() ? QString() : QStringLiteral(" data-value=\"%1\"").arg(c.Value))
+                       .arg(HtmlText(c.Text));
             ++col;
         }
         for (; col < columns; ++col) {
-            out += QStringLiteral("<%1></%1>").arg(cellTag);
+            out += empty;
         }
         out += QStringLiteral("</tr>\n");
     }
     out += head ? QStringLiteral("</thead>\n</table>\n") : QStringLiteral("</tbody>\n</table>\n");
     for (; at < rows.size(); ++at) {
-        line(rows[at]);
+        lines(rows[at]);
     }
     out += QStringLiteral("</section>\n");
     return out.toUtf8();
@@ -338,7 +353,11 @@ void TBxrExportToHTML::SaveToFile(const QString& FileName)
 {
     FinishPage();
     TBxrExport::SaveToFile(FileName);
-    const QString title = Component ? Component->BxProperty()->Title() : QString();
+    // A page without a title shows its address in the browser's tab: fall back to the report's
+    // name, else the file's own.
+    QString title = Component ? Component->BxProperty()->Title() : QString();
+    if (title.trimmed().isEmpty() && Component) title = Component->Name();
+    if (title.trimmed().isEmpty()) title = QFileInfo(FileName).completeBaseName();
     const QSize paper = m_paper.isValid() ? m_paper : QSize(794, 1123);
     QByteArray head =
         QStringLiteral(
@@ -349,42 +368,48 @@ void TBxrExportToHTML::SaveToFile(const QString& FileName)
             ".t{position:absolute;white-space:pre;line-height:normal;transform-origin:0 0}\n"
             ".c{position:absolute;overflow:hidden}\n"
             "@page{size:%2 %3;margin:0}\n"
-            "@media print{body{background:none}.p{margin:0;box-shadow:none;break-after:page}}\n"
-            ".q{background:#fff;margin:16px auto;padding:16px;width:max-content;max-width:none;"
-            "box-shadow:0 0 6px rgba(0,0,0,.5)}\n"
-            ".q table{border-collapse:collapse}\n"
-            ".q td,.q th{border:1px solid #808080;padding:2px 4px;vertical-align:top;white-space:pre-wrap}\n"
-            ".q p{margin:0;white-space:pre-wrap}\n"
-            "@media print{.q{margin:0;padding:0;box-shadow:none}.q thead{display:table-header-group}}\n")
+            "@media print{body{background:none}.p{margin:0;box-shadow:none;break-after:page}}\n")
             .arg(HtmlText(title), Px(paper.width()), Px(paper.height()))
             .toUtf8();
-    const TGridTexts& texts = m_cells->Texts();
-    const bool tables = std::any_of(m_pageTables.begin(), m_pageTables.end(), [](quint32 t) { return t != 0; });
+    m_tables.EndPage();
     std::unique_ptr<TExportGrid> grid;
-    if (tables) {
-        grid = std::make_unique<TExportGrid>(texts);
-        for (int i = 0; i < texts.Styles.size(); ++i) {
-            head += QStringLiteral(".s%1{%2}\n").arg(i).arg(CssStyle(texts.Styles[i])).toUtf8();
+    if (!m_tableAt.isEmpty()) {
+        grid = std::make_unique<TExportGrid>(m_tables);
+        head += ".q{background:#fff;margin:16px auto;padding:16px;width:max-content;box-shadow:0 0 6px rgba(0,0,0,.5)}\n"
+                ".q table{border-collapse:collapse}\n"
+                ".q td,.q th{border:1px solid #808080;padding:2px 4px;vertical-align:top;white-space:pre-wrap}\n"
+                ".q p{margin:0;white-space:pre-wrap}\n"
+                "@media print{.q{margin:0;padding:0;box-shadow:none}}\n";
+        for (int i = 0; i < grid->Styles().size(); ++i) {
+            head += QStringLiteral(".s%1{%2}\n").arg(i).arg(CssStyle(grid->Styles()[i])).toUtf8();
         }
     }
     head += "</style>\n</head>\n<body>\n";
     TOutputFile file(FileName);
     file.Write(head);
-    QList<quint32> written;
-    for (int i = 0; i < m_pages.size(); ++i) {
-        const quint32 table = m_pageTables.value(i);
-        if (!table) {
-            file.Write(m_pages[i]);
-        } else if (!written.contains(table)) {
-            written.append(table);
-            file.Write(TableMarkup(table, *grid, texts));
+    QByteArray chunk;
+    int nextTable = 0;
+    for (qint64 at = 0, size = m_pages ? m_pages->Size() : 0;; at += chunk.size()) {
+        for (; nextTable < m_tableAt.size() && m_tableAt[nextTable].first <= at; ++nextTable) {
+            file.Write(TableMarkup(m_tableAt[nextTable].second, *grid));
         }
+        if (at >= size) {
+            break;
+        }
+        const qint64 until = nextTable < m_tableAt.size() ? m_tableAt[nextTable].first : size;
+        chunk.resize(std::min<qint64>(until - at, 1 << 20));
+        if (const int error = m_pages->Read(chunk.data(), chunk.size(), at)) {
+            throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2")
+                                  .arg(FileName, QString::fromLocal8Bit(std::strerror(error))));
+        }
+        file.Write(chunk);
     }
     file.Write("</body>\n</html>\n");
     file.Commit();
-    m_pages.clear();
-    m_pageTables.clear();
-    m_cells->Texts().Clear();
+    m_pages.reset();
+    m_pageCount = 0;
+    m_tables.Clear();
+    m_tableAt.clear();
     m_paper = QSize();
 }
 

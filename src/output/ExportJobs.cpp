@@ -1,5 +1,7 @@
 #include "output/ExportJobs.h"
 
+#include "output/OutputFile.h"
+
 #include <QThread>
 #include <atomic>
 #include <exception>
@@ -28,7 +30,10 @@ void RunParallel(int Count, int Threads, const std::function<void(int Index)>& W
     std::mutex lock;
     int failedIndex = Count;
     std::exception_ptr failure;
+    // The workers' output files join the caller's set.
+    TOutputFileSet* const files = TOutputFileSet::Current();
     auto run = [&] {
+        TOutputFileSet* const previous = TOutputFileSet::SetCurrent(files);
         for (int i = next++; i < Count && !failed; i = next++) {
             try {
                 Work(i);
@@ -41,6 +46,7 @@ void RunParallel(int Count, int Threads, const std::function<void(int Index)>& W
                 failed = true;
             }
         }
+        TOutputFileSet::SetCurrent(previous);
     };
     std::vector<std::thread> workers;
     for (int t = 1; t < Threads; ++t) {

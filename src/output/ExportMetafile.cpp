@@ -1,4 +1,4 @@
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 
 #include "output/OutputFile.h"
 #include "platform/graphics/Metafile.h"

@@ -1,11 +1,11 @@
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 
 #include "output/ExportJobs.h"
 #include "output/OutputFile.h"
 #include "platform/graphics/EmfPlayer.h"
 #include "platform/graphics/Metafile.h"
-#include "print/BxPrntr.h"
-#include "print/PrintBx.h"
+#include "print/PrinterSettings.h"
+#include "print/PrintComponent.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QSvgGenerator>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace Bxr {
@@ -94,6 +96,54 @@ static QString PageFile(const TBxrExport& Filter, const QString& FileName, const
     return Filter.SeparateFiles ? FileName : ExportPageFileName(FileName, P.Page, P.Bar);
 }
 
+namespace {
+
+// libpng's complaints arrive as Qt warnings ("libpng error: Write Error"). While a page is
+// encoded on a thread, they are kept for that page's one error line instead of standing as
+// lines of their own.
+thread_local QStringList* imageMessages = nullptr;
+QtMessageHandler nextHandler = nullptr;
+
+void keepImageMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (imageMessages && type != QtFatalMsg) {
+        imageMessages->append(message.trimmed());
+        return;
+    }
+    if (nextHandler) {
+        nextHandler(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+}
+
+class ImageMessages {
+public:
+    ImageMessages()
+    {
+        static std::once_flag installed;
+        std::call_once(installed, [] { nextHandler = qInstallMessageHandler(keepImageMessages); });
+        imageMessages = &m_lines;
+    }
+    ~ImageMessages() { imageMessages = nullptr; }
+    QString Text() const { return m_lines.join(QStringLiteral("; ")); }
+
+private:
+    QStringList m_lines;
+};
+
+}   // namespace
+
+// Each page painted at once holds its pixels (or its markup) until it is written: as many threads
+// paint as fit in this much memory, whatever Jobs asks, so that the export's memory does not grow
+// with the machine's cores.
+static constexpr qint64 kPagesInFlightBytes = qint64(48) << 20;
+
+static int PaintThreads(int Jobs, qint64 BytesPerPage)
+{
+    return int(std::clamp<qint64>(kPagesInFlightBytes / std::max<qint64>(1, BytesPerPage), 1, ExportThreadCount(Jobs)));
+}
+
 TBxrExportToPNG::TBxrExportToPNG(QObject* parent) : TBxrExportPages(parent) {}
 
 void TBxrExportToPNG::SetResolution(int v)
@@ -108,8 +158,12 @@ void TBxrExportToPNG::SetResolution(int v)
 void TBxrExportToPNG::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
 {
     const double scale = double(m_resolution) / TBxrPrinter::GetScreenPPI();
+    qint64 largest = 0;
+    for (const TCollectedPage* p : Pages) {
+        largest = std::max(largest, qint64(p->Size.width() * scale) * qint64(p->Size.height() * scale) * 4);
+    }
     // Each page to its own file: the pages are painted and encoded side by side.
-    RunParallel(int(Pages.size()), ExportThreadCount(Jobs), [&](int index) {
+    RunParallel(int(Pages.size()), PaintThreads(Jobs, largest), [&](int index) {
         const TCollectedPage* p = Pages[index];
         const QSize size(std::max(1, int(std::lround(p->Size.width() * scale))),
                          std::max(1, int(std::lround(p->Size.height() * scale))));
@@ -134,9 +188,13 @@ void TBxrExportToPNG::WritePages(const QString& FileName, const QList<TCollected
             PlayPage(*p, painter, QRectF(QPointF(0, 0), QSizeF(size)));
         }
         TOutputFile file(PageFile(*this, FileName, *p));
+        ImageMessages said;
         if (!image.save(file.Device(), "PNG")) {
-            throw EInOutError(
-                QStringLiteral("Cannot write file \"%1\": %2").arg(file.FileName(), file.Device()->errorString()));
+            QString cause = file.Device()->errorString();
+            if (cause.isEmpty() || cause == QLatin1String("Unknown error")) {
+                cause = said.Text().isEmpty() ? QStringLiteral("the page could not be encoded") : said.Text();
+            }
+            throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(file.FileName(), cause));
         }
         file.Commit();
     });
@@ -195,7 +253,10 @@ QByteArray TextLayer(const TBxrExportPages::TCollectedPage& P)
 
 void TBxrExportToSVG::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
 {
-    RunParallel(int(Pages.size()), ExportThreadCount(Jobs), [&](int index) {
+    // A page of text runs to a few megabytes of markup (the glyphs are outlines), which the
+    // generator holds as UTF-16 before it writes it out as UTF-8.
+    constexpr qint64 pageMarkup = qint64(12) << 20;
+    RunParallel(int(Pages.size()), PaintThreads(Jobs, pageMarkup), [&](int index) {
         const TCollectedPage* p = Pages[index];
         QByteArray data;
         QBuffer buffer(&data);
@@ -220,8 +281,11 @@ void TBxrExportToSVG::WritePages(const QString& FileName, const QList<TCollected
         if (end < 0) {
             throw EInOutError(QStringLiteral("Cannot write \"%1\": the SVG page is incomplete").arg(FileName));
         }
-        data.insert(end, TextLayer(*p));
-        WriteExportFile(PageFile(*this, FileName, *p), data);
+        TOutputFile file(PageFile(*this, FileName, *p));
+        file.Write(QByteArray::fromRawData(data.constData(), end));
+        file.Write(TextLayer(*p));
+        file.Write(QByteArray::fromRawData(data.constData() + end, data.size() - end));
+        file.Commit();
     });
 }
 

@@ -1,12 +1,12 @@
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 
 #include "output/ExportJobs.h"
 #include "output/OutputFile.h"
 #include "output/PdfDeflate.h"
 #include "output/PdfJoin.h"
 #include "platform/graphics/Metafile.h"
-#include "print/BxPrntr.h"
-#include "print/PrintBx.h"
+#include "print/PrinterSettings.h"
+#include "print/PrintComponent.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -155,8 +155,12 @@ void PaintPdf(QIODevice* Out, const QList<TBxrExportPages::TCollectedPage*>& Pag
 }
 
 // Left to the machine, fewer pages than this a part are painted on one thread: joining would
-// cost more. A thread count that is asked for is used as it stands.
+// cost more. A thread count that is asked for is used as it stands, up to kMaxParts.
 constexpr int kMinPagesPerPart = 16;
+// Each part's writer keeps its fonts and page index to the end (about half a megabyte), so the
+// parts are bounded whatever --jobs asks: past eight the painting no longer bounds the run (the
+// 100,000-row grouped report: 1.64 s at eight, 1.64 s at fifteen, 3.7 MB more).
+constexpr int kMaxParts = 8;
 }   // namespace
 
 void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
@@ -167,7 +171,8 @@ void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollected
     TBxProperty none;
     const TBxProperty* props = Component ? Component->BxProperty() : &none;
     const int count = int(Pages.size());
-    const int parts = Jobs > 0 ? qMin(Jobs, count) : qMin(ExportThreadCount(Jobs), count / kMinPagesPerPart);
+    const int parts =
+        qMin(kMaxParts, Jobs > 0 ? qMin(Jobs, count) : qMin(ExportThreadCount(Jobs), count / kMinPagesPerPart));
     TPdfDocumentInfo info;
     info.Entries = InfoEntries(props);
     info.CreationDate = CreationDate();

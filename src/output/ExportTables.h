@@ -3,7 +3,7 @@
 // write the cells of the grid inferred from the pages' texts (ExportGrid.h), HTML writes each
 // page with its texts as real text over its shapes and images.
 
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "output/ExportGrid.h"
 #include "platform/core/BxrGlobal.h"
 
@@ -14,8 +14,9 @@
 namespace Bxr {
 
 // Collects the texts of the exported pages, with the element values the report recorded
-// beside them (platform/graphics/CellComment.h); SaveToFile hands them to WriteCells. The
-// cells of a table printout keep the table's own rows and columns (ExportGrid.h).
+// beside them (platform/graphics/CellComment.h), page by page into a scratch file; SaveToFile
+// hands their grid to WriteCells, which reads it a page at a time. The cells of a table
+// printout keep the table's own rows and columns (ExportGrid.h).
 class BXR_EXPORT TBxrExportCells : public TBxrExport {
     Q_OBJECT
 public:
@@ -28,14 +29,17 @@ public:
     void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int Objects) override;
     void SaveToFile(const QString& FileName) override;
 
-    const TGridTexts& Texts() const;
+    // The texts collected so far (read back from the scratch file).
+    TGridTexts Texts() const { return m_spool.ReadAll(); }
 
 protected:
-    // Writes the texts collected for one SaveToFile call (maybe none); raises EInOutError.
-    virtual void WriteCells(const QString& FileName, const TGridTexts& Texts) = 0;
+    // Writes the grid of the texts collected for one SaveToFile call (maybe none); raises
+    // EInOutError.
+    virtual void WriteCells(const QString& FileName, const TExportGrid& Grid) = 0;
 
 private:
     std::unique_ptr<TGridCollector> m_collector;
+    TGridSpool m_spool;
 };
 
 // An Excel workbook: one sheet for the whole document, or one per page with SheetPerPage.
@@ -49,7 +53,7 @@ public:
     bool SheetPerPage() const { return m_sheetPerPage; }
 
 protected:
-    void WriteCells(const QString& FileName, const TGridTexts& Texts) override;
+    void WriteCells(const QString& FileName, const TExportGrid& Grid) override;
 
 private:
     bool m_sheetPerPage = false;
@@ -78,9 +82,10 @@ public:
     QStringList Lines(const TGridTexts& Texts) const;
 
 protected:
-    void WriteCells(const QString& FileName, const TGridTexts& Texts) override;
+    void WriteCells(const QString& FileName, const TExportGrid& Grid) override;
 
 private:
+    void ForEachLine(const TExportGrid& Grid, const std::function<void(const QString&)>& Each) const;
     bool m_raw = false;
     QChar m_separator = QLatin1Char(',');
     QString m_encoding = QStringLiteral("UTF-8");
@@ -106,12 +111,15 @@ public:
 private:
     struct PageState;
     void FinishPage();
-    QByteArray TableMarkup(quint32 Table, const TExportGrid& Grid, const TGridTexts& Texts) const;
+    QByteArray TableMarkup(quint32 Table, const TExportGrid& Grid) const;
     std::unique_ptr<PageState> m_page;
-    QList<QByteArray> m_pages;   // the finished pages' markup
-    QList<quint32> m_pageTables;   // per page: the table printout it shows, or 0
-    std::unique_ptr<TGridCollector> m_cells;   // the texts of the table printouts' pages
-    int m_pageCells = 0;   // where the current page's texts start
+    // The texts of the table printouts' pages, and where in the pages each table goes.
+    std::unique_ptr<TGridCollector> m_cells;
+    TGridSpool m_tables;
+    QList<QPair<qint64, quint32>> m_tableAt;
+    // The finished pages' markup waits in a scratch file until the file is written.
+    std::unique_ptr<TSpillFile> m_pages;
+    int m_pageCount = 0;
     QSize m_paper;   // of the first page in the file
 };
 

@@ -1,14 +1,21 @@
 #include "output/ExportTables.h"
 
 #include "output/OutputFile.h"
+#include "platform/core/PendingFiles.h"
 #include "output/SheetFormats.h"
-#include "print/BxProperty.h"
-#include "print/PrintBx.h"
+#include "print/DocumentProperties.h"
+#include "print/PrintComponent.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QDir>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -22,11 +29,80 @@ namespace {
 
 constexpr int kMaxRows = 1048576;   // of one worksheet
 
+// libxlsxwriter tells what went wrong on stderr ("[ERROR] workbook_close(): ... System error =
+// No space left on device"): while it may, stderr goes to a memory file, and its words join
+// the one error line instead of standing on lines of their own.
+class LibraryMessages {
+public:
+    LibraryMessages()
+    {
+        std::fflush(stderr);
+        m_file = ::memfd_create("xlsxwriter-messages", MFD_CLOEXEC);
+        m_saved = m_file >= 0 ? ::fcntl(2, F_DUPFD_CLOEXEC, 3) : -1;
+        if (m_saved >= 0 && ::dup2(m_file, 2) < 0) {
+            ::close(std::exchange(m_saved, -1));
+        }
+    }
+    ~LibraryMessages()
+    {
+        Restore();
+        if (m_file >= 0) {
+            ::close(m_file);
+        }
+    }
+    LibraryMessages(const LibraryMessages&) = delete;
+    LibraryMessages& operator=(const LibraryMessages&) = delete;
+    // What the library said, on one line without its own prefixes.
+    QString Take()
+    {
+        Restore();
+        if (m_file < 0) {
+            return QString();
+        }
+        QByteArray text;
+        char chunk[4096];
+        for (off_t at = 0;;) {
+            const ssize_t n = ::pread(m_file, chunk, sizeof chunk, at);
+            if (n <= 0 || text.size() > 64 * 1024) {
+                break;
+            }
+            text.append(chunk, int(n));
+            at += n;
+        }
+        QStringList lines;
+        for (QString line : QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            line = line.trimmed();
+            for (const char* prefix : {"[ERROR]", "[WARNING]", ":"}) {
+                if (line.startsWith(QLatin1String(prefix))) {
+                    line = line.mid(int(std::strlen(prefix))).trimmed();
+                }
+            }
+            if (!line.isEmpty()) {
+                lines << line;
+            }
+        }
+        return lines.join(QStringLiteral("; "));
+    }
+
+private:
+    void Restore()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, 2);
+            ::close(std::exchange(m_saved, -1));
+        }
+    }
+    int m_file = -1;
+    int m_saved = -1;
+};
+
 // One workbook being written by libxlsxwriter into a scratch file; Close finishes it.
 class Workbook {
 public:
     Workbook(const QString& scratch, const QString& target) : m_target(target)
     {
+        LibraryMessages messages;
         m_path = QFile::encodeName(scratch);
         lxw_workbook_options options = {};
         options.constant_memory = LXW_TRUE;   // rows go to disk as they are written
@@ -35,26 +111,33 @@ public:
         options.use_zip64 = LXW_TRUE;
         m_book = workbook_new_opt(m_path.constData(), &options);
         if (!m_book) {
-            Fail(QStringLiteral("cannot start the workbook"));
+            Fail(WithMessages(QStringLiteral("cannot start the workbook"), messages.Take()));
         }
     }
     ~Workbook()
     {
         if (m_book) {
+            LibraryMessages quiet;   // an abandoned workbook has nothing to tell
             workbook_close(m_book);
         }
     }
     lxw_workbook* Book() const { return m_book; }
     void Close()
     {
+        LibraryMessages messages;
         const lxw_error rc = workbook_close(std::exchange(m_book, nullptr));
+        const QString said = messages.Take();
         if (rc != LXW_NO_ERROR) {
-            Fail(QString::fromUtf8(lxw_strerror(rc)));
+            Fail(WithMessages(QString::fromUtf8(lxw_strerror(rc)), said));
         }
     }
     [[noreturn]] void Fail(const QString& cause) const
     {
         throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(m_target, cause));
+    }
+    static QString WithMessages(const QString& cause, const QString& said)
+    {
+        return said.isEmpty() ? cause : QStringLiteral("%1 (%2)").arg(cause, said);
     }
     void Check(lxw_error rc) const
     {
@@ -73,7 +156,7 @@ private:
 // The cell formats: one per style and number format, made when first used.
 class Formats {
 public:
-    Formats(lxw_workbook* book, const TGridTexts& texts) : m_book(book), m_texts(texts) {}
+    Formats(lxw_workbook* book, const QList<TGridStyle>& styles) : m_book(book), m_styles(styles) {}
 
     lxw_format* For(int style, const QString& numberFormat, bool wrap = false)
     {
@@ -81,7 +164,7 @@ public:
         if (lxw_format* f = m_made.value(key)) {
             return f;
         }
-        const TGridStyle& s = m_texts.Styles.at(style);
+        const TGridStyle& s = m_styles.at(style);
         lxw_format* f = workbook_add_format(m_book);
         if (!s.Face.isEmpty()) {
             format_set_font_name(f, Keep(s.Face.toUtf8()));
@@ -126,7 +209,7 @@ private:
         return m_kept.last().constData();
     }
     lxw_workbook* m_book;
-    const TGridTexts& m_texts;
+    const QList<TGridStyle>& m_styles;
     QHash<QString, lxw_format*> m_made;
     QList<QByteArray> m_kept;
 };
@@ -138,13 +221,15 @@ QByteArray SheetName(int n, bool perPage, int page)
 
 }   // namespace
 
-void TBxrExportToXLSX::WriteCells(const QString& FileName, const TGridTexts& Texts)
+void TBxrExportToXLSX::WriteCells(const QString& FileName, const TExportGrid& grid)
 {
-    const TExportGrid grid(Texts);
     // libxlsxwriter writes to a file of its own: a scratch folder beside the target (on the same
     // disk), else the system's.
-    auto scratch =
-        std::make_unique<QTemporaryDir>(QFileInfo(FileName).absolutePath() + QStringLiteral("/.xlsx-XXXXXX"));
+    // A device or FIFO as the target has no folder to write beside.
+    const QFileInfo target(FileName);
+    auto scratch = std::make_unique<QTemporaryDir>(
+        target.exists() && !target.isFile() ? QDir::tempPath() + QStringLiteral("/bxr-xlsx-XXXXXX")
+                                            : target.absolutePath() + QStringLiteral("/.xlsx-XXXXXX"));
     if (!scratch->isValid()) {
         scratch = std::make_unique<QTemporaryDir>();
     }
@@ -152,6 +237,10 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TGridTexts& Tex
         throw EInOutError(QStringLiteral("Cannot write file \"%1\": no folder for scratch files").arg(FileName));
     }
     const QString scratchFile = scratch->filePath(QStringLiteral("book.xlsx"));
+    struct Pending {
+        int Slot;
+        ~Pending() { UnregisterPendingFile(Slot); }
+    } pending{RegisterPendingFile(scratch->path(), scratchFile)};
     {
         Workbook book(scratchFile, FileName);
         QByteArray title, subject, author, keywords;
@@ -167,7 +256,7 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TGridTexts& Tex
             props.keywords = keywords.data();
             book.Check(workbook_set_properties(book.Book(), &props));
         }
-        Formats formats(book.Book(), Texts);
+        Formats formats(book.Book(), grid.Styles());
         lxw_worksheet* sheet = nullptr;
         int sheets = 0;
         int row = 0;   // next row of the sheet
@@ -184,18 +273,20 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TGridTexts& Tex
             }
             row = 0;
         };
-        for (const TGridPage& page : grid.Pages()) {
+        // Constant-memory mode writes each row out when the next one starts: the cells come in
+        // row order, page after page.
+        grid.ForEachPage([&](const TGridPage& page, const QList<TGridText>& texts) {
             if (!sheet || m_sheetPerPage || row + page.Rows > kMaxRows) {
                 newSheet(page.Page);
             }
             for (const TGridCell& cell : page.Cells) {
-                const TGridText& t = Texts.Texts.at(cell.Text);
+                const TGridText& t = texts.at(cell.Text);
                 const lxw_row_t r = lxw_row_t(row + cell.Row);
                 const lxw_col_t c = lxw_col_t(cell.Col);
                 if (!cell.Joined && t.Kind != TCellComment::ckText && std::isfinite(t.Raw)) {
-                    const QString codes = t.Format >= 0 ? Texts.Formats.at(t.Format) : QString();
+                    const QString codes = t.Format >= 0 ? grid.Formats().at(t.Format) : QString();
                     const QString numberFormat = t.Format < 0 && t.Picture >= 0
-                        ? SheetPictureFormat(Texts.Pictures.at(t.Picture), t.Kind)
+                        ? SheetPictureFormat(grid.Pictures().at(t.Picture), t.Kind)
                         : SheetNumberFormat(codes, t.Kind, t.Raw);
                     book.Check(worksheet_write_number(sheet, r, c, t.Raw, formats.For(t.Style, numberFormat)));
                 } else {
@@ -206,7 +297,7 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TGridTexts& Tex
                 }
             }
             row += page.Rows;
-        }
+        });
         if (!sheet) {
             newSheet(0);   // a workbook needs one sheet, even for no pages
         }

@@ -1,10 +1,14 @@
 #include "output/OutputFile.h"
 
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
+#include "platform/core/PendingFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
+#include <mutex>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -82,24 +86,70 @@ private:
     QByteArray m_tail;
 };
 
+namespace {
+
+// Name with its symbolic links followed to the last one's target, which need not exist yet.
+QString FollowLinks(const QString& Name)
+{
+    QString path = QFileInfo(Name).absoluteFilePath();
+    for (int depth = 0; depth < 40; ++depth) {
+        const QByteArray encoded = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(encoded.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            break;
+        }
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(encoded.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size()) {
+            break;
+        }
+        target.truncate(int(n));
+        path = QDir::cleanPath(QDir(QFileInfo(path).absolutePath()).absoluteFilePath(QFile::decodeName(target)));
+    }
+    return path;   // a loop of links: creating the file reports it
+}
+
+thread_local TOutputFileSet* currentSet = nullptr;
+
+}   // namespace
+
 TOutputFile::TOutputFile(const QString& FileName) : m_fileName(FileName)
 {
-    const QFileInfo info(FileName);
-    if (info.isDir()) {
+    const QByteArray given = QFile::encodeName(FileName);
+    struct stat st {};
+    const bool exists = ::stat(given.constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
         throw EInOutError(QStringLiteral("Cannot create file \"%1\": it is a folder").arg(FileName));
     }
+    if (exists && !S_ISREG(st.st_mode)) {
+        // A device or a FIFO is written as it is: replacing it would turn /dev/null into a file.
+        m_fd = ::open(given.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (m_fd < 0) {
+            throw EInOutError(QStringLiteral("Cannot open \"%1\" for writing: %2").arg(FileName, qt_error_string(errno)));
+        }
+        m_targetName = FileName;
+        m_device = std::make_unique<Stream>(m_fd);
+        m_device->open(QIODevice::WriteOnly);
+        return;
+    }
+    // Through a link the link's target is replaced, and the link stays.
+    m_targetName = FollowLinks(FileName);
+    const QFileInfo info(m_targetName);
     // Beside the target, so that the rename stays on one file system.
     QByteArray pattern =
         QFile::encodeName(QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName())) + ".XXXXXX";
-    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (m_fd < 0) {
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\": %2").arg(FileName, qt_error_string(errno)));
+    {
+        const TMakingPendingFile making;
+        m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (m_fd < 0) {
+            throw EInOutError(QStringLiteral("Cannot create file \"%1\": %2").arg(FileName, qt_error_string(errno)));
+        }
+        m_tempName = QFile::decodeName(pattern);
+        m_slot = RegisterPendingFile(m_tempName);
     }
-    m_tempName = QFile::decodeName(pattern);
     // The new file gets the old one's permissions, or the usual ones for a new file.
-    struct stat st {};
     mode_t mode;
-    if (::stat(QFile::encodeName(FileName).constData(), &st) == 0) {
+    if (exists) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -119,6 +169,7 @@ TOutputFile::~TOutputFile()
     }
     if (!m_committed && !m_tempName.isEmpty()) {
         ::unlink(QFile::encodeName(m_tempName).constData());
+        UnregisterPendingFile(m_slot);
     }
 }
 
@@ -155,18 +206,95 @@ void TOutputFile::Commit()
     if (!m_device->Flush()) {
         Fail(m_device->errorString());
     }
-    // The data must be on disk before the name points at it.
-    if (::fdatasync(m_fd) != 0 && errno != EINVAL) {
+    // The data must be on disk before the name points at it (devices and FIFOs cannot sync).
+    if (::fdatasync(m_fd) != 0 && errno != EINVAL && errno != EROFS) {
         Fail(qt_error_string(errno));
     }
     const int fd = std::exchange(m_fd, -1);
     if (::close(fd) != 0 && errno != EINTR) {
         Fail(qt_error_string(errno));
     }
-    if (::rename(QFile::encodeName(m_tempName).constData(), QFile::encodeName(m_fileName).constData()) != 0) {
+    if (m_tempName.isEmpty()) {
+        m_committed = true;
+        return;
+    }
+    if (TOutputFileSet* set = TOutputFileSet::Current()) {
+        set->Add(m_tempName, m_targetName, m_fileName, m_slot);
+        m_committed = true;
+        return;
+    }
+    if (::rename(QFile::encodeName(m_tempName).constData(), QFile::encodeName(m_targetName).constData()) != 0) {
         Fail(qt_error_string(errno));
     }
+    UnregisterPendingFile(m_slot);
     m_committed = true;
+}
+
+// ---- sets of files ----------------------------------------------------------------------------
+
+struct TOutputFileSet::Pending {
+    struct File {
+        QString Temp, Target, Name;
+        int Slot;
+    };
+    std::mutex Lock;
+    std::vector<File> Files;
+};
+
+TOutputFileSet::TOutputFileSet()
+{
+    if (currentSet) {
+        return;   // joins the outer set
+    }
+    d = std::make_unique<Pending>();
+    currentSet = this;
+    m_owner = true;
+}
+
+TOutputFileSet::~TOutputFileSet()
+{
+    if (!m_owner) {
+        return;
+    }
+    currentSet = nullptr;
+    for (const Pending::File& f : d->Files) {
+        ::unlink(QFile::encodeName(f.Temp).constData());
+        UnregisterPendingFile(f.Slot);
+    }
+}
+
+TOutputFileSet* TOutputFileSet::Current()
+{
+    return currentSet;
+}
+
+TOutputFileSet* TOutputFileSet::SetCurrent(TOutputFileSet* Set)
+{
+    return std::exchange(currentSet, Set);
+}
+
+void TOutputFileSet::Add(const QString& TempName, const QString& TargetName, const QString& FileName, int Slot)
+{
+    const std::lock_guard<std::mutex> guard(d->Lock);
+    d->Files.push_back({TempName, TargetName, FileName, Slot});
+}
+
+void TOutputFileSet::Commit()
+{
+    if (!m_owner) {
+        return;
+    }
+    const std::lock_guard<std::mutex> guard(d->Lock);
+    // In the order they were finished; every file is complete and on disk by now, so a rename
+    // fails only for a reason of the folder (gone, read-only).
+    while (!d->Files.empty()) {
+        const Pending::File f = d->Files.front();
+        if (::rename(QFile::encodeName(f.Temp).constData(), QFile::encodeName(f.Target).constData()) != 0) {
+            throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(f.Name, qt_error_string(errno)));
+        }
+        UnregisterPendingFile(f.Slot);
+        d->Files.erase(d->Files.begin());
+    }
 }
 
 void WriteExportFile(const QString& FileName, const QByteArray& Data)

@@ -1,6 +1,6 @@
 #include "output/PdfJoin.h"
 
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "output/OutputFile.h"
 #include "platform/core/SpillFile.h"
 

@@ -1,12 +1,12 @@
 #include "output/PrintDocument.h"
 
-#include "expr/BxrUtils.h"
+#include "expr/TextHelpers.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/printer/Printer.h"
-#include "print/BxProces.h"
-#include "print/BxrCnst.h"
-#include "print/PrintBx.h"
+#include "print/Progress.h"
+#include "print/PrintTexts.h"
+#include "print/PrintComponent.h"
 
 #include <QSet>
 

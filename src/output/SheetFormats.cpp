@@ -3,6 +3,7 @@
 #include "expr/FormatCodes.h"
 #include "platform/core/FormatSettings.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace Bxr {
@@ -198,6 +199,14 @@ QString SheetNumberFormat(const QString& Codes, TCellComment::TKind Kind, double
         return NumberFormat(Codes);
     }
     return QStringLiteral("General");
+}
+
+QString RawNumberText(double Value)
+{
+    if (Value == 0.0 || !std::isfinite(Value)) return Value == 0.0 ? QStringLiteral("0") : QString();
+    const double size = std::fabs(Value);
+    const char form = size >= 1e-6 && size < 1e21 ? 'f' : 'g';
+    return QString::number(Value, form, QLocale::FloatingPointShortest);
 }
 
 }   // namespace Bxr

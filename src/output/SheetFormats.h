@@ -18,4 +18,9 @@ BXR_EXPORT QString SheetNumberFormat(const QString& Codes, TCellComment::TKind K
 // sections) or of a FormatDateTime picture (date-times: "m/d/yyyy" in the settings' letters).
 BXR_EXPORT QString SheetPictureFormat(const QString& Picture, TCellComment::TKind Kind);
 
+// The raw text of a number for a data file: whole numbers in full (1000000, never 1e+06), other
+// numbers in the fewest digits that read back to the same double, without an exponent between
+// 1e-6 and 1e21 (0.1, 1234.5, 0.00001), with one outside (1e-07, 1.5e+21).
+BXR_EXPORT QString RawNumberText(double Value);
+
 }   // namespace Bxr

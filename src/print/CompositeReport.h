@@ -5,7 +5,7 @@
 // frees it, leaves the composite or is destroyed.
 
 #include "platform/core/BxrGlobal.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 
 namespace Bxr {
 

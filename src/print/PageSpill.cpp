@@ -1,7 +1,7 @@
 #include "print/PageSpill.h"
 
 #include "platform/graphics/Metafile.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 
 #include <QDir>
 

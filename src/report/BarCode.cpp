@@ -3,7 +3,7 @@
 #include "barcode/ZintSymbols.h"
 #include "platform/core/SetIfChanged.h"
 
-#include "expr/BxrUtils.h"
+#include "expr/TextHelpers.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
 #include "report/Report.h"

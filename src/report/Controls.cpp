@@ -1,7 +1,7 @@
 #include "report/Controls.h"
 
-#include "expr/BxrPars.h"
-#include "expr/BxrUtils.h"
+#include "expr/ExprParser.h"
+#include "expr/TextHelpers.h"
 #include "expr/FormatCodes.h"
 #include "platform/core/SetIfChanged.h"
 #include "platform/graphics/Canvas.h"
@@ -487,13 +487,22 @@ void TBxrExpression::UpdateCurValue()
     m_shown.Valid = false;
     QString error;
     report->SetLayoutCounterAsked(false);
-    m_curValue = GetCalculatedValue(&report->DataSources(), DisplayName(), m_format, m_calculation->CalcType(),
-                                    m_prevValue, m_curValue, report->VariableResolver(), &m_running, &error, &m_value);
+    const auto place = [&](const QString& message) {
+        return TBxrEvaluationError{PlaceName(this), PlaceName(Band()), message};
+    };
+    QString nullWarning;
+    try {
+        m_curValue = GetCalculatedValue(&report->DataSources(), DisplayName(), m_format, m_calculation->CalcType(),
+                                        m_prevValue, m_curValue, report->VariableResolver(), &m_running, &error,
+                                        &m_value, &nullWarning);
+    } catch (const EDatabaseError& e) {
+        // The expression itself is wrong: an error of this report, told with its place.
+        throw EBxrExpressionError(place(e.message()).Text());
+    }
     m_usesLayoutCounters = report->LayoutCounterAsked();
-    if (!error.isEmpty()) {
-        const TBxrBand* band = Band();
-        const QString bandName = !band ? QString() : band->Name().isEmpty() ? band->GetBandName() : band->Name();
-        report->ReportEvaluationError({Name().isEmpty() ? DisplayName() : Name(), bandName, error});
+    // A Null operand blanks the record as a failure does: told the same way, never silently.
+    if (!error.isEmpty() || !nullWarning.isEmpty()) {
+        report->ReportEvaluationError(place(error.isEmpty() ? nullWarning : error));
     }
 }
 

@@ -13,7 +13,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/Rect.h"
-#include "print/BxrCnst.h"
+#include "print/PrintTexts.h"
 #include "print/Frame.h"
 #include "report/Calculation.h"
 #include "report/ReportTypes.h"

@@ -1,12 +1,14 @@
 // The layout engine: walks the main dataset and lays the bands out onto pages, columns and bars.
-#include "expr/BxrPars.h"
+#include "expr/ExprParser.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/graphics/Metafile.h"
-#include "print/BxProces.h"
+#include "print/Progress.h"
 #include "report/Report.h"
 
+#include <QRegularExpression>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace Bxr {
 
@@ -36,6 +38,19 @@ bool isTextElement(const TBxrControl* e)
     return qobject_cast<const TBxrLabel*>(e) != nullptr;
 }
 
+// Page and column footers show what their page or column holds: they take a record when it
+// prints, not when the walk reads it.
+bool isPageFooter(const TBxrBand* b)
+{
+    return b->BandType() == btPageFooter || b->BandType() == btColumnFooter;
+}
+
+bool accumulates(const TBxrControl* e)
+{
+    const auto* ex = qobject_cast<const TBxrExpression*>(e);
+    return ex && ex->Calculation()->CalcType() != ctNothing;
+}
+
 }   // namespace
 
 void TBxReport::PrepareReport()
@@ -51,18 +66,25 @@ void TBxReport::PrepareReport()
     m_state = rsPrepare;
     FillDSList();
     m_currentColumn = m_columnNumber + 1;
+    m_pageFooterPlace = {};
+    m_wholePage = false;
+    m_columnFooterPlace = {};
     DataSetRun run(m_dataSet);
     try {
         BeginDoc();
         for (int b = 1; b <= m_barNumber; ++b) {
             PrepareBar(b);
         }
+        PaintFooter(m_columnFooterPlace);
+        PaintFooter(m_pageFooterPlace);
         EndDoc();
         ResetPrintedValues(rtEndReport, QString());
     } catch (...) {
         // A failed run must not leave the host's grids frozen, the dataset moved or the
         // elements showing values in the designer.
         run.restore();
+        m_pageFooterPlace = {};
+        m_columnFooterPlace = {};
         m_state = rsNone;
         throw;
     }
@@ -76,11 +98,10 @@ void TBxReport::PrepareBar(int Bar)
 {
     ResetPrintedValues(rtEndReport, QString());
     m_dataSet->First();
-    UpdateCurValues(uvAllBand);
+    RefreshValues(uvAllBand);
+    m_bodyHolds = m_groupFootersHold = !m_dataSet->Eof();
+    m_footersHold = false;
     NewPage(Bar > 1);
-    // A title alone on its page has already broken the page: a group header that asks for a
-    // new page finds this one fresh.
-    m_freshPage = CurPage() > 0 || m_currentColumn > 0;
 
     // Without a detail band the walk still moves on, where the detail band would.
     const bool hasDetail = FirstBand(btDetail) != nullptr;
@@ -92,28 +113,31 @@ void TBxReport::PrepareBar(int Bar)
                 break;
             }
             if (!moved && m_bands[i]->BandType() > btDetail) {
+                FoldFooterValues();
                 NextRecord();
                 moved = true;
             }
             PrintRecordBand(m_bands[i]);
         }
         if (!moved) {
+            FoldFooterValues();
             NextRecord();
         }
-        UpdateCurValues(uvOnlyGroupFooter);
+        RefreshValues(uvOnlyGroupFooter);
+        m_groupFootersHold = !m_dataSet->Eof();
     }
 
     if (TBxrBand* summary = FirstBand(btReportSummary)) {
-        if (summary->NewPage()) {
+        // A new page, not the next column; none when nothing is on this one yet.
+        if (summary->NewPage() && !m_bodyEmpty) {
+            m_wholePage = true;
             NewPage(false);
         }
         const int h = summary->PrintBand(CurY, BottomY, BXR_MEASURE);
-        if (CurY + h > BottomY && !summary->NewPage()) {
+        if (CurY + h > BottomY && !m_bodyEmpty) {
             NewPage(false);
         }
-        summary->PrintBand(CurY, CurY + h, 0);
-        BandHeight = h;
-        CurY += h;
+        PaintBand(summary, h);
     }
 }
 
@@ -121,8 +145,72 @@ void TBxReport::NextRecord()
 {
     m_dataSet->Next();
     m_freshPage = false;
-    if (!m_dataSet->Eof()) {
-        UpdateCurValues(uvWithoutGroupFooter);
+    m_bodyHolds = !m_dataSet->Eof();
+    m_groupFootersHold = false;
+    m_footersHold = false;
+    if (m_bodyHolds) {
+        RefreshValues(uvWithoutGroupFooter);
+    }
+}
+
+void TBxReport::FoldFooterValues()
+{
+    if (m_footersHold) {
+        return;
+    }
+    m_footersHold = true;
+    for (TBxrBand* b : m_bands) {
+        if (!isPageFooter(b)) {
+            continue;
+        }
+        for (TBxrControl* e : b->Elements()) {
+            if (isTextElement(e)) {
+                e->UpdateCurValue();
+            }
+        }
+    }
+}
+
+void TBxReport::RefoldPageTotals()
+{
+    for (TBxrBand* b : m_bands) {
+        const bool holds = b->BandType() == btGroupFooter ? m_groupFootersHold
+            : isPageFooter(b)                             ? m_footersHold
+                                                          : m_bodyHolds;
+        if (!holds) {
+            continue;
+        }
+        for (TBxrControl* e : b->Elements()) {
+            auto* ex = qobject_cast<TBxrExpression*>(e);
+            if (ex && ex->Calculation()->ResetType() == rtEndPage && ex->Calculation()->ResetGroup().isEmpty()) {
+                ex->UpdateCurValue();
+            }
+        }
+    }
+}
+
+void TBxReport::PaintBand(TBxrBand* band, int h)
+{
+    if (CurY + h <= BottomY) {
+        BandHeight = band->PrintBand(CurY, CurY + h, 0);
+        CurY += BandHeight;
+    } else {
+        // Taller than the room a page has for it: it fills the page and what lies below the
+        // page's end is cut off.
+        const QString name = !band->DisplayName().isEmpty() ? band->DisplayName()
+            : !band->Name().isEmpty()                       ? band->Name()
+                                                            : band->GetBandName();
+        ReportEvaluationError({QString(), name,
+                               QStringLiteral("taller than the room a page has for it; cut off at the page's end")});
+        TCanvas* canvas = PageCanvas();
+        canvas->SaveDC();
+        canvas->IntersectClipRect(TRect(0, CurY, CurrentPage()->Width, BottomY));
+        BandHeight = band->PrintBand(CurY, CurY + h, 0);
+        canvas->RestoreDC(-1);
+        CurY = BottomY;
+    }
+    if (BandHeight > 0) {
+        m_bodyEmpty = false;
     }
 }
 
@@ -142,6 +230,7 @@ void TBxReport::BreakPage(const TBxrBand* Band)
         const int h = header->PrintBand(CurY, BottomY, BXR_MEASURE);
         header->PrintBand(CurY, CurY + h, 0);
         CurY += h;
+        m_bodyEmpty = m_bodyEmpty && h == 0;
         header->SetCurValue(value);   // printed for this value: the walk must not repeat it
         header->SetPrevValue(value);
     }
@@ -149,6 +238,9 @@ void TBxReport::BreakPage(const TBxrBand* Band)
 
 QString TBxrEvaluationError::Text() const
 {
+    if (Element.isEmpty()) {
+        return QStringLiteral("band '%1': %2").arg(Band, Message);
+    }
     return QStringLiteral("element '%1' (band '%2'): %3").arg(Element, Band, Message);
 }
 
@@ -167,12 +259,17 @@ void TBxReport::ReportEvaluationError(const TBxrEvaluationError& Error)
 Variant TBxReport::GroupValue(TBxrBand* band, const Variant& PrevValue, const Variant& CurValue)
 {
     QString error;
-    const Variant v = GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing, PrevValue, CurValue,
-                                         m_resolver, nullptr, &error);
+    const QString name = PlaceName(band);
+    Variant v;
+    try {
+        v = GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing, PrevValue, CurValue,
+                               m_resolver, nullptr, &error);
+    } catch (const EDatabaseError& e) {
+        throw EBxrExpressionError(TBxrEvaluationError{name, name, e.message()}.Text());
+    }
     if (error.isEmpty()) {
         return v;
     }
-    const QString name = band->Name().isEmpty() ? band->GetBandName() : band->Name();
     ReportEvaluationError({name, name, error});
     return CurValue;
 }
@@ -196,21 +293,22 @@ void TBxReport::PrintRecordBand(TBxrBand* band)
     // A page break the header itself starts clears its values when it reprints on new pages;
     // it is printed for this value all the same, and must not print again for it.
     const Variant groupValue = band->CurValue();
-    if (type == btGroupHeader) {
-        if (band->NewPage() && !m_freshPage) {
-            BreakPage(band);
-        } else if (double(BottomY) < double(CurY) + band->LessThan()) {
+    // A page the walk has not printed a record on yet is not broken again: the next one would
+    // have no more room.
+    if (type == btGroupHeader && !m_freshPage) {
+        if (band->NewPage() || double(BottomY) < double(CurY) + band->LessThan()) {
             BreakPage(band);
         }
     }
     // Bands at the end of data are checked too: a footer never runs into the page footer.
-    int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
-    if (CurY + h > BottomY) {
+    const int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
+    if (CurY + h > BottomY && !m_bodyEmpty) {
         BreakPage(band);
     }
-    h = band->PrintBand(CurY, CurY + h, 0);
-    BandHeight = h;
-    CurY += h;
+    if (type == btDetail) {
+        FoldFooterValues();
+    }
+    PaintBand(band, h);
     if (type == btGroupFooter) {
         ResetPrintedValues(rtEndGroup, band->Expression());
     } else if (type == btGroupHeader) {
@@ -246,27 +344,46 @@ bool TBxReport::OuterGroupEnds(const TBxrBand* footer)
     return false;
 }
 
-void TBxReport::PrintPageBand(TBxrBand* band, bool atBottom)
+void TBxReport::PrintPageBand(TBxrBand* band)
 {
-    if (atBottom) {
-        const int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
-        band->PrintBand(BottomY - h, BottomY, 0);
-        BottomY -= h;
-    } else {
-        const int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
-        band->PrintBand(CurY, CurY + h, 0);
-        CurY += h;
+    const int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
+    band->PrintBand(CurY, CurY + h, 0);
+    CurY += h;
+}
+
+void TBxReport::ReserveFooter(TBxrBand* band, TFooterPlace& place)
+{
+    const int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
+    place = {band, BottomY - h, BottomY, m_columnLeft};
+    BottomY -= h;
+}
+
+void TBxReport::PaintFooter(TFooterPlace& place)
+{
+    if (!place.Band) {
+        return;
     }
+    // A page footer ends the page in the left column's place, whichever column ended last.
+    const int left = std::exchange(m_columnLeft, place.Left);
+    place.Band->PrintBand(place.Top, place.Bottom, 0);
+    m_columnLeft = left;
+    place = {};
 }
 
 void TBxReport::NewPage(bool NewBar)
 {
     const int n = m_columnNumber;
     int& c = m_currentColumn;
+    const bool leavesPage = NewBar || c >= n - 1 || std::exchange(m_wholePage, false);
+    // The footers of the column and page that end now, with the values they reached.
+    PaintFooter(m_columnFooterPlace);
     if (c >= 0 && c < n && OnEndColumn) {
         OnEndColumn(this, c);
     }
-    if (!NewBar && c < n - 1) {
+    if (leavesPage) {
+        PaintFooter(m_pageFooterPlace);
+    }
+    if (!leavesPage) {
         ++c;
     } else {
         c = 0;
@@ -299,21 +416,23 @@ void TBxReport::NewPage(bool NewBar)
     }
 
     bool titleAlone = false;
+    bool titleHere = false;
     if (c == 0) {
         if (CurPage() == 0) {
             if (TBxrBand* title = FirstBand(btReportTitle)) {
-                PrintPageBand(title, false);
+                PrintPageBand(title);
                 titleAlone = title->NewPage();
+                titleHere = !titleAlone;
             }
         }
         TBxrBand* header = FirstBand(btPageHeader);
         if (header && (CurPage() > 0 || header->NewPage())) {
-            PrintPageBand(header, false);
+            PrintPageBand(header);
         }
         m_columnTop = CurY;
         TBxrBand* footer = FirstBand(btPageFooter);
         if (footer && (CurPage() > 0 || footer->NewPage())) {
-            PrintPageBand(footer, true);
+            ReserveFooter(footer, m_pageFooterPlace);
         }
         m_columnBottom = BottomY;
     }
@@ -321,14 +440,18 @@ void TBxReport::NewPage(bool NewBar)
         CurY = m_columnTop;
         BottomY = m_columnBottom;
         if (TBxrBand* ch = FirstBand(btColumnHeader)) {
-            PrintPageBand(ch, false);
+            PrintPageBand(ch);
         }
         if (TBxrBand* cf = FirstBand(btColumnFooter)) {
-            PrintPageBand(cf, true);
+            ReserveFooter(cf, m_columnFooterPlace);
         }
     }
-    m_freshPage = true;
+    // A title shares its page with what follows: a group header asking for a new page breaks
+    // after it.
+    m_freshPage = !titleHere;
+    m_bodyEmpty = !titleHere;
     ResetPrintedValues(rtEndPage, QString());
+    RefoldPageTotals();
     if (titleAlone) {
         NewPage(false);
     }
@@ -391,6 +514,27 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
     return m_stretch ? max : Height();
 }
 
+void TBxReport::RefreshValues(TUpdateValue Mode)
+{
+    for (TBxrBand* b : m_bands) {
+        const bool footer = b->BandType() == btGroupFooter;
+        if ((Mode == uvWithoutGroupFooter && footer) || (Mode == uvOnlyGroupFooter && !footer)) {
+            continue;
+        }
+        // Page and column footers fold a record in when it prints (FoldFooterValues); their
+        // texts, page numbers and plain values are there from the start of the bar.
+        const bool pageFooter = isPageFooter(b);
+        if (pageFooter && Mode != uvAllBand) {
+            continue;
+        }
+        for (TBxrControl* e : b->Elements()) {
+            if (isTextElement(e) && !(pageFooter && accumulates(e))) {
+                e->UpdateCurValue();
+            }
+        }
+    }
+}
+
 void TBxReport::UpdateCurValues(TUpdateValue Mode)
 {
     for (TBxrBand* b : m_bands) {
@@ -449,13 +593,31 @@ Variant TBxReport::GetSysDataValue(TBxrSysDataType Kind) const
         const qint64 no = qint64(CurPage() + 1) * m_pageNoCountBy + m_pageNoStartAt;
         return no >= INT_MIN && no <= INT_MAX ? Variant(int(no)) : Variant(no);
     }
-    case sdPageCount: return Variant(GetNumPages());
+    case sdPageCount: NotePageCountRead(); return Variant(GetNumPages());
     case sdBarNo: return Variant(CurBar() + 1);
-    case sdBarCount: return Variant(GetNumBars());
+    case sdBarCount: NotePageCountRead(); return Variant(GetNumBars());
     case sdColumnNo: return Variant(m_currentColumn + 1);
     case sdColumnCount: return Variant(m_columnNumber);
     }
     return Variant::null();
+}
+
+bool TBxReport::PrintsPageCount() const
+{
+    static const QRegularExpression countName(QStringLiteral("\\b(PAGECOUNT|BARCOUNT)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (const TBxrBand* b : m_bands) {
+        for (const TBxrControl* e : b->Elements()) {
+            if (const auto* sd = qobject_cast<const TBxrSysData*>(e)) {
+                if (sd->SysData() == sdPageCount || sd->SysData() == sdBarCount) {
+                    return true;
+                }
+            } else if (qobject_cast<const TBxrExpression*>(e) && e->DisplayName().contains(countName)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void TBxReport::BxrGetVariable(QObject*, const QString& VariableName, bool& Accept, TFieldType& VariableType,

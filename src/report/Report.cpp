@@ -1,6 +1,6 @@
 #include "report/Report.h"
 
-#include "expr/BxrUtils.h"
+#include "expr/TextHelpers.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/component/Resource.h"
 
@@ -11,6 +11,18 @@
 #include <QSaveFile>
 
 namespace Bxr {
+
+QString PlaceName(const TBxrBand* Band)
+{
+    if (!Band) return QString();
+    if (!Band->Name().isEmpty()) return Band->Name();
+    return Band->DisplayName().isEmpty() ? Band->GetBandName() : Band->DisplayName();
+}
+
+QString PlaceName(const TBxrControl* Element)
+{
+    return Element->Name().isEmpty() ? Element->DisplayName() : Element->Name();
+}
 
 std::function<void(TBxReport*)> TBxReport::DesignerWindowProc;
 
@@ -304,6 +316,24 @@ void TBxReport::FillDSList()
     }
     // The report's own data sets, wherever the report sits.
     collectDataSets(this, m_dataSet, m_dataSources, 0);
+    // A data set the host supplies replaces the report's stored one of the same name, for
+    // the expressions and as the main data set.
+    const TDataSetList stored = StoredDataSets();
+    for (TDataSet* own : stored) {
+        for (TDataSet* given : std::as_const(m_dataSources)) {
+            if (given == own || stored.contains(given) || given->Name().isEmpty() ||
+                given->Name().compare(own->Name(), Qt::CaseInsensitive) != 0) {
+                continue;
+            }
+            m_dataSources.removeOne(own);
+            if (m_dataSet == own && !IsDesigning()) {
+                SetDataSet(given);
+                m_dataSources.removeOne(given);
+                m_dataSources.prepend(given);
+            }
+            break;
+        }
+    }
     if (m_dataSources.isEmpty() && m_dataSet) {
         m_dataSources.append(m_dataSet);
     }
@@ -343,8 +373,10 @@ TDataSetList TBxReport::StoredDataSets() const
 
 void TBxReport::OpenStoredDataSets()
 {
+    FillDSList();
     for (TDataSet* ds : StoredDataSets()) {
-        if (!ds->Active()) {
+        // One the host replaced by a data set of its name is never read.
+        if (!ds->Active() && m_dataSources.contains(ds)) {
             ds->Open();
         }
     }
@@ -359,8 +391,21 @@ void TBxReport::SaveReport(const QString& FileName)
             stored->RebaseFiles(folder);
         }
     }
+    // A device or FIFO is written as it is: replacing it would turn /dev/null into a file.
+    const QFileInfo target(FileName);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        QFile device(FileName);
+        if (!device.open(QIODevice::WriteOnly)) {
+            throw EComponentError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, device.errorString()));
+        }
+        WriteReportFile(device, QByteArrayLiteral("Bxr Report File"), this);
+        if (!device.flush() || device.error() != QFileDevice::NoError) {
+            throw EComponentError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, device.errorString()));
+        }
+        return;
+    }
     // Written to a temporary file that replaces the target only when complete, so that a
-    // failed save never destroys an existing report.
+    // failed save never destroys an existing report (through a link, its target is replaced).
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly)) {
         throw EComponentError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));

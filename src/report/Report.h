@@ -7,7 +7,7 @@
 #include "platform/component/Filer.h"
 #include "platform/core/BxrGlobal.h"
 #include "platform/data/DataSet.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 #include "report/Band.h"
 
 #include <QList>
@@ -24,8 +24,21 @@ struct BXR_EXPORT TBxrEvaluationError {
     QString Element;
     QString Band;
     QString Message;
-    // "element 'Amount' (band 'Detail'): Division by zero"
+    // "element 'Amount' (band 'Detail'): Division by zero"; without an element (a band's own
+    // fault) "band 'Detail': ..."
     QString Text() const;
+};
+
+// How messages name a band: its name, else its display text, else its kind ("Detail"); and an
+// element: its name, else its display text.
+BXR_EXPORT QString PlaceName(const TBxrBand* Band);
+BXR_EXPORT QString PlaceName(const TBxrControl* Element);
+
+// An expression of the report that does not parse (an unknown field, "Qty +"): preparing stops
+// with a message that names the place, as TBxrEvaluationError::Text() does.
+class BXR_EXPORT EBxrExpressionError : public EBxPrintError {
+public:
+    using EBxPrintError::EBxPrintError;
 };
 
 class BXR_EXPORT TBxReport : public TBxPrintComponent {
@@ -105,7 +118,9 @@ public:
     // The data sets the report owns: written with it into report files (closed, their files
     // relative to the report file where they lie below its folder) and read back with it.
     TDataSetList StoredDataSets() const;
-    // Opens the stored data sets that are closed; a failure raises EDatabaseError.
+    // Opens the stored data sets that are closed, but for those the host replaced: a data set
+    // of the host's (among the components FillDSList looks at) with the name of a stored one
+    // takes its place, as the main data set too. A failure raises EDatabaseError.
     void OpenStoredDataSets();
     // The components whose datasets FillDSList offers when the report is not being designed
     // (the host's forms and data modules); defaults to the report's owner.
@@ -162,12 +177,33 @@ public:
     void AttachBand(TBxrBand* Band);
     void RemoveBand(TBxrBand* Band);
 
+protected:
+    bool PrintsPageCount() const override;
+
 private:
     friend class TBxrBand;
     void PrepareBar(int Bar);
     // One band of a record's walk: group evaluation, the print decision, page breaks, painting.
     void PrintRecordBand(TBxrBand* band);
-    void PrintPageBand(TBxrBand* band, bool atBottom);
+    void PrintPageBand(TBxrBand* band);
+    // Paints a band of the walk or the summary, measured h high, at CurY and advances.
+    void PaintBand(TBxrBand* band, int h);
+    // A page or column footer shows the values reached when its page or column ends: its room
+    // is kept at the bottom when the page starts, and it is painted there when the page ends.
+    struct TFooterPlace {
+        TBxrBand* Band = nullptr;
+        int Top = 0;
+        int Bottom = 0;
+        int Left = 0;
+    };
+    void ReserveFooter(TBxrBand* band, TFooterPlace& place);
+    void PaintFooter(TFooterPlace& place);
+    // UpdateCurValues for the walk: page and column footers take a record only when it prints.
+    void RefreshValues(TUpdateValue Mode);
+    void FoldFooterValues();
+    // A page or column start ends the page totals; the record the walk is on has not printed
+    // yet and counts on the new page, in the bands that had taken it in.
+    void RefoldPageTotals();
     // The step after the detail band: the next record, whose values every band but the group
     // footers takes at once.
     void NextRecord();
@@ -184,6 +220,17 @@ private:
     int m_columnTop = 0;
     int m_columnBottom = 0;
     bool m_freshPage = false;
+    // Nothing is on the page or column yet but its page-level bands.
+    bool m_bodyEmpty = false;
+    // The next NewPage starts a page, not the next column.
+    bool m_wholePage = false;
+    TFooterPlace m_pageFooterPlace;
+    TFooterPlace m_columnFooterPlace;
+    // Whether the record the walk is on is folded into the values of the body bands, of the
+    // group footers and of the page and column footers.
+    bool m_bodyHolds = false;
+    bool m_groupFootersHold = false;
+    bool m_footersHold = false;
     int m_pageNoStartAt = 0;
     int m_pageNoCountBy = 1;
     int m_barNumber = 1;

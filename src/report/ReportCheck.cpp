@@ -1,6 +1,6 @@
 #include "report/ReportCheck.h"
 
-#include "expr/BxrPars.h"
+#include "expr/ExprParser.h"
 #include "platform/data/DataSet.h"
 #include "report/Band.h"
 #include "report/Controls.h"
@@ -14,18 +14,13 @@ QString TReportProblem::Text() const
 {
     QString where;
     if (!Element.isEmpty())
-        where = QStringLiteral("element '%1' in band '%2': ").arg(Element, Band);
+        where = QStringLiteral("element '%1' (band '%2'): ").arg(Element, Band);
     else if (!Band.isEmpty())
         where = QStringLiteral("band '%1': ").arg(Band);
     return (Error ? QStringLiteral("error: ") : QStringLiteral("warning: ")) + where + Message;
 }
 
 namespace {
-
-QString BandLabel(const TBxrBand* band)
-{
-    return band->DisplayName().isEmpty() ? band->GetBandName() : band->DisplayName();
-}
 
 // The fields a name could have meant: those of the data set it names, else of every data set.
 QString FieldList(const TDataSetList& dataSets, const QString& name)
@@ -59,7 +54,8 @@ public:
             if (band->BandType() == btGroupHeader) CheckExpression(band, nullptr, band->Expression());
             for (TBxrControl* element : band->Elements()) {
                 if (auto* e = qobject_cast<TBxrExpression*>(element)) {
-                    CheckExpression(band, e, e->Expression());
+                    // Preparing evaluates the display text, so that is the one checked.
+                    CheckExpression(band, e, e->DisplayName());
                     if (!e->Expression().isEmpty() && e->Expression() != e->DisplayName())
                         Add(false, band, e,
                             QStringLiteral("its display text '%1' differs from its expression '%2'; "
@@ -78,7 +74,7 @@ private:
     void Add(bool error, const TBxrBand* band, const TBxrControl* element, const QString& message)
     {
         m_problems.append(
-            {error, band ? BandLabel(band) : QString(), element ? element->DisplayName() : QString(), message});
+            {error, PlaceName(band), element ? PlaceName(element) : QString(), message});
     }
 
     void CheckLink(int index, TBxrBand* band)

@@ -19,7 +19,7 @@ struct BXR_EXPORT TReportProblem {
     QString Band;   // the band's display name (or its kind), empty for the report itself
     QString Element;   // the element's display name, empty for a band
     QString Message;
-    // "error: element 'E3' in band 'Detail': ..." as the command line prints it.
+    // "error: element 'E3' (band 'Detail'): ..." as the command line prints it.
     QString Text() const;
 };
 

@@ -189,7 +189,8 @@ TEST(AutoPrintPages, OnceOnlyLinesPrintOnceAndEveryPageLinesOnEveryPage)
         EXPECT_EQ(texts.count(QStringLiteral("Once only")), i == 0 ? 1 : 0) << i;
         EXPECT_EQ(texts.count(QStringLiteral("Once too")), i == 0 ? 1 : 0) << i;
         EXPECT_EQ(texts.count(QStringLiteral("End once")), i == pages - 1 ? 1 : 0) << i;
-        EXPECT_TRUE(texts.contains(QStringLiteral("Foot %1 of %2").arg(i + 1).arg(i + 1))) << i;
+        // the page count is the document's, though TwoPass is off
+        EXPECT_TRUE(texts.contains(QStringLiteral("Foot %1 of %2").arg(i + 1).arg(pages))) << i;
     }
 }
 

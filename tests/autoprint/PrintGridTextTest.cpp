@@ -5,7 +5,7 @@
 #include "autoprint/PrintData.h"
 #include "autoprint/PrintStringGrid.h"
 #include "autoprint/PrintText.h"
-#include "autoprint/ext/BxrADeci.h"
+#include "autoprint/ext/PrintDecisionGrid.h"
 #include "autoprint/gui/TextFileDialog.h"
 #include "output/gui/Preview.h"
 #include "platform/data/MemDataSet.h"

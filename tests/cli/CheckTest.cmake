@@ -44,12 +44,18 @@ file(WRITE ${work}/problems.txt [=[object R: TBxReport
       DisplayName = 'People.nmae'
       Expression = 'People.nmae'
     end
-    object TBxrExpression
+    object Bad: TBxrExpression
       Left = 0
       Top = 0
       Height = 18
-      DisplayName = 'Bad'
+      DisplayName = '1 +* 2'
       Expression = '1 +* 2'
+    end
+    object Amount: TBxrExpression
+      Left = 0
+      Top = 0
+      Height = 18
+      DisplayName = 'People.nosuch'
     end
     object TBxrExpression
       Left = 0
@@ -64,11 +70,13 @@ end
 
 run(1 check ${work}/problems.txt --data People=csv:${work}/people.csv --data Other=csv:${work}/other.csv)
 expect("${out}" "error: band 'Group': LinkedBand 0 does not point to its group footer")
-expect("${out}" "error: element 'People.nmae' in band 'Detail': Field 'People.nmae' not found; fields are")
+expect("${out}" "error: element 'People.nmae' (band 'Detail'): Field 'People.nmae' not found; fields are")
 expect("${out}" "id, name, city")
-expect("${out}" "error: element 'Bad' in band 'Detail': '1 +* 2':")
-expect("${out}" "warning: element 'People.name' in band 'Detail': its display text 'People.name' differs from its expression 'People.city'")
-expect("${out}" "warning: element 'Low' in band 'Head': lies outside its band")
+# Preparing evaluates the display text: that is the text checked, named as render names it.
+expect("${out}" "error: element 'Amount' (band 'Detail'): Field 'People.nosuch' not found")
+expect("${out}" "error: element 'Bad' (band 'Detail'): '1 +* 2':")
+expect("${out}" "warning: element 'People.name' (band 'Detail'): its display text 'People.name' differs from its expression 'People.city'")
+expect("${out}" "warning: element 'Low' (band 'Head'): lies outside its band")
 expect("${out}" "warning: band 'Head2': a second band of kind")
 expect("${out}" "warning: data set 'Other' is not used by the report")
 

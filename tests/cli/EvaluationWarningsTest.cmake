@@ -38,3 +38,41 @@ string(STRIP "${words}" words)
 if(NOT words STREQUAL "25 20")
   message(FATAL_ERROR "the failing records must print nothing, got '${words}'")
 endif()
+
+# A Null field in arithmetic blanks its record the same way, with its own warning; the
+# records around it print.
+file(WRITE ${work}/n.csv "Qty,Note\n4,a\n,b\n5,c\n")
+execute_process(COMMAND ${BXR} render ${work}/r.bxr -o ${work}/null.txt --data Orders=csv:${work}/n.csv
+  RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "bxr render: exit ${status}\n${err}")
+endif()
+if(NOT err STREQUAL "warning: element 'Amount' (band 'Detail'): Null value in arithmetic\n")
+  message(FATAL_ERROR "expected the Null warning, got:\n${err}")
+endif()
+file(READ ${work}/null.txt text)
+string(REGEX REPLACE "[ \r\n]+" " " words "${text}")
+string(STRIP "${words}" words)
+if(NOT words STREQUAL "25 20")
+  message(FATAL_ERROR "the Null record must print nothing, got '${words}'")
+endif()
+
+# A parse error stops render as an error of the report, naming the element and band.
+file(WRITE ${work}/bad.txt "object R: TBxReport
+  object TBxrBand
+    Height = 20
+    DisplayName = 'Detail'
+    BandType = btDetail
+    object Amount: TBxrExpression
+      Height = 18
+      DisplayName = 'Orders.nosuch'
+    end
+  end
+end
+")
+execute_process(COMMAND ${BXR} render ${work}/bad.txt -o ${work}/bad.pdf --data Orders=csv:${work}/o.csv
+  RESULT_VARIABLE status ERROR_VARIABLE err)
+string(FIND "${err}" "element 'Amount' (band 'Detail'): Field 'Orders.nosuch' not found" at)
+if(status EQUAL 0 OR at EQUAL -1 OR EXISTS ${work}/bad.pdf)
+  message(FATAL_ERROR "render must stop naming the place, got exit ${status}:\n${err}")
+endif()

@@ -125,7 +125,7 @@ else()
   message(STATUS "zbarimg not found: barcodes not read back")
 endif()
 
-# ---- --two-pass gives a one-pass report its page count ---------------------------------------
+# ---- a report that prints its page count knows it with TwoPass off, --two-pass or not -------
 file(READ ${SOURCE_DIR}/examples/reports/invoice.txt invoice)
 string(REPLACE "TwoPass = True" "TwoPass = False" one_pass "${invoice}")
 file(WRITE ${work}/one-pass.txt "${one_pass}")
@@ -134,10 +134,10 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "text2bxr failed")
 endif()
 run(0 ${work}/one-pass.bxr -o ${work}/one.txt --data ${lines} --pages 1)
-file(READ ${work}/one.txt text)
-if(text MATCHES "Page +1 +of +${page_count}[^0-9]")
-  message(FATAL_ERROR "a single pass cannot know the page count yet")
+if(NOT err STREQUAL "")
+  message(FATAL_ERROR "the second pass it runs by itself is not worth a message:\n${err}")
 endif()
+expect_match(${work}/one.txt "Page +1 +of +${page_count}[^0-9]")
 run(0 ${work}/one-pass.bxr -o ${work}/two.txt --data ${lines} --pages 1 --two-pass)
 expect_match(${work}/two.txt "Page +1 +of +${page_count}[^0-9]")
 

@@ -1,10 +1,15 @@
 #pragma once
-// A throwaway PostgreSQL server on a free loopback port (as the postgres user when run as root),
-// for tests of the SQL datasets and the data-source editor; stopped by Stop or at destruction.
+// A throwaway PostgreSQL server on a free loopback port (as the postgres user when run as root:
+// initdb refuses root), for tests of the SQL datasets, the data sources and the data-source
+// editor; stopped by Stop or at destruction. Start says why not where the server binaries or
+// the QPSQL driver are missing, and the test skips with that. Exec sets up the test's tables
+// (the library's own connections are read-only).
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -83,6 +88,34 @@ public:
     }
 
     int Port() const { return m_port; }
+
+    // Runs statements that set up the test's data as the server's superuser, on a connection of
+    // its own (the library's connections are read-only); empty, or the first error.
+    QString Exec(const QStringList& statements, const QString& database = QStringLiteral("postgres"))
+    {
+        const QString name = QStringLiteral("bxr-test-admin-%1").arg(m_port);
+        QString error;
+        {
+            QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                           : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(QStringLiteral("127.0.0.1"));
+            db.setPort(m_port);
+            db.setDatabaseName(database);
+            db.setUserName(QStringLiteral("bxr"));
+            if (!db.isOpen() && !db.open()) {
+                error = db.lastError().text();
+            }
+            QSqlQuery q(db);
+            for (const QString& sql : statements) {
+                if (error.isEmpty() && !q.exec(sql)) {
+                    error = sql + QStringLiteral(": ") + q.lastError().text();
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return error;
+    }
 
 private:
     QString DataDir() const { return m_dir.filePath("data"); }

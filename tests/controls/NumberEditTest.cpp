@@ -1,4 +1,4 @@
-#include "controls/BxNumEd.h"
+#include "controls/NumberEdit.h"
 #include "platform/core/FormatSettings.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "controls/BxRuler.h"
+#include "controls/Ruler.h"
 #include "platform/graphics/Graphics.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "controls/BxCombo.h"
+#include "controls/StyleCombos.h"
 
 #include <QAbstractItemView>
 #include <QFontDatabase>

@@ -4,8 +4,8 @@
 
 #include "DesignerTestUtil.h"
 
-#include "controls/BxCombo.h"
-#include "designer/BxDesign.h"
+#include "controls/StyleCombos.h"
+#include "designer/DesignerWindow.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignerOptions.h"
 

@@ -2,8 +2,8 @@
 // designer_screenshots OUT LANG REPORT writes OUT/designer-<dialog>-<tab>-<LANG>.png, the report
 // settings filled from the report.
 #include "ScreenshotUtil.h"
-#include "designer/BxLayout.h"
-#include "designer/BxrSets.h"
+#include "designer/DesignerOptionsDialog.h"
+#include "designer/ReportSettingsDialog.h"
 #include "designer/DesignerOptions.h"
 #include "report/Report.h"
 

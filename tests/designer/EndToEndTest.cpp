@@ -3,8 +3,8 @@
 #include "DesignerFixture.h"
 #include "ToolRun.h"
 
-#include "controls/BxCombo.h"
-#include "designer/BxrSets.h"
+#include "controls/StyleCombos.h"
+#include "designer/ReportSettingsDialog.h"
 #include "report/Registry.h"
 
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "DesignerTestUtil.h"
 
-#include "controls/BxCombo.h"
-#include "controls/BxNumEd.h"
-#include "controls/ColorBtn.h"
-#include "designer/BxLayout.h"
-#include "designer/BxrSets.h"
+#include "controls/StyleCombos.h"
+#include "controls/NumberEdit.h"
+#include "controls/ColorPickers.h"
+#include "designer/DesignerOptionsDialog.h"
+#include "designer/ReportSettingsDialog.h"
 #include "designer/DesignerOptions.h"
 #include "platform/component/Resource.h"
 

@@ -1,13 +1,13 @@
 #include "DesignerFixture.h"
 
-#include "controls/BxCombo.h"
-#include "controls/BxNumEd.h"
-#include "controls/ColorBtn.h"
-#include "designer/BxLayout.h"
-#include "designer/BxrSets.h"
+#include "controls/StyleCombos.h"
+#include "controls/NumberEdit.h"
+#include "controls/ColorPickers.h"
+#include "designer/DesignerOptionsDialog.h"
+#include "designer/ReportSettingsDialog.h"
 #include "designer/Glyphs.h"
 #include "platform/data/MemDataSet.h"
-#include "print/BxPrntr.h"
+#include "print/PrinterSettings.h"
 
 #include "platform/printer/Printer.h"
 #include <QCheckBox>

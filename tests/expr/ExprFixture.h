@@ -1,7 +1,7 @@
 #pragma once
 // A small in-memory "Orders" dataset and a pinned locale for the expression tests.
 
-#include "expr/BxrPars.h"
+#include "expr/ExprParser.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/MemDataSet.h"
 
@@ -41,7 +41,7 @@ protected:
         orders->Open();
         // 45296 is 2024-01-05.
         orders->AppendRecord({3, 2.5, QStringLiteral("Smith"), Variant::fromDateTime(45296),
-                              Variant::fromDateTime(45296), QStringLiteral("long text"), 7, 8, qint64(9), true,
+                              Variant::fromDateTime(45296), QStringLiteral("long text"), 7, 8, qint64(3000000000), true,
                               Variant::null(), 1, Variant::null(), QString()});
         orders->First();
         orders->FindField(QStringLiteral("Calc"))->SetFieldKind(fkCalculated);

@@ -1,4 +1,4 @@
-#include "expr/BxrUtils.h"
+#include "expr/TextHelpers.h"
 
 #include "platform/data/MemDataSet.h"
 

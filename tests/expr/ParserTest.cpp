@@ -35,13 +35,13 @@ TEST_F(ParserTest, EveryErrorHasItsExactText)
         {"NOT NOT Flag", "Field 'NOT' not found"},
         {"Calc + 1", "Field 'Calc' cannot be used in an expression"},
         {"Small = 40000", "Constant out of range"},
-        {"W = 5", "Constant is not correct type 5"},
+        {"W = 70000", "Constant out of range"},
+        {"W = -1", "Constant out of range"},
+        {"Big = 2.5", "'2.5' is not a valid integer value"},
         {"Name LIKE NULL", "NULL only allowed with '=' and '<>'"},
         {"Name + 1", "Type mismatch in expression"},
         {"1 + Name", "Type mismatch in expression"},
         {"Flag + 1", "Type mismatch in expression"},
-        {"W + 1", "Type mismatch in expression"},
-        {"Big * 2", "Type mismatch in expression"},
         {"Qty + NULL", "Type mismatch in expression"},
         {"Memo = 'x'", "Type mismatch in expression"},
         {"Raw IS NULL AND Raw = Raw", "Type mismatch in expression"},
@@ -57,6 +57,12 @@ TEST_F(ParserTest, ValidTextsParse)
     const char* const texts[] = {"Qty*2",
                                  "Qty * 2",
                                  "5 - 3",
+                                 "5-3",
+                                 "Qty*2+1",
+                                 "1.5E+3-2",
+                                 "W + 1",
+                                 "Big * 2",
+                                 "Big > 2999999999",
                                  "-5",
                                  "SUM   (1, 2)",
                                  "Qty is null",
@@ -86,7 +92,8 @@ TEST_F(ParserTest, ValidTextsParse)
 TEST_F(ParserTest, ConstantsThatDoNotReadEndTheParse)
 {
     const char* const texts[] = {
-        "5-3",   // one number literal
+        "1.2.3",   // one number literal with two points
+        "2E+",   // an exponent without digits
         "[Order Date] = 'no date'",   // a text compared with a date is read as a date
         "'abc' + 1",   // a text plus a number is read as a date and time
         "Qty = 2.5",   // the literal takes the integer type of the field

@@ -1,6 +1,6 @@
 #include "ExportTestDoc.h"
 
-#include "print/BxrCnst.h"
+#include "print/PrintTexts.h"
 
 #include <QImage>
 #include <QRegularExpression>

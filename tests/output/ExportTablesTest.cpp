@@ -134,7 +134,7 @@ TEST(TableExports, ReportValuesKeepTheirKindsAndColumnsHoldAcrossPages)
     ASSERT_GT(r.f.report->GetNumPages(), 1);
     TBxrExportToCSV csv;
     Collect(r.f.report, csv);
-    const TGridTexts& texts = csv.Texts();
+    const TGridTexts texts = csv.Texts();
     int numbers = 0, dates = 0;
     for (const TGridText& t : texts.Texts) {
         if (t.Text == "Customer 7") {
@@ -163,7 +163,54 @@ TEST(TableExports, ReportValuesKeepTheirKindsAndColumnsHoldAcrossPages)
     EXPECT_TRUE(raw.contains("Customer 7,7,8641.5,2024-01-12")) << raw.mid(0, 10).join('\n').toStdString();
     csv.SetSeparator("tab");
     EXPECT_TRUE(csv.Lines(texts).contains("Customer 7\t7\t8641.5\t2024-01-12"));
+    // The file is written from the texts kept page by page on disk: the same lines.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("orders.csv");
+    csv.SaveToFile(file);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), csv.Lines(texts).join("\r\n") + "\r\n");
     csv.EndExport();
+}
+
+// Raw CSV numbers: whole numbers in full, others in the fewest digits that read back the same.
+TEST(TableExports, RawNumbersAreExactAndShortest)
+{
+    const struct {
+        double raw;
+        const char* text;
+    } cases[] = {
+        {1000000, "1000000"},   // never 1e+06
+        {3000000001.0, "3000000001"},
+        {-250000000000.0, "-250000000000"},
+        {1e20, "100000000000000000000"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1.0 / 3, "0.3333333333333333"},
+        {-8641.5, "-8641.5"},
+        {0.00001, "0.00001"},
+        {1.5e-7, "1.5e-07"},
+        {0, "0"},
+        {-0.0, "0"},
+    };
+    TGridTexts texts;
+    texts.StyleIndex(TGridStyle());
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        TGridText t;
+        t.Box = TRect(10, 10 + 20 * i, 110, 26 + 20 * i);
+        t.Text = QStringLiteral("shown");
+        t.Kind = TCellComment::ckNumber;
+        t.Raw = cases[i].raw;
+        texts.Texts.append(t);
+    }
+    TBxrExportToCSV csv;
+    csv.setProperty("Raw", true);
+    const QStringList lines = csv.Lines(texts);
+    ASSERT_EQ(lines.size(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        EXPECT_EQ(lines[i], QString::fromUtf8(cases[i].text)) << cases[i].raw;
+        EXPECT_EQ(lines[i].toDouble(), cases[i].raw) << cases[i].text;   // reads back the same
+    }
 }
 
 TEST(TableExports, GridJoinsCloseEdgesAndPutsBarsSideBySide)
@@ -280,6 +327,22 @@ TEST(TableExports, FilesAreWrittenWholeAndBadOptionsRefused)
     EXPECT_TRUE(markup.contains(">Customer 2</div>"));
     EXPECT_TRUE(markup.contains("<svg"));
     EXPECT_TRUE(markup.trimmed().endsWith("</html>"));
+    // a page without a title is named for the report, else for its file; no page carries the
+    // SVG generator's own title
+    const auto titleOf = [&](const QString& reportName) {
+        r.f.report->SetName(reportName);
+        ExportTo(r.f.report, html, false, all, &TBxrExportToHTML::staticMetaObject);
+        QFile f(html);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString m = QString::fromUtf8(f.readAll());
+        EXPECT_FALSE(m.contains("Qt SVG Document"));
+        return m.section("<title>", 1, 1).section("</title>", 0, 0);
+    };
+    ASSERT_TRUE(r.f.report->BxProperty()->Title().isEmpty());
+    EXPECT_EQ(titleOf(QString()), "orders");
+    EXPECT_EQ(titleOf("SalesReport"), "SalesReport");
+    r.f.report->BxProperty()->SetTitle("Orders of January");
+    EXPECT_EQ(titleOf("SalesReport"), "Orders of January");
 
     // a refused option leaves the previous file as it was
     for (const QVariantMap& bad : {QVariantMap{{"Separator", "\""}}, QVariantMap{{"Encoding", "no-such-code"}}}) {

@@ -2,9 +2,9 @@
 // A document with chosen texts on chosen pages, raw text records, and file helpers for the
 // export tests.
 
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "platform/graphics/Metafile.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 
 #include "ToolRun.h"
 

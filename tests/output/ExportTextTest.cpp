@@ -1,7 +1,7 @@
 #include "ExportTestDoc.h"
 
 #include "ReportTestUtil.h"
-#include "print/BxProces.h"
+#include "print/Progress.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the whole's properties, a file other readers find sound; damaged parts give an error and
 // leave the target as it was.
 #include "output/PdfJoin.h"
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "output/OutputFile.h"
 
 #include "ToolRun.h"

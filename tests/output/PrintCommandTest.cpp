@@ -120,7 +120,7 @@ TEST_F(PrintCommandTest, ExitStatusTellsUsageErrorsFromReportDataAndPrinterError
         {{report, "--printer", printer, "--data", "Orders=csv:" + dir.filePath("none.csv")}, 1, "none.csv"},
         // without data a report produces no document: an error, not an empty success
         {{named, "--printer", printer}, 1, "\"Orders\" is not given"},
-        {{report, "--printer", printer}, 1, "no document"},
+        {{report, "--printer", printer}, 1, "the report names no dataset"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -7,8 +7,8 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
-#include "print/BxProces.h"
-#include "print/PrintBx.h"
+#include "print/Progress.h"
+#include "print/PrintComponent.h"
 
 #include <QList>
 #include <functional>

@@ -17,3 +17,11 @@ if(BXR_SYSTEM_PYTHON AND TARGET bxr)
   set_tests_properties(export_tables_samples PROPERTIES TIMEOUT 600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;BXR_SCREEN_PPI=96")
 endif()
+
+# A table longer than a worksheet: the XLSX export goes on on further sheets and keeps every cell.
+if(BXR_SYSTEM_PYTHON AND TARGET bxr)
+  add_test(NAME export_xlsx_past_one_sheet
+    COMMAND ${BXR_SYSTEM_PYTHON} ${tables_dir}/check_xlsx_sheets.py --bxr $<TARGET_FILE:bxr>)
+  set_tests_properties(export_xlsx_past_one_sheet PROPERTIES TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endif()

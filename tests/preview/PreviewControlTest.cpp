@@ -2,7 +2,7 @@
 // margins as drawn.
 #include "PreviewTestDoc.h"
 
-#include "output/gui/BxrView.h"
+#include "output/gui/PageView.h"
 #include "platform/graphics/Screen.h"
 
 #include <QApplication>

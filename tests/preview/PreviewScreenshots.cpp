@@ -3,12 +3,12 @@
 //
 //     preview_screenshots OUT LANG REPORT DATA      DATA as NAME=SOURCE
 #include "ScreenshotUtil.h"
-#include "output/gui/BxrPESet.h"
-#include "output/gui/BxrView.h"
+#include "output/gui/PrintExportDialog.h"
+#include "output/gui/PageView.h"
 #include "output/gui/Preview.h"
 #include "platform/data/DataSource.h"
-#include "print/BxrCnst.h"
-#include "print/gui/BxProcesForm.h"
+#include "print/PrintTexts.h"
+#include "print/gui/ProgressForm.h"
 #include "report/Report.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 
 using namespace Bxr;
 

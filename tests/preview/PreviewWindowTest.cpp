@@ -2,8 +2,8 @@
 // lens, the texts of the component's language, when the view starts afresh, and Preview().
 #include "PreviewTestDoc.h"
 
-#include "controls/BxNumEd.h"
-#include "output/gui/BxrView.h"
+#include "controls/NumberEdit.h"
+#include "output/gui/PageView.h"
 #include "output/gui/OutputHooks.h"
 #include "output/gui/Preview.h"
 

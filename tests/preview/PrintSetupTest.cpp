@@ -2,10 +2,10 @@
 // page choices, and SavePageToFile / Print answered through it.
 #include "PreviewTestDoc.h"
 
-#include "controls/BxNumEd.h"
-#include "output/BxrExprt.h"
+#include "controls/NumberEdit.h"
+#include "output/ExportFilters.h"
 #include "output/PrintDocument.h"
-#include "output/gui/BxrPESet.h"
+#include "output/gui/PrintExportDialog.h"
 #include "output/gui/OutputHooks.h"
 #include "output/gui/Preview.h"
 #include "platform/printer/Printer.h"

@@ -1,5 +1,5 @@
 #include "print/Language.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A host catches every error of the library in one clause, with its message.
 
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/component/Filer.h"
 #include "platform/component/ObjectText.h"
@@ -11,7 +11,7 @@
 #include "platform/printer/PrinterError.h"
 #include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/RichTextError.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // layout, a recording progress presentation, and metafile record readers.
 
 #include "platform/graphics/Metafile.h"
-#include "print/BxProces.h"
-#include "print/PrintBx.h"
+#include "print/Progress.h"
+#include "print/PrintComponent.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,7 +1,7 @@
 #include "PrintTestSupport.h"
 
 #include "platform/printer/Printer.h"
-#include "print/BxPrntr.h"
+#include "print/PrinterSettings.h"
 
 #include <gtest/gtest.h>
 

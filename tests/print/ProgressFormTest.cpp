@@ -1,6 +1,6 @@
 #include "PrintTestSupport.h"
 
-#include "print/gui/BxProcesForm.h"
+#include "print/gui/ProgressForm.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,5 +1,5 @@
-#include "print/BxPrntr.h"
-#include "print/BxrCnst.h"
+#include "print/PrinterSettings.h"
+#include "print/PrintTexts.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // files are refused with one line that names the file and the cause, nothing is lost silently,
 // and texts from files never reach the terminal raw.
 #include "TestPaths.h"
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/graphics/Metafile.h"
-#include "print/BxPrntr.h"
+#include "print/PrinterSettings.h"
 #include "report/Band.h"
 #include "report/BarCode.h"
 #include "report/Controls.h"

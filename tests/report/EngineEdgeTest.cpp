@@ -2,7 +2,7 @@
 // totals and their resets, and the geometry elements draw.
 #include "ReportTestUtil.h"
 #include "platform/graphics/Canvas.h"
-#include "print/BxProces.h"
+#include "print/Progress.h"
 #include "report/RichText.h"
 
 #include <QBuffer>
@@ -34,20 +34,34 @@ int yOf(const TPageInfo* p, const QString& text)
 
 // ---- page, column and bar breaks --------------------------------------------------------------
 
-TEST(EngineBreaks, BandTallerThanAPageMovesOnceAndRunsBelowTheBottom)
+// No blank first page and no band running into the page below: the band starts on the empty
+// page it is on and is cut off at the page's end, with one warning.
+TEST(EngineBreaks, BandTallerThanAPageStartsOnTheEmptyPageAndIsCutAtItsEnd)
 {
     SalesFixture f(SalesRows(2));
     f.RemovePageHeaderAndFooter();
+    f.report->PrinterSetting()->Margins()->SetByDefault(false);
+    f.report->PrinterSetting()->Margins()->SetBottom(200);
     f.band(btDetail)->SetHeight(3000);
-    f.add<TBxrExpression>(btDetail, "Orders.Qty", 10, 2000, 50, 18);
+    f.band(btDetail)->SetDisplayName("Tall");
+    f.add<TBxrExpression>(btDetail, "Orders.Qty", 10, 0, 50, 18);
+    auto* block = f.add<TBxrRectangle>(btDetail, "", 100, 0, 50, 3000);
+    block->SetTransparent(false);
+    block->SetBackColor(clBlack);
     f.report->Prepare();
     const QList<QStringList> pages = PageTexts(f.report);
-    ASSERT_EQ(pages.size(), 3);   // the first page stays empty; each record gets one page
-    EXPECT_TRUE(pages[0].isEmpty());
-    EXPECT_EQ(pages[1], QStringList{"1"});
-    EXPECT_EQ(pages[2], QStringList{"2"});
-    const TPageInfo* p = f.report->Pages()[1];
-    EXPECT_GT(yOf(p, "1"), bottomY(p));
+    ASSERT_EQ(pages.size(), 2);   // each record gets one page
+    EXPECT_EQ(pages[0], QStringList{"1"});
+    EXPECT_EQ(pages[1], QStringList{"2"});
+    for (const TPageInfo* p : f.report->Pages()) {
+        const QImage img = PagePicture(p, 1);
+        const int x = p->OffsetLeft + 125;
+        EXPECT_EQ(img.pixel(x, bottomY(p) - 3), qRgb(0, 0, 0));
+        EXPECT_EQ(img.pixel(x, bottomY(p) + 3), qRgb(255, 255, 255));
+    }
+    ASSERT_EQ(f.report->EvaluationErrors().size(), 1);
+    EXPECT_EQ(f.report->EvaluationErrors().first().Text(),
+              "band 'Tall': taller than the room a page has for it; cut off at the page's end");
 }
 
 TEST(EngineBreaks, DetailMovesToTheNextColumnAndColumnOneStartsAtOffsetPlus310)
@@ -133,7 +147,7 @@ TEST(EngineBreaks, GroupHeaderLessThanKeepsItsSpaceAboveTheBottom)
     }
 }
 
-TEST(EngineBreaks, GroupHeaderNewPageStartsTheFirstGroupOfEveryBarOnANewPage)
+TEST(EngineBreaks, GroupHeaderNewPageStartsTheFirstGroupOfEveryBarOnItsFirstPage)
 {
     SalesFixture f(SalesRows(6));
     f.report->SetBarNumber(2);
@@ -147,10 +161,11 @@ TEST(EngineBreaks, GroupHeaderNewPageStartsTheFirstGroupOfEveryBarOnANewPage)
     f.add<TBxrExpression>(btGroupHeader, "Orders.Customer", 10, 0, 100, 18);
     f.report->Prepare();
     const QList<QStringList> texts = PageTexts(f.report);
-    ASSERT_EQ(f.report->Pages().size(), 6);
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(f.report->Pages()[i]->BarNo, i / 3);
-        EXPECT_EQ(texts[i], i % 3 == 0 ? QStringList() : QStringList{QStringLiteral("C%1").arg(i % 3)}) << i;
+    // the bar's first page is empty when the first group comes: it is not broken again
+    ASSERT_EQ(f.report->Pages().size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(f.report->Pages()[i]->BarNo, i / 2);
+        EXPECT_EQ(texts[i], QStringList{QStringLiteral("C%1").arg(i % 2 + 1)}) << i;
     }
 }
 
@@ -350,9 +365,9 @@ TEST(EngineTotals, EndPageCountStartsOverOnEveryPage)
     const QList<QStringList> pages = PageTexts(f.report);
     ASSERT_GE(pages.size(), 2);
     for (const QStringList& t : pages) {
-        // the first record of a page is painted with the value the page start cleared
+        // the first record of a page counts on that page, and shows its count
         ASSERT_GE(t.size(), 3);
-        EXPECT_EQ(t.mid(0, 3), (QStringList{" ", "1", "2"}));
+        EXPECT_EQ(t.mid(0, 3), (QStringList{"1", "2", "3"}));
     }
 }
 
@@ -483,7 +498,7 @@ TEST(EngineTotals, ReprintedHeaderThatStartsItsOwnPagePrintsOnce)
         f.report->Prepare();
         QStringList heads;
         for (const QStringList& page : PageTexts(f.report)) heads.append(page.join('|'));
-        // the first group also starts a new page: the bar's first page stays empty
-        EXPECT_EQ(heads, (QStringList{"", "Head C1", "Head C2", "Head C3"})) << "new page " << c.newPage;
+        // the first group finds the bar's first page empty and stays on it
+        EXPECT_EQ(heads, (QStringList{"Head C1", "Head C2", "Head C3"})) << "new page " << c.newPage;
     }
 }

@@ -103,3 +103,44 @@ TEST(PrintedValues, PageCountersAsVariablesFollowTheNewPage)
     f.report->Prepare();
     EXPECT_EQ(PageTexts(f.report), (QList<QStringList>{{"11", "12"}, {"23", "24"}, {"35"}}));
 }
+
+// An expression that cannot be parsed stops the report with an error of the report that names
+// the element and its band; a broken group expression names its band.
+TEST(PrintedValues, ExpressionsThatDoNotParseStopTheReportWithTheirPlace)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"Orders.nosuch", "element 'Amount' (band 'Detail'): Field 'Orders.nosuch' not found"},
+        {"Orders.Qty +", "element 'Amount' (band 'Detail'): Expression expected but nothing found"},
+        {"NULL + Orders.Qty", "element 'Amount' (band 'Detail'): Type mismatch in expression"},
+    };
+    for (const auto& c : cases) {
+        SalesFixture f({{"A", 4}});
+        f.add<TBxrExpression>(btDetail, QString::fromUtf8(c.text))->SetName(QStringLiteral("Amount"));
+        try {
+            f.report->Prepare();
+            ADD_FAILURE() << c.text << ": prepared";
+        } catch (const EBxrExpressionError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+    }
+}
+
+// "Page n of m" in one element, through the text of a number.
+TEST(PrintedValues, PageOfPageCountInOneExpression)
+{
+    SalesFixture f({{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}});
+    f.report->DeleteBand(f.report->GetIndexBand(btPageFooter));
+    f.report->DeleteBand(f.report->GetIndexBand(btPageHeader));
+    f.report->SetTwoPass(true);
+    f.report->Prepare();
+    const TPageInfo* probe = f.report->Pages().first();
+    f.band(btDetail)->SetHeight((probe->Height - probe->OffsetBottom - probe->OffsetTop) / 2);
+    f.add<TBxrExpression>(btDetail, "'Page ' + STR(PageNo) + ' of ' + STR(PageCount)");
+    f.report->Prepare();
+    EXPECT_EQ(PageTexts(f.report), (QList<QStringList>{{"Page 1 of 3", "Page 1 of 3"},
+                                                       {"Page 2 of 3", "Page 2 of 3"},
+                                                       {"Page 3 of 3"}}));
+}

@@ -1,6 +1,6 @@
 // The Qt Designer plugin as Qt Designer loads it: its palette, the widgets it creates, the
 // component verbs in the task menu, and a form that keeps its report through a .ui file.
-#include "designer/widgets/BxComponentWidget.h"
+#include "designer/widgets/ComponentWidget.h"
 #include "platform/data/MemDataSet.h"
 #include "report/Band.h"
 #include "report/Report.h"

@@ -1,6 +1,6 @@
 // A host program may define functions with the library's names; the library keeps calling its own.
 // The shared libraries show a host their namespace and nothing else.
-#include "print/BxrCnst.h"
+#include "print/PrintTexts.h"
 #include "resources/TextTable.h"
 
 #include <QProcess>

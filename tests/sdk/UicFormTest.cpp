@@ -1,6 +1,6 @@
 // A form drawn in Qt Designer and built into the program by uic, as a host program builds it: the
 // report's layout and what was set in the property editor arrive with it.
-#include "designer/widgets/BxComponentWidget.h"
+#include "designer/widgets/ComponentWidget.h"
 #include "report/Band.h"
 #include "report/Controls.h"
 #include "report/Report.h"

@@ -18,7 +18,7 @@ soname=$(objdump -p "$prefix/lib/libBxr.so" | awk '/SONAME/ {print $2}')
 if [ -f "$bin/src/designer/plugin/libbxrdesignerplugin.so" ]; then
   ls "$prefix"/lib/*/qt6/plugins/designer/libbxrdesignerplugin.so > /dev/null \
     || { echo "the designer plugin is not installed"; exit 1; }
-  [ -f "$prefix/include/bxr/designer/widgets/BxComponentWidget.h" ] || { echo "the form widgets' header is not installed"; exit 1; }
+  [ -f "$prefix/include/bxr/designer/widgets/ComponentWidget.h" ] || { echo "the form widgets' header is not installed"; exit 1; }
 fi
 # Private headers stay private.
 if [ -e "$prefix/include/bxr/platform/graphics/EmfPlayer.h" ]; then echo "a private header is installed"; exit 1; fi

@@ -2,7 +2,7 @@
 // prepares it and exports the pages to PDF and PNG.
 //
 //     host REPORT.bxr DATABASE.db OUTDIR
-#include <bxr/output/BxrExprt.h>
+#include <bxr/output/ExportFilters.h>
 #include <bxr/platform/data/DataSource.h>
 #include <bxr/report/Report.h>
 

@@ -1,6 +1,6 @@
 #include "designer/dialogs/ControlDialog.h"
 
-#include "controls/BxNumEd.h"
+#include "controls/NumberEdit.h"
 
 #include "designer/dialogs/PrintWhenDialog.h"
 #include "report/Report.h"

@@ -1,7 +1,7 @@
 #include "designer/dialogs/DialogKit.h"
 
 #include "designer/FormParts.h"
-#include "expr/BxrPars.h"
+#include "expr/ExprParser.h"
 #include "report/Report.h"
 #include "resources/TextTable.h"
 

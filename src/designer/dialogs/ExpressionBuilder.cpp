@@ -1,8 +1,8 @@
 #include "designer/dialogs/ExpressionBuilder.h"
 
 #include "designer/dialogs/DialogKit.h"
-#include "expr/BxrPars.h"
-#include "print/BxrCnst.h"
+#include "expr/ExprParser.h"
+#include "print/PrintTexts.h"
 #include "report/Report.h"
 #include "resources/TextTable.h"
 
@@ -78,7 +78,9 @@ const char* const fixedItems[] = {
     "40004MAX(%n, ..., %n)",
     "40004MIN(%n, ..., %n)",
     "40004SUM(%n, ..., %n)",
+    "40005FORMAT(%a, %s)",
     "40005LOWER(%s)",
+    "40005STR(%a)",
     "40005SUBSTRING(%s, %n, %n)",
     "40005TRIM(%s)",
     "40005TRIMLEFT(%s)",

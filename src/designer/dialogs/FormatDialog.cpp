@@ -1,7 +1,7 @@
 #include "designer/dialogs/FormatDialog.h"
 
 #include "designer/dialogs/DialogKit.h"
-#include "expr/BxrUtils.h"
+#include "expr/TextHelpers.h"
 #include "expr/FormatCodes.h"
 #include "resources/TextTable.h"
 

@@ -1,6 +1,6 @@
 #include "designer/dialogs/GroupsDialog.h"
 
-#include "controls/BxNumEd.h"
+#include "controls/NumberEdit.h"
 #include "designer/dialogs/DialogKit.h"
 #include "designer/dialogs/ExpressionBuilder.h"
 #include "report/Report.h"

@@ -1,6 +1,6 @@
 #include "designer/dialogs/PenStyleDialog.h"
 
-#include "controls/BxNumEd.h"
+#include "controls/NumberEdit.h"
 #include "designer/dialogs/DialogKit.h"
 #include "resources/TextTable.h"
 

@@ -1,6 +1,6 @@
 #include "designer/dialogs/SizesDialog.h"
 
-#include "controls/BxNumEd.h"
+#include "controls/NumberEdit.h"
 
 #include "designer/dialogs/DialogKit.h"
 #include "report/Controls.h"

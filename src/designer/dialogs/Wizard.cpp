@@ -1,7 +1,7 @@
 #include "designer/dialogs/Wizard.h"
 
 #include "designer/dialogs/DialogKit.h"
-#include "expr/BxrUtils.h"
+#include "expr/TextHelpers.h"
 #include "platform/printer/Printer.h"
 #include "report/Report.h"
 #include "resources/TextTable.h"

@@ -1,6 +1,6 @@
 #include "PropertySheetSync.h"
 
-#include "designer/widgets/BxComponentWidget.h"
+#include "designer/widgets/ComponentWidget.h"
 
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerPropertyEditorInterface>

@@ -1,7 +1,7 @@
 // SetPanelEnabled: the one helper that works on widgets, built apart from the expression
 // language so that it stays headless.
 
-#include "expr/BxrUtils.h"
+#include "expr/TextHelpers.h"
 
 #include <QWidget>
 

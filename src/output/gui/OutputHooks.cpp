@@ -1,11 +1,11 @@
 #include "output/gui/OutputHooks.h"
 
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "output/PrintDocument.h"
-#include "output/gui/BxrPESet.h"
+#include "output/gui/PrintExportDialog.h"
 #include "output/gui/Preview.h"
 #include "output/gui/PreviewTexts.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 #include "resources/TextTable.h"
 
 #include <QApplication>
@@ -36,7 +36,7 @@ void PrintWithDialog(TBxPrintBaseComponent* Component)
 {
     NeedWidgets(Component);
     if (!Component->DocumentReady()) {
-        Component->PrepareReport();
+        Component->Prepare();
         if (!Component->DocumentReady()) return;
     }
     TfrmPrintSetup dialog(QApplication::activeWindow());

@@ -1,10 +1,10 @@
 #include "output/gui/Preview.h"
 
-#include "controls/BxNumEd.h"
-#include "output/gui/BxrView.h"
+#include "controls/NumberEdit.h"
+#include "output/gui/PageView.h"
 #include "output/gui/PreviewGlyphs.h"
 #include "output/gui/PreviewTexts.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 #include "resources/TextTable.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // a status bar (page and bar navigation), a keyboard map and a floating magnifier.
 
 #include "platform/core/BxrGlobal.h"
-#include "print/PrintBx.h"
+#include "print/PrintComponent.h"
 
 #include <QDialog>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #include "platform/component/ClassRegistry.h"
 #include "platform/component/Collection.h"
 #include "platform/component/Color.h"
-#include "platform/component/Extended.h"
+#include "platform/component/ExtendedFloat.h"
 #include "platform/component/Filer.h"
 #include "platform/component/PropertyKind.h"
 #include "platform/component/TextCodec.h"

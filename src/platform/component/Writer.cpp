@@ -1,6 +1,6 @@
 #include "platform/component/Collection.h"
 #include "platform/component/Color.h"
-#include "platform/component/Extended.h"
+#include "platform/component/ExtendedFloat.h"
 #include "platform/component/Filer.h"
 #include "platform/component/PropertyKind.h"
 

@@ -331,6 +331,7 @@ bool TDataSet::MoveTo(int position)
 void TDataSet::First()
 {
     CheckActive();
+    BeforeFirst();
     if (MoveTo(0)) {
         m_bof = true;
         m_eof = false;

@@ -228,6 +228,8 @@ protected:
     // Moves to the record at index (0-based, in source order, before filtering); false when
     // out of range.
     virtual bool InternalGoto(int index) = 0;
+    // Called as First starts a walk: a source that changed meanwhile may read itself again.
+    virtual void BeforeFirst() {}
     void AddField(TField* field);
     void ClearFields();
     void NotifyChanged();

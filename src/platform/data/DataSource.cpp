@@ -38,7 +38,11 @@ std::unique_ptr<TDataSet> makeCsv(const QString& source, const QString& rest, TC
                 }
                 csv->SetDelimiter(sep[0]);
             } else if (key == QLatin1String("encoding")) {
-                csv->SetEncoding(value);
+                try {
+                    csv->SetEncoding(value);
+                } catch (const EDatabaseError& e) {
+                    badSource(source, e.message());
+                }
             } else if (key == QLatin1String("header")) {
                 if (value != QLatin1String("yes") && value != QLatin1String("no")) {
                     badSource(source, QStringLiteral("header is yes or no, not '%1'").arg(value));

@@ -5,15 +5,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
 #include <QSettings>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace Bxr {
 
 namespace {
 struct Registry {
+    QMutex lock;
     QMap<QString, TDatabaseParams> params;   // keys upper case
     QMap<QString, QString> displayNames;   // upper case -> as defined
+    QMap<QString, int> serials;   // renewed at each Define: other threads' old connections go unused
     QStringList files;
 };
 
@@ -23,9 +30,37 @@ Registry& registry()
     return r;
 }
 
-QString connectionName(const QString& key)
+// A Qt SQL connection serves only the thread that made it: each thread opens its own under a
+// name of its own, and lets go of them as it ends.
+struct ThreadConnections {
+    QStringList names;
+    ~ThreadConnections()
+    {
+        for (const QString& name : std::as_const(names)) {
+            if (QSqlDatabase::contains(name)) {
+                QSqlDatabase::database(name, false).close();
+                QSqlDatabase::removeDatabase(name);
+            }
+        }
+    }
+};
+
+QString threadConnectionName(const QString& base)
 {
-    return QStringLiteral("bxr:") + key;
+    thread_local ThreadConnections own;
+    const QString name = base + QStringLiteral("@") + QString::number(quintptr(QThread::currentThreadId()), 16);
+    if (!own.names.contains(name)) own.names.append(name);
+    return name;
+}
+
+QString connectionName(const QString& key, int serial)
+{
+    return threadConnectionName(QStringLiteral("bxr:%1#%2").arg(key).arg(serial));
+}
+
+bool isOwnConnection(const QString& name)
+{
+    return name.startsWith(QLatin1String("bxr:")) || name.startsWith(QLatin1String("bxr-file:"));
 }
 
 void closeConnection(const QString& connection)
@@ -62,12 +97,37 @@ QSqlDatabase openConnection(const QString& connection, const QString& shownName,
     }
     db.setUserName(p.UserName);
     db.setPassword(p.Password);
-    db.setConnectOptions(p.ConnectOptions);
-    if (!db.open()) {
-        const QString error = db.lastError().text();
+    // Reports only read: an SQLite file, named or defined, is opened read-only.
+    QString options = p.ConnectOptions;
+    if (p.Driver == QLatin1String("QSQLITE") && !options.contains(QLatin1String("QSQLITE_OPEN_READONLY"))) {
+        options = options.isEmpty() ? QStringLiteral("QSQLITE_OPEN_READONLY")
+                                    : options + QStringLiteral(";QSQLITE_OPEN_READONLY");
+    }
+    db.setConnectOptions(options);
+    auto fail = [&](const QString& error) {
+        db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connection);
         throw EDatabaseError(QStringLiteral("Cannot open database '%1': %2").arg(shownName, error));
+    };
+    if (!db.open()) {
+        fail(db.lastError().text());
+    }
+    // The session itself is read-only where the server knows it, so that no statement can write
+    // even outside the transaction a query runs in; and PostgreSQL reads backslashes in strings
+    // as the statement check does.
+    QStringList setup;
+    if (db.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+        setup = {QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"),
+                 QStringLiteral("SET standard_conforming_strings = on")};
+    } else if (db.driver()->dbmsType() == QSqlDriver::MySqlServer) {
+        setup = {QStringLiteral("SET SESSION TRANSACTION READ ONLY")};
+    }
+    for (const QString& sql : setup) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            fail(QStringLiteral("cannot make the session read-only: %1").arg(q.lastError().text()));
+        }
     }
     return db;
 }
@@ -76,27 +136,42 @@ QSqlDatabase openConnection(const QString& connection, const QString& shownName,
 void TDatabase::Define(const QString& name, const TDatabaseParams& params)
 {
     const QString key = name.toUpper();
-    closeConnection(connectionName(key));
-    registry().params.insert(key, params);
-    registry().displayNames.insert(key, name);
+    Registry& r = registry();
+    QMutexLocker guard(&r.lock);
+    closeConnection(connectionName(key, r.serials.value(key)));
+    r.params.insert(key, params);
+    r.displayNames.insert(key, name);
+    r.serials[key] += 1;
 }
 
 void TDatabase::Remove(const QString& name)
 {
     const QString key = name.toUpper();
-    closeConnection(connectionName(key));
-    registry().params.remove(key);
-    registry().displayNames.remove(key);
+    Registry& r = registry();
+    QMutexLocker guard(&r.lock);
+    closeConnection(connectionName(key, r.serials.value(key)));
+    r.params.remove(key);
+    r.displayNames.remove(key);
+    r.serials[key] += 1;
 }
 
 bool TDatabase::IsDefined(const QString& name)
 {
-    return registry().params.contains(name.toUpper());
+    Registry& r = registry();
+    QMutexLocker guard(&r.lock);
+    return r.params.contains(name.toUpper());
+}
+
+bool TDatabase::IsHostConnection(const QString& name)
+{
+    return !name.isEmpty() && !isOwnConnection(name) && QSqlDatabase::contains(name);
 }
 
 QStringList TDatabase::Names()
 {
-    QStringList names = registry().displayNames.values();
+    Registry& r = registry();
+    QMutexLocker guard(&r.lock);
+    QStringList names = r.displayNames.values();
     names.sort(Qt::CaseInsensitive);
     return names;
 }
@@ -128,15 +203,34 @@ int TDatabase::LoadFromSettings(QSettings& settings)
 QSqlDatabase TDatabase::Connect(const QString& databaseName)
 {
     const QString key = databaseName.toUpper();
-    const auto it = registry().params.constFind(key);
-    if (it != registry().params.constEnd()) {
-        return openConnection(connectionName(key), databaseName, *it);
+    {
+        Registry& r = registry();
+        QMutexLocker guard(&r.lock);
+        const auto it = r.params.constFind(key);
+        if (it != r.params.constEnd()) {
+            const TDatabaseParams params = *it;
+            const QString connection = connectionName(key, r.serials.value(key));
+            guard.unlock();
+            return openConnection(connection, databaseName, params);
+        }
+    }
+    if (IsHostConnection(databaseName)) {
+        // The host's own: used as it is (QtSql refuses it, with a warning, to another thread).
+        QSqlDatabase db = QSqlDatabase::database(databaseName, false);
+        if (!db.isValid()) {
+            throw EDatabaseError(
+                QStringLiteral("Cannot use database connection '%1': it belongs to another thread").arg(databaseName));
+        }
+        if (db.isOpen() || db.open()) {
+            return db;
+        }
+        throw EDatabaseError(QStringLiteral("Cannot open database '%1': %2").arg(databaseName, db.lastError().text()));
     }
     const QFileInfo file(databaseName);
     if (databaseName.isEmpty() || !file.isFile()) {
         throw EDatabaseError(
-            QStringLiteral(
-                "Database '%1' not found: no connection of that name is defined and no such SQLite file exists")
+            QStringLiteral("Database '%1' not found: no connection of that name is defined or open in the "
+                           "program and no such SQLite file exists")
                 .arg(databaseName));
     }
     // SQLite opens any file and only finds out on the first query, which then reads as "no
@@ -149,7 +243,7 @@ QSqlDatabase TDatabase::Connect(const QString& databaseName)
     TDatabaseParams p;
     p.DatabaseName = file.canonicalFilePath();
     p.ConnectOptions = QStringLiteral("QSQLITE_OPEN_READONLY");
-    QSqlDatabase db = openConnection(QStringLiteral("bxr-file:") + p.DatabaseName, databaseName, p);
+    QSqlDatabase db = openConnection(threadConnectionName(QStringLiteral("bxr-file:") + p.DatabaseName), databaseName, p);
     AddKnownFile(p.DatabaseName);
     return db;
 }
@@ -157,23 +251,29 @@ QSqlDatabase TDatabase::Connect(const QString& databaseName)
 void TDatabase::Disconnect(const QString& databaseName)
 {
     const QString key = databaseName.toUpper();
-    if (registry().params.contains(key)) {
-        closeConnection(connectionName(key));
-    } else {
-        closeConnection(QStringLiteral("bxr-file:") + QFileInfo(databaseName).canonicalFilePath());
+    Registry& r = registry();
+    QMutexLocker guard(&r.lock);
+    if (r.params.contains(key)) {
+        closeConnection(connectionName(key, r.serials.value(key)));
+    } else if (!IsHostConnection(databaseName)) {
+        closeConnection(threadConnectionName(QStringLiteral("bxr-file:") + QFileInfo(databaseName).canonicalFilePath()));
     }
 }
 
 QStringList TDatabase::KnownFiles()
 {
-    return registry().files;
+    Registry& r = registry();
+    QMutexLocker guard(&r.lock);
+    return r.files;
 }
 
 void TDatabase::AddKnownFile(const QString& fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    if (!registry().files.contains(path)) {
-        registry().files.append(path);
+    Registry& r = registry();
+    QMutexLocker guard(&r.lock);
+    if (!r.files.contains(path)) {
+        r.files.append(path);
     }
 }
 

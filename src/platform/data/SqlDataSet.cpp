@@ -1,8 +1,10 @@
 #include "platform/data/SqlDataSet.h"
 
 #include "platform/data/Database.h"
+#include "platform/data/Session.h"
 #include "platform/data/SqlCatalog.h"
 #include "platform/data/SqlReader.h"
+#include "platform/data/SqlStatement.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -33,7 +35,8 @@ QSqlDatabase TSqlDataSet::Connection() const
     if (m_databaseName.isEmpty()) {
         throw DataSetError(QStringLiteral("No database name given"));
     }
-    if (TDatabase::IsDefined(m_databaseName)) {
+    Session();   // the settings' connections are known before a name is taken for a file
+    if (TDatabase::IsDefined(m_databaseName) || TDatabase::IsHostConnection(m_databaseName)) {
         return TDatabase::Connect(m_databaseName);
     }
     return TDatabase::Connect(ResolvedFile(m_databaseName));
@@ -41,7 +44,9 @@ QSqlDatabase TSqlDataSet::Connection() const
 
 void TSqlDataSet::RebaseFiles(const QString& dir)
 {
-    if (!TDatabase::IsDefined(m_databaseName)) {
+    // A name of a connection in the settings stays a name: it is no file beside the report.
+    Session();
+    if (!TDatabase::IsDefined(m_databaseName) && !TDatabase::IsHostConnection(m_databaseName)) {
         m_databaseName = RebasedFile(m_databaseName, dir);
     }
     TStoredDataSet::RebaseFiles(dir);
@@ -49,14 +54,25 @@ void TSqlDataSet::RebaseFiles(const QString& dir)
 
 namespace {
 
+TSqlDialect DialectOf(const QSqlDatabase& db)
+{
+    switch (db.driver()->dbmsType()) {
+    case QSqlDriver::PostgreSQL: return TSqlDialect::PostgreSQL;
+    case QSqlDriver::MySqlServer: return TSqlDialect::MySQL;
+    default: return TSqlDialect::Other;
+    }
+}
+
 struct TReadOnlyTransaction {
     explicit TReadOnlyTransaction(QSqlDatabase& db) : m_db(db)
     {
         const QString driver = db.driverName();
+        // MySQL takes a transaction's characteristics only before it starts: its session is
+        // read-only already.
         if ((driver == QLatin1String("QPSQL") || driver == QLatin1String("QMYSQL")) && db.transaction()) {
             m_open = true;
             QSqlQuery set(db);
-            if (!set.exec(QStringLiteral("SET TRANSACTION READ ONLY"))) {
+            if (driver == QLatin1String("QPSQL") && !set.exec(QStringLiteral("SET TRANSACTION READ ONLY"))) {
                 throw EDatabaseError(
                     QStringLiteral("cannot start a read-only transaction: %1").arg(set.lastError().text()));
             }
@@ -85,8 +101,13 @@ void TSqlDataSet::LoadStore(TRowStore& store)
         ReadSqliteIntoStore(*static_cast<sqlite3* const*>(handle.constData()), sql, store, source);
         return;
     }
-    // Reading never changes the database: SQLite files are opened read-only, and servers that
-    // know read-only transactions run the statement in one.
+    // Reading never changes the database: SQLite files are opened read-only, servers that know
+    // read-only sessions and transactions run the statement in one, and the statement is one
+    // that reads, alone (a second one after a COMMIT would run outside the transaction).
+    const QString why = WhyNotOneReadingStatement(sql, DialectOf(db));
+    if (!why.isEmpty()) {
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(source, why));
+    }
     TReadOnlyTransaction readOnly(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);

@@ -18,7 +18,8 @@ class BXR_EXPORT TSqlDataSet : public TStoredDataSet {
 public:
     explicit TSqlDataSet(TComponent* owner = nullptr);
 
-    // A connection defined in TDatabase, or the path of an SQLite file.
+    // A connection defined in TDatabase, the name of a connection the host program opened
+    // (QSqlDatabase::addDatabase(driver, name)), or the path of an SQLite file.
     QString DatabaseName() const { return m_databaseName; }
     void SetDatabaseName(const QString& name);
     // An SQLite file's name is kept relative to the base directory; connection names stay.

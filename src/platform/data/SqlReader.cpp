@@ -264,8 +264,15 @@ void ReadQueryIntoStore(QSqlQuery& query, TRowStore& store, const QString& sourc
     const QSqlRecord rec = query.record();
     const QString driver =
         query.driver() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL ? QStringLiteral("QPSQL") : QString();
+    // Qt's SQLite driver reports a DATE column as a string: its statement knows better.
+    sqlite3_stmt* sqlite = nullptr;
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) {
+        sqlite = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    }
     for (int c = 0; c < rec.count(); ++c) {
-        reader.AddColumn(rec.fieldName(c), DeclaredTypeOf(driver, rec.field(c)));
+        const char* declared = sqlite ? sqlite3_column_decltype(sqlite, c) : nullptr;
+        reader.AddColumn(rec.fieldName(c), declared ? QString::fromUtf8(declared) : DeclaredTypeOf(driver, rec.field(c)));
     }
     while (query.next()) {
         reader.StartRow();
@@ -297,6 +304,10 @@ void ReadSqliteIntoStore(sqlite3* db, const QString& sql, TRowStore& store, cons
     }
     if (!rest.isEmpty() && rest != QLatin1String(";")) {
         fail(QStringLiteral("only one statement may be given"));
+    }
+    // A host's own connection is writable: the statement itself must only read.
+    if (!sqlite3_stmt_readonly(raw)) {
+        fail(QStringLiteral("the statement would change the database; a report's query only reads"));
     }
     RowReader reader(store, source);
     for (int c = 0; c < sqlite3_column_count(raw); ++c) {

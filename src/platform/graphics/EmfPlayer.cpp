@@ -2,7 +2,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/graphics/Dib.h"
-#include "platform/graphics/QtGdi.h"
+#include "platform/graphics/PainterDeviceContext.h"
 #include "platform/graphics/Wmf.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "platform/graphics/EmfWriter.h"
 #include "platform/graphics/GlyphCoverage.h"
 #include "platform/graphics/Metafile.h"
-#include "platform/graphics/QtGdi.h"
+#include "platform/graphics/PainterDeviceContext.h"
 #include "platform/graphics/RecordTranslate.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"

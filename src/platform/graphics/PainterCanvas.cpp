@@ -1,6 +1,6 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
-#include "platform/graphics/QtGdi.h"
+#include "platform/graphics/PainterDeviceContext.h"
 
 namespace Bxr {
 

@@ -7,9 +7,9 @@
 // is the shipped invoice's text, page by page, line by line (blanks between words aside).
 #include "../DesignerFixture.h"
 
-#include "controls/BxCombo.h"
-#include "controls/BxNumEd.h"
-#include "designer/BxrSets.h"
+#include "controls/StyleCombos.h"
+#include "controls/NumberEdit.h"
+#include "designer/ReportSettingsDialog.h"
 #include "designer/DesignerHooks.h"
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/DialogKit.h"

@@ -1,5 +1,5 @@
 #include "DialogTestUtil.h"
-#include "controls/BxNumEd.h"
+#include "controls/NumberEdit.h"
 #include "designer/DesignerHooks.h"
 #include "designer/dialogs/CalculationDialog.h"
 #include "designer/dialogs/ControlDialog.h"

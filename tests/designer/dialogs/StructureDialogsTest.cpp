@@ -1,7 +1,7 @@
 // Groups, explorer, data-source editor and wizard, over a report beside the sample database.
 #include "DialogTestUtil.h"
 #include "PostgresServer.h"
-#include "controls/BxNumEd.h"
+#include "controls/NumberEdit.h"
 #include "designer/DesignerHooks.h"
 #include "designer/Glyphs.h"
 #include "designer/dialogs/DataSourceDialog.h"
@@ -379,11 +379,9 @@ protected:
         p.DatabaseName = QStringLiteral("postgres");
         p.UserName = QStringLiteral("bxr");
         TDatabase::Define(QStringLiteral("pgdialogs"), p);
-        QSqlQuery q(TDatabase::Connect(QStringLiteral("pgdialogs")));
-        for (const char* sql :
-             {"CREATE TABLE parts (id int4 PRIMARY KEY, name varchar(20))",
-              "CREATE INDEX parts_by_name ON parts (name)", "INSERT INTO parts VALUES (1, 'Bolt'), (2, 'Anchor')"})
-            if (!q.exec(QLatin1String(sql))) whyNot = q.lastError().text();
+        whyNot = server->Exec({QStringLiteral("CREATE TABLE parts (id int4 PRIMARY KEY, name varchar(20))"),
+                               QStringLiteral("CREATE INDEX parts_by_name ON parts (name)"),
+                               QStringLiteral("INSERT INTO parts VALUES (1, 'Bolt'), (2, 'Anchor')")});
     }
     static void TearDownTestSuite()
     {

@@ -1,6 +1,6 @@
 // Parses and evaluates arbitrary expression texts against a small dataset and a variable
 // handler. Parse errors are expected; anything else that escapes, or any memory fault, is a find.
-#include "expr/BxrPars.h"
+#include "expr/ExprParser.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/MemDataSet.h"
 

@@ -1,7 +1,7 @@
 // Any bytes as a report file: loaded, prepared over a small dataset and exported. Loading may
 // refuse the bytes with a stream error and preparing with a report error; nothing may crash,
 // and a report that loads must come out in every export.
-#include "output/BxrExprt.h"
+#include "output/ExportFilters.h"
 #include "platform/component/Resource.h"
 #include "platform/data/MemDataSet.h"
 #include "report/Report.h"

@@ -1,5 +1,5 @@
 #include "TestComponents.h"
-#include "platform/component/Extended.h"
+#include "platform/component/ExtendedFloat.h"
 #include "platform/component/ObjectText.h"
 #include "platform/component/PropertyKind.h"
 #include "platform/component/Resource.h"

@@ -5,6 +5,7 @@
 #include "DataFixtures.h"
 
 #include "PostgresServer.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Session.h"
 #include "platform/data/SqlDataSet.h"
@@ -41,21 +42,17 @@ protected:
         p.DatabaseName = "postgres";
         p.UserName = "bxr";
         TDatabase::Define("pgtest", p);
-        QSqlDatabase db = TDatabase::Connect("pgtest");
-        QSqlQuery q(db);
-        for (const char* sql :
-             {"CREATE TABLE items (id int4 PRIMARY KEY, code int2, big int8, name varchar(20), note text,"
-              " price numeric(12,4), amount numeric(10,2), ratio float8, day date, at time, stamp timestamp,"
-              " ok boolean, data bytea)",
-              "CREATE INDEX items_by_name ON items (name DESC)",
-              "INSERT INTO items VALUES (1, 7, 5000000000, 'Bolt', 'small', 12.3456, 2.50, 0.25, '2024-01-05',"
-              " '06:15:00', '2024-01-05 13:30:00', true, '\\x0001ff'),"
-              " (2, NULL, 3, 'Anchor', NULL, 99.9999, NULL, NULL, NULL, NULL, NULL, false, NULL),"
-              " (3, -2, 4, 'Chain', 'x', 0, 1, 1.5, '1899-12-30', '23:59:59', '2000-02-29 00:00:00', NULL, '')"}) {
-            if (!q.exec(sql)) {
-                whyNot = "setting up the table failed: " + q.lastError().text();
-                return;
-            }
+        whyNot = server->Exec(
+            {"CREATE TABLE items (id int4 PRIMARY KEY, code int2, big int8, name varchar(20), note text,"
+             " price numeric(12,4), amount numeric(10,2), ratio float8, day date, at time, stamp timestamp,"
+             " ok boolean, data bytea)",
+             "CREATE INDEX items_by_name ON items (name DESC)",
+             "INSERT INTO items VALUES (1, 7, 5000000000, 'Bolt', 'small', 12.3456, 2.50, 0.25, '2024-01-05',"
+             " '06:15:00', '2024-01-05 13:30:00', true, '\\x0001ff'),"
+             " (2, NULL, 3, 'Anchor', NULL, 99.9999, NULL, NULL, NULL, NULL, NULL, false, NULL),"
+             " (3, -2, 4, 'Chain', 'x', 0, 1, 1.5, '1899-12-30', '23:59:59', '2000-02-29 00:00:00', NULL, '')"});
+        if (!whyNot.isEmpty()) {
+            whyNot = "setting up the table failed: " + whyNot;
         }
     }
     static void TearDownTestSuite()
@@ -150,6 +147,43 @@ TEST_F(Postgres, TablesIndexesAndSessionLists)
     t.SetTableName("items\"; DROP TABLE items; --");
     EXPECT_THROW(t.Open(), EDatabaseError);
     EXPECT_TRUE(Session().GetTableNames("pgtest").contains("items"));
+}
+
+// A data source reads and never writes, through the data set and through a db: source alike:
+// several statements, one that ends the read-only transaction, and one that writes are refused,
+// and the session stays read-only for whatever runs after.
+TEST_F(Postgres, AStatementCannotWriteNorEndTheReadOnlyTransaction)
+{
+    const char* hostile[] = {
+        "SELECT 1; COMMIT; DELETE FROM items RETURNING *",
+        "SELECT 1; COMMIT; DROP TABLE items",
+        "SELECT 1; END; DELETE FROM items RETURNING *",
+        "SELECT 'a\\'; COMMIT; DELETE FROM items RETURNING *; --'",
+        "SELECT $$x$$; ROLLBACK; SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE; DELETE FROM items RETURNING id",
+        "COMMIT",
+        "SET default_transaction_read_only = off",
+        "DELETE FROM items RETURNING id",
+        "WITH gone AS (DELETE FROM items RETURNING id) SELECT * FROM gone",
+    };
+    for (const char* sql : hostile) {
+        TSqlQuery q;
+        q.SetDatabaseName("pgtest");
+        q.SetSQL(sql);
+        EXPECT_THROW(q.Open(), EDatabaseError) << sql;
+        TComponent owner;
+        EXPECT_THROW(CreateDataSource(QStringLiteral("db:pgtest?sql=") + QString::fromUtf8(sql), "Q", &owner),
+                     EDatabaseError)
+            << sql;
+    }
+    // The same connection still reads, and every row is there.
+    TSqlQuery q;
+    q.SetDatabaseName("pgtest");
+    q.SetSQL("SELECT count(*) AS n FROM items; -- all of them");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("n")->AsInteger(), 3);
+    QSqlQuery direct(TDatabase::Connect("pgtest"));
+    EXPECT_FALSE(direct.exec("DELETE FROM items")) << "the session is not read-only";
+    EXPECT_EQ(server->Exec({"SELECT 1 FROM items HAVING count(*) = 3"}), QString());
 }
 
 }   // namespace

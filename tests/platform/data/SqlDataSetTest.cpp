@@ -8,6 +8,7 @@
 #include "platform/data/RowStore.h"
 #include "platform/data/Session.h"
 #include "platform/data/SqlDataSet.h"
+#include "platform/data/SqlStatement.h"
 #include "platform/data/SqlReader.h"
 #include "platform/data/SqlTypes.h"
 
@@ -307,7 +308,8 @@ TEST_F(SqliteData, ErrorsAreClear)
     q.SetSQL("SELECT 1");
     EXPECT_EQ(openError(q),
               "Database '" + dir.filePath("missing.db") +
-                  "' not found: no connection of that name is defined and no such SQLite file exists");
+                  "' not found: no connection of that name is defined or open in the program and no such SQLite file "
+                  "exists");
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.db"))) << "no file is created";
     q.SetDatabaseName(file);
     q.SetSQL("SELEKT 1");
@@ -328,6 +330,73 @@ TEST_F(SqliteData, ErrorsAreClear)
     q.Open();
     EXPECT_THROW(q.SetSQL("SELECT 2"), EDatabaseError);
     EXPECT_THROW(q.SetDatabaseName("x"), EDatabaseError);
+}
+
+// A connection defined with the SQLite driver reads its file as a named file is read: the
+// file is opened read-only, so a statement that writes changes nothing.
+TEST_F(SqliteData, ADefinedSqliteConnectionIsOpenedReadOnlyToo)
+{
+    TDatabaseParams p;
+    p.DatabaseName = file;
+    TDatabase::Define("Writable", p);
+    const QDateTime before = QFileInfo(file).lastModified();
+    for (const char* sql : {"DELETE FROM items RETURNING id", "UPDATE items SET name = 'x' RETURNING id"}) {
+        TSqlQuery q;
+        q.SetDatabaseName("Writable");
+        q.SetSQL(sql);
+        EXPECT_NE(openError(q), "no error") << sql;
+    }
+    TDatabase::Remove("Writable");
+    EXPECT_EQ(query("SELECT count(*) AS n FROM items WHERE name <> 'x'")->FieldByName("n")->AsInteger(), 3);
+    EXPECT_EQ(QFileInfo(file).lastModified(), before);
+}
+
+// The statement check reads SQL text as each server splits it: a semicolon inside a string,
+// identifier, comment or dollar quote ends nothing; one outside does.
+TEST(SqlStatementCheck, CountsStatementsAsTheServerSplitsThem)
+{
+    using D = TSqlDialect;
+    const struct {
+        const char* sql;
+        D dialect;
+        int statements;
+        bool unterminated;
+    } cases[] = {
+        {"SELECT 1", D::PostgreSQL, 1, false},
+        {"SELECT 1;  -- done\n", D::PostgreSQL, 1, false},
+        {"SELECT 1; COMMIT; DELETE FROM t RETURNING *", D::PostgreSQL, 3, false},
+        {"SELECT ';' AS a, \"x;y\" FROM t /* ; */", D::PostgreSQL, 1, false},
+        {"SELECT 'it''s'; DROP TABLE t", D::PostgreSQL, 2, false},
+        // No backslash escapes in a plain PostgreSQL string: 'a\' ends there.
+        {"SELECT 'a\\'; DELETE FROM t; --'", D::PostgreSQL, 2, false},
+        {"SELECT E'a\\'; DELETE FROM t; --'", D::PostgreSQL, 1, false},
+        {"SELECT E'a\\''; DELETE FROM t", D::PostgreSQL, 2, false},
+        {"SELECT $$;$$, $tag$ $$ ; $tag$; DROP TABLE t", D::PostgreSQL, 2, false},
+        {"SELECT $1; DROP TABLE t", D::PostgreSQL, 2, false},
+        {"SELECT 1 /* nested /* ; */ still ; */", D::PostgreSQL, 1, false},
+        {"SELECT 5 # 3; DELETE FROM t", D::PostgreSQL, 2, false},   // # is an operator there
+        {"SELECT 'open", D::PostgreSQL, 1, true},
+        {"SELECT 1 /* ; ", D::PostgreSQL, 1, true},
+        // MySQL: comments do not nest, # is a comment, and backslashes may or may not escape.
+        {"SELECT 1 /* /* */ ; DELETE FROM t */", D::MySQL, 2, false},
+        {"SELECT 5 # 3; DELETE FROM t", D::MySQL, 1, false},
+        {"SELECT 'x\\'' ; DELETE FROM t -- '", D::MySQL, 2, false},
+        {"SELECT `a;b` FROM t", D::MySQL, 1, false},
+        {"SELECT 1 /*!; DELETE FROM t */", D::MySQL, 2, false},
+        {"SELECT ';' FROM t;", D::Other, 2, false},   // quoting unknown: every inner ; counts
+        {"SELECT a FROM t;", D::Other, 1, false},
+        {"  ; -- nothing", D::PostgreSQL, 0, false},
+    };
+    for (const auto& c : cases) {
+        const TSqlText text = ScanSqlText(QString::fromUtf8(c.sql), c.dialect);
+        EXPECT_EQ(text.Statements, c.statements) << c.sql;
+        EXPECT_EQ(text.Unterminated, c.unterminated) << c.sql;
+    }
+    EXPECT_TRUE(WhyNotOneReadingStatement("WITH x AS (SELECT 1) SELECT * FROM x;", D::PostgreSQL).isEmpty());
+    EXPECT_TRUE(WhyNotOneReadingStatement("(SELECT 1) UNION (SELECT 2)", D::PostgreSQL).isEmpty());
+    for (const char* refused : {"COMMIT", "END", "ROLLBACK", "SET default_transaction_read_only = off",
+                                "DELETE FROM t RETURNING *", "SELECT 1; SELECT 2", "SELECT 'open", ""})
+        EXPECT_FALSE(WhyNotOneReadingStatement(QString::fromUtf8(refused), D::PostgreSQL).isEmpty()) << refused;
 }
 
 TEST_F(SqliteData, ADefinedConnectionIsFoundByName)

@@ -1,0 +1,10 @@
+#include "autoprint/ext/ExtensionLibrary.h"
+
+namespace Bxr {
+
+QString BxrExtVersion()
+{
+    return QStringLiteral(BXR_VERSION);
+}
+
+}   // namespace Bxr

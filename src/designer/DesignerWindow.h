@@ -1,0 +1,212 @@
+#pragma once
+// The report designer window: tool bars, element palette, rulers, the design surface of band
+// sections, the status bar, and the commands behind them. It edits the live report; every
+// edit goes through the undo stack and marks the report modified.
+
+#include "controls/Ruler.h"
+#include "designer/DesignerHooks.h"
+#include "platform/core/BxrGlobal.h"
+#include "report/Band.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+
+class QButtonGroup;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QToolBar;
+class QToolButton;
+class QUndoStack;
+class QVBoxLayout;
+
+namespace Bxr {
+
+class TBxBandSection;
+class TBxBrushPenStyleCombo;
+class TBxFontNamesCombo;
+class TBxFontSizesCombo;
+class TBxReport;
+class TColorButton;
+
+// The toolbar property commands, in their classic order.
+enum TPropertySet {
+    psFrameType,
+    psFramePen,
+    psFrameColor,
+    psPenStyle,
+    psBrushStyle,
+    psBackColor,
+    psFontColor,
+    psFontName,
+    psFontSize,
+    psFontStyle,
+    psAlignment,
+    psBringToFront,
+    psSendToBack,
+    psSelectAll
+};
+
+// The element clipboard of the process: the copied elements as streams, taken at Copy time, so
+// it never refers to an element that Cut or Delete freed since.
+BXR_EXPORT QList<QByteArray>& lstClipboard();
+
+class BXR_EXPORT TfrmReportDesigner : public QDialog, public TBxDesignerWindowLink {
+    Q_OBJECT
+public:
+    explicit TfrmReportDesigner(QWidget* parent = nullptr);
+    ~TfrmReportDesigner() override;
+
+    void SetReport(TBxReport* report);
+    TBxReport* Report() const { return m_report; }
+
+    // ---- the window's operations
+    void ReCreateBands() override;
+    void SetProperty(TPropertySet PropertySet, const QList<QVariant>& Values = {});
+    void AlignElements(int Tag);
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard(TBxrBand* Band);
+    void DeleteSelected();
+    virtual void FillStringsFromRes();
+    void UpdateFlat();
+    // Refreshes the tool bars and the element panel from the first selected element.
+    void WMChangeSelected();
+    // The palette returns to the arrow.
+    void WMInsertedControl();
+    void ChoosePaletteTool(int Tag);
+
+    // ---- files; each asks first when unsaved edits would be lost
+    bool NewReport();
+    bool OpenReport();
+    bool OpenReportFile(const QString& fileName);
+    bool SaveReport();   // to the chosen file, asking for one the first time
+    bool SaveReportAs();
+    bool SaveReportTo(const QString& fileName);
+    void PreviewReport();
+    void PrintReport();
+    QString FileName() const { return m_fileName; }
+    void SetFileName(const QString& v);
+    bool Modified() const;
+    // "Save, discard or cancel" when modified; false when the user cancels (or saving fails).
+    bool ConfirmDiscard();
+
+    // ---- undo: every edit ends in Changed, which records the report's new state
+    void Changed(const QString& what = QString());
+    QUndoStack* UndoStack() const { return m_undo; }
+
+    // ---- the window link
+    void MoveControl(int sourceCode, int targetCode) override;
+    void ExplorerShown(bool shown) override;
+    void ReportChanged() override { Changed(); }
+    QList<TBxrControl*> SelectedControls() const override;
+
+    // ---- from the design surface
+    void SurfaceMouseMoved(QWidget* sender, const QPoint& pos);
+    void ShowControlMenu(TBxrControl* subject, const QPoint& globalPos);
+    // Arrow keys and Delete; true when handled.
+    bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
+    int LanguageShift() const;
+    TBxMeasure Measure() const { return BxRulerUp->Measure(); }
+    void SetMeasure(TBxMeasure m);
+    const QList<TBxBandSection*>& Sections() const { return m_sections; }
+    TBxBandSection* SectionOf(const TBxrBand* band) const;
+    // The band of the element (its owner), or the element itself when it is a band.
+    static TBxrBand* BandOf(TBxrControl* c);
+    static int ElementCode(const TBxrControl* element);
+
+    // Questions the window asks, replaceable so that tests can answer them.
+    enum TSaveAnswer { saSave, saDiscard, saCancel };
+    static std::function<TSaveAnswer(QWidget* parent, const QString& text)> AskSaveHook;
+    static std::function<QString(QWidget* parent, const QString& title, bool save)> FileNameHook;
+
+    // ---- controls (their given names are their object names)
+    QWidget* pnlToolbar;
+    QToolBar* pnlMode;
+    QToolBar* pnlFont;
+    QToolBar* pnlFrame;
+    QToolBar* pnlAlign;
+    QToolBar* pnlElements;
+    QWidget* pnlStatusBar;
+    QLabel* lblHint;
+    QLabel* pnlControl;
+    QLabel* pnlMousePos;
+    QWidget* pnlLogo;
+    QLabel* lblLogo1;
+    QLabel* lblLogo2;
+    QScrollArea* ScrollBox;
+    QWidget* pnlPage;
+    TBxRuler* BxRulerUp;
+    QWidget* pnlContainer;
+
+    QToolButton *btnNewReport, *btnWizardReport, *btnOpenReport, *btnSaveToFile, *btnSaveAs, *btnPrint, *btnPreview,
+        *btnUndo, *btnRedo, *btnCut, *btnCopy, *btnPaste, *btnClear, *btnFront, *btnBack, *btnGroup, *btnUnGroup,
+        *btnInvertGroup, *btnLayout, *btnReportSet, *btnGroups, *btnBxrExplorer, *btnClose;
+    TBxFontNamesCombo* cbFont;
+    TBxFontSizesCombo* cbFontSize;
+    QToolButton *btnBold, *btnItalic, *btnUnderline, *btnLeftJustify, *btnCenterJustify, *btnRightJustify;
+    TColorButton *btnBackColor, *btnFrameColor, *btnFontColor;
+    QToolButton *btnUpLine, *btnLeftLine, *btnDownLine, *btnRightLine, *btnTypeLine;
+    TBxBrushPenStyleCombo *cbPenStyle, *cbBrushStyle;
+    QList<QToolButton*> AlignButtons;   // tags 0..9
+    QToolButton* btnArrow;
+    QList<QToolButton*> PaletteButtons;   // one per registered element class, tag = index + 1
+
+    QMenu* pmBxrControl;
+    // The frame pen the line type dialog starts from.
+    int FrameWidth = 1;
+    int FramePenStyle = 0;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildToolbars();
+    void BuildPalette();
+    void BuildMenu();
+    QToolButton* AddButton(QToolBar* bar, const char* name, const char* glyph, std::function<void()> run);
+    void DetachBands();
+    void UpdateCaption();
+    void UpdateCommandStates();
+    void ApplyToControl(TBxrControl* c, TPropertySet ps, const QList<QVariant>& values);
+    void RunLayoutDialog();
+    void RunReportSetDialog();
+    void RunWizard();
+    void RunGroups();
+    void ToggleExplorer();
+    void RefreshExplorer();
+    void ShowError(const QString& message);
+    // Report state for undo: the file bytes and the selected element codes.
+    struct TSnapshot {
+        QByteArray Bytes;
+        QList<int> Selected;
+    };
+    TSnapshot TakeSnapshot() const;
+    void RestoreSnapshot(const TSnapshot& s);
+    friend class TBxDesignCommand;
+
+    TBxReport* m_report = nullptr;
+    QList<TBxBandSection*> m_sections;
+    QUndoStack* m_undo;
+    TSnapshot m_state;   // the report as last recorded
+    bool m_restoring = false;
+    QString m_fileName;
+    QString m_version;   // the caption text of the last report, stored with the options
+    TBxrControl* m_menuSubject = nullptr;
+    QPointer<QWidget> m_explorer;
+    QButtonGroup* m_justifyGroup;
+    QButtonGroup* m_paletteGroup;
+    bool m_refreshing = false;
+};
+
+// Installs the designer window as the report's DesignerWindowProc; done when the library loads.
+BXR_EXPORT void InstallDesignerWindow();
+
+}   // namespace Bxr
