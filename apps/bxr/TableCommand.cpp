@@ -128,31 +128,22 @@ void AddTotals(const TableOptions& o, TBxPrintData* table, TDataSet* ds)
         calc->Font()->SetStyle(fsBold);
         totals.append(calc);
     }
-    // The caption, left aligned in the first field's column that holds no total (the record
-    // numbers are too narrow for it); it prints wherever the totals do. With a total in every
-    // column it stands before the first one's value.
+    // The caption, left aligned in the first field's column (the record numbers are too narrow
+    // for it); it prints wherever the totals do. A total in that column follows the caption.
     const QString text = GetString(table->GetLanguageShift(), sBxrTotalCaption);
-    int columns = o.recNo ? 1 : 0;
-    for (TField* f : ds->Fields()) {
-        columns += table->PrintableField(f) ? 1 : 0;
-    }
-    int free = o.recNo ? 1 : 0;
-    while (free < columns && used.contains(free)) {
-        ++free;
-    }
-    if (free < columns) {
+    const int first = o.recNo ? 1 : 0;
+    const auto there = std::find_if(totals.begin(), totals.end(), [&](auto* t) { return t->FieldColNum() == first; });
+    if (there != totals.end()) {
+        (*there)->SetCaption(text);
+        (*there)->SetCaptionColNum(first);
+        (*there)->SetAlignment(taLeftJustify);
+    } else {
         TBxrACalculation* caption = table->Calculations()->Add();
         caption->SetFieldName(QStringLiteral("0"));
         caption->SetCaption(text);
-        caption->SetCaptionColNum(free);
+        caption->SetCaptionColNum(first);
         caption->SetFieldColNum(-1);
         caption->Font()->SetStyle(fsBold);
-    } else {
-        TBxrACalculation* first = *std::min_element(totals.begin(), totals.end(), [](auto* a, auto* b) {
-            return a->FieldColNum() < b->FieldColNum();
-        });
-        first->SetCaption(text);
-        first->SetCaptionColNum(first->FieldColNum());
     }
     for (int i = 0; i < table->Calculations()->Count() && !o.group.isEmpty(); ++i) {
         TBxrCalculation* c = table->Calculations()->Calculations(i)->Calculation();
