@@ -115,10 +115,7 @@ int runPrint(const QStringList& args)
     UseLanguage(report->Language(), a.language);
     WarnOfMissingGlyphs();
     report->SetAnimatedStatus(true);   // the progress line; silent unless asked for or on a terminal
-    QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) {
-        Err() << "warning: " << e.Text() << '\n';
-        Err().flush();
-    });
+    QObject::connect(report, &TBxReport::EvaluationFailed, [](const TBxrEvaluationError& e) { WarnOnce(e.Text()); });
     const TBxPrintResult r = PrintDocument(report, a.options);
     if (!r.Ok()) throw std::runtime_error(r.PrinterError.toStdString());
     // A report without an open dataset stops before its first page: not "nothing selected".

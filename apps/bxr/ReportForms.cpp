@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <climits>
 
 using namespace Bxr;
@@ -50,10 +51,27 @@ QString ReportText(const QString& fileName)
     }
 }
 
+namespace {
+QSet<QString>& Warned()
+{
+    static QSet<QString> warned;
+    return warned;
+}
+}   // namespace
+
+void WarnOnce(const QString& text)
+{
+    if (Warned().contains(text)) return;
+    Warned().insert(text);
+    Err() << "warning: " << text << '\n';
+    Err().flush();
+}
+
 void CheckBeforePreparing(TBxReport* report, const TDataSetList* dataSets)
 {
     int errors = 0;
     for (const TReportProblem& p : CheckReport(report, dataSets)) {
+        if (!p.Error) Warned().insert(p.Text().mid(int(qstrlen("warning: "))));
         Err() << p.Text() << '\n';
         errors += p.Error ? 1 : 0;
     }

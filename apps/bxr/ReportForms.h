@@ -23,6 +23,9 @@ using namespace Bxr;
 // The checks of `bxr check`, run before a report is prepared: warnings go to stderr; errors too,
 // and then the command fails (nothing is rendered or printed from a report that would go wrong).
 void CheckBeforePreparing(TBxReport* report, const TDataSetList* dataSets);
+// Writes "warning: TEXT" to stderr unless the checks before preparing already wrote it (a
+// barcode field that names nothing is found by both).
+void WarnOnce(const QString& text);
 
 #include "platform/core/Variant.h"
 #include "platform/data/DataSet.h"

@@ -161,14 +161,19 @@ int UPCACheckDigit(const QString& elevenDigits)
 
 TBarPattern UPCAPattern(const QString& text)
 {
-    // Ten characters make a valid twelve-digit symbol: an implied number system digit 0 in front
-    // and the check digit computed over all eleven at the end.
+    // Ten digits get an implied number system digit 0 in front, eleven are the number system
+    // digit and the data; the check digit is computed over those. Twelve digits bring their
+    // own check digit, which must be the right one.
     TBarPattern out;
-    if (text.size() != 10 || !allOf(text, QStringLiteral("0123456789"))) {
+    const qsizetype n = text.size();
+    if (n < 10 || n > 12 || !allOf(text, QStringLiteral("0123456789"))) {
         return out;
     }
-    const QString digits = QLatin1Char('0') + text;
+    const QString digits = n == 10 ? QLatin1Char('0') + text : text.left(11);
     const QString all = digits + QString::number(UPCACheckDigit(digits));
+    if (n == 12 && all != text) {
+        return out;
+    }
     AppendBarString(out, QStringLiteral("010"));
     for (int i = 0; i < 6; ++i) {
         appendModules(out, kUPCLeft[all[i].digitValue()], false);

@@ -73,6 +73,8 @@ BXR_EXPORT void AppendPostnetString(TBarPattern& out, const QString& pattern);
 BXR_EXPORT TBarPattern Code39Pattern(const QString& text);
 BXR_EXPORT TBarPattern Interleaved2of5Pattern(const QString& text);
 BXR_EXPORT TBarPattern PostnetPattern(const QString& text);
+// UPC-A takes 10 digits (number system 0 implied), 11 (check digit computed) or 12 (check digit
+// verified); anything else, or a wrong check digit, gives no pattern.
 BXR_EXPORT TBarPattern UPCAPattern(const QString& text);
 BXR_EXPORT TBarPattern BarCodePattern(TBarCodeType type, const QString& text);
 

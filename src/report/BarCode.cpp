@@ -1,5 +1,6 @@
 #include "report/BarCode.h"
 
+#include "barcode/BarCodeProblems.h"
 #include "barcode/ZintSymbols.h"
 #include "platform/core/SetIfChanged.h"
 
@@ -73,6 +74,31 @@ void TBxBarCode::SetShowText(bool v)
     if (SetIfChanged(m_showText, v)) Repaint();
 }
 
+QString TBxBarCode::ReferenceProblem(const TDataSetList* DataSets) const
+{
+    if (m_expression.isEmpty() || !DataSets) {
+        return QString();
+    }
+    const QString reference = DisplayName();
+    const QString dataSet = GetDSName(reference);
+    TDataSet* ds = GetDSByName(DataSets, dataSet);
+    if (!ds) {
+        return QStringLiteral("'%1' names no data set of the report (a field is written DataSet.Field)").arg(reference);
+    }
+    if (!ds->FindField(GetFieldName(reference))) {
+        return QStringLiteral("'%1' names no field of data set '%2'").arg(reference, ds->Name());
+    }
+    return QString();
+}
+
+void TBxBarCode::TellProblem(const QString& problem)
+{
+    TBxReport* report = Report();
+    if (!problem.isEmpty() && report && ReportPreparing()) {
+        report->ReportEvaluationError({PlaceName(this), PlaceName(Band()), problem});
+    }
+}
+
 QString TBxBarCode::GetBarCode() const
 {
     QString text;
@@ -110,13 +136,20 @@ int TBxBarCode::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight
         g.Length = m_vertical ? Rect.Right - Rect.Left : Rect.Bottom - Rect.Top;
         Canvas.Brush()->SetColor(Canvas.Pen()->Color());
         Canvas.Brush()->SetStyle(bsSolid);
+        const QString reference = ReportPreparing() && Report() ? ReferenceProblem(&Report()->DataSources()) : QString();
+        const QString text = GetBarCode();
         if (IsZintBarCode(m_type)) {
-            DrawZint(Canvas, Rect);
+            if (!DrawZint(Canvas, Rect, text)) {
+                TellProblem(reference.isEmpty() ? BarCodeProblem(m_type, text) : reference);
+            }
             Canvas.Brush()->SetStyle(bsClear);
             m_prevValue = m_curValue;
             return result;
         }
-        const TBarPattern pattern = BarCodePattern(m_type, GetBarCode());
+        const TBarPattern pattern = BarCodePattern(m_type, text);
+        if (ReportPreparing()) {
+            TellProblem(reference.isEmpty() ? BarCodeProblem(m_type, text) : reference);
+        }
         // On the designer's canvas bars that would reach the element's edges are not painted.
         const bool clip = ClipToBounds || dynamic_cast<TMetafileCanvas*>(&Canvas) == nullptr;
         const int right = Left() + Width();
@@ -135,9 +168,12 @@ int TBxBarCode::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight
     return result;
 }
 
-void TBxBarCode::DrawZint(TCanvas& Canvas, const TRect& Rect)
+bool TBxBarCode::DrawZint(TCanvas& Canvas, const TRect& Rect, const QString& text)
 {
-    const TZintSymbol symbol = EncodeZintSymbol(m_type, GetBarCode(), {m_errorLevel, m_quietZone, m_showText});
+    const TZintSymbol symbol = EncodeZintSymbol(m_type, text, {m_errorLevel, m_quietZone, m_showText});
+    if (!symbol.Valid()) {
+        return false;
+    }
     TZintPlacement place;
     place.Left = Rect.Left;
     place.Top = Rect.Top;
@@ -165,6 +201,7 @@ void TBxBarCode::DrawZint(TCanvas& Canvas, const TRect& Rect)
             Canvas.TextOut(left, top, text);
             Canvas.Brush()->SetStyle(bsSolid);
         });
+    return true;
 }
 
 }   // namespace Bxr

@@ -7,6 +7,7 @@
 // ShowText; the four classic kinds ignore those options.
 
 #include "barcode/BarCodeSymbols.h"
+#include "expr/ExprTypes.h"
 #include "platform/core/BxrGlobal.h"
 #include "report/Controls.h"
 
@@ -99,12 +100,18 @@ public:
     // The code text: Value, or the current text of the field DisplayName names; upper-cased for
     // the four classic kinds, as it is for the libzint ones.
     QString GetBarCode() const;
+    // Why the field reference names nothing ("'S.nosuch' names no field of data set 'S'"); empty
+    // when the element takes Value, or its field is there. DataSets: the data it would read.
+    QString ReferenceProblem(const TDataSetList* DataSets) const;
     int Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight) override;
     // Whether bars reaching the element's right or bottom edge are left out (the designer).
     bool ClipToBounds = false;
 
 private:
-    void DrawZint(TCanvas& Canvas, const TRect& Rect);
+    // Returns whether the symbol encoded.
+    bool DrawZint(TCanvas& Canvas, const TRect& Rect, const QString& text);
+    // While the report is prepared: a code that draws nothing (or less than its text) is told.
+    void TellProblem(const QString& problem);
     TBarCodeType m_type = bcPostnet;
     int m_narrow = 1;
     int m_wide = 3;

@@ -74,9 +74,10 @@ void TBxReport::PrepareReport()
         BeginDoc();
         for (int b = 1; b <= m_barNumber; ++b) {
             PrepareBar(b);
+            // The bar's last page ends here, before the next bar starts its values over.
+            PaintFooter(m_columnFooterPlace);
+            PaintFooter(m_pageFooterPlace);
         }
-        PaintFooter(m_columnFooterPlace);
-        PaintFooter(m_pageFooterPlace);
         EndDoc();
         ResetPrintedValues(rtEndReport, QString());
     } catch (...) {

@@ -1,3 +1,4 @@
+#include "barcode/BarCodeProblems.h"
 #include "barcode/BarCodeSymbols.h"
 
 #include <QDir>
@@ -88,6 +89,8 @@ TEST(BarCodeSymbols, ScannedSymbolsDecodeToTheirText)
         {bcInterleaved2of5, "123", {"0123"}},
         {bcUPCA, "3600029145", {"036000291452", "0036000291452"}},
         {bcUPCA, "1234567890", {"012345678905", "0012345678905"}},
+        {bcUPCA, "12345678901", {"123456789012", "0123456789012"}},
+        {bcUPCA, "123456789012", {"123456789012", "0123456789012"}},
     };
     for (const Case& c : cases) {
         const QImage img = renderSymbol(BarCodePattern(c.type, c.text), 2, 5);
@@ -149,12 +152,54 @@ TEST(BarCodeSymbols, PostnetMatchesTheStandardBarTable)
     EXPECT_TRUE(PostnetPattern("1234A").isEmpty());
 }
 
-TEST(BarCodeSymbols, UPCAWantsTenDigits)
+// Ten digits imply number system 0, eleven get their check digit, twelve bring a right one.
+TEST(BarCodeSymbols, UPCATakesTenElevenOrTwelveDigits)
 {
-    EXPECT_TRUE(UPCAPattern("123456789").isEmpty());
-    EXPECT_TRUE(UPCAPattern("12345678901").isEmpty());
-    EXPECT_EQ(UPCAPattern("1234567890").size(), 3 + 42 + 5 + 42 + 3);
+    const TBarPattern ten = UPCAPattern("3600029145");
+    EXPECT_EQ(ten.size(), 3 + 42 + 5 + 42 + 3);
+    EXPECT_EQ(UPCAPattern("03600029145"), ten);
+    EXPECT_EQ(UPCAPattern("036000291452"), ten);
+    EXPECT_NE(UPCAPattern("12345678901"), ten);
+    EXPECT_FALSE(UPCAPattern("12345678901").isEmpty());
+    for (const char* refused : {"123456789", "036000291453", "0360002914520", "03600029145A", ""})
+        EXPECT_TRUE(UPCAPattern(refused).isEmpty()) << refused;
     EXPECT_EQ(UPCACheckDigit("03600029145"), 2);
+    EXPECT_EQ(GtinCheckDigit("03600029145"), 2);
+    EXPECT_EQ(GtinCheckDigit("590123412345"), 7);   // EAN-13
+    EXPECT_EQ(GtinCheckDigit("9638507"), 4);   // EAN-8
+}
+
+// Every code text that draws nothing (or less than it says) has its reason, quoting the text.
+TEST(BarCodeSymbols, TextsThatDrawNothingSayWhy)
+{
+    const struct {
+        TBarCodeType type;
+        const char* text;
+        const char* problem;   // "" when it draws as written
+    } cases[] = {
+        {bcEAN13, "5901234123457", ""},
+        {bcEAN13, "590123412345", ""},
+        {bcEAN13, "5901234123450", "'5901234123450' has a wrong check digit for EAN-13"},
+        {bcEAN13, "59012341234", "'59012341234' is not 12 or 13 digits, as EAN-13 needs"},
+        {bcEAN8, "96385074", ""},
+        {bcEAN8, "96385070", "'96385070' has a wrong check digit for EAN-8"},
+        {bcUPCA, "3600029145", ""},
+        {bcUPCA, "03600029145", ""},
+        {bcUPCA, "036000291452", ""},
+        {bcUPCA, "036000291453", "'036000291453' has a wrong check digit for UPC-A"},
+        {bcUPCA, "36000", "'36000' is not 10, 11 or 12 digits, as UPC-A needs"},
+        {bcCode39, "AB-12", ""},
+        {bcCode39, "A#B", "'A#B' has characters Code 39 cannot hold ('#'); they are left out"},
+        {bcInterleaved2of5, "12A", "'12A' is not digits only, as Interleaved 2 of 5 needs"},
+        {bcPostnet, "12345-6789", ""},
+        {bcPostnet, "1234A", "'1234A' holds characters other than digits, '-' and '/', as POSTNET needs"},
+        {bcQRCode, "any text at all", ""},
+        {bcPostnet, "", "the code text is empty, so no POSTNET symbol is drawn"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BarCodeProblem(c.type, QString::fromUtf8(c.text)), QString::fromUtf8(c.problem)) << c.text;
+    // libzint's own refusals are passed on with the kind.
+    EXPECT_TRUE(BarCodeProblem(bcGS1_128, "no AI").startsWith("'no AI' cannot be drawn as GS1-128: "));
 }
 
 TEST(BarCodeSymbols, LayOutBarsPlacesShortBarsOnTheBaselineAndStacksVerticalCodes)

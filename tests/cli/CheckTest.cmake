@@ -57,6 +57,16 @@ file(WRITE ${work}/problems.txt [=[object R: TBxReport
       Height = 18
       DisplayName = 'People.nosuch'
     end
+    object Code1: TBxBarCode
+      Height = 18
+      Expression = 'People.nosuch'
+      DisplayName = 'People.nosuch'
+    end
+    object Code2: TBxBarCode
+      Height = 18
+      BarCodeType = bcEAN13
+      Value = '5901234123450'
+    end
     object TBxrExpression
       Left = 0
       Top = 0
@@ -75,6 +85,8 @@ expect("${out}" "id, name, city")
 # Preparing evaluates the display text: that is the text checked, named as render names it.
 expect("${out}" "error: element 'Amount' (band 'Detail'): Field 'People.nosuch' not found")
 expect("${out}" "error: element 'Bad' (band 'Detail'): '1 +* 2':")
+expect("${out}" "warning: element 'Code1' (band 'Detail'): 'People.nosuch' names no field of data set 'People'")
+expect("${out}" "warning: element 'Code2' (band 'Detail'): '5901234123450' has a wrong check digit for EAN-13")
 expect("${out}" "warning: element 'People.name' (band 'Detail'): its display text 'People.name' differs from its expression 'People.city'")
 expect("${out}" "warning: element 'Low' (band 'Head'): lies outside its band")
 expect("${out}" "warning: band 'Head2': a second band of kind")

@@ -34,6 +34,12 @@ TEST_F(EvaluationTest, OperatorsAndFunctions)
         {"5-3", "2"},
         {"5+-3", "2"},
         {"2-(-3)", "5"},
+        {"-Qty", "-3"},   // a sign before a name or a parenthesis
+        {"-Qty * 2", "-6"},
+        {"-(Qty + 1)", "-4"},
+        {"Price * -Qty", "-7.5"},
+        {"- -3", "3"},
+        {"-Big", "-3000000000"},
         {"1.5E+3 + 0", "1500"},   // ... except in an exponent
         {"1.5e-1*10", "1.5"},
         {"2E3+1", "2001"},

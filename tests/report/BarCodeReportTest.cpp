@@ -173,3 +173,30 @@ end
         EXPECT_FALSE(fresh.contains(stored)) << name;
     }
 }
+
+// A barcode that draws nothing tells why while the report is prepared, once per element and
+// message, naming the element and band; one that draws says nothing.
+TEST(BarCodeReport, CodesThatDrawNothingAreReportedNotLeftBlank)
+{
+    SalesFixture f({{"5901234123457", 1}, {"5901234123450", 2}, {"5901234123450", 3}, {"123", 4}});
+    auto* ean = f.add<TBxBarCode>(btDetail, "Orders.Customer", 40, 0, 300, 18);
+    ean->SetName("BarCode1");
+    ean->SetExpression("Orders.Customer");
+    ean->SetBarCodeType(bcEAN13);
+    auto* lost = f.add<TBxBarCode>(btDetail, "Orders.Nosuch", 400, 0, 200, 18);
+    lost->SetName("BarCode2");
+    lost->SetExpression("Orders.Nosuch");
+    auto* upc = f.add<TBxBarCode>(btDetail, "", 400, 0, 200, 18);
+    upc->SetName("BarCode3");
+    upc->SetBarCodeType(bcUPCA);
+    upc->SetValue("03600029145");   // eleven digits: drawn with its check digit
+    QStringList told;
+    QObject::connect(f.report, &TBxReport::EvaluationFailed,
+                     [&](const TBxrEvaluationError& e) { told.append(e.Text()); });
+    f.report->Prepare();
+    EXPECT_EQ(told, (QStringList{
+                        "element 'BarCode2' (band 'Detail'): 'Orders.Nosuch' names no field of data set 'Orders'",
+                        "element 'BarCode1' (band 'Detail'): '5901234123450' has a wrong check digit for EAN-13",
+                        "element 'BarCode1' (band 'Detail'): '123' is not 12 or 13 digits, as EAN-13 needs",
+                    }));
+}

@@ -61,7 +61,8 @@ void SavePageToFileWithDialog(TBxPrintBaseComponent* Component)
     const QStringList pages = dialog.SelectedPageList(Component->GetNumPages(), Component->CurPage());
     const QMetaObject* filter = dialog.SelectedExportClass();
     if (!filter) return;
-    ExportTo(Component, dialog.edFileName->text(), dialog.cbSeparateFile->isChecked(), pages, filter);
+    ExportTo(Component, dialog.edFileName->text(), dialog.cbSeparateFile->isChecked(), pages, filter, 0,
+             dialog.ExportProperties());
 }
 
 void InstallOutputDialogs()

@@ -51,6 +51,7 @@ constexpr int sSetPrompt = 16211;
 constexpr int sSetSaveAs = 16212;
 constexpr int sSetSeparate = 16213;
 constexpr int sSetPdfPrinter = 16214;
+constexpr int sSetPdfOptions = 16300;   // "PDF options..."
 constexpr int sSetPageListTooLong = 16215;   // a page list naming more pages than can be printed   // the built-in "PDF
                                              // file" printer as the list shows it
 
