@@ -365,6 +365,11 @@ const QList<TableCase>& Cases()
     return cases;
 }
 
+void PrintTo(const TableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 // The decision grid's rows as the grid shows them; its counts are numbers.
 void CubeRows(const TBxPrintDecisionGrid* p, QList<QStringList>& shown, QList<QStringList>& sheet)
 {
