@@ -4,6 +4,7 @@
 // the report file.
 
 #include "expr/ExprTypes.h"
+#include "platform/core/ClampedValues.h"
 #include "platform/component/Filer.h"
 #include "platform/core/BxrGlobal.h"
 #include "platform/data/DataSet.h"
@@ -13,6 +14,7 @@
 #include <QList>
 #include <QStringList>
 #include <algorithm>
+#include <climits>
 
 namespace Bxr {
 
@@ -165,6 +167,9 @@ public:
     // The name the file gave one of the report's own references ("DataSet") that did not
     // resolve; empty when it resolved or was not stored.
     QString UnresolvedName(const QString& property) const;
+    // The values the last LoadReport found out of range and kept at the nearest one that can be
+    // drawn (font heights, frame widths, positions), for `bxr check` to list.
+    const QList<TClampedValue>& ClampedValues() const { return m_clamped; }
 
     // ---- streaming --------------------------------------------------------------------------
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
@@ -224,6 +229,8 @@ private:
     bool m_bodyEmpty = false;
     // The next NewPage starts a page, not the next column.
     bool m_wholePage = false;
+    // While a band taller than the page is painted: the page's end, below which it is cut.
+    int m_cutAt = INT_MAX;
     TFooterPlace m_pageFooterPlace;
     TFooterPlace m_columnFooterPlace;
     // Whether the record the walk is on is folded into the values of the body bands, of the
@@ -245,6 +252,7 @@ private:
     QList<TBxrEvaluationError> m_evaluationErrors;
     bool m_layoutCounterAsked = false;
     TUnresolvedReferences m_unresolved;
+    QList<TClampedValue> m_clamped;
 };
 
 }   // namespace Bxr

@@ -5,6 +5,7 @@
 #include "output/gui/PrintExportDialog.h"
 #include "output/gui/Preview.h"
 #include "output/gui/PreviewTexts.h"
+#include "platform/printer/Printer.h"
 #include "print/PrintComponent.h"
 #include "resources/TextTable.h"
 
@@ -52,6 +53,11 @@ TBxOutputResult PrintWithDialog(TBxPrintBaseComponent* Component)
         QMessageBox::warning(QApplication::activeWindow(), dialog.windowTitle(), result.PrinterError);
         return orFailed;
     }
+    // The "PDF file" printer writes a file nobody named here: say where it is.
+    const QString written = Printer()->LastOutputFile();
+    if (Printer()->IsPdfPrinter() && !written.isEmpty())
+        QMessageBox::information(QApplication::activeWindow(), dialog.windowTitle(),
+                                 GetString(Component->GetLanguageShift(), sPrvPrintedToFile).arg(written));
     return orDone;
 }
 
@@ -67,7 +73,8 @@ TBxOutputResult SavePageToFileWithDialog(TBxPrintBaseComponent* Component)
     const QStringList pages = dialog.SelectedPageList(Component->GetNumPages(), Component->CurPage());
     const QMetaObject* filter = dialog.SelectedExportClass();
     if (!filter) return orCancelled;
-    ExportTo(Component, dialog.edFileName->text(), dialog.cbSeparateFile->isChecked(), pages, filter);
+    ExportTo(Component, dialog.edFileName->text(), dialog.cbSeparateFile->isChecked(), pages, filter, 0,
+             dialog.ExportProperties());
     return orDone;
 }
 
