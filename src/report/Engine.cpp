@@ -266,7 +266,7 @@ Variant TBxReport::GroupValue(TBxrBand* band, const Variant& PrevValue, const Va
         v = GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing, PrevValue, CurValue,
                                m_resolver, nullptr, &error);
     } catch (const EDatabaseError& e) {
-        throw EBxrExpressionError(TBxrEvaluationError{name, name, e.message()}.Text());
+        throw EBxrExpressionError(QStringLiteral("band '%1': %2").arg(name, e.message()));
     }
     if (error.isEmpty()) {
         return v;
