@@ -2,6 +2,7 @@
 
 #include "output/OutputFile.h"
 
+#include "expr/TextHelpers.h"
 #include "output/ExportTables.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/graphics/Metafile.h"
@@ -222,11 +223,16 @@ void ExportOnePage(TBxrExport& Filter, TMetafile& M)
 void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles, const QStringList& Pages,
               const QMetaObject* FilterClass, int Jobs, const QVariantMap& Properties)
 {
-    // A page is named by its number as written ("7", not "07"); 0 names none.
+    // A page is named by its number as written ("7", not "07"); 0 names none. An item with a
+    // "-" or a "," is a page range, read as the command line reads --pages.
     QList<int> numbers;
     numbers.reserve(Pages.size());
     for (const QString& p : Pages) {
         const QString number = p.trimmed();
+        if (number.contains(QLatin1Char('-')) || number.contains(QLatin1Char(','))) {
+            numbers.append(GetValidPageNumbers(number));
+            continue;
+        }
         bool ok = false;
         const int n = number.toInt(&ok);
         numbers.append(ok && QString::number(n) == number ? n : 0);
