@@ -35,10 +35,28 @@ int runCheck(const QStringList& args)
     const TDataSetList dataSets = CreateDataSources(sources, &owner);
     auto* report = new TBxReport(&owner);
     report->LoadReport(reportFile);
-    if (!report->DataSet() && !dataSets.isEmpty()) report->SetDataSet(dataSets.first());
+    ReplaceStoredDataSets(report, dataSets);
     InstallReportParams(report, params);
 
-    const QList<TReportProblem> problems = CheckReport(report, sources.isEmpty() ? nullptr : &dataSets);
+    // The report's own data sources are opened (read-only) as preparing would open them: a
+    // missing file, SQL that fails and the fields the data lacks show here, not in the run.
+    QList<TReportProblem> problems;
+    TDataSetList all = dataSets;
+    bool allOpen = true;
+    for (TDataSet* stored : report->StoredDataSets()) {
+        try {
+            if (!stored->Active()) stored->Open();
+            all.append(stored);
+        } catch (const std::exception& e) {
+            allOpen = false;
+            problems.append({true, QString(), QString(),
+                             QStringLiteral("data set '%1' cannot be opened: %2")
+                                 .arg(stored->Name(), QString::fromUtf8(e.what()))});
+        }
+    }
+    if (!report->DataSet() && !all.isEmpty()) report->SetDataSet(all.first());
+    // With a data set that did not open, its fields are unknown: only the syntax is checked.
+    problems += CheckReport(report, !all.isEmpty() && allOpen ? &all : nullptr);
     bool errors = false;
     for (const TReportProblem& p : problems) {
         Out() << p.Text() << '\n';

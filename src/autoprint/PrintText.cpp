@@ -1,6 +1,7 @@
 #include "autoprint/PrintText.h"
 
 #include "platform/component/ClassRegistry.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/CodePage.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
@@ -126,12 +127,13 @@ void TBxPrintText::PrepareReport()
             return;
         }
     }
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw EBxPrintError(QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, file.errorString()));
+    QByteArray bytes;
+    QString why;
+    if (!ReadRegularFile(m_fileName, kMaxNamedFileSize, bytes, why)) {
+        throw EBxPrintError(QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, why));
     }
-    QStringList lines = DecodeText(file.readAll()).split(QLatin1Char('\n'));
-    file.close();
+    QStringList lines = DecodeText(bytes).split(QLatin1Char('\n'));
+    bytes.clear();
     if (!lines.isEmpty() && lines.last().isEmpty()) {
         lines.removeLast();   // the end of the last line, not an empty line after it
     }

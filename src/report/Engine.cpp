@@ -74,9 +74,10 @@ void TBxReport::PrepareReport()
         BeginDoc();
         for (int b = 1; b <= m_barNumber; ++b) {
             PrepareBar(b);
+            // The bar's last page ends here, before the next bar starts its values over.
+            PaintFooter(m_columnFooterPlace);
+            PaintFooter(m_pageFooterPlace);
         }
-        PaintFooter(m_columnFooterPlace);
-        PaintFooter(m_pageFooterPlace);
         EndDoc();
         ResetPrintedValues(rtEndReport, QString());
     } catch (...) {
@@ -265,7 +266,7 @@ Variant TBxReport::GroupValue(TBxrBand* band, const Variant& PrevValue, const Va
         v = GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing, PrevValue, CurValue,
                                m_resolver, nullptr, &error);
     } catch (const EDatabaseError& e) {
-        throw EBxrExpressionError(TBxrEvaluationError{name, name, e.message()}.Text());
+        throw EBxrExpressionError(QStringLiteral("band '%1': %2").arg(name, e.message()));
     }
     if (error.isEmpty()) {
         return v;

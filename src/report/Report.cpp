@@ -1,6 +1,7 @@
 #include "report/Report.h"
 
 #include "expr/TextHelpers.h"
+#include "platform/core/ClampedValues.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/component/Resource.h"
 
@@ -431,7 +432,9 @@ void TBxReport::SaveReport(const QString& FileName)
 
 void TBxReport::LoadReport(const QString& FileName)
 {
+    TClampedValueLog clamped;
     ReadReportFile(FileName, this, &m_unresolved);
+    m_clamped = clamped.Take();
     const QString folder = QFileInfo(FileName).absolutePath();
     for (TDataSet* ds : StoredDataSets()) {
         ds->SetStoreActive(false);

@@ -4,6 +4,7 @@
 // the report file.
 
 #include "expr/ExprTypes.h"
+#include "platform/core/ClampedValues.h"
 #include "platform/component/Filer.h"
 #include "platform/core/BxrGlobal.h"
 #include "platform/data/DataSet.h"
@@ -188,6 +189,9 @@ public:
     // The name the file gave one of the report's own references ("DataSet") that did not
     // resolve; empty when it resolved or was not stored.
     QString UnresolvedName(const QString& property) const;
+    // The values the last LoadReport found out of range and kept at the nearest one that can be
+    // drawn (font heights, frame widths, positions), for `bxr check` to list.
+    const QList<TClampedValue>& ClampedValues() const { return m_clamped; }
 
     // ---- streaming --------------------------------------------------------------------------
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
@@ -267,6 +271,7 @@ private:
     QList<TBxrEvaluationError> m_evaluationErrors;
     bool m_layoutCounterAsked = false;
     TUnresolvedReferences m_unresolved;
+    QList<TClampedValue> m_clamped;
 };
 
 }   // namespace Bxr

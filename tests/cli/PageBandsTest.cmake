@@ -74,6 +74,14 @@ foreach(passes "" "--two-pass")
     "1 10 10" "10 100 100" "19 190 190")
 endforeach()
 
+# Each bar ends its last page with its own values (the next bar starts them over).
+file(READ ${pages}/totals.txt text)
+string(REPLACE "TwoPass = False" "TwoPass = False\n  BarNumber = 2" text "${text}")
+file(WRITE ${work}/bars.txt "${text}")
+run(0 render ${work}/bars.txt -o ${work}/bars.out.txt --data ${rows})
+expect_lines(${work}/bars.out.txt "count"
+  "count 9 sum 450 page 1 of 3" "count 18 sum 1260 page 2 of 3" "count 23 sum 1050 page 3 of 3")
+
 # ---- column footers: the column's count and the count so far, at the end of each column ----
 # A summary asking for a new page gets one, not the next column.
 run(0 render ${pages}/columns.txt -o ${work}/columns.txt --data ${rows})

@@ -309,9 +309,10 @@ void TfrmExpBuilder::accept()
     QDialog::accept();
 }
 
-bool ExpressionBuilder(QString& Expr, int Shift, const TDataSetList& DataSets, const TBxReport* Report, QWidget* Parent)
+bool ExpressionBuilder(QString& Expr, int Shift, const TDataSetList& DataSets, TBxReport* Report, QWidget* Parent)
 {
-    TfrmExpBuilder dlg(Shift, DataSets, Report, Parent);
+    if (Report) OpenDataSources(Report);
+    TfrmExpBuilder dlg(Shift, Report ? Report->DataSources() : DataSets, Report, Parent);
     dlg.SetExpression(Expr);
     if (dlg.exec() != QDialog::Accepted) return false;
     Expr = dlg.Expression();
