@@ -147,6 +147,17 @@ public:
     // of the host's (among the components FillDSList looks at) with the name of a stored one
     // takes its place, as the main data set too. A failure raises EDatabaseError.
     void OpenStoredDataSets();
+    // For reports one did not write. OnlyGivenData: LoadReport drops every data set the file
+    // stores, so the report reads only the data the host gives it. DataRoot: every file the
+    // report names (its data sets' files, pictures, rich text) must lie inside this folder
+    // (after links are followed); LoadReport and Prepare raise EBxPrintError naming the first
+    // file outside. Empty: any folder.
+    bool OnlyGivenData() const { return m_onlyGivenData; }
+    void SetOnlyGivenData(bool v) { m_onlyGivenData = v; }
+    QString DataRoot() const { return m_dataRoot; }
+    void SetDataRoot(const QString& Dir) { m_dataRoot = Dir; }
+    // Raises EBxPrintError when a file the report names lies outside DataRoot.
+    void CheckDataRoot() const;
     // The components whose datasets FillDSList offers when the report is not being designed
     // (the host's forms and data modules); defaults to the report's owner.
     static QList<TComponent*>& ApplicationComponents();
@@ -275,6 +286,8 @@ private:
     bool m_layoutCounterAsked = false;
     TUnresolvedReferences m_unresolved;
     QList<TClampedValue> m_clamped;
+    bool m_onlyGivenData = false;
+    QString m_dataRoot;
 };
 
 }   // namespace Bxr
