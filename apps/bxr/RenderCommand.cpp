@@ -47,6 +47,7 @@ struct RenderOptions {
     bool twoPass = false;
     int jobs = 0;   // 0: one worker per processor
     QVariantMap pdf;   // the PDF filter's finishing properties
+    TDataLimits limits;   // --only-data, --data-root
 };
 
 QString NeedValue(const QStringList& args, int& i)
@@ -79,7 +80,9 @@ QList<int> PageNumbers(const QString& list)
 void ReadOption(const QStringList& args, int& i, RenderOptions& o)
 {
     const QString& a = args[i];
-    if (a == QLatin1String("--separate")) {
+    if (ReadDataLimitOption(args, i, o.limits)) {
+        // read
+    } else if (a == QLatin1String("--separate")) {
         o.separate = true;
     } else if (a == QLatin1String("--two-pass")) {
         o.twoPass = true;
@@ -236,7 +239,7 @@ int runRender(const QStringList& args)
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
     TComponent owner;
-    TBxReport* report = LoadReportWithData(o.report, o.sources, o.params, &owner);
+    TBxReport* report = LoadReportWithData(o.report, o.sources, o.params, &owner, o.limits);
     WarnOfMissingGlyphs();
 
     UseLanguage(report->Language(), o.language);
@@ -283,7 +286,7 @@ BxrCommandRegistrar reg(
      QStringLiteral("render REPORT.bxr -o OUT [--format %1] [--pages LIST] "
                     "[--separate] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--lang en|ru|uk|de|fr] "
                     "[--locale NAME] [--two-pass] [--jobs N] [--dpi N] [--raw] [--sep C] [--encoding NAME] "
-                    "[--sheet-per-page] %2")
+                    "[--sheet-per-page] [--only-data] [--data-root DIR] %2")
          .arg(ExportFormatNames().join(QLatin1Char('|')), QLatin1String(kPdfOptionsUsage)),
      QStringLiteral("prepare a report over the given data and export its pages"), BxrAppKind::Gui, false, &runRender});
 
