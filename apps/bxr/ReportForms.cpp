@@ -1,4 +1,7 @@
 #include "ReportForms.h"
+
+#include <QMutex>
+#include <mutex>
 #include "Command.h"
 
 #include "report/ReportCheck.h"
@@ -13,8 +16,10 @@
 #include "report/Report.h"
 
 #include <QDateTime>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <mutex>
 #include <climits>
 
 using namespace Bxr;
@@ -61,6 +66,9 @@ QSet<QString>& Warned()
 
 void WarnOnce(const QString& text)
 {
+    // The documents of a batch run are prepared on several threads.
+    static QBasicMutex lock;
+    const std::lock_guard<QBasicMutex> guard(lock);
     if (Warned().contains(text)) return;
     Warned().insert(text);
     Err() << "warning: " << text << '\n';
