@@ -151,7 +151,8 @@ void TBxPrintText::PrepareReport()
         int widest = 0;
         furtherBar = false;
         int pageTop = -1;   // the cursor below the page header; a page with nothing on it yet
-        for (const QString& line : lines) {
+        for (int row = 0; row < lines.size(); ++row) {
+            const QString& line = lines[row];
             if (ProgressCanceled()) {
                 break;
             }
@@ -178,6 +179,16 @@ void TBxPrintText::PrepareReport()
                 NewPage(false);
                 StartPage();
                 pageTop = CurY;
+            }
+            if (!s.trimmed().isEmpty()) {
+                // The table of the text: one line to a row, whole; the text is drawn from the
+                // line's left edge to its end.
+                TCellComment cell;
+                cell.Part = TCellComment::cpBody;
+                cell.Row = row;
+                cell.Box = TRect(PageLeft(), CurY, WordWrap() ? PageRight() : PageLeft() + qMax(p, w), CurY + h);
+                cell.Text = line;
+                NoteCell(cell);
             }
             PrintLine(s);
         }

@@ -11,6 +11,7 @@
 #include "designer/Glyphs.h"
 #include "platform/component/Filer.h"
 #include "platform/component/Resource.h"
+#include "platform/data/StoredDataSet.h"
 #include "platform/printer/Printer.h"
 #include "print/PrinterSettings.h"
 #include "report/Registry.h"
@@ -50,6 +51,7 @@ QList<QByteArray>& lstClipboard()
 
 std::function<TfrmReportDesigner::TSaveAnswer(QWidget*, const QString&)> TfrmReportDesigner::AskSaveHook;
 std::function<QString(QWidget*, const QString&, bool)> TfrmReportDesigner::FileNameHook;
+std::function<void(QWidget*, const QString&)> TfrmReportDesigner::MessageHook;
 
 // One recorded edit: the report before and after it. Undo and redo put the whole report back,
 // so every kind of edit (surface, commands, dialogs, bands) undoes the same way.
@@ -413,6 +415,7 @@ void TfrmReportDesigner::BuildMenu()
     QAction* edit = item(pmBxrControl, "miEditProperties", [this](TBxrControl* c) {
         if (c->EditProperties(true)) {
             Changed();
+            WMChangeSelected();
         }
     });
     pmBxrControl->setDefaultAction(edit);
@@ -423,6 +426,7 @@ void TfrmReportDesigner::BuildMenu()
         }
         if (DesignerDialogs().EditSizes && DesignerDialogs().EditSizes(list, this)) {
             Changed();
+            WMChangeSelected();   // the status bar shows the new place and size
         }
     });
     pmBxrControl->addSeparator();
@@ -698,6 +702,7 @@ void TfrmReportDesigner::SetReport(TBxReport* report)
     m_state = TakeSnapshot();
     m_undo->setClean();
     FillStringsFromRes();
+    OpenReportData(true);
     ReCreateBands();
 }
 
@@ -842,7 +847,39 @@ TfrmReportDesigner::TSnapshot TfrmReportDesigner::TakeSnapshot() const
     for (TBxrControl* c : SelectedControls()) {
         s.Selected.append(ElementCode(c));
     }
+    for (TDataSet* ds : m_report->StoredDataSets()) {
+        if (auto* stored = qobject_cast<TStoredDataSet*>(ds)) {
+            s.Bases.insert(ds->Name(), stored->BaseDirectory());
+        }
+    }
     return s;
+}
+
+QString TfrmReportDesigner::ReportFolder() const
+{
+    return m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).absolutePath();
+}
+
+void TfrmReportDesigner::OpenReportData(bool tell)
+{
+    if (!m_report) {
+        return;
+    }
+    m_report->FillDSList();
+    QStringList failed;
+    for (TDataSet* ds : m_report->DataSources()) {
+        if (ds->Active()) {
+            continue;
+        }
+        try {
+            ds->Open();
+        } catch (const std::exception& e) {
+            failed << QStringLiteral("%1: %2").arg(ds->Name(), QString::fromUtf8(e.what()));
+        }
+    }
+    if (tell && !failed.isEmpty()) {
+        ShowError(GetString(LanguageShift(), T::DataNotOpened) + QStringLiteral("\n\n") + failed.join(QLatin1Char('\n')));
+    }
 }
 
 void TfrmReportDesigner::RestoreSnapshot(const TSnapshot& s)
@@ -873,6 +910,17 @@ void TfrmReportDesigner::RestoreSnapshot(const TSnapshot& s)
     if (!m_report->DataSet() && data) {
         m_report->SetDataSet(data);
     }
+    // The data sets read back mean the files they meant when recorded, kept relative to the
+    // report's folder of now (a Save As may have moved it since).
+    const QString folder = ReportFolder();
+    for (TDataSet* ds : m_report->StoredDataSets()) {
+        if (auto* stored = qobject_cast<TStoredDataSet*>(ds)) {
+            stored->SetBaseDirectory(s.Bases.value(ds->Name(), folder));
+            if (!folder.isEmpty()) {
+                stored->RebaseFiles(folder);
+            }
+        }
+    }
     m_report->SetState(rsDesign);
     for (int code : s.Selected) {
         if (TBxrBand* b = m_report->GetBand(code / 1000)) {
@@ -882,7 +930,8 @@ void TfrmReportDesigner::RestoreSnapshot(const TSnapshot& s)
         }
     }
     m_restoring = false;
-    m_state = s;
+    m_state = TakeSnapshot();
+    OpenReportData(false);
     ReCreateBands();
 }
 
@@ -1407,6 +1456,10 @@ void TfrmReportDesigner::RefreshExplorer()
 
 void TfrmReportDesigner::ShowError(const QString& message)
 {
+    if (MessageHook) {
+        MessageHook(this, message);
+        return;
+    }
     QMessageBox::critical(this, GetString(LanguageShift(), T::Error), message);
 }
 
@@ -1455,6 +1508,7 @@ bool TfrmReportDesigner::NewReport()
     m_undo->clear();
     m_state = TakeSnapshot();
     m_undo->setClean();
+    OpenReportData(false);
     ReCreateBands();
     UpdateCaption();
     return true;
@@ -1502,6 +1556,7 @@ bool TfrmReportDesigner::OpenReportFile(const QString& fileName)
     m_undo->setClean();
     ReCreateBands();
     FillStringsFromRes();
+    OpenReportData(true);
     return true;
 }
 
@@ -1548,6 +1603,8 @@ bool TfrmReportDesigner::SaveReportTo(const QString& fileName)
         return false;
     }
     m_fileName = fileName;
+    // Saving rebased the data sets' file names on the file's folder: the same report, not an edit.
+    m_state = TakeSnapshot();
     m_undo->setClean();
     UpdateCaption();
     return true;
@@ -1555,27 +1612,38 @@ bool TfrmReportDesigner::SaveReportTo(const QString& fileName)
 
 void TfrmReportDesigner::PreviewReport()
 {
-    if (!m_report) {
-        return;
-    }
-    try {
-        m_report->Preview();
-    } catch (const std::exception& e) {
-        ShowError(QString::fromStdString(e.what()));
-    }
-    m_report->SetState(rsDesign);
-    ReCreateBands();
+    RunReport([this] { m_report->Preview(); });
 }
 
 void TfrmReportDesigner::PrintReport()
 {
+    RunReport([this] { m_report->Print(); });
+}
+
+void TfrmReportDesigner::RunReport(const std::function<void()>& run)
+{
     if (!m_report) {
         return;
     }
+    OpenReportData(false);
+    // A report that names no data set runs over the first one it has, as `bxr render` runs it
+    // over the first it is given (else its first stored one); the report itself keeps none.
+    TDataSet* const chosen = m_report->DataSet();
+    if (!chosen) {
+        const TDataSetList& sets = m_report->DataSources();
+        if (sets.isEmpty()) {
+            ShowError(GetString(LanguageShift(), T::NoDataSet));
+            return;
+        }
+        m_report->SetDataSet(sets.first());
+    }
     try {
-        m_report->Print();
+        run();
     } catch (const std::exception& e) {
         ShowError(QString::fromStdString(e.what()));
+    }
+    if (!chosen) {
+        m_report->SetDataSet(nullptr);
     }
     m_report->SetState(rsDesign);
     ReCreateBands();

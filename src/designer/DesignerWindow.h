@@ -9,6 +9,7 @@
 #include "report/Band.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QVariant>
@@ -122,6 +123,8 @@ public:
     enum TSaveAnswer { saSave, saDiscard, saCancel };
     static std::function<TSaveAnswer(QWidget* parent, const QString& text)> AskSaveHook;
     static std::function<QString(QWidget* parent, const QString& title, bool save)> FileNameHook;
+    // Shows an error or notice in place of the message box.
+    static std::function<void(QWidget* parent, const QString& text)> MessageHook;
 
     // ---- controls (their given names are their object names)
     QWidget* pnlToolbar;
@@ -183,11 +186,20 @@ private:
     void ToggleExplorer();
     void RefreshExplorer();
     void ShowError(const QString& message);
-    // Report state for undo: the file bytes and the selected element codes.
+    // Report state for undo: the file bytes, the selected element codes, and the folder each
+    // stored data set's relative file names were relative to (by data set name).
     struct TSnapshot {
         QByteArray Bytes;
         QList<int> Selected;
+        QHash<QString, QString> Bases;
     };
+    // The folder of the report file; empty before the report is first saved.
+    QString ReportFolder() const;
+    // Lists the report's data sets afresh and opens the closed ones; Tell shows those that
+    // cannot be opened, and why.
+    void OpenReportData(bool tell);
+    // Preview and print: over the data set render would take, or says why there is none.
+    void RunReport(const std::function<void()>& run);
     TSnapshot TakeSnapshot() const;
     void RestoreSnapshot(const TSnapshot& s);
     friend class TBxDesignCommand;

@@ -7,6 +7,7 @@
 #include "platform/core/BxrGlobal.h"
 #include "platform/core/Exception.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QPair>
@@ -29,6 +30,7 @@ class TMetafileCanvas;
 class TMetafileHandleTable;
 class TMetafileRecord;
 class TSpillFile;
+struct TCellComment;
 struct TPdfFinishOptions;
 
 // A file that cannot be created or written.
@@ -102,6 +104,10 @@ private:
         int Row;
         int Col;
         QString Text;
+        // A text of a table printout: the row it belongs to (its part and number), and which
+        // line of its cell it is. The row's texts are placed together, below the rows before.
+        qint64 Unit = -1;
+        int Line = 0;
     };
     void FlushPage();
     void PlaceText(int Row, int Col, const QString& S);
@@ -109,6 +115,14 @@ private:
     void CloseLines(int Count);
     void ResetText();
     QList<TPendingText> m_pending;
+    // The note of the table cell being drawn (platform/graphics/CellComment.h), and how many
+    // of its lines came.
+    std::unique_ptr<TCellComment> m_cell;
+    int m_cellLines = 0;
+    // The first line free for the rows of a table printout, on the current page and bar.
+    int m_pageFloor = 0;
+    QHash<int, int> m_barFloors;
+    int m_bar = 0;
     // The complete lines, encoded: the start in m_spill, the rest in m_closed.
     std::unique_ptr<TSpillFile> m_spill;
     QByteArray m_closed;

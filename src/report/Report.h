@@ -14,6 +14,7 @@
 #include <QList>
 #include <QStringList>
 #include <algorithm>
+#include <climits>
 
 namespace Bxr {
 
@@ -228,6 +229,8 @@ private:
     bool m_bodyEmpty = false;
     // The next NewPage starts a page, not the next column.
     bool m_wholePage = false;
+    // While a band taller than the page is painted: the page's end, below which it is cut.
+    int m_cutAt = INT_MAX;
     TFooterPlace m_pageFooterPlace;
     TFooterPlace m_columnFooterPlace;
     // Whether the record the walk is on is folded into the values of the body bands, of the

@@ -107,13 +107,19 @@ run(0 render ${work}/less-than.txt -o ${work}/less-than.out.txt --data ${rows})
 expect_pages(${work}/less-than.out.txt ${by_group})
 
 # A detail band taller than a page starts on the first page and is cut at its end, one record
-# a page, with one warning; the footers stay in their place.
+# a page, with one warning; the footers stay in their place, what lies below the end is gone.
 file(READ ${pages}/totals.txt text)
-string(REPLACE "Height = 18\n    BandType = btDetail" "Height = 400\n    BandType = btDetail" text "${text}")
+string(REPLACE "Height = 18\n    BandType = btDetail"
+  "Height = 400\n    BandType = btDetail\n    object TBxrLabel\n      Top = 172\n      Height = 18\n      DisplayName = 'below'\n    end"
+  text "${text}")
 file(WRITE ${work}/tall.txt "${text}")
 run(0 render ${work}/tall.txt -o ${work}/tall.out.txt --data ${rows})
 if(NOT err STREQUAL "warning: band 'Detail': taller than the room a page has for it; cut off at the page's end\n")
   message(FATAL_ERROR "expected one warning naming the band, got:\n${err}")
+endif()
+file(READ ${work}/tall.out.txt text)
+if(text MATCHES "below")
+  message(FATAL_ERROR "an element below the page's end was printed:\n${text}")
 endif()
 pages_of(${work}/tall.out.txt got)
 list(LENGTH got count)

@@ -57,6 +57,8 @@ TEST_F(EvaluationTest, OperatorsAndFunctions)
         {"'Page ' + STR(Qty) + ' of ' + STR(Qty * 9)", "Page 3 of 27"},
         {"FORMAT(1234.5, '@N @ND2 @NT, ')", "1,234.50"},
         {"FORMAT(Name, '@C @U ')", "SMITH"},
+        {"FORMAT(Born, '@D @DO4 @DD1 @DM1 @DY1 @DR- ')", "2024-01-05"},
+        {"FORMAT(Empty, '@N @ND2 ')", ""},
         {"'Total: ' + FORMAT(Qty * Price, '@N @ND2 ')", "Total: 7.50"},
         {"Price * 2.5", "6.25"},
         {"Name + 'son'", "Smithson"},

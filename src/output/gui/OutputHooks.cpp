@@ -5,6 +5,7 @@
 #include "output/gui/PrintExportDialog.h"
 #include "output/gui/Preview.h"
 #include "output/gui/PreviewTexts.h"
+#include "platform/printer/Printer.h"
 #include "print/PrintComponent.h"
 #include "resources/TextTable.h"
 
@@ -46,7 +47,15 @@ void PrintWithDialog(TBxPrintBaseComponent* Component)
     if (dialog.exec() != QDialog::Accepted) return;
     const TBxPrintResult result = PrintDocument(Component, dialog.PrintOptions());
     // Printing does not raise for a printer error; the user is still told what went wrong.
-    if (!result.Ok()) QMessageBox::warning(QApplication::activeWindow(), dialog.windowTitle(), result.PrinterError);
+    if (!result.Ok()) {
+        QMessageBox::warning(QApplication::activeWindow(), dialog.windowTitle(), result.PrinterError);
+        return;
+    }
+    // The "PDF file" printer writes a file nobody named here: say where it is.
+    const QString written = Printer()->LastOutputFile();
+    if (Printer()->IsPdfPrinter() && !written.isEmpty())
+        QMessageBox::information(QApplication::activeWindow(), dialog.windowTitle(),
+                                 GetString(Component->GetLanguageShift(), sPrvPrintedToFile).arg(written));
 }
 
 void SavePageToFileWithDialog(TBxPrintBaseComponent* Component)

@@ -263,9 +263,16 @@ void TfrmPrintSetup::SetPrinterMode(bool printer)
     pnlExport->setVisible(!printer);
 }
 
+int& TfrmPrintSetup::cancelCount()
+{
+    static int count = 0;
+    return count;
+}
+
 void TfrmPrintSetup::FillStringsFromRes()
 {
     const int s = LanguageShift;
+    setProperty("bxrLanguageShift", s);   // the number edits' messages read it
     setWindowTitle(GetString(s, pnlPrinter->isHidden() ? sSetExportCaption : sSetPrintCaption));
     btnPrinter->setText(GetString(s, sSetProperty));
     lblCopy->setText(GetString(s, sSetCopies));
@@ -428,6 +435,7 @@ void TfrmPrintSetup::done(int r)
     // A printer chosen in a dialog that is not confirmed does not stay selected.
     if (r != QDialog::Accepted && Printer()->PrinterIndex() != m_savedPrinterIndex)
         Printer()->SetPrinterIndex(m_savedPrinterIndex);
+    if (r != QDialog::Accepted) ++cancelCount();
     QDialog::done(r);
 }
 

@@ -64,6 +64,8 @@ public:
     // Called once the dialog is shown; the tests answer the dialog through it. Process-wide.
     static void SetShownHook(std::function<void(TfrmPrintSetup*)> Hook);
     int exec() override;
+    // How many of these dialogs were cancelled in the process so far.
+    static int CancelCount() { return cancelCount(); }
 
     QFrame* pnlPrinter;
     QComboBox* cbPrinterName;
@@ -98,6 +100,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    static int& cancelCount();
     void ExportTypeChanged(int Index);
     void SelectGlobalPrinter();
 
