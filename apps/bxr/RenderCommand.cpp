@@ -50,6 +50,7 @@ struct RenderOptions {
     int jobs = 0;   // 0: one worker per processor
     QVariantMap pdf;   // the PDF filter's finishing properties
     BatchOptions batch;   // one document per key
+    TDataLimits limits;   // --only-data, --data-root
 };
 
 QString NeedValue(const QStringList& args, int& i)
@@ -82,7 +83,9 @@ QList<int> PageNumbers(const QString& list)
 void ReadOption(const QStringList& args, int& i, RenderOptions& o)
 {
     const QString& a = args[i];
-    if (a == QLatin1String("--separate")) {
+    if (ReadDataLimitOption(args, i, o.limits)) {
+        // read
+    } else if (a == QLatin1String("--separate")) {
         o.separate = true;
     } else if (a == QLatin1String("--two-pass")) {
         o.twoPass = true;
@@ -260,7 +263,7 @@ int runBatch(const RenderOptions& o, TBxReport* report)
     burst.Jobs = o.jobs;
     burst.Warn = [](const QString& w) { WarnOnce(w); };
     burst.MakeReport = [&o](TComponent* owner) {
-        TBxReport* copy = LoadReportWithData(o.report, o.sources, o.params, owner);
+        TBxReport* copy = LoadReportWithData(o.report, o.sources, o.params, owner, o.limits);
         UseLanguage(copy->Language(), o.language);
         if (o.twoPass) copy->SetTwoPass(true);
         copy->SetPageCacheBytes(qint64(1) << 20);
@@ -282,7 +285,7 @@ int runRender(const QStringList& args)
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
     TComponent owner;
-    TBxReport* report = LoadReportWithData(o.report, o.sources, o.params, &owner);
+    TBxReport* report = LoadReportWithData(o.report, o.sources, o.params, &owner, o.limits);
     WarnOfMissingGlyphs();
 
     UseLanguage(report->Language(), o.language);
@@ -320,7 +323,8 @@ BxrCommandRegistrar reg(
      QStringLiteral("render REPORT.bxr -o OUT [--format %1] [--pages LIST] "
                     "[--separate] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--lang en|ru|uk|de|fr] "
                     "[--locale NAME] [--two-pass] [--jobs N] [--dpi N] [--raw] [--sep C] [--encoding NAME] "
-                    "[--sheet-per-page] [--split-by EXPR [--shard K/N] [--manifest FILE]] %2")
+                    "[--sheet-per-page] [--only-data] [--data-root DIR] "
+                    "[--split-by EXPR [--shard K/N] [--manifest FILE]] %2")
          .arg(ExportFormatNames().join(QLatin1Char('|')), QLatin1String(kPdfOptionsUsage)),
      QStringLiteral("prepare a report over the given data and export its pages"), BxrAppKind::Gui, false, &runRender});
 

@@ -2,6 +2,9 @@
 // The report designer window: tool bars, element palette, rulers, the design surface of band
 // sections, the status bar, and the commands behind them. It edits the live report; every
 // edit goes through the undo stack and marks the report modified.
+// Its code is split by concern: DesignerWindow.cpp (layout, band sections), ...Commands (tool
+// bars, palette, menus), ...Properties (the property commands), ...Clipboard, ...Files (and the
+// report's data, preview, print), ...Undo, ...Panels (dialogs and explorer), ...Events, ...Texts.
 
 #include "controls/Ruler.h"
 #include "designer/DesignerHooks.h"
