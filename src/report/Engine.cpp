@@ -68,6 +68,7 @@ void TBxReport::PrepareReport()
     m_currentColumn = m_columnNumber + 1;
     m_pageFooterPlace = {};
     m_wholePage = false;
+    m_cutAt = INT_MAX;
     m_columnFooterPlace = {};
     DataSetRun run(m_dataSet);
     try {
