@@ -1,18 +1,18 @@
 #include "platform/printer/Printer.h"
 
-#include "platform/graphics/Canvas.h"
 #include "platform/core/PendingFiles.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Screen.h"
 #include "platform/printer/Spooler.h"
 
 #include <QDir>
 #include <QFile>
-#include <utility>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QSettings>
 #include <QTemporaryFile>
+#include <utility>
 
 #include <cmath>
 #include <cstdio>
