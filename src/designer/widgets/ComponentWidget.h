@@ -14,6 +14,8 @@
 
 namespace Bxr {
 
+/// A print component on a Qt Designer form: a hidden widget that owns the component and keeps
+/// it in the .ui file.
 class BXR_EXPORT TBxComponentWidget : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString ComponentText READ ComponentText WRITE SetComponentText DESIGNABLE true STORED true)
@@ -72,6 +74,7 @@ class TBxPrintStringGrid;
 class TBxPrintText;
 class TBxrCompositeReport;
 
+/// A report on a form; Report() is the designed TBxReport.
 class BXR_EXPORT TBxReportWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
@@ -79,6 +82,7 @@ public:
     TBxReport* Report() const;
 };
 
+/// A table print of a data set on a form.
 class BXR_EXPORT TBxPrintDataWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
@@ -86,6 +90,7 @@ public:
     TBxPrintData* PrintData() const;
 };
 
+/// A table print of a string grid on a form.
 class BXR_EXPORT TBxPrintStringGridWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
@@ -93,6 +98,7 @@ public:
     TBxPrintStringGrid* PrintStringGrid() const;
 };
 
+/// A text file print on a form.
 class BXR_EXPORT TBxPrintTextWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
@@ -100,6 +106,7 @@ public:
     TBxPrintText* PrintText() const;
 };
 
+/// Several reports printed as one document, on a form.
 class BXR_EXPORT TBxrCompositeReportWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
