@@ -68,6 +68,7 @@ void TBxReport::PrepareReport()
     m_currentColumn = m_columnNumber + 1;
     m_pageFooterPlace = {};
     m_wholePage = false;
+    m_cutAt = INT_MAX;
     m_columnFooterPlace = {};
     DataSetRun run(m_dataSet);
     try {
@@ -201,8 +202,8 @@ void TBxReport::PaintBand(TBxrBand* band, int h)
         const QString name = !band->DisplayName().isEmpty() ? band->DisplayName()
             : !band->Name().isEmpty()                       ? band->Name()
                                                             : band->GetBandName();
-        ReportEvaluationError({QString(), name,
-                               QStringLiteral("taller than the room a page has for it; cut off at the page's end")});
+        ReportEvaluationError(
+            {QString(), name, QStringLiteral("taller than the room a page has for it; cut off at the page's end")});
         TCanvas* canvas = PageCanvas();
         canvas->SaveDC();
         canvas->IntersectClipRect(TRect(0, CurY, CurrentPage()->Width, BottomY));
