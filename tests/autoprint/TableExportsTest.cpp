@@ -549,35 +549,54 @@ INSTANTIATE_TEST_SUITE_P(Tables, TableExports, testing::ValuesIn(Cases()),
 
 namespace {
 
+void RowsOnTheirOwnLines(bool small);
+
 // 600 order lines over ten pages, numbered: the column titles at the top of every page hold
-// nothing else, and every record has a line of its own, in order.
+// nothing else, and every record has a line of its own, in order; also in a font so small that
+// the rows are closer than the text's lines.
 TEST(TableTextExport, EveryRowOnItsOwnLineBelowThePagesTitles)
+{
+    for (const bool small : {false, true}) {
+        SCOPED_TRACE(small ? "small font" : "default font");
+        RowsOnTheirOwnLines(small);
+    }
+}
+
+void RowsOnTheirOwnLines(bool small)
 {
     SetDefaultFormatSettings(TFormatSettings::fromName(QStringLiteral("en_US")));
     QTemporaryDir dir;
     TComponent owner;
     auto* t = new TBxPrintData(&owner);
     UsePlainPage(t);
+    if (small) {
+        t->Font()->SetSize(5);
+        t->SetGapVertical(0);
+    }
     t->Header()->SetList({QStringLiteral("%A%LPrinted on a date%FB"), QStringLiteral("%COrder lines")});
     t->SetColumnSource(csDataSet);
     t->SetDataSet(CreateDataSource(Sql(QStringLiteral("SELECT * FROM order_lines")), QStringLiteral("Lines"), &owner));
     t->SetPrintRecNo(rnFirstColOnEachBar);
     t->Prepare();
-    ASSERT_GE(t->GetNumPages(), 9);
+    ASSERT_GE(t->GetNumPages(), small ? 5 : 9);
     const QStringList text =
         TextLines(Export(t, dir.filePath(QStringLiteral("lines.txt")), &TBxrExportToText::staticMetaObject));
     int titles = 0, next = 1;
     for (const QString& line : text) {
         if (line.contains(QLatin1String("order_id"))) {
             ++titles;
-            EXPECT_EQ(line.simplified(), QStringLiteral("order_id line_no product_id quantity unit_price discount"));
+            EXPECT_EQ(line.simplified().toStdString(),
+                      small ? "order_id line_ product_id quantity unit_price discount"
+                            : "order_id line_no product_id quantity unit_price discount");
         } else if (line.contains(QLatin1String("Printed on")) || line.contains(QLatin1String("page #"))) {
             EXPECT_TRUE(QRegularExpression(QStringLiteral("^(Printed on a date|page #\\d+/bar #1)$"))
                             .match(line.simplified())
                             .hasMatch())
                 << line.toStdString();
         } else if (!line.trimmed().isEmpty() && line.simplified() != QLatin1String("Order lines")) {
-            EXPECT_EQ(line.simplified().section(QLatin1Char(' '), 0, 0), QString::number(next)) << line.toStdString();
+            EXPECT_EQ(line.simplified().section(QLatin1Char(' '), 0, 0).toStdString(),
+                      QString::number(next).toStdString())
+                << line.toStdString();
             EXPECT_EQ(line.simplified().count(QLatin1Char(' ')), 6) << "seven cells: " << line.toStdString();
             ++next;
         }
