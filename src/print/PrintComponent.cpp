@@ -148,6 +148,11 @@ int TBxPrintBaseComponent::GetLanguageShift() const
 
 void TBxPrintBaseComponent::Prepare()
 {
+    struct Preparing {
+        bool& Flag;
+        const bool Was;
+        ~Preparing() { Flag = Was; }
+    } preparing{m_preparing, std::exchange(m_preparing, true)};
     try {
         m_passNumber = 1;
         m_pageCountRead = false;
@@ -404,6 +409,7 @@ void TBxPrintBaseComponent::PageFinished(TPageInfo* Page)
         Page->DropDrawing(m_spill);
         return;
     }
+    ++m_finishedPages;
     CachePage(Page);
 }
 
@@ -469,6 +475,7 @@ void TBxPrintBaseComponent::FreePages()
 {
     m_pageCanvas.reset();
     const QList<TPageInfo*> pages = std::exchange(m_pages, {});
+    m_finishedPages = 0;
     PagesChanged();
     m_pageCache.clear();
     m_cachedBytes = 0;
@@ -484,17 +491,17 @@ void TBxPrintBaseComponent::FreePages()
 
 void TBxPrintBaseComponent::Preview()
 {
-    Prepare();
-    if (!m_documentReady) {
-        return;
-    }
     if (OnPreview && !IsDesigning()) {
-        OnPreview(this);
+        Prepare();
+        if (m_documentReady) {
+            OnPreview(this);
+        }
         return;
     }
     if (!previewWindowProc()) {
         throw EBxPrintError(QStringLiteral("No preview window is available"));
     }
+    // The window prepares the document itself, showing the pages as they are made.
     previewWindowProc()(this);
 }
 

@@ -182,6 +182,12 @@ public:
     // prints its page or bar count.
     bool RunsTwoPasses() const { return m_twoPassRun; }
 
+    // While Prepare runs. The finished pages are those whose drawings are complete and final:
+    // while a document prepares, the pages of its last pass made so far (none in a first pass
+    // of two, whose drawings are dropped). A preview shows these as they come.
+    bool Preparing() const { return m_preparing; }
+    int FinishedPageCount() const { return m_finishedPages; }
+
     int PassNumber() const { return m_passNumber; }
     int FirstPassPageCount() const { return m_firstPassPageCount; }
     int FirstPassBarCount() const { return m_firstPassBarCount; }
@@ -233,6 +239,8 @@ private:
     bool m_twoPass = false;
     bool m_twoPassRun = false;
     mutable bool m_pageCountRead = false;
+    bool m_preparing = false;
+    int m_finishedPages = 0;
     int m_passNumber = 1;
     int m_firstPassPageCount = 0;
     int m_firstPassBarCount = 0;

@@ -29,7 +29,7 @@ void NeedWidgets(TBxPrintBaseComponent* Component)
 void ShowPreviewWindow(TBxPrintBaseComponent* Component)
 {
     NeedWidgets(Component);
-    TfrmBxPreview::Execute(Component);
+    TfrmBxPreview::PrepareAndExecute(Component);
 }
 
 void PrintWithDialog(TBxPrintBaseComponent* Component)
