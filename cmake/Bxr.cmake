@@ -50,8 +50,11 @@ function(bxr_assemble_library name)
                       "LINKER:--no-undefined" "LINKER:-Bsymbolic-functions")
   target_link_libraries(${name} PRIVATE ${mods})
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Sql Qt6::Svg Qt6::PrintSupport Qt6::Widgets)
+  # In the build tree <bxr/report/Report.h> names src/report/Report.h as it does once installed.
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/include)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/include/bxr SYMBOLIC)
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
-                             $<INSTALL_INTERFACE:include/bxr> $<INSTALL_INTERFACE:include>)
+                             $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include> $<INSTALL_INTERFACE:include>)
   set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION 0)
 endfunction()
 
@@ -91,10 +94,15 @@ function(bxr_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
+  set(test_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;BXR_SCREEN_PPI=96")
+  if(BXR_SANITIZE STREQUAL "thread")
+    # A race fails the test; Qt's own insides are left out (tests/tsan.supp says why).
+    list(APPEND test_env "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp exitcode=66 report_signal_unsafe=0")
+  endif()
   # Parameterised tests are named by their name generators, not by a dump of the parameter.
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;BXR_SCREEN_PPI=96")
+      ENVIRONMENT "${test_env}")
 endfunction()

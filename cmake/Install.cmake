@@ -5,15 +5,24 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# The public headers: those of the folders a host program uses, and every header they include.
-# Headers only the library's own sources include (the metafile player, the WMF and RTF readers,
-# the expression parser's insides) stay private.
-set(BXR_PUBLIC_HEADER_DIRS
-  report print output output/gui autoprint autoprint/ext barcode designer designer/widgets controls
-  platform/data platform/grids)
+# The public headers: the ones a host program includes (docs/host.md, docs/reports-in-code.md),
+# the ones uic includes for the Qt Designer plugin's widgets, and every header they include.
+# Everything else (the metafile player, the WMF and RTF readers, the expression parser's
+# insides, the designer's own windows and dialogs) stays private.
+set(BXR_PUBLIC_HEADER_ENTRIES
+  report/Report.h report/Band.h report/Controls.h report/Calculation.h report/BarCode.h
+  report/RichText.h report/ReportCheck.h
+  print/PrintComponent.h print/CompositeReport.h print/PrinterSettings.h
+  output/ExportFilters.h output/PdfFinish.h output/PrintDocument.h output/gui/Preview.h output/gui/PageView.h
+  autoprint/PrintData.h autoprint/PrintStringGrid.h autoprint/PrintText.h
+  autoprint/ext/ExtensionLibrary.h autoprint/ext/PrintDecisionGrid.h autoprint/ext/PrintDecisionGridWidget.h
+  platform/grids/DBGrid.h platform/grids/StringGrid.h platform/grids/DecisionCube.h
+  designer/widgets/ComponentWidget.h)
+# Whole folders that are public: the data sets, and the design controls of the widget box.
+set(BXR_PUBLIC_HEADER_DIRS platform/data controls)
 
 function(bxr_public_headers out)
-  set(todo "")
+  set(todo ${BXR_PUBLIC_HEADER_ENTRIES})
   foreach(dir ${BXR_PUBLIC_HEADER_DIRS})
     file(GLOB hs RELATIVE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)
     list(APPEND todo ${hs})
@@ -35,13 +44,16 @@ function(bxr_public_headers out)
   set(${out} ${done} PARENT_SCOPE)
 endfunction()
 
+# Installed under include/bxr/, each header naming the others as <bxr/...>, so that a host's
+# include path gains the one folder include/ (nothing at all for /usr); in the source tree the
+# headers keep naming each other from src/.
 bxr_public_headers(BXR_PUBLIC_HEADERS)
 set(BXR_PUBLIC_HEADERS ${BXR_PUBLIC_HEADERS} CACHE INTERNAL "headers installed under include/bxr")
-foreach(h ${BXR_PUBLIC_HEADERS})
-  get_filename_component(dir ${h} DIRECTORY)
-  install(FILES ${PROJECT_SOURCE_DIR}/src/${h} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bxr/${dir}
-          COMPONENT devel)
-endforeach()
+install(CODE "set(BXR_HEADERS \"${BXR_PUBLIC_HEADERS}\")
+set(BXR_HEADERS_FROM \"${PROJECT_SOURCE_DIR}/src\")
+set(BXR_HEADERS_STAGE \"${PROJECT_BINARY_DIR}/installed-headers\")
+set(BXR_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")" COMPONENT devel)
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallHeaders.cmake COMPONENT devel)
 
 set(bxr_targets Bxr)
 if(TARGET BxrExt)
@@ -58,6 +70,8 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/BxrConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/BxrConfig.cmake ${PROJECT_BINARY_DIR}/BxrConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Bxr COMPONENT devel)
 
+# Relocatable: the prefix is found from where the file lies.
+file(RELATIVE_PATH BXR_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/bxr.pc.in ${PROJECT_BINARY_DIR}/bxr.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/bxr.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
         COMPONENT devel)
@@ -65,28 +79,18 @@ install(FILES ${PROJECT_BINARY_DIR}/bxr.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/p
 if(TARGET bxr)
   # The tool finds the libraries of its own prefix (lib/ beside bin/), wherever it is installed.
   set_target_properties(bxr PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
-  install(TARGETS bxr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+  install(TARGETS bxr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/docs/bxr.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-        COMPONENT runtime)
+        COMPONENT tool)
 
 # The sample reports in both forms, with the sample database they read.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/reports/ DESTINATION ${CMAKE_INSTALL_DATADIR}/bxr/examples/reports
-        COMPONENT runtime)
+        COMPONENT tool)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/bxr/examples
-        COMPONENT runtime FILES_MATCHING PATTERN "*.bxr" PATTERN "*.db"
+        COMPONENT tool FILES_MATCHING PATTERN "*.bxr" PATTERN "*.db"
         PATTERN "CMakeFiles" EXCLUDE)
 
-# A Debian package of the whole install (scripts/package.sh builds it into out/).
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME bxr)
-set(CPACK_PACKAGE_VENDOR "Bxr developers")
-set(CPACK_PACKAGE_CONTACT "Bxr developers <bxr@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Banded report generator for Qt 6 desktop applications")
-set(CPACK_DEBIAN_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6sql6-sqlite")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-include(CPack)
+# The Debian packages are built from these components by scripts/package.sh: runtime (the
+# libraries), devel (headers, CMake package, pkg-config file, the libraries' link names), tool
+# (bxr, its man page, the sample reports) and designer (the Qt Designer plugin).

@@ -13,8 +13,9 @@ PACKAGES=(
   # the Qt Designer plugin (and Qt Designer itself for its screenshots)
   qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev designer-qt6
   libgl1-mesa-dev libxkbcommon-dev
-  # the PDF streams' compression level
-  zlib1g-dev
+  # finished PDFs: encryption, attachments and archival form (libqpdf), signatures (OpenSSL),
+  # the sRGB profile of PDF/A documents
+  libqpdf-dev libssl-dev icc-profiles-free
   # barcode symbologies beyond the four built-in ones; XLSX workbooks
   libzint-dev libxlsxwriter-dev
   # fonts that stand in for Arial, Times New Roman and Courier New
@@ -30,6 +31,8 @@ PACKAGES=(
   python3-openpyxl libreoffice-calc-nogui chromium
   # printing through a real spooler
   cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
+  # the Debian packages' checker; the API reference
+  lintian doxygen
   # benchmark reference
   python3-reportlab
   # GUI tests

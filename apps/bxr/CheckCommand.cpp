@@ -17,8 +17,12 @@ int runCheck(const QStringList& args)
     QString reportFile;
     QList<QPair<QString, QString>> sources;
     QList<TReportParam> params;
+    TDataLimits limits;
+    RefuseRepeatedOptions(args, {"--data-root"}, {"--data", "--param"});
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--param")) {
+        if (ReadDataLimitOption(args, i, limits)) {
+            // read
+        } else if (args[i] == QLatin1String("--param")) {
             if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("--param needs a value"));
             params.append(ParseReportParam(args[++i]));
         } else if (args[i] == QLatin1String("--data")) {
@@ -34,11 +38,30 @@ int runCheck(const QStringList& args)
     TComponent owner;
     const TDataSetList dataSets = CreateDataSources(sources, &owner);
     auto* report = new TBxReport(&owner);
+    ApplyDataLimits(report, limits);
     report->LoadReport(reportFile);
-    if (!report->DataSet() && !dataSets.isEmpty()) report->SetDataSet(dataSets.first());
+    ReplaceStoredDataSets(report, dataSets);
     InstallReportParams(report, params);
 
-    const QList<TReportProblem> problems = CheckReport(report, sources.isEmpty() ? nullptr : &dataSets);
+    // The report's own data sources are opened (read-only) as preparing would open them: a
+    // missing file, SQL that fails and the fields the data lacks show here, not in the run.
+    QList<TReportProblem> problems;
+    TDataSetList all = dataSets;
+    bool allOpen = true;
+    for (TDataSet* stored : report->StoredDataSets()) {
+        try {
+            if (!stored->Active()) stored->Open();
+            all.append(stored);
+        } catch (const std::exception& e) {
+            allOpen = false;
+            problems.append({true, QString(), QString(),
+                             QStringLiteral("data set '%1' cannot be opened: %2")
+                                 .arg(stored->Name(), QString::fromUtf8(e.what()))});
+        }
+    }
+    if (!report->DataSet() && !all.isEmpty()) report->SetDataSet(all.first());
+    // With a data set that did not open, its fields are unknown: only the syntax is checked.
+    problems += CheckReport(report, !all.isEmpty() && allOpen ? &all : nullptr);
     bool errors = false;
     for (const TReportProblem& p : problems) {
         Out() << p.Text() << '\n';
@@ -49,7 +72,8 @@ int runCheck(const QStringList& args)
 }
 
 BxrCommandRegistrar reg({QStringLiteral("check"),
-                         QStringLiteral("check REPORT [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]..."),
+                         QStringLiteral("check REPORT [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--only-data] "
+                                        "[--data-root DIR]"),
                          QStringLiteral("list what would go wrong when the report is prepared; exit 1 on errors"),
                          BxrAppKind::Core, false, &runCheck});
 

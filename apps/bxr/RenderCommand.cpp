@@ -2,6 +2,7 @@
 // datasets named on the command line (which replace stored ones of the same name), and exports
 // its pages (pdf, png, svg, txt, emf, wmf).
 #include "Command.h"
+#include "PdfOptions.h"
 #include "ReportForms.h"
 
 #include "expr/TextHelpers.h"
@@ -45,6 +46,8 @@ struct RenderOptions {
     int language = -1;
     bool twoPass = false;
     int jobs = 0;   // 0: one worker per processor
+    QVariantMap pdf;   // the PDF filter's finishing properties
+    TDataLimits limits;   // --only-data, --data-root
 };
 
 QString NeedValue(const QStringList& args, int& i)
@@ -77,7 +80,9 @@ QList<int> PageNumbers(const QString& list)
 void ReadOption(const QStringList& args, int& i, RenderOptions& o)
 {
     const QString& a = args[i];
-    if (a == QLatin1String("--separate")) {
+    if (ReadDataLimitOption(args, i, o.limits)) {
+        // read
+    } else if (a == QLatin1String("--separate")) {
         o.separate = true;
     } else if (a == QLatin1String("--two-pass")) {
         o.twoPass = true;
@@ -117,7 +122,7 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
         if (o.language < 0) throw EUsageError(QStringLiteral("unknown language '%1'").arg(lang));
     } else if (a == QLatin1String("--locale")) {
         UseLocale(NeedValue(args, i));
-    } else {
+    } else if (!ReadPdfOption(args, i, o.pdf)) {
         throw EUsageError(QStringLiteral("unknown option '%1'").arg(a));
     }
 }
@@ -126,9 +131,10 @@ RenderOptions ParseArgs(const QStringList& args)
 {
     RenderOptions o;
     RefuseRepeatedOptions(args,
-                          {"-o", "--format", "--pages", "--dpi", "--sep", "--encoding", "--lang", "--locale", "--jobs",
-                           "--data-root"},
-                          {"--data", "--param"});
+                          QStringList{"-o", "--format", "--pages", "--dpi", "--sep", "--encoding", "--lang", "--locale",
+                                      "--jobs", "--data-root"} +
+                              PdfSingleValueOptions(),
+                          {"--data", "--param", "--attach"});
     for (int i = 0; i < args.size(); ++i) {
         if (args[i].startsWith('-') && args[i] != QLatin1String("-")) {
             ReadOption(args, i, o);
@@ -152,6 +158,7 @@ RenderOptions ParseArgs(const QStringList& args)
         throw EUsageError(QStringLiteral("--raw, --sep and --encoding apply to CSV output only"));
     if (o.sheetPerPage && o.format != QLatin1String("xlsx"))
         throw EUsageError(QStringLiteral("--sheet-per-page applies to XLSX output only"));
+    CheckPdfOptions(o.format, o.pdf);
     try {
         TBxrExportToCSV probe;
         if (!o.separator.isNull()) probe.SetSeparator(o.separator);
@@ -232,7 +239,7 @@ int runRender(const QStringList& args)
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
     TComponent owner;
-    TBxReport* report = LoadReportWithData(o.report, o.sources, o.params, &owner);
+    TBxReport* report = LoadReportWithData(o.report, o.sources, o.params, &owner, o.limits);
     WarnOfMissingGlyphs();
 
     UseLanguage(report->Language(), o.language);
@@ -264,6 +271,7 @@ int runRender(const QStringList& args)
     if (!o.separator.isNull()) settings.insert(QStringLiteral("Separator"), o.separator);
     if (!o.encoding.isNull()) settings.insert(QStringLiteral("Encoding"), o.encoding);
     if (o.sheetPerPage) settings.insert(QStringLiteral("SheetPerPage"), true);
+    settings.insert(o.pdf);
     if (o.out == QLatin1String("-")) {
         WriteToStdout(report, pages, filter, o.format, o.jobs, settings);
         return 0;
@@ -278,8 +286,8 @@ BxrCommandRegistrar reg(
      QStringLiteral("render REPORT.bxr -o OUT [--format %1] [--pages LIST] "
                     "[--separate] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--lang en|ru|uk|de|fr] "
                     "[--locale NAME] [--two-pass] [--jobs N] [--dpi N] [--raw] [--sep C] [--encoding NAME] "
-                    "[--sheet-per-page]")
-         .arg(ExportFormatNames().join(QLatin1Char('|'))),
+                    "[--sheet-per-page] [--only-data] [--data-root DIR] %2")
+         .arg(ExportFormatNames().join(QLatin1Char('|')), QLatin1String(kPdfOptionsUsage)),
      QStringLiteral("prepare a report over the given data and export its pages"), BxrAppKind::Gui, false, &runRender});
 
 }   // namespace

@@ -13,6 +13,7 @@
 #include "report/Report.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <climits>
@@ -202,11 +203,32 @@ void UseLocaleNamed(const QString& name)
     }
 }
 
+bool ReadDataLimitOption(const QStringList& args, int& i, TDataLimits& limits)
+{
+    if (args[i] == QLatin1String("--only-data")) {
+        limits.OnlyGiven = true;
+        return true;
+    }
+    if (args[i] != QLatin1String("--data-root")) return false;
+    if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("--data-root needs a value"));
+    limits.Root = args[++i];
+    if (!QFileInfo(limits.Root).isDir())
+        throw EUsageError(QStringLiteral("--data-root: '%1' is not a folder").arg(limits.Root));
+    return true;
+}
+
+void ApplyDataLimits(TBxReport* report, const TDataLimits& limits)
+{
+    report->SetOnlyGivenData(limits.OnlyGiven);
+    report->SetDataRoot(limits.Root);
+}
+
 TBxReport* LoadReportWithData(const QString& file, const QList<QPair<QString, QString>>& sources,
-                              const QList<TReportParam>& params, TComponent* owner)
+                              const QList<TReportParam>& params, TComponent* owner, const TDataLimits& limits)
 {
     const TDataSetList dataSets = CreateDataSources(sources, owner);
     auto* report = new TBxReport(owner);
+    ApplyDataLimits(report, limits);
     report->LoadReport(file);
     ReplaceStoredDataSets(report, dataSets);
     BindMainDataSet(report, dataSets);

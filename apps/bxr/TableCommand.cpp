@@ -10,6 +10,8 @@
 #include "platform/data/DataSource.h"
 #include "resources/TextTable.h"
 
+#include <algorithm>
+
 using namespace Bxr;
 
 namespace {
@@ -24,8 +26,15 @@ struct TableOptions {
     bool footerGiven = false;
     bool autoFit = false;
     bool recNo = false;
-    QStringList sums;
+    // The totals asked for, in the order given: the kind and the field.
+    QList<QPair<TCalcType, QString>> totals;
     QString group;
+};
+
+// The options that ask for a total of a field.
+const QList<QPair<QLatin1String, TCalcType>> kTotalOptions = {
+    {QLatin1String("--sum"), ctSum},      {QLatin1String("--count"), ctCount}, {QLatin1String("--avg"), ctAverage},
+    {QLatin1String("--min"), ctLowest}, {QLatin1String("--max"), ctHighest},
 };
 
 TableOptions ParseArgs(const QStringList& args)
@@ -50,8 +59,10 @@ TableOptions ParseArgs(const QStringList& args)
             o.autoFit = true;
         } else if (a == QLatin1String("--recno")) {
             o.recNo = true;
-        } else if (a == QLatin1String("--sum")) {
-            o.sums.append(NeedOptionValue(args, i));
+        } else if (const auto total = std::find_if(kTotalOptions.begin(), kTotalOptions.end(),
+                                                   [&](const auto& t) { return a == t.first; });
+                   total != kTotalOptions.end()) {
+            o.totals.append({total->second, NeedOptionValue(args, i)});
         } else if (a == QLatin1String("--group")) {
             o.group = NeedOptionValue(args, i);
         } else if (a.startsWith('-') && a != QLatin1String("-")) {
@@ -65,8 +76,8 @@ TableOptions ParseArgs(const QStringList& args)
     if (o.source.isEmpty())
         throw EUsageError(
             QStringLiteral("a data source expected (sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE)"));
-    if (!o.group.isEmpty() && o.sums.isEmpty())
-        throw EUsageError(QStringLiteral("--group needs at least one --sum FIELD"));
+    if (!o.group.isEmpty() && o.totals.isEmpty())
+        throw EUsageError(QStringLiteral("--group needs at least one total (--sum, --count, --avg, --min, --max FIELD)"));
     FinishTableOutputOptions(o.output);
     return o;
 }
@@ -88,32 +99,51 @@ int ColumnOf(const TBxPrintData& table, const TDataSet& ds, const QString& field
     return -1;
 }
 
+// The totals asked for, one to a column; none, and there is no total row.
 void AddTotals(const TableOptions& o, TBxPrintData* table, TDataSet* ds)
 {
+    if (o.totals.isEmpty()) {
+        return;
+    }
     if (!o.group.isEmpty() && !ds->FindField(o.group))
         throw std::runtime_error(
             QStringLiteral("Data source '%1': no field '%2' to group by").arg(o.source, o.group).toStdString());
-    // The caption first, left aligned in the first field's column (the record numbers are
-    // too narrow for it); it prints wherever the totals do.
-    TBxrACalculation* caption = table->Calculations()->Add();
-    caption->SetFieldName(QStringLiteral("0"));
-    caption->SetCaption(GetString(table->GetLanguageShift(), sBxrTotalCaption));
-    caption->SetCaptionColNum(o.recNo ? 1 : 0);
-    caption->SetFieldColNum(-1);
-    caption->Font()->SetStyle(fsBold);
-    for (const QString& name : o.sums) {
+    QList<TBxrACalculation*> totals;
+    QList<int> used;
+    for (const auto& [kind, name] : o.totals) {
         TField* f = ds->FindField(name);
         const int column = f ? ColumnOf(*table, *ds, name, o.recNo) : -1;
         if (column < 0)
             throw std::runtime_error(
-                QStringLiteral("Data source '%1': no printable field '%2' to sum").arg(o.source, name).toStdString());
+                QStringLiteral("Data source '%1': no printable field '%2' to total").arg(o.source, name).toStdString());
+        if (used.contains(column))
+            throw EUsageError(QStringLiteral("one total to a column: '%1' has two").arg(f->FieldName()));
+        used.append(column);
         TBxrACalculation* calc = table->Calculations()->Add();
         calc->SetFieldName(f->FieldName().contains(' ') ? QStringLiteral("[%1]").arg(f->FieldName()) : f->FieldName());
-        calc->Calculation()->SetCalcType(ctSum);
+        calc->Calculation()->SetCalcType(kind);
         calc->SetFieldColNum(column);
         calc->SetCaptionColNum(-1);
         calc->SetAlignment(taRightJustify);
         calc->Font()->SetStyle(fsBold);
+        totals.append(calc);
+    }
+    // The caption, left aligned in the first field's column (the record numbers are too narrow
+    // for it); it prints wherever the totals do. A total in that column follows the caption.
+    const QString text = GetString(table->GetLanguageShift(), sBxrTotalCaption);
+    const int first = o.recNo ? 1 : 0;
+    const auto there = std::find_if(totals.begin(), totals.end(), [&](auto* t) { return t->FieldColNum() == first; });
+    if (there != totals.end()) {
+        (*there)->SetCaption(text);
+        (*there)->SetCaptionColNum(first);
+        (*there)->SetAlignment(taLeftJustify);
+    } else {
+        TBxrACalculation* caption = table->Calculations()->Add();
+        caption->SetFieldName(QStringLiteral("0"));
+        caption->SetCaption(text);
+        caption->SetCaptionColNum(first);
+        caption->SetFieldColNum(-1);
+        caption->Font()->SetStyle(fsBold);
     }
     for (int i = 0; i < table->Calculations()->Count() && !o.group.isEmpty(); ++i) {
         TBxrCalculation* c = table->Calculations()->Calculations(i)->Calculation();
@@ -147,8 +177,8 @@ int runTable(const QStringList& args)
 
 BxrCommandRegistrar reg({QStringLiteral("table"),
                          QStringLiteral("table SOURCE -o OUT [--format %1] [--title TEXT] "
-                                        "[--header LINE]... [--footer LINE]... [--autofit] [--recno] [--sum FIELD]... "
-                                        "[--group FIELD] [--landscape] [--paper A4|Letter|...] [--lang en|ru|uk|de|fr] "
+                                        "[--header LINE]... [--footer LINE]... [--autofit] [--recno] "
+                                        "[--sum|--count|--avg|--min|--max FIELD]... [--group FIELD] [--landscape] [--paper A4|Letter|...] [--lang en|ru|uk|de|fr] "
                                         "[--locale NAME]")
                              .arg(ExportFormatNames().join(QLatin1Char('|'))),
                          QStringLiteral("print a dataset as a ruled table (no report design needed)"), BxrAppKind::Gui,

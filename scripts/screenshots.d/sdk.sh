@@ -94,9 +94,9 @@ print(f"""<?xml version="1.0" encoding="UTF-8"?>
   </widget>
  </widget>
  <customwidgets>
-  <customwidget><class>Bxr::TBxReportWidget</class><extends>QWidget</extends><header>designer/widgets/ComponentWidget.h</header></customwidget>
-  <customwidget><class>Bxr::TBxPrintDataWidget</class><extends>QWidget</extends><header>designer/widgets/ComponentWidget.h</header></customwidget>
-  <customwidget><class>Bxr::TBxNumberEdit</class><extends>QLineEdit</extends><header>controls/NumberEdit.h</header></customwidget>
+  <customwidget><class>Bxr::TBxReportWidget</class><extends>QWidget</extends><header>bxr/designer/widgets/ComponentWidget.h</header></customwidget>
+  <customwidget><class>Bxr::TBxPrintDataWidget</class><extends>QWidget</extends><header>bxr/designer/widgets/ComponentWidget.h</header></customwidget>
+  <customwidget><class>Bxr::TBxNumberEdit</class><extends>QLineEdit</extends><header>bxr/controls/NumberEdit.h</header></customwidget>
  </customwidgets>
 </ui>""")
 PY

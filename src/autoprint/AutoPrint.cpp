@@ -8,6 +8,7 @@
 #include "resources/TextTable.h"
 
 #include <QFileInfo>
+#include <atomic>
 
 namespace Bxr {
 
@@ -42,6 +43,29 @@ QStringList TBxAutoPrint::DefaultFooter(int Shift)
 }
 
 TBxAutoPrint::~TBxAutoPrint() = default;
+
+void TBxAutoPrint::PrepareReport()
+{
+    static std::atomic<quint32> lastTable{0};
+    TBxPrintComponent::PrepareReport();
+    m_table = ++lastTable;
+}
+
+TCellComment::TAlign TBxAutoPrint::CellAlign(TAlignment Alignment)
+{
+    switch (Alignment) {
+    case taRightJustify: return TCellComment::caRight;
+    case taCenter: return TCellComment::caCenter;
+    case taLeftJustify: break;
+    }
+    return TCellComment::caLeft;
+}
+
+void TBxAutoPrint::NoteCell(TCellComment& Cell)
+{
+    Cell.Table = m_table;
+    PageCanvas()->Comment(Cell.Encode());
+}
 
 void TBxAutoPrint::SetHeader(TStrings* v)
 {
@@ -278,6 +302,17 @@ int TBxAutoPrint::PrintStrings(const TStrings* Lines, const TFont* Font, bool Ca
         unsigned flags = AlignmentFlags(alignment);
         if (m_wordWrap) flags |= DT_WORDBREAK;
         if (CalcOnly) flags |= DT_CALCRECT;
+        if (!CalcOnly && !s.trimmed().isEmpty()) {
+            TRect measured = r;
+            TCellComment line;
+            line.Part = Lines == m_footer ? (EveryPage ? TCellComment::cpPageFooter : TCellComment::cpFooter)
+                                          : (EveryPage ? TCellComment::cpPageHeader : TCellComment::cpHeader);
+            line.Row = i;
+            line.Align = CellAlign(alignment);
+            line.Box = TRect(r.Left, r.Top, r.Right, r.Top + canvas->DrawText(s, measured, flags | DT_CALCRECT));
+            line.Text = s;
+            NoteCell(line);
+        }
         TRect box = r;
         const int h = canvas->DrawText(s, box, flags);
         BandHeight = h;

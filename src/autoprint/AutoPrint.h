@@ -9,6 +9,7 @@
 // line is its file name: top of the page, bottom, whole page), %% a literal macro character.
 
 #include "platform/core/BxrGlobal.h"
+#include "platform/graphics/CellComment.h"
 #include "print/PrintComponent.h"
 
 #include "platform/component/Alignment.h"
@@ -78,6 +79,8 @@ public:
     // The page step: the page header, then the page footer at the bottom of the printable area,
     // whose room is taken from the page.
     void NewPage(bool NewBar) override;
+    // Each preparation prints a table of its own (see NoteCell).
+    void PrepareReport() override;
 
 protected:
     // Set by every NewPage; the descendants clear it when they repeat their column titles.
@@ -89,6 +92,11 @@ protected:
     int PrintableWidth() const { return m_pageRight - m_pageLeft; }
     // The once-only footer after the table: moved to a new page when it does not fit.
     void PrintOnceOnlyFooter();
+    // Records what the text about to be drawn into Cell.Box stands for (its part, row and
+    // column, its kind and value), so that the table exports rebuild the table the pages show
+    // (platform/graphics/CellComment.h). Fills in the table; Cell.Text is the whole text.
+    void NoteCell(TCellComment& Cell);
+    static TCellComment::TAlign CellAlign(TAlignment Alignment);
 
 private:
     TStrings* m_header;
@@ -101,6 +109,7 @@ private:
     int m_pageRight = 0;
     int m_pageTop = 0;
     int m_pageBottomEdge = 0;   // Height - OffsetBottom
+    quint32 m_table = 0;
 };
 
 }   // namespace Bxr

@@ -41,7 +41,9 @@ int TBxPrintCellGrid::RowHeight(int Row)
     return h + 2 * m_gapVertical;
 }
 
-void TBxPrintCellGrid::PrintRow(int Row, int Height)
+void TBxPrintCellGrid::DescribeCell(int, int, TCellComment&) const {}
+
+void TBxPrintCellGrid::PrintRow(int Row, int Height, TCellComment::TPart Part, int TableRow)
 {
     TCanvas* canvas = PageCanvas();
     TPen pen;
@@ -62,6 +64,14 @@ void TBxPrintCellGrid::PrintRow(int Row, int Height)
         const QString text = CellText(b.Index, Row);
         if (!text.isEmpty()) {
             TRect r(left, CurY + m_gapVertical, left + m_layout.Columns[b.Index].Width, CurY + Height - m_gapVertical);
+            TCellComment cell;
+            cell.Part = Part;
+            cell.Row = TableRow;
+            cell.Column = b.Index;
+            cell.Box = r;
+            cell.Text = text;
+            DescribeCell(b.Index, Row, cell);
+            NoteCell(cell);
             canvas->DrawText(text, r, flags);
         }
         if (VerticalLines()) {
@@ -91,7 +101,7 @@ int TBxPrintCellGrid::PrintHeaderGrid()
         PageCanvas()->LineTo(PageLeft() + m_barWidth, CurY);
     }
     for (int r = FirstTitleRow(); r < FirstTitleRow() + TitleRowCount(); ++r) {
-        PrintRow(r, RowHeight(r));
+        PrintRow(r, RowHeight(r), TCellComment::cpTitle, r - FirstTitleRow());
     }
     m_newPage = false;
     return CurY - top;
@@ -126,7 +136,7 @@ void TBxPrintCellGrid::PrepareReport()
                 NewPage(false);
                 PrintHeaderGrid();
             }
-            PrintRow(r, h);
+            PrintRow(r, h, TCellComment::cpBody, r - FirstBodyRow());
         }
         if (m_newPage) {
             PrintHeaderGrid();   // a grid of title rows only still shows them

@@ -48,11 +48,14 @@ protected:
     virtual bool HorizontalLines() const = 0;
     // Scaled widths are truncated rather than rounded.
     virtual bool TruncateFit() const { return false; }
+    // What a cell holds beyond its text, for the note beside it: text unless told otherwise.
+    virtual void DescribeCell(int Column, int Row, TCellComment& Cell) const;
 
 private:
     void FillColumnInfo();
     int RowHeight(int Row);
-    void PrintRow(int Row, int Height);
+    // Prints the grid's row Row as the table's row TableRow of Part.
+    void PrintRow(int Row, int Height, TCellComment::TPart Part, int TableRow);
     int PrintHeaderGrid();
 
     int m_gapHorizontal = 2;

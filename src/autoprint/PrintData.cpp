@@ -1,15 +1,19 @@
 #include "autoprint/PrintData.h"
 
+#include "autoprint/CellValues.h"
 #include "expr/ExprParser.h"
 #include "expr/FormatCodes.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/component/Filer.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/data/DataSet.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/grids/DBGrid.h"
 #include "platform/grids/GridDataSource.h"
 #include "print/Progress.h"
+
+#include <cmath>
 
 namespace Bxr {
 
@@ -219,7 +223,7 @@ int TBxPrintData::RowHeight(bool IsData)
 // -- drawing --
 
 void TBxPrintData::DrawCell(int Column, const QString& Text, const TFont* Font, TAlignment Alignment, bool Wrap,
-                            int Height)
+                            int Height, TCellComment& Cell)
 {
     if (Text.isEmpty()) {
         return;
@@ -234,6 +238,11 @@ void TBxPrintData::DrawCell(int Column, const QString& Text, const TFont* Font, 
     const int left = PageLeft() + boxLeft + m_gapHorizontal;
     TRect r(left, CurY + m_gapVertical, left + m_layout.Columns[Column].Width, CurY + Height - m_gapVertical);
     SelectFont(Font);
+    Cell.Box = r;
+    Cell.Align = CellAlign(Alignment);
+    Cell.Column = Column;
+    Cell.Text = Text;
+    NoteCell(Cell);
     unsigned flags = AlignmentFlags(Alignment);
     if (Wrap) flags |= DT_WORDBREAK;
     PageCanvas()->DrawText(Text, r, flags);
@@ -300,7 +309,9 @@ void TBxPrintData::PrintHeaderGrid()
     if (m_titles) {
         for (const TBarColumn& b : m_bar) {
             const TColumnInfo& c = m_layout.Columns[b.Index];
-            DrawCell(b.Index, c.Title, m_titleFonts[b.Index], c.TitleAlignment, m_wordWrapHeader, h);
+            TCellComment cell;
+            cell.Part = TCellComment::cpTitle;
+            DrawCell(b.Index, c.Title, m_titleFonts[b.Index], c.TitleAlignment, m_wordWrapHeader, h, cell);
         }
     }
     CurY += h;
@@ -313,8 +324,22 @@ void TBxPrintData::PrintRecord(int RowHeight)
     DrawColumnLines(RowHeight);
     for (const TBarColumn& b : m_bar) {
         const TColumnInfo& c = m_layout.Columns[b.Index];
-        DrawCell(b.Index, m_rowTexts[b.Index], m_cellFonts[b.Index], c.Alignment, c.WordWrap, RowHeight);
+        const QString& text = m_rowTexts[b.Index];
+        if (text.isEmpty()) {
+            continue;
+        }
+        TCellComment cell;
+        cell.Part = TCellComment::cpBody;
+        cell.Row = m_tableRow;
+        if (const TField* f = m_fields[b.Index]) {
+            DescribeFieldValue(f, f->Value(), cell);
+        } else {
+            cell.Kind = TCellComment::ckNumber;
+            cell.Raw = m_recordCounter;
+        }
+        DrawCell(b.Index, text, m_cellFonts[b.Index], c.Alignment, c.WordWrap, RowHeight, cell);
     }
+    ++m_tableRow;
     CurY += RowHeight;
     DrawRowLine();
 }
@@ -443,12 +468,29 @@ void TBxPrintData::PrintGroups(bool AtEnd, int RowHeight)
             if ((calc->FieldColNum() != b.Index && calc->CaptionColNum() != b.Index) || !PrintsTotal(calc, AtEnd)) {
                 continue;
             }
-            DrawCell(b.Index, text, calc->Font(), calc->Alignment(), calc->WordWrap(), RowHeight);
+            TCellComment cell;
+            cell.Part = TCellComment::cpTotal;
+            cell.Row = m_tableRow;
+            // A total alone in its cell is a number (the running values are kept as texts).
+            const bool valueOnly = calc->FieldColNum() == b.Index && calc->CaptionColNum() != b.Index;
+            double raw = 0;
+            if (valueOnly && calc->CurValue.type() == VarType::DateTime) {
+                cell.Kind = TCellComment::ckDateTime;
+                cell.Raw = calc->CurValue.toDouble();
+            } else if (valueOnly &&
+                       (calc->CurValue.isNumeric() ? (raw = calc->CurValue.toDouble(), true)
+                                                   : TryStrToFloat(calc->CurValue.toString(), raw)) &&
+                       std::isfinite(raw)) {
+                cell.Kind = TCellComment::ckNumber;
+                cell.Raw = raw;
+            }
+            DrawCell(b.Index, text, calc->Font(), calc->Alignment(), calc->WordWrap(), RowHeight, cell);
             if (calc->FieldColNum() == b.Index) {
                 calc->PrevValue = calc->CurValue;
             }
         }
     }
+    ++m_tableRow;
     CurY += RowHeight;
     DrawRowLine();
     ResetPrintedValues(rtEndGroup, QString());
@@ -528,6 +570,7 @@ void TBxPrintData::PrepareReport()
         bool furtherBar = m_layout.Count() > 0;
         while (furtherBar) {
             m_recordCounter = 0;
+            m_tableRow = 0;
             const int p = PrintableWidth();
             m_lastColumn = m_layout.MaxColumn(m_firstColumn, p);
             furtherBar = m_lastColumn < m_layout.Count() - 1;

@@ -101,7 +101,9 @@ private:
     int RowHeight(bool IsData);
     void PrintHeaderGrid();
     void PrintRecord(int RowHeight);
-    void DrawCell(int Column, const QString& Text, const TFont* Font, TAlignment Alignment, bool Wrap, int Height);
+    // Draws a cell's text with the note of what it holds (Cell: part, row, kind and value).
+    void DrawCell(int Column, const QString& Text, const TFont* Font, TAlignment Alignment, bool Wrap, int Height,
+                  TCellComment& Cell);
     void DrawColumnLines(int Height);
     void FlushColumnLines();
     void DrawRowLine();
@@ -144,6 +146,7 @@ private:
     QList<const TFont*> m_cellFonts;   // per column
     QList<const TFont*> m_titleFonts;   // per column
     QStringList m_rowTexts;   // the current record's cell texts
+    int m_tableRow = 0;   // the next record or total row of the bar, for the cells' notes
     bool m_titles = true;
     bool m_colLines = true;
     bool m_rowLines = true;

@@ -1,6 +1,7 @@
 #include "autoprint/PrintText.h"
 
 #include "platform/component/ClassRegistry.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/CodePage.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
@@ -126,12 +127,13 @@ void TBxPrintText::PrepareReport()
             return;
         }
     }
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw EBxPrintError(QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, file.errorString()));
+    QByteArray bytes;
+    QString why;
+    if (!ReadRegularFile(m_fileName, kMaxNamedFileSize, bytes, why)) {
+        throw EBxPrintError(QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, why));
     }
-    QStringList lines = DecodeText(file.readAll()).split(QLatin1Char('\n'));
-    file.close();
+    QStringList lines = DecodeText(bytes).split(QLatin1Char('\n'));
+    bytes.clear();
     if (!lines.isEmpty() && lines.last().isEmpty()) {
         lines.removeLast();   // the end of the last line, not an empty line after it
     }
@@ -149,7 +151,8 @@ void TBxPrintText::PrepareReport()
         int widest = 0;
         furtherBar = false;
         int pageTop = -1;   // the cursor below the page header; a page with nothing on it yet
-        for (const QString& line : lines) {
+        for (int row = 0; row < lines.size(); ++row) {
+            const QString& line = lines[row];
             if (ProgressCanceled()) {
                 break;
             }
@@ -176,6 +179,16 @@ void TBxPrintText::PrepareReport()
                 NewPage(false);
                 StartPage();
                 pageTop = CurY;
+            }
+            if (!s.trimmed().isEmpty()) {
+                // The table of the text: one line to a row, whole; the text is drawn from the
+                // line's left edge to its end.
+                TCellComment cell;
+                cell.Part = TCellComment::cpBody;
+                cell.Row = row;
+                cell.Box = TRect(PageLeft(), CurY, WordWrap() ? PageRight() : PageLeft() + qMax(p, w), CurY + h);
+                cell.Text = line;
+                NoteCell(cell);
             }
             PrintLine(s);
         }

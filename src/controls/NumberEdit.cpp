@@ -1,6 +1,7 @@
 #include "controls/NumberEdit.h"
 
 #include "platform/core/FormatSettings.h"
+#include "resources/TextTable.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -24,10 +25,23 @@ void ShowErrorBox(TBxNumberEdit* sender, const QString& message)
     QMessageBox::critical(sender->window(), QApplication::applicationDisplayName(), message);
 }
 
-// The classic %n: thousands separated, two decimals.
+// A bound or value as the range message shows it: whole numbers without decimals.
 QString NumberText(double v)
 {
-    return FormatFloat(QStringLiteral("#,##0.00"), v);
+    return FormatFloat(v == qint64(v) ? QStringLiteral("0") : QStringLiteral("0.##########"), v);
+}
+
+constexpr int sOutOfRange = 14702;   // "%1 is out of range: enter a number from %2 to %3"
+
+// The language of the window the edit sits in (the windows of the library carry it as the
+// property "bxrLanguageShift"); English elsewhere.
+int languageShiftOf(const QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        const QVariant v = w->property("bxrLanguageShift");
+        if (v.isValid()) return v.toInt();
+    }
+    return 0;
 }
 
 }   // namespace
@@ -63,7 +77,7 @@ void TBxNumberEdit::CheckRange() const
 {
     const double v = Value();
     if (v < m_minValue || v > m_maxValue)
-        throw ERangeError(QStringLiteral("Value %1 out of range %2..%3")
+        throw ERangeError(GetString(languageShiftOf(this), sOutOfRange)
                               .arg(NumberText(v), NumberText(m_minValue), NumberText(m_maxValue)));
 }
 
@@ -96,6 +110,15 @@ void TBxNumberEdit::keyPressEvent(QKeyEvent* event)
         focusNextChild();
         event->accept();
         return;
+    }
+    // Selecting, copying, cutting and undoing work as in any edit; pasting stays refused, as
+    // the clipboard may hold anything.
+    for (QKeySequence::StandardKey k :
+         {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo}) {
+        if (event->matches(k)) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
     }
     const QString t = event->text();
     if (t.isEmpty() || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
@@ -132,7 +155,8 @@ void TBxNumberEdit::focusInEvent(QFocusEvent* event)
 void TBxNumberEdit::focusOutEvent(QFocusEvent* event)
 {
     // Switching to another window or opening a menu is not leaving the edit.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+    if (!m_checkOnExit || event->reason() == Qt::ActiveWindowFocusReason ||
+        event->reason() == Qt::PopupFocusReason) {
         QLineEdit::focusOutEvent(event);
         return;
     }
@@ -145,7 +169,10 @@ void TBxNumberEdit::focusOutEvent(QFocusEvent* event)
         QPointer<TBxNumberEdit> self(this);
         const QString message = e.message();
         QTimer::singleShot(0, this, [self, message] {
-            if (!self) return;
+            // The window closed meanwhile, or a message of its own is up (an OK that checks the
+            // same value): one message is enough.
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!self || !self->isVisible() || (modal && modal != self->window())) return;
             self->setFocus(Qt::OtherFocusReason);
             if (errorProc())
                 errorProc()(self, message);

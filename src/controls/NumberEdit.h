@@ -38,10 +38,15 @@ public:
     void SetMinValue(double v) { m_minValue = v; }
     double MaxValue() const { return m_maxValue; }
     void SetMaxValue(double v) { m_maxValue = v; }
+    // Whether leaving the edit with a value out of range says so; off where the dialog checks
+    // the value on OK itself.
+    bool CheckOnExit() const { return m_checkOnExit; }
+    void SetCheckOnExit(bool v) { m_checkOnExit = v; }
     bool AutoSelect() const { return m_autoSelect; }
     void SetAutoSelect(bool v) { m_autoSelect = v; }
 
-    // Raises ERangeError "Value %n out of range %n..%n" when Value lies outside the range.
+    // Raises ERangeError when Value lies outside the range, saying so in the language of the
+    // edit's window.
     void CheckRange() const;
 
     // Shows a range error when the focus leaves with a value out of range. The default shows a
@@ -67,6 +72,7 @@ private:
     double m_minValue = -999999999;
     double m_maxValue = 999999999;
     bool m_autoSelect = true;
+    bool m_checkOnExit = true;
 };
 
 }   // namespace Bxr

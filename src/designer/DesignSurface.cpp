@@ -552,6 +552,7 @@ void TBxBandView::mouseDoubleClickEvent(QMouseEvent* event)
         hit->MouseState = scsNothing;
         if (hit->EditProperties(true)) {
             m_window->Changed();
+            m_window->WMChangeSelected();
         }
         return;
     }

@@ -24,6 +24,8 @@ constexpr int AlignFirst = 14250;   // 14250..14259 by alignment tag
 constexpr int Arrow = 14300;
 constexpr int Modified = 14600, Untitled = 14601, ReportFilter = 14602, AllFilesOwn = 14603, TransparentOwn = 14604,
               StretchOwn = 14605, Error = 14606, Design = 14607;
+// The designer's own texts of this release.
+constexpr int DataNotOpened = 14700, NoDataSet = 14701;
 constexpr int ChangeHeight = 15509, NoMemoryForBand = 15510, OpenTitle = 15511, SaveTitle = 15512;
 // Texts other subsystems list; the designer falls back on its own copy when they are absent.
 constexpr int AllFiles = 15506, Transparent = 11110, Stretch = 11202, OK = 11112, Cancel = 11113;

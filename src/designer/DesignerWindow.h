@@ -2,6 +2,9 @@
 // The report designer window: tool bars, element palette, rulers, the design surface of band
 // sections, the status bar, and the commands behind them. It edits the live report; every
 // edit goes through the undo stack and marks the report modified.
+// Its code is split by concern: DesignerWindow.cpp (layout, band sections), ...Commands (tool
+// bars, palette, menus), ...Properties (the property commands), ...Clipboard, ...Files (and the
+// report's data, preview, print), ...Undo, ...Panels (dialogs and explorer), ...Events, ...Texts.
 
 #include "controls/Ruler.h"
 #include "designer/DesignerHooks.h"
@@ -9,6 +12,7 @@
 #include "report/Band.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QVariant>
@@ -122,6 +126,8 @@ public:
     enum TSaveAnswer { saSave, saDiscard, saCancel };
     static std::function<TSaveAnswer(QWidget* parent, const QString& text)> AskSaveHook;
     static std::function<QString(QWidget* parent, const QString& title, bool save)> FileNameHook;
+    // Shows an error or notice in place of the message box.
+    static std::function<void(QWidget* parent, const QString& text)> MessageHook;
 
     // ---- controls (their given names are their object names)
     QWidget* pnlToolbar;
@@ -183,11 +189,20 @@ private:
     void ToggleExplorer();
     void RefreshExplorer();
     void ShowError(const QString& message);
-    // Report state for undo: the file bytes and the selected element codes.
+    // Report state for undo: the file bytes, the selected element codes, and the folder each
+    // stored data set's relative file names were relative to (by data set name).
     struct TSnapshot {
         QByteArray Bytes;
         QList<int> Selected;
+        QHash<QString, QString> Bases;
     };
+    // The folder of the report file; empty before the report is first saved.
+    QString ReportFolder() const;
+    // Lists the report's data sets afresh and opens the closed ones; Tell shows those that
+    // cannot be opened, and why.
+    void OpenReportData(bool tell);
+    // Preview and print: over the data set render would take, or says why there is none.
+    void RunReport(const std::function<void()>& run);
     TSnapshot TakeSnapshot() const;
     void RestoreSnapshot(const TSnapshot& s);
     friend class TBxDesignCommand;

@@ -29,7 +29,8 @@ struct TCachedParse {
 
 QHash<QString, std::shared_ptr<TCachedParse>>& Cache()
 {
-    static QHash<QString, std::shared_ptr<TCachedParse>> cache;
+    // One per thread: a tree holds the datasets of the report that parsed it last.
+    thread_local QHash<QString, std::shared_ptr<TCachedParse>> cache;
     return cache;
 }
 

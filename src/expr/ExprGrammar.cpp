@@ -211,6 +211,18 @@ TExprNode* TExprParser::ParseExpr7()
         node->DataType = m_numericLit ? dtFloat : dtString;
         node->IsNumLiteral = m_numericLit;
         break;
+    case etSUB: {
+        // A sign: -Qty is 0 - Qty, under the type rules of a subtraction.
+        if (++m_nesting > MaxDepth) Error(QStringLiteral("Expression is too complex"));
+        NextToken();
+        TExprNode* zero = m_filter->NewNode(enConst, canNOTDEFINED, Variant(QStringLiteral("0")), nullptr, nullptr);
+        zero->DataType = dtFloat;
+        zero->IsNumLiteral = true;
+        node = NewOperator(canSUB, zero, ParseExpr7());
+        TypeCheckArithOp(node);
+        --m_nesting;
+        return node;
+    }
     case etLParen:
         if (++m_nesting > MaxDepth) Error(QStringLiteral("Expression is too complex"));
         NextToken();

@@ -98,7 +98,9 @@ void TExprParser::NextToken()
             m_prevTokenKind == etSymbol || m_prevTokenKind == etRParen;
         // Only a minus can be the operator; a digit after an operand starts a number, which
         // then fails as a stray token.
-        if (afterOperand && c == '-') {
+        // A minus before a name or "(" is the sign of that operand (the grammar reads it as 0 - x).
+        const QChar next = m_pos + 1 < m_text.size() ? m_text[m_pos + 1] : QChar();
+        if (c == '-' && (afterOperand || !(IsDigit(next) || next == '.'))) {
             ++m_pos;
             m_tokenKind = etSUB;
             return;

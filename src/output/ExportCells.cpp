@@ -7,7 +7,7 @@
 
 namespace Bxr {
 
-struct TBxrExportCells::State {
+struct TGridCollector::State {
     int Page = 0;
     int Bar = 0;
     bool HaveComment = false;
@@ -19,12 +19,24 @@ struct TBxrExportCells::State {
     TMetafileFont Font;
 };
 
-TBxrExportCells::TBxrExportCells(QObject* parent) : TBxrExport(parent), m_state(std::make_unique<State>()) {}
+TGridCollector::TGridCollector() : m_state(std::make_unique<State>()) {}
+TGridCollector::~TGridCollector() = default;
+
+void TGridCollector::NewPage(int Page, int Bar)
+{
+    *m_state = State();
+    m_state->Page = Page;
+    m_state->Bar = Bar;
+}
+
+TBxrExportCells::TBxrExportCells(QObject* parent) : TBxrExport(parent), m_collector(std::make_unique<TGridCollector>())
+{
+}
 TBxrExportCells::~TBxrExportCells() = default;
 
 void TBxrExportCells::StartExport()
 {
-    *m_state = State();
+    m_collector->NewPage(0, 0);
     m_spool.Clear();
 }
 
@@ -36,9 +48,12 @@ void TBxrExportCells::EndExport()
 void TBxrExportCells::NewPage(int Page, int Bar)
 {
     m_spool.EndPage();
-    *m_state = State();
-    m_state->Page = Page;
-    m_state->Bar = Bar;
+    m_collector->NewPage(Page, Bar);
+}
+
+void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int)
+{
+    m_collector->Record(Record, Handles, m_spool.Current);
 }
 
 namespace {
@@ -60,7 +75,7 @@ bool Blank(const QString& s)
 
 }   // namespace
 
-void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int)
+void TGridCollector::Record(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, TGridTexts& Into)
 {
     State& s = *m_state;
     switch (Record.Type()) {
@@ -96,8 +111,10 @@ void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMeta
     const bool ofComment = s.HaveComment && own.Left >= box.Left - tol && own.Top >= box.Top - tol &&
         own.Left <= box.Right + tol && own.Top <= box.Bottom + tol;
     if (ofComment && s.CommentText >= 0) {
-        // the next line of the same element's value
-        m_spool.Current.Texts[s.CommentText].Text += QLatin1Char('\n') + text.Text;
+        // the next line of the same element's value; a table cell holds its whole text already
+        if (!s.Comment.InTable() && s.CommentText < Into.Texts.size()) {
+            Into.Texts[s.CommentText].Text += QLatin1Char('\n') + text.Text;
+        }
         return;
     }
     TGridStyle style;
@@ -114,18 +131,29 @@ void TBxrExportCells::ExportEMFRecord(const TMetafileRecord& Record, const TMeta
     t.Bar = s.Bar;
     t.Text = text.Text;
     if (ofComment) {
+        const TCellComment& c = s.Comment;
         t.Box = box;
-        t.Kind = s.Comment.Kind;
-        t.Raw = s.Comment.Raw;
-        t.Format = m_spool.Current.FormatIndex(s.Comment.Format);
-        style.Align = s.Comment.Align;
-        style.Fill = s.Comment.Fill;
-        s.CommentText = int(m_spool.Current.Texts.size());
+        t.Kind = c.Kind;
+        t.Raw = c.Raw;
+        t.Format = Into.FormatIndex(c.Format);
+        style.Align = c.Align;
+        style.Fill = c.Fill;
+        if (c.InTable()) {
+            t.Part = c.Part;
+            t.Table = c.Table;
+            t.Column = c.Column;
+            t.Row = c.Row;
+            t.Picture = Into.PictureIndex(c.Picture);
+            if (!c.Text.isEmpty()) {
+                t.Text = c.Text;
+            }
+        }
+        s.CommentText = int(Into.Texts.size());
     } else {
         t.Box = own;
     }
-    t.Style = m_spool.Current.StyleIndex(style);
-    m_spool.Current.Texts.append(std::move(t));
+    t.Style = Into.StyleIndex(style);
+    Into.Texts.append(std::move(t));
 }
 
 void TBxrExportCells::SaveToFile(const QString& FileName)

@@ -7,6 +7,7 @@
 #include "platform/core/BxrGlobal.h"
 #include "platform/core/Exception.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QPair>
@@ -29,6 +30,8 @@ class TMetafileCanvas;
 class TMetafileHandleTable;
 class TMetafileRecord;
 class TSpillFile;
+struct TCellComment;
+struct TPdfFinishOptions;
 
 // A file that cannot be created or written.
 class BXR_EXPORT EInOutError : public Exception {
@@ -101,6 +104,10 @@ private:
         int Row;
         int Col;
         QString Text;
+        // A text of a table printout: the row it belongs to (its part and number), and which
+        // line of its cell it is. The row's texts are placed together, below the rows before.
+        qint64 Unit = -1;
+        int Line = 0;
     };
     void FlushPage();
     void PlaceText(int Row, int Col, const QString& S);
@@ -108,6 +115,14 @@ private:
     void CloseLines(int Count);
     void ResetText();
     QList<TPendingText> m_pending;
+    // The note of the table cell being drawn (platform/graphics/CellComment.h), and how many
+    // of its lines came.
+    std::unique_ptr<TCellComment> m_cell;
+    int m_cellLines = 0;
+    // The first line free for the rows of a table printout, on the current page and bar.
+    int m_pageFloor = 0;
+    QHash<int, int> m_barFloors;
+    int m_bar = 0;
     // The complete lines, encoded: the start in m_spill, the rest in m_closed.
     std::unique_ptr<TSpillFile> m_spill;
     QByteArray m_closed;
@@ -183,13 +198,78 @@ private:
 };
 
 // All chosen pages in one PDF, each at its paper size; document properties as metadata.
+// The finishing options (archival form, attachments, encryption, signature) are published
+// properties, so that ExportTo's Properties, the export dialog and the command line set them alike.
 class BXR_EXPORT TBxrExportToPDF : public TBxrExportPages {
     Q_OBJECT
+    // "", "1b", "2b" or "3b"
+    Q_PROPERTY(QString PdfA READ PdfA WRITE SetPdfA)
+    // "FILE" or "FILE:Relationship" (Data, Source, Alternative, Supplement, Unspecified)
+    Q_PROPERTY(QStringList Attachments READ Attachments WRITE SetAttachments)
+    Q_PROPERTY(QString UserPassword READ UserPassword WRITE SetUserPassword)
+    Q_PROPERTY(QString OwnerPassword READ OwnerPassword WRITE SetOwnerPassword)
+    // Comma-separated: print, copy, modify, annotate; "" allows all four, "none" none
+    Q_PROPERTY(QString Permissions READ Permissions WRITE SetPermissions)
+    // A PKCS#12 key file signs the document
+    Q_PROPERTY(QString SignKeyFile READ SignKeyFile WRITE SetSignKeyFile)
+    Q_PROPERTY(QString SignPassword READ SignPassword WRITE SetSignPassword)
+    Q_PROPERTY(QString SignerName READ SignerName WRITE SetSignerName)
+    Q_PROPERTY(QString SignReason READ SignReason WRITE SetSignReason)
+    Q_PROPERTY(QString SignLocation READ SignLocation WRITE SetSignLocation)
+    Q_PROPERTY(QString SignContact READ SignContact WRITE SetSignContact)
+    Q_PROPERTY(bool SignVisible READ SignVisible WRITE SetSignVisible)
+    // "X,Y,W,H" in millimetres from the last page's top left corner; "" puts it bottom right
+    Q_PROPERTY(QString SignBox READ SignBox WRITE SetSignBox)
 public:
     Q_INVOKABLE explicit TBxrExportToPDF(QObject* parent = nullptr);
 
+    QString PdfA() const { return m_pdfA; }
+    void SetPdfA(const QString& v) { m_pdfA = v; }
+    QStringList Attachments() const { return m_attachments; }
+    void SetAttachments(const QStringList& v) { m_attachments = v; }
+    QString UserPassword() const { return m_userPassword; }
+    void SetUserPassword(const QString& v) { m_userPassword = v; }
+    QString OwnerPassword() const { return m_ownerPassword; }
+    void SetOwnerPassword(const QString& v) { m_ownerPassword = v; }
+    QString Permissions() const { return m_permissions; }
+    void SetPermissions(const QString& v) { m_permissions = v; }
+    QString SignKeyFile() const { return m_signKeyFile; }
+    void SetSignKeyFile(const QString& v) { m_signKeyFile = v; }
+    QString SignPassword() const { return m_signPassword; }
+    void SetSignPassword(const QString& v) { m_signPassword = v; }
+    QString SignerName() const { return m_signerName; }
+    void SetSignerName(const QString& v) { m_signerName = v; }
+    QString SignReason() const { return m_signReason; }
+    void SetSignReason(const QString& v) { m_signReason = v; }
+    QString SignLocation() const { return m_signLocation; }
+    void SetSignLocation(const QString& v) { m_signLocation = v; }
+    QString SignContact() const { return m_signContact; }
+    void SetSignContact(const QString& v) { m_signContact = v; }
+    bool SignVisible() const { return m_signVisible; }
+    void SetSignVisible(bool v) { m_signVisible = v; }
+    QString SignBox() const { return m_signBox; }
+    void SetSignBox(const QString& v) { m_signBox = v; }
+
+    // The properties as finishing options; raises EInOutError for unknown permissions.
+    TPdfFinishOptions FinishOptions() const;
+
 protected:
     void WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages) override;
+
+private:
+    QString m_pdfA;
+    QStringList m_attachments;
+    QString m_userPassword;
+    QString m_ownerPassword;
+    QString m_permissions;
+    QString m_signKeyFile;
+    QString m_signPassword;
+    QString m_signerName;
+    QString m_signReason;
+    QString m_signLocation;
+    QString m_signContact;
+    bool m_signVisible = false;
+    QString m_signBox;
 };
 
 // One PNG per page at Resolution dots per inch. Without SeparateFiles the pages of one

@@ -8,7 +8,10 @@
 #include <QMap>
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <numeric>
+#include <set>
+#include <tuple>
 
 namespace Bxr {
 
@@ -48,13 +51,29 @@ int TGridTexts::FormatIndex(const QString& codes)
     return int(Formats.size()) - 1;
 }
 
+int TGridTexts::PictureIndex(const QString& picture)
+{
+    if (picture.isEmpty()) {
+        return -1;
+    }
+    const auto it = m_pictures.constFind(picture);
+    if (it != m_pictures.constEnd()) {
+        return it.value();
+    }
+    Pictures.append(picture);
+    m_pictures.insert(picture, int(Pictures.size()) - 1);
+    return int(Pictures.size()) - 1;
+}
+
 void TGridTexts::Clear()
 {
     Texts.clear();
     Styles.clear();
     Formats.clear();
+    Pictures.clear();
     m_styles.clear();
     m_formats.clear();
+    m_pictures.clear();
 }
 
 namespace {
@@ -90,10 +109,36 @@ int Anchor(const TGridText& t, const TCellComment::TAlign align)
     }
 }
 
+// Where a text of a table printout goes: the lines printed once above the table, the column
+// titles, the records and totals, the lines printed once below it; -1 for the page header and
+// footer lines.
+int TableSection(TCellComment::TPart part)
+{
+    switch (part) {
+    case TCellComment::cpHeader: return 0;
+    case TCellComment::cpTitle: return 1;
+    case TCellComment::cpBody:
+    case TCellComment::cpTotal: return 2;
+    case TCellComment::cpFooter: return 3;
+    default: return -1;
+    }
+}
+
 }   // namespace
 
 void TGridAnchors::Add(const TGridText& t, TCellComment::TAlign align)
 {
+    if (t.Part != TCellComment::cpElement) {
+        const int section = TableSection(t.Part);
+        const int column = std::max(0, t.Column);   // the lines around the table: the first
+        if (section >= 0 && TableWidths.size() <= column) {
+            TableWidths.resize(column + 1, 0);
+        }
+        if (t.Column >= 0 && (section == 1 || section == 2)) {
+            TableWidths[column] = std::max(TableWidths[column], t.Box.Right - t.Box.Left);
+        }
+        return;
+    }
     if (t.Bar >= Bars.size()) {
         Bars.resize(t.Bar + 1);
     }
@@ -117,20 +162,33 @@ namespace {
 void WriteText(QDataStream& s, const TGridText& t)
 {
     s << qint32(t.Page) << qint32(t.Bar) << qint32(t.Box.Left) << qint32(t.Box.Top) << qint32(t.Box.Right)
-      << qint32(t.Box.Bottom) << t.Text << qint32(t.Style) << qint32(t.Kind) << t.Raw << qint32(t.Format);
+      << qint32(t.Box.Bottom) << t.Text << qint32(t.Style) << qint32(t.Kind) << t.Raw << qint32(t.Format)
+      << quint8(t.Part);
+    if (t.Part != TCellComment::cpElement) {
+        s << qint32(t.Picture) << t.Table << qint32(t.Column) << qint32(t.Row);
+    }
 }
 
 TGridText ReadText(QDataStream& s)
 {
     qint32 page, bar, left, top, right, bottom, style, kind, format;
+    quint8 part;
     TGridText t;
-    s >> page >> bar >> left >> top >> right >> bottom >> t.Text >> style >> kind >> t.Raw >> format;
+    s >> page >> bar >> left >> top >> right >> bottom >> t.Text >> style >> kind >> t.Raw >> format >> part;
     t.Page = page;
     t.Bar = bar;
     t.Box = TRect(left, top, right, bottom);
     t.Style = style;
     t.Kind = TCellComment::TKind(kind);
     t.Format = format;
+    t.Part = TCellComment::TPart(part);
+    if (t.Part != TCellComment::cpElement) {
+        qint32 picture, column, row;
+        s >> picture >> t.Table >> column >> row;
+        t.Picture = picture;
+        t.Column = column;
+        t.Row = row;
+    }
     return t;
 }
 
@@ -197,6 +255,9 @@ TGridTexts TGridSpool::ReadAll() const
     for (const QString& codes : Current.Formats) {
         all.FormatIndex(codes);
     }
+    for (const QString& picture : Current.Pictures) {
+        all.PictureIndex(picture);
+    }
     for (int page : Pages()) {
         all.Texts += ReadPage(page);
     }
@@ -251,12 +312,81 @@ void TExportGrid::BuildColumns(const TGridAnchors& anchors)
         }
         m_bars.append(std::move(bar));
     }
+    // The table printouts' columns from the left.
+    if (m_columnWidths.size() < anchors.TableWidths.size()) {
+        m_columnWidths.resize(anchors.TableWidths.size(), 0);
+    }
+    for (int c = 0; c < anchors.TableWidths.size(); ++c) {
+        m_columnWidths[c] = std::max(m_columnWidths[c], anchors.TableWidths[c]);
+    }
 }
 
-TGridPage TExportGrid::BuildPage(int pageNo, const QList<TGridText>& all, const QList<int>& indexes) const
+// The rows of the table printouts shown so far, page after page: which tables came (in order),
+// which lines and title rows were written, the last record row of each table.
+struct TExportGrid::TableRows {
+    struct Key {
+        int Table, Section, Row;
+        bool operator<(const Key& o) const
+        {
+            return std::tie(Table, Section, Row) < std::tie(o.Table, o.Section, o.Row);
+        }
+    };
+    QHash<quint32, int> Order;
+    std::set<Key> Written;   // header and footer lines, title rows
+    QHash<int, int> LastBody;   // table -> its last record or total row written
+    int Columns = 0;   // the grid's
+
+    // Adds to the page the rows of its table texts that no page before showed.
+    void AddTo(TGridPage& page, const QList<TGridText>& all, const QList<int>& indexes)
+    {
+        std::map<Key, QMap<int, int>> rows;   // the page's rows: column -> text
+        for (int i : indexes) {
+            const TGridText& t = all[i];
+            const int section = TableSection(t.Part);
+            if (section < 0) {
+                continue;   // the page header and footer lines
+            }
+            const int table = Order.value(t.Table, int(Order.size()));
+            Order.insert(t.Table, table);
+            const Key key{table, section, t.Row};
+            if (section == 2 ? t.Row <= LastBody.value(table, -1) : Written.count(key) > 0) {
+                continue;   // shown on a page before
+            }
+            QMap<int, int>& cells = rows[key];
+            const int column = std::clamp(t.Column, 0, std::max(0, Columns - 1));
+            if (!cells.contains(column)) {
+                cells.insert(column, i);   // the first of the bars that repeat a column
+            }
+        }
+        for (const auto& [key, cells] : rows) {
+            if (key.Section == 2) {
+                // A record with nothing to show (an empty line of a text file) is still a row.
+                for (int r = LastBody.value(key.Table, -1) + 1; r < key.Row; ++r) {
+                    page.RowTops.append(page.RowTops.value(page.Rows - 1));
+                    ++page.Rows;
+                }
+                LastBody.insert(key.Table, key.Row);
+            } else {
+                Written.insert(key);
+            }
+            const int r = page.Rows++;
+            page.RowTops.append(all[cells.first()].Box.Top);
+            for (auto c = cells.cbegin(); c != cells.cend(); ++c) {
+                page.Cells.append({r, c.key(), c.value(), all[c.value()].Text, false});
+            }
+        }
+    }
+};
+
+TGridPage TExportGrid::BuildPage(int pageNo, const QList<TGridText>& all, const QList<int>& texts,
+                                 TableRows& tables) const
 {
     TGridPage page;
     page.Page = pageNo;
+    QList<int> indexes, tableTexts;   // the report's texts, the table printouts'
+    for (int i : texts) {
+        (all[i].Part == TCellComment::cpElement ? indexes : tableTexts).append(i);
+    }
     QList<int> tops;
     for (int i : indexes) {
         tops.append(all[i].Box.Top);
@@ -283,6 +413,8 @@ TGridPage TExportGrid::BuildPage(int pageNo, const QList<TGridText>& all, const 
     std::sort(page.Cells.begin(), page.Cells.end(), [](const TGridCell& a, const TGridCell& b) {
         return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col;
     });
+    tables.Columns = Columns();
+    tables.AddTo(page, all, tableTexts);
     return page;
 }
 
@@ -296,8 +428,9 @@ TExportGrid::TExportGrid(const TGridTexts& texts) : m_looks(&texts), m_texts(&te
         byPage[all[i].Page].append(i);
     }
     BuildColumns(anchors);
+    TableRows tables;
     for (auto p = byPage.cbegin(); p != byPage.cend(); ++p) {
-        m_pages.append(BuildPage(p.key(), all, p.value()));
+        m_pages.append(BuildPage(p.key(), all, p.value(), tables));
     }
 }
 
@@ -314,11 +447,12 @@ void TExportGrid::ForEachPage(const TPageVisitor& Each) const
         }
         return;
     }
+    TableRows tables;
     for (int p : m_spool->Pages()) {
         const QList<TGridText> texts = m_spool->ReadPage(p);
         QList<int> indexes(texts.size());
         std::iota(indexes.begin(), indexes.end(), 0);
-        Each(BuildPage(p, texts, indexes), texts);
+        Each(BuildPage(p, texts, indexes, tables), texts);
     }
 }
 

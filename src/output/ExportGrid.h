@@ -1,10 +1,17 @@
 #pragma once
-// The table behind a document's pages, for the exports that write cells (XLSX, CSV). Columns
+// The table behind a document's pages, for the exports that write cells (XLSX, CSV, and HTML
+// for the table printouts). Columns
 // stand at the edges the texts are aligned to (the left edge of left-aligned texts, the right
 // edge of right-aligned ones, the middle of centred ones): the edges of all pages of one bar
 // are gathered and those closer than a few pixels taken as one, so every page of a bar shares
 // its columns and a heading stands over its values; the bars of a page lie side by side. Rows
 // start at the tops of the texts of one page, again with close tops taken as one.
+//
+// The table printouts say where their cells belong (CellComment.h), and keep their own rows and
+// columns: below a page's other texts come the rows of its table that it shows first (header
+// lines printed once, column titles, records and totals, footer lines), each row once however
+// many pages and bars repeat it, the bars' cells side by side; their page header and footer
+// lines are left out.
 
 #include "platform/core/BxrGlobal.h"
 #include "platform/graphics/CellComment.h"
@@ -36,36 +43,67 @@ struct BXR_EXPORT TGridStyle {
 };
 BXR_EXPORT size_t qHash(const TGridStyle& s, size_t seed = 0);
 
-// One text of a page: an element's value (all its lines) or a text record of its own.
+// One text of a page: an element's value (all its lines), a cell of a table printout, or a
+// text record of its own.
 struct BXR_EXPORT TGridText {
     int Page = 0;
     int Bar = 0;
     TRect Box;   // the element's rectangle, or the text's own bounds
-    QString Text;   // as shown
+    QString Text;   // as shown; a table cell's whole text
     int Style = 0;   // index into the styles
     TCellComment::TKind Kind = TCellComment::ckText;
     double Raw = 0;
     int Format = -1;   // index into the format codes, -1 for none
+    int Picture = -1;   // index into the pictures, -1 for none
+    // Where a cell of a table printout belongs (TCellComment); cpElement for everything else.
+    TCellComment::TPart Part = TCellComment::cpElement;
+    quint32 Table = 0;
+    int Column = -1;
+    int Row = 0;
 };
 
-// The texts of a document, in drawing order, with their styles and format codes.
+// The texts of a document, in drawing order, with their styles, format codes and pictures.
 struct BXR_EXPORT TGridTexts {
     QList<TGridText> Texts;
     QList<TGridStyle> Styles;
     QStringList Formats;
+    QStringList Pictures;
     int StyleIndex(const TGridStyle& style);
     int FormatIndex(const QString& codes);
+    int PictureIndex(const QString& picture);
     void Clear();
 
 private:
     QHash<TGridStyle, int> m_styles;
     QHash<QString, int> m_formats;
+    QHash<QString, int> m_pictures;
+};
+
+class TMetafileRecord;
+class TMetafileHandleTable;
+
+// Turns the records of a page into its texts, as the exports replay them: each text with its
+// font and colour, and with the value note recorded before it (CellComment.h). The lines of one
+// element's value make one text; a table cell is its note's whole text.
+class BXR_EXPORT TGridCollector {
+public:
+    TGridCollector();
+    ~TGridCollector();
+    void NewPage(int Page, int Bar);
+    // Adds the record's text, if it has one, to Into.
+    void Record(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, TGridTexts& Into);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 // Where the columns of a document stand, gathered text by text: for each bar and alignment the
-// anchors of its texts (see TExportGrid), each with the widest text at it.
+// anchors of its texts (see TExportGrid), each with the widest text at it; and the widest cell
+// of each column of the table printouts.
 struct BXR_EXPORT TGridAnchors {
     QList<std::array<QMap<int, int>, 3>> Bars;
+    QList<int> TableWidths;
     void Add(const TGridText& t, TCellComment::TAlign align);
 };
 
@@ -143,14 +181,16 @@ public:
     const QList<int>& ColumnWidths() const { return m_columnWidths; }
     const QList<TGridStyle>& Styles() const { return m_looks->Styles; }
     const QStringList& Formats() const { return m_looks->Formats; }
+    const QStringList& Pictures() const { return m_looks->Pictures; }
 
     // Calls Each for every page in page order with its texts (which the cells' Text indexes).
     using TPageVisitor = std::function<void(const TGridPage& Page, const QList<TGridText>& Texts)>;
     void ForEachPage(const TPageVisitor& Each) const;
 
 private:
+    struct TableRows;
     void BuildColumns(const TGridAnchors& anchors);
-    TGridPage BuildPage(int page, const QList<TGridText>& texts, const QList<int>& indexes) const;
+    TGridPage BuildPage(int page, const QList<TGridText>& texts, const QList<int>& indexes, TableRows& tables) const;
     const TGridTexts* m_looks;   // styles and formats
     const TGridTexts* m_texts = nullptr;   // in memory, or
     const TGridSpool* m_spool = nullptr;   // spooled

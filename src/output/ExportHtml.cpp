@@ -1,6 +1,7 @@
 #include "output/ExportTables.h"
 
 #include "output/OutputFile.h"
+#include "output/SheetFormats.h"
 #include "platform/core/SpillFile.h"
 #include "platform/graphics/Metafile.h"
 #include "print/PrinterSettings.h"
@@ -8,9 +9,11 @@
 #include "print/PrintComponent.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -25,7 +28,9 @@ struct TBxrExportToHTML::PageState {
     quint32 TextColor = 0;
 };
 
-TBxrExportToHTML::TBxrExportToHTML(QObject* parent) : TBxrExport(parent) {}
+TBxrExportToHTML::TBxrExportToHTML(QObject* parent) : TBxrExport(parent), m_cells(std::make_unique<TGridCollector>())
+{
+}
 TBxrExportToHTML::~TBxrExportToHTML() = default;
 
 void TBxrExportToHTML::StartExport()
@@ -33,6 +38,8 @@ void TBxrExportToHTML::StartExport()
     m_page.reset();
     m_pages.reset();
     m_pageCount = 0;
+    m_tables.Clear();
+    m_tableAt.clear();
 }
 
 void TBxrExportToHTML::EndExport()
@@ -94,6 +101,7 @@ void TBxrExportToHTML::NewPage(int Page, int Bar)
     if (m_pageCount == 0) {
         m_paper = m_page->Size;
     }
+    m_cells->NewPage(Page, Bar);
     m_page->Shapes.SetWidth(m_page->Size.width());
     m_page->Shapes.SetHeight(m_page->Size.height());
     m_page->Canvas = std::make_unique<TMetafileCanvas>(&m_page->Shapes);
@@ -104,6 +112,7 @@ void TBxrExportToHTML::ExportEMFRecord(const TMetafileRecord& Record, const TMet
     if (!m_page) {
         return;
     }
+    m_cells->Record(Record, Handles, m_tables.Current);
     PageState& p = *m_page;
     if (Record.Type() == EMR_SETTEXTCOLOR) {
         const quint32 c = Record.U32(8);
@@ -169,6 +178,22 @@ void TBxrExportToHTML::FinishPage()
     }
     PageState& p = *m_page;
     p.Canvas.reset();   // completes the shapes' metafile
+    // A page of a table printout is written with its table, where the table's first page goes.
+    QList<TGridText>& texts = m_tables.Current.Texts;
+    const auto cell = std::find_if(texts.begin(), texts.end(),
+                                   [](const TGridText& t) { return t.Part != TCellComment::cpElement; });
+    if (cell != texts.end()) {
+        const quint32 table = cell->Table;
+        m_tables.EndPage();
+        const qint64 at = m_pages ? m_pages->Size() : 0;
+        if (std::none_of(m_tableAt.begin(), m_tableAt.end(), [&](const auto& t) { return t.second == table; })) {
+            m_tableAt.append({at, table});
+        }
+        ++m_pageCount;
+        m_page.reset();
+        return;
+    }
+    texts.clear();
     QByteArray svg;
     {
         QBuffer buffer(&svg);
@@ -207,6 +232,123 @@ void TBxrExportToHTML::FinishPage()
     m_page.reset();
 }
 
+namespace {
+
+QString CssStyle(const TGridStyle& s)
+{
+    QString face = s.Face;
+    face.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char('<')).remove(QLatin1Char('>'));
+    QString css = QStringLiteral("font:%1%2%3pt '%4',sans-serif;color:%5;text-align:%6")
+                      .arg(s.Italic ? QStringLiteral("italic ") : QString(), s.Bold ? QStringLiteral("bold ") : QString(),
+                           QString::number(s.SizePt > 0 ? s.SizePt : 10), face, CssColor(s.Color),
+                           s.Align == TCellComment::caRight        ? QStringLiteral("right")
+                               : s.Align == TCellComment::caCenter ? QStringLiteral("center")
+                                                                   : QStringLiteral("left"));
+    if (s.Underline) {
+        css += QStringLiteral(";text-decoration:underline");
+    }
+    if (s.Fill != 0xFFFFFFFF) {
+        css += QStringLiteral(";background:%1").arg(CssColor(s.Fill));
+    }
+    return css;
+}
+
+// The value of a typed cell for programs that read the page: numbers as they are, date-times
+// in ISO 8601.
+QString DataValue(const TGridText& t)
+{
+    if (t.Kind == TCellComment::ckNumber && std::isfinite(t.Raw)) {
+        return RawNumberText(t.Raw);
+    }
+    if (t.Kind == TCellComment::ckDateTime && std::isfinite(t.Raw) && std::abs(t.Raw) < 3e6) {
+        const double whole = std::floor(t.Raw);
+        const qint64 ms = qint64(std::llround((t.Raw - whole) * 86400000.0));
+        const QDateTime at = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addDays(qint64(whole)).addMSecs(ms);
+        return ms == 0 ? at.date().toString(Qt::ISODate) : at.toString(Qt::ISODate);
+    }
+    return QString();
+}
+
+}   // namespace
+
+// The table of one printout: its header lines, the column titles as the table's head, a row
+// per record and total (empty cells where a row has none), its footer lines.
+QByteArray TBxrExportToHTML::TableMarkup(quint32 Table, const TExportGrid& Grid) const
+{
+    struct Cell {
+        int Col, Style;
+        QString Text, Value;
+    };
+    struct Row {
+        TCellComment::TPart Part;
+        QList<Cell> Cells;
+    };
+    QList<Row> rows;
+    int columns = 0;
+    Grid.ForEachPage([&](const TGridPage& page, const QList<TGridText>& texts) {
+        int last = -1;
+        for (const TGridCell& cell : page.Cells) {
+            const TGridText& t = texts.at(cell.Text);
+            if (t.Part == TCellComment::cpElement || t.Table != Table) {
+                continue;
+            }
+            if (cell.Row != last) {
+                rows.append(Row{t.Part, {}});
+                last = cell.Row;
+            }
+            rows.last().Cells.append({cell.Col, t.Style, cell.Shown, DataValue(t)});
+            if (t.Part != TCellComment::cpHeader && t.Part != TCellComment::cpFooter) {
+                columns = std::max(columns, cell.Col + 1);
+            }
+        }
+    });
+    QString out = QStringLiteral("<section class=\"q\">\n");
+    const auto lines = [&](const Row& r) {
+        for (const Cell& c : r.Cells) {
+            out += QStringLiteral("<p class=\"s%1\">%2</p>\n").arg(c.Style).arg(HtmlText(c.Text));
+        }
+    };
+    int at = 0;
+    for (; at < rows.size() && rows[at].Part == TCellComment::cpHeader; ++at) {
+        lines(rows[at]);
+    }
+    out += QStringLiteral("<table>\n");
+    bool head = at < rows.size() && rows[at].Part == TCellComment::cpTitle;
+    out += head ? QStringLiteral("<thead>\n") : QStringLiteral("<tbody>\n");
+    for (; at < rows.size() && rows[at].Part != TCellComment::cpFooter; ++at) {
+        const Row& r = rows[at];
+        if (head && r.Part != TCellComment::cpTitle) {
+            out += QStringLiteral("</thead>\n<tbody>\n");
+            head = false;
+        }
+        const QString tag = r.Part == TCellComment::cpTitle ? QStringLiteral("th") : QStringLiteral("td");
+        const QString empty = QStringLiteral("<%1></%1>").arg(tag);
+        out += r.Part == TCellComment::cpTotal ? QStringLiteral("<tr class=\"total\">") : QStringLiteral("<tr>");
+        int col = 0;
+        for (const Cell& c : r.Cells) {
+            for (; col < c.Col; ++col) {
+                out += empty;
+            }
+            out += QStringLiteral("<%1 class=\"s%2\"%3>%4</%1>")
+                       .arg(tag)
+                       .arg(c.Style)
+                       .arg(c.Value.isEmpty() ? QString() : QStringLiteral(" data-value=\"%1\"").arg(c.Value))
+                       .arg(HtmlText(c.Text));
+            ++col;
+        }
+        for (; col < columns; ++col) {
+            out += empty;
+        }
+        out += QStringLiteral("</tr>\n");
+    }
+    out += head ? QStringLiteral("</thead>\n</table>\n") : QStringLiteral("</tbody>\n</table>\n");
+    for (; at < rows.size(); ++at) {
+        lines(rows[at]);
+    }
+    out += QStringLiteral("</section>\n");
+    return out.toUtf8();
+}
+
 void TBxrExportToHTML::SaveToFile(const QString& FileName)
 {
     FinishPage();
@@ -226,15 +368,36 @@ void TBxrExportToHTML::SaveToFile(const QString& FileName)
             ".t{position:absolute;white-space:pre;line-height:normal;transform-origin:0 0}\n"
             ".c{position:absolute;overflow:hidden}\n"
             "@page{size:%2 %3;margin:0}\n"
-            "@media print{body{background:none}.p{margin:0;box-shadow:none;break-after:page}}\n"
-            "</style>\n</head>\n<body>\n")
+            "@media print{body{background:none}.p{margin:0;box-shadow:none;break-after:page}}\n")
             .arg(HtmlText(title), Px(paper.width()), Px(paper.height()))
             .toUtf8();
+    m_tables.EndPage();
+    std::unique_ptr<TExportGrid> grid;
+    if (!m_tableAt.isEmpty()) {
+        grid = std::make_unique<TExportGrid>(m_tables);
+        head += ".q{background:#fff;margin:16px auto;padding:16px;width:max-content;box-shadow:0 0 6px rgba(0,0,0,.5)}\n"
+                ".q table{border-collapse:collapse}\n"
+                ".q td,.q th{border:1px solid #808080;padding:2px 4px;vertical-align:top;white-space:pre-wrap}\n"
+                ".q p{margin:0;white-space:pre-wrap}\n"
+                "@media print{.q{margin:0;padding:0;box-shadow:none}}\n";
+        for (int i = 0; i < grid->Styles().size(); ++i) {
+            head += QStringLiteral(".s%1{%2}\n").arg(i).arg(CssStyle(grid->Styles()[i])).toUtf8();
+        }
+    }
+    head += "</style>\n</head>\n<body>\n";
     TOutputFile file(FileName);
     file.Write(head);
     QByteArray chunk;
-    for (qint64 at = 0, size = m_pages ? m_pages->Size() : 0; at < size; at += chunk.size()) {
-        chunk.resize(std::min<qint64>(size - at, 1 << 20));
+    int nextTable = 0;
+    for (qint64 at = 0, size = m_pages ? m_pages->Size() : 0;; at += chunk.size()) {
+        for (; nextTable < m_tableAt.size() && m_tableAt[nextTable].first <= at; ++nextTable) {
+            file.Write(TableMarkup(m_tableAt[nextTable].second, *grid));
+        }
+        if (at >= size) {
+            break;
+        }
+        const qint64 until = nextTable < m_tableAt.size() ? m_tableAt[nextTable].first : size;
+        chunk.resize(std::min<qint64>(until - at, 1 << 20));
         if (const int error = m_pages->Read(chunk.data(), chunk.size(), at)) {
             throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2")
                                   .arg(FileName, QString::fromLocal8Bit(std::strerror(error))));
@@ -245,6 +408,8 @@ void TBxrExportToHTML::SaveToFile(const QString& FileName)
     file.Commit();
     m_pages.reset();
     m_pageCount = 0;
+    m_tables.Clear();
+    m_tableAt.clear();
     m_paper = QSize();
 }
 

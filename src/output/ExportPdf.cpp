@@ -2,7 +2,7 @@
 
 #include "output/ExportJobs.h"
 #include "output/OutputFile.h"
-#include "output/PdfDeflate.h"
+#include "output/PdfFinish.h"
 #include "output/PdfJoin.h"
 #include "platform/graphics/Metafile.h"
 #include "print/PrinterSettings.h"
@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <memory>
 #include <vector>
@@ -132,7 +133,6 @@ void PaintPdf(QIODevice* Out, const QList<TBxrExportPages::TCollectedPage*>& Pag
               const TBxProperty* Props, const QString& FileName)
 {
     const int ppi = TBxrPrinter::GetScreenPPI();
-    const TPdfDeflateScope level;
     QPdfWriter writer(Out);
     writer.setResolution(ppi);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -163,28 +163,24 @@ constexpr int kMinPagesPerPart = 16;
 constexpr int kMaxParts = 8;
 }   // namespace
 
-void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
+namespace {
+// The pages as one PDF in File (committed by the caller): painted on one thread, or in
+// contiguous runs of pages painted side by side and joined in order.
+void WriteDocument(TOutputFile& File, const QList<TBxrExportPages::TCollectedPage*>& Pages,
+                   const TBxProperty* Props, int Jobs, const QString& FileName)
 {
-    if (Pages.isEmpty()) {
-        throw EInOutError(QStringLiteral("Cannot write \"%1\": a PDF needs at least one page").arg(FileName));
-    }
-    TBxProperty none;
-    const TBxProperty* props = Component ? Component->BxProperty() : &none;
     const int count = int(Pages.size());
     const int parts =
         qMin(kMaxParts, Jobs > 0 ? qMin(Jobs, count) : qMin(ExportThreadCount(Jobs), count / kMinPagesPerPart));
     TPdfDocumentInfo info;
-    info.Entries = InfoEntries(props);
+    info.Entries = InfoEntries(Props);
     info.CreationDate = CreationDate();
-    info.Xmp = Xmp(props);
-    TOutputFile file(FileName);
+    info.Xmp = Xmp(Props);
     if (parts <= 1) {
-        PaintPdf(file.Device(), Pages, 0, count, props, FileName);
-        file.Write(InfoUpdate(file.Tail(), file.Written(), info));
-        file.Commit();
+        PaintPdf(File.Device(), Pages, 0, count, Props, FileName);
+        File.Write(InfoUpdate(File.Tail(), File.Written(), info));
         return;
     }
-    // Contiguous runs of pages, each painted into a part of its own, then joined in order.
     std::vector<std::unique_ptr<QTemporaryFile>> partFiles(parts);
     RunParallel(parts, parts, [&](int k) {
         const int first = int(qint64(count) * k / parts);
@@ -194,7 +190,7 @@ void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollected
         if (!part->open()) {
             throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, part->errorString()));
         }
-        PaintPdf(part.get(), Pages, first, last - first, props, FileName);
+        PaintPdf(part.get(), Pages, first, last - first, Props, FileName);
         if (!part->flush()) {
             throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, part->errorString()));
         }
@@ -204,7 +200,93 @@ void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollected
     for (const auto& part : partFiles) {
         names.append(part->fileName());
     }
-    JoinPdfParts(names, info, file);
+    JoinPdfParts(names, info, File);
+}
+
+// Restores the thread's output file set when the stage written outside it is done.
+struct TOutsideFileSet {
+    TOutputFileSet* Outer = TOutputFileSet::SetCurrent(nullptr);
+    ~TOutsideFileSet() { TOutputFileSet::SetCurrent(Outer); }
+};
+}   // namespace
+
+TPdfFinishOptions TBxrExportToPDF::FinishOptions() const
+{
+    TPdfFinishOptions o;
+    o.PdfA = m_pdfA.trimmed().toLower();
+    for (const QString& a : m_attachments) {
+        // "FILE:Relationship": the relationship is the text after the last colon when it is a word
+        const int colon = a.lastIndexOf(QLatin1Char(':'));
+        TPdfAttachment at;
+        if (colon > 0 && !a.mid(colon + 1).contains(QLatin1Char('/'))) {
+            at.FileName = a.left(colon);
+            at.Relationship = a.mid(colon + 1);
+        } else {
+            at.FileName = a;
+        }
+        o.Attachments.append(at);
+    }
+    o.UserPassword = m_userPassword.toUtf8();
+    o.OwnerPassword = m_ownerPassword.toUtf8();
+    if (!m_permissions.trimmed().isEmpty()) {
+        o.SetPermissions(m_permissions);
+    }
+    o.SignKeyFile = m_signKeyFile;
+    o.SignPassword = m_signPassword.toUtf8();
+    o.SignerName = m_signerName;
+    o.SignReason = m_signReason;
+    o.SignLocation = m_signLocation;
+    o.SignContact = m_signContact;
+    o.SignVisible = m_signVisible || !m_signBox.trimmed().isEmpty();
+    if (!m_signBox.trimmed().isEmpty()) {
+        const QStringList v = m_signBox.split(QLatin1Char(','));
+        QList<double> mm;
+        for (const QString& n : v) {
+            bool ok = false;
+            mm.append(n.trimmed().toDouble(&ok));
+            if (!ok) {
+                mm.clear();
+                break;
+            }
+        }
+        if (mm.size() != 4 || mm[0] < 0 || mm[1] < 0 || mm[2] <= 0 || mm[3] <= 0) {
+            throw EInOutError(
+                QStringLiteral("The signature box \"%1\" is not X,Y,WIDTH,HEIGHT in millimetres").arg(m_signBox));
+        }
+        o.SignBox = QRectF(mm[0], mm[1], mm[2], mm[3]);
+    }
+    return o;
+}
+
+void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
+{
+    if (Pages.isEmpty()) {
+        throw EInOutError(QStringLiteral("Cannot write \"%1\": a PDF needs at least one page").arg(FileName));
+    }
+    TBxProperty none;
+    const TBxProperty* props = Component ? Component->BxProperty() : &none;
+    const TPdfFinishOptions finish = FinishOptions();
+    if (!finish.Any()) {
+        TOutputFile file(FileName);
+        WriteDocument(file, Pages, props, Jobs, FileName);
+        file.Commit();
+        return;
+    }
+    finish.Validate();   // before any page is painted
+    // The document is written whole first, then rewritten with what finishing adds.
+    QTemporaryDir stageDir(QDir(QDir::tempPath()).filePath(QStringLiteral("bxr-pdf.XXXXXX")));
+    if (!stageDir.isValid()) {
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, stageDir.errorString()));
+    }
+    const QString stage = stageDir.filePath(QStringLiteral("document.pdf"));
+    {
+        const TOutsideFileSet outside;
+        TOutputFile staged(stage);
+        WriteDocument(staged, Pages, props, Jobs, FileName);
+        staged.Commit();
+    }
+    TOutputFile file(FileName);
+    FinishPdf(stage, finish, file);
     file.Commit();
 }
 

@@ -15,7 +15,8 @@ namespace Bxr {
 
 // Collects the texts of the exported pages, with the element values the report recorded
 // beside them (platform/graphics/CellComment.h), page by page into a scratch file; SaveToFile
-// hands their grid to WriteCells, which reads it a page at a time.
+// hands their grid to WriteCells, which reads it a page at a time. The cells of a table
+// printout keep the table's own rows and columns (ExportGrid.h).
 class BXR_EXPORT TBxrExportCells : public TBxrExport {
     Q_OBJECT
 public:
@@ -37,8 +38,7 @@ protected:
     virtual void WriteCells(const QString& FileName, const TExportGrid& Grid) = 0;
 
 private:
-    struct State;
-    std::unique_ptr<State> m_state;
+    std::unique_ptr<TGridCollector> m_collector;
     TGridSpool m_spool;
 };
 
@@ -93,7 +93,9 @@ private:
 
 // One self-contained HTML file (or one per page with separate files): pages one below another
 // at their paper size, texts as positioned, selectable text in the page's fonts, shapes and
-// images as inline SVG under them; prints one page to a sheet.
+// images as inline SVG under them; prints one page to a sheet. The pages of a table printout
+// become one HTML table instead: its header lines, the column titles, a row per record and
+// total, its footer lines, in the cells' fonts; the bars' columns side by side.
 class BXR_EXPORT TBxrExportToHTML : public TBxrExport {
     Q_OBJECT
 public:
@@ -109,7 +111,12 @@ public:
 private:
     struct PageState;
     void FinishPage();
+    QByteArray TableMarkup(quint32 Table, const TExportGrid& Grid) const;
     std::unique_ptr<PageState> m_page;
+    // The texts of the table printouts' pages, and where in the pages each table goes.
+    std::unique_ptr<TGridCollector> m_cells;
+    TGridSpool m_tables;
+    QList<QPair<qint64, quint32>> m_tableAt;
     // The finished pages' markup waits in a scratch file until the file is written.
     std::unique_ptr<TSpillFile> m_pages;
     int m_pageCount = 0;

@@ -3,6 +3,7 @@
 #include "output/OutputFile.h"
 #include "platform/core/SpillFile.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CellComment.h"
 #include "platform/graphics/Metafile.h"
 
 #include <QDir>
@@ -37,6 +38,11 @@ void TBxrExportToText::EndExport()
 void TBxrExportToText::ResetText()
 {
     m_pending.clear();
+    m_cell.reset();
+    m_cellLines = 0;
+    m_pageFloor = 0;
+    m_barFloors.clear();
+    m_bar = 0;
     m_spill.reset();
     m_closed.clear();
     m_keptBytes = 0;
@@ -68,6 +74,8 @@ static int GridIndex(double v, double cells)
 void TBxrExportToText::NewPage(int Page, int Bar)
 {
     FlushPage();
+    m_cell.reset();
+    m_bar = Bar;
     if (!Lines || Page == 0 || Bar != 0) {
         return;
     }
@@ -75,6 +83,9 @@ void TBxrExportToText::NewPage(int Page, int Bar)
     if (FirstLine + Lines->size() >= 2 && !Lines->isEmpty()) {
         Lines->last().append(QChar(12));
     }
+    // The rows of a table printout go below what the pages before hold.
+    m_pageFloor = FirstLine + int(Lines->size());
+    m_barFloors.clear();
     // The offset is still the previous page's: what lies above it is complete, unless a later
     // page draws more than a page above itself.
     const int pageTop = GridIndex((OffsetY - 1) / LineHeight, Height / LineHeight);
@@ -110,7 +121,18 @@ void TBxrExportToText::CloseLines(int Count)
 
 void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int)
 {
-    if (!Lines || !Record.IsText()) {
+    if (!Lines) {
+        return;
+    }
+    if (Record.Type() == EMR_GDICOMMENT) {
+        TCellComment note;
+        if (TCellComment::Decode(Record, note)) {
+            m_cell = note.InTable() ? std::make_unique<TCellComment>(std::move(note)) : nullptr;
+            m_cellLines = 0;
+        }
+        return;
+    }
+    if (!Record.IsText()) {
         return;
     }
     TMetafileText text;
@@ -158,8 +180,34 @@ void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMet
     const bool rotated = font.Escapement != 0 && shown.Right >= shown.Left;
     const double top = (rotated ? double(shown.Top) : double(text.Reference.y())) - 1;
     const double left = (rotated ? double(shown.Left) : x) - 1;
-    m_pending.append({OffsetY + top, GridIndex((OffsetY + top) / LineHeight, Height / LineHeight),
-                      GridIndex((OffsetX + left) / CharWidth, Width / CharWidth), s});
+    TPendingText pending{OffsetY + top, GridIndex((OffsetY + top) / LineHeight, Height / LineHeight),
+                         GridIndex((OffsetX + left) / CharWidth, Width / CharWidth), s};
+    constexpr int tol = 3;   // pixels: the text belongs to the cell whose box it starts in
+    const TCellComment* cell = m_cell.get();
+    if (cell && text.Reference.x() >= cell->Box.Left - tol && text.Reference.x() <= cell->Box.Right + tol &&
+        text.Reference.y() >= cell->Box.Top - tol && text.Reference.y() <= cell->Box.Bottom + tol) {
+        pending.Unit = (qint64(cell->Part) << 32) | quint32(cell->Row);
+        pending.Line = m_cellLines++;
+        const bool column = cell->Column >= 0 &&
+            (cell->Part == TCellComment::cpTitle || cell->Part == TCellComment::cpBody ||
+             cell->Part == TCellComment::cpTotal);
+        if (column && font.Escapement == 0) {
+            // The cell's characters stay in its column, one blank before the next: aligned in
+            // it as on the page, cut where longer.
+            const int from = GridIndex((OffsetX + cell->Box.Left - 1) / CharWidth, Width / CharWidth);
+            const int to = std::max(from + 1, GridIndex((OffsetX + cell->Box.Right - 1) / CharWidth, Width / CharWidth) - 1);
+            const int room = to - from;
+            QString& t = pending.Text;
+            if (t.size() > room) {
+                t.truncate(room);
+            }
+            const int spare = room - int(t.size());
+            pending.Col = cell->Align == TCellComment::caRight ? from + spare
+                : cell->Align == TCellComment::caCenter        ? from + spare / 2
+                                                               : from;
+        }
+    }
+    m_pending.append(std::move(pending));
 }
 
 // Lays the texts of one page into the lines, from top to bottom. A text lands on its own row
@@ -179,23 +227,68 @@ void TBxrExportToText::FlushPage()
         double Y;
     };
     QHash<int, QList<Span>> taken;
-    for (const TPendingText& t : m_pending) {
+    const auto span = [](const TPendingText& t) {
         const int from = std::max(t.Col, 1) - 1;
-        const int to = from + int(t.Text.size());
-        int row = std::max(t.Row, FirstLine);
-        const auto clashes = [&](int r) {
-            for (const Span& sp : taken.value(r)) {
-                if (sp.Y != t.Y && sp.From < to && from < sp.To) {
+        return qMakePair(from, from + int(t.Text.size()));
+    };
+    const auto clashes = [&](int r, const TPendingText& t, bool anyY) {
+        const auto [from, to] = span(t);
+        for (const Span& sp : taken.value(r)) {
+            if ((anyY || sp.Y != t.Y) && sp.From < to && from < sp.To) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The rows of a table printout, each its texts in order.
+    QHash<qint64, QList<int>> units;
+    for (int i = 0; i < m_pending.size(); ++i) {
+        if (m_pending[i].Unit >= 0) {
+            units[m_pending[i].Unit].append(i);
+        }
+    }
+    int& floor = m_barFloors.insert(m_bar, m_barFloors.value(m_bar, m_pageFloor)).value();
+    for (int i = 0; i < m_pending.size(); ++i) {
+        const TPendingText& t = m_pending[i];
+        if (t.Unit < 0) {
+            int row = std::max(t.Row, FirstLine);
+            while (clashes(row, t, false)) {
+                ++row;
+            }
+            const auto [from, to] = span(t);
+            taken[row].append({from, to, t.Y});
+            PlaceText(row, t.Col, t.Text);
+            continue;
+        }
+        const QList<int> unit = units.take(t.Unit);
+        if (unit.isEmpty()) {
+            continue;   // placed with its first text
+        }
+        // The row on its own lines, below the rows before it and clear of other texts; the
+        // lines of a cell one under another.
+        int base = t.Row;
+        for (int k : unit) {
+            base = std::min(base, m_pending[k].Row);
+        }
+        base = std::max({base, floor, FirstLine});
+        const auto unitClashes = [&](int at) {
+            for (int k : unit) {
+                if (clashes(at + m_pending[k].Line, m_pending[k], true)) {
                     return true;
                 }
             }
             return false;
         };
-        while (clashes(row)) {
-            ++row;
+        while (unitClashes(base)) {
+            ++base;
         }
-        taken[row].append({from, to, t.Y});
-        PlaceText(row, t.Col, t.Text);
+        for (int k : unit) {
+            const TPendingText& u = m_pending[k];
+            const auto [from, to] = span(u);
+            taken[base + u.Line].append({from, to, u.Y});
+            PlaceText(base + u.Line, u.Col, u.Text);
+            floor = std::max(floor, base + u.Line + 1);
+        }
     }
     m_pending.clear();
 }

@@ -158,9 +158,9 @@ class Formats {
 public:
     Formats(lxw_workbook* book, const QList<TGridStyle>& styles) : m_book(book), m_styles(styles) {}
 
-    lxw_format* For(int style, const QString& numberFormat)
+    lxw_format* For(int style, const QString& numberFormat, bool wrap = false)
     {
-        const QString key = QString::number(style) + QLatin1Char('|') + numberFormat;
+        const QString key = QString::number(style) + QLatin1Char(wrap ? 'w' : '|') + numberFormat;
         if (lxw_format* f = m_made.value(key)) {
             return f;
         }
@@ -187,6 +187,9 @@ public:
                              : s.Align == TCellComment::caCenter ? LXW_ALIGN_CENTER
                                                                  : LXW_ALIGN_LEFT);
         format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+        if (wrap) {
+            format_set_text_wrap(f);   // the lines of a text show as lines
+        }
         if (s.Fill != 0xFFFFFFFF) {
             format_set_pattern(f, LXW_PATTERN_SOLID);
             format_set_bg_color(f, lxw_color_t(s.Fill));
@@ -282,11 +285,15 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TExportGrid& gr
                 const lxw_col_t c = lxw_col_t(cell.Col);
                 if (!cell.Joined && t.Kind != TCellComment::ckText && std::isfinite(t.Raw)) {
                     const QString codes = t.Format >= 0 ? grid.Formats().at(t.Format) : QString();
-                    const QString numberFormat = SheetNumberFormat(codes, t.Kind, t.Raw);
+                    const QString numberFormat = t.Format < 0 && t.Picture >= 0
+                        ? SheetPictureFormat(grid.Pictures().at(t.Picture), t.Kind)
+                        : SheetNumberFormat(codes, t.Kind, t.Raw);
                     book.Check(worksheet_write_number(sheet, r, c, t.Raw, formats.For(t.Style, numberFormat)));
                 } else {
                     const QByteArray text = cell.Shown.toUtf8();
-                    book.Check(worksheet_write_string(sheet, r, c, text.constData(), formats.For(t.Style, QString())));
+                    const bool lines = cell.Shown.contains(QLatin1Char('\n'));
+                    book.Check(
+                        worksheet_write_string(sheet, r, c, text.constData(), formats.For(t.Style, QString(), lines)));
                 }
             }
             row += page.Rows;

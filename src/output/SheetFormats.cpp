@@ -138,7 +138,50 @@ QString SheetPicture(const QString& picture, const TFormatSettings& fs)
     return out;
 }
 
+// A FormatFloat picture as a number format: its digit places, separators, exponents and
+// sections as they are (they mean the same there), every other character a literal.
+QString NumberPicture(const QString& p)
+{
+    QString out, literal;
+    const auto flush = [&] {
+        out += Literal(literal);
+        literal.clear();
+    };
+    for (int i = 0; i < p.size(); ++i) {
+        const QChar c = p[i];
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int end = int(p.indexOf(c, i + 1));
+            literal += p.mid(i + 1, end < 0 ? -1 : end - i - 1);
+            i = end < 0 ? int(p.size()) : end;
+        } else if (QStringLiteral("0#.,;").contains(c)) {
+            flush();
+            out += c;
+        } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && i + 1 < p.size() &&
+                   (p[i + 1] == QLatin1Char('+') || p[i + 1] == QLatin1Char('-'))) {
+            flush();
+            out += c;
+            out += p[++i];
+        } else {
+            literal += c;
+        }
+    }
+    flush();
+    return out;
+}
+
 }   // namespace
+
+QString SheetPictureFormat(const QString& Picture, TCellComment::TKind Kind)
+{
+    if (Picture.isEmpty()) {
+        return QStringLiteral("General");
+    }
+    if (Kind == TCellComment::ckDateTime) {
+        TFormatSettings fs = DefaultFormatSettings();
+        return SheetPicture(Picture, fs);
+    }
+    return NumberPicture(Picture);
+}
 
 QString SheetNumberFormat(const QString& Codes, TCellComment::TKind Kind, double Raw)
 {

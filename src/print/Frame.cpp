@@ -1,6 +1,7 @@
 #include "print/Frame.h"
 
 #include "platform/graphics/Canvas.h"
+#include "platform/core/ClampedValues.h"
 #include "print/AssignEnums.h"
 
 namespace Bxr {
@@ -31,7 +32,8 @@ void TBxrFrame::SetStyle(TPenStyle v)
 }
 void TBxrFrame::SetWidth(int v)
 {
-    m_width = v;
+    // A line of no width or up to 10,000 pixels (2.6 m); beyond, the exports' sums overflow.
+    m_width = TClampedValueLog::Clamp(this, "Width", v, 0, 10000);
     Changed();
 }
 void TBxrFrame::SetBackColor(TColor v)

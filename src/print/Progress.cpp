@@ -6,9 +6,12 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <mutex>
 #include <unistd.h>
 
 namespace Bxr {
+
+static std::mutex factoryLock;
 
 static TBxrProgressViewFactory& viewFactory()
 {
@@ -16,11 +19,12 @@ static TBxrProgressViewFactory& viewFactory()
     return factory;
 }
 
-// The open dialog. One left open is freed with the application object, while its windows
-// can still be destroyed.
+// The open dialog, one per thread: reports preparing in worker threads each have their own
+// (silent) one. The GUI thread's, left open, is freed with the application object, while its
+// windows can still be destroyed.
 static std::unique_ptr<TBxrProgressView>& openDialog()
 {
-    static std::unique_ptr<TBxrProgressView> dialog;
+    thread_local std::unique_ptr<TBxrProgressView> dialog;
     static const bool cleanup = [] {
         qAddPostRoutine([] { openDialog().reset(); });
         return true;
@@ -31,14 +35,25 @@ static std::unique_ptr<TBxrProgressView>& openDialog()
 
 TBxrProgressViewFactory SetProgressViewFactory(TBxrProgressViewFactory Factory)
 {
+    std::lock_guard guard(factoryLock);
     std::swap(viewFactory(), Factory);
     return Factory;
 }
 
 static std::unique_ptr<TBxrProgressView> createView()
 {
-    if (viewFactory()) {
-        if (auto view = viewFactory()()) {
+    // Windows only in the GUI thread; a worker's progress shows nowhere (its errors still go
+    // to stderr), and several workers' lines would garble one terminal.
+    if (!IsGuiThread()) {
+        return std::make_unique<TBxrConsoleProgress>([](const QString&) {});
+    }
+    TBxrProgressViewFactory factory;
+    {
+        std::lock_guard guard(factoryLock);
+        factory = viewFactory();
+    }
+    if (factory) {
+        if (auto view = factory()) {
             return view;
         }
     }

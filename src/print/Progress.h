@@ -1,6 +1,7 @@
 #pragma once
-// The progress dialog of long work (preparing, printing, exporting): one at a time, modeless,
-// cancelled cooperatively (the producer polls ProgressCanceled).
+// The progress dialog of long work (preparing, printing, exporting): one at a time in each
+// thread, modeless, cancelled cooperatively (the producer polls ProgressCanceled). Only the GUI
+// thread shows one; in another thread the calls work on a silent one of that thread.
 //
 // Two presentations share this interface: the form of a widgets application (registered by
 // the print GUI module) and a line on stderr for the command line.

@@ -1,6 +1,7 @@
 #include "report/Controls.h"
 
 #include "expr/ExprParser.h"
+#include "platform/core/ClampedValues.h"
 #include "expr/TextHelpers.h"
 #include "expr/FormatCodes.h"
 #include "platform/core/SetIfChanged.h"
@@ -58,14 +59,14 @@ TBxrBand* TBxrControl::Band() const
 }
 
 // Far beyond any paper, and small enough that sums of a few positions never overflow.
-static int coordinate(int v)
+static int coordinate(const QObject* element, const char* property, int v)
 {
-    return std::clamp(v, -TBxrControl::MaxCoordinate, TBxrControl::MaxCoordinate);
+    return TClampedValueLog::Clamp(element, property, v, -TBxrControl::MaxCoordinate, TBxrControl::MaxCoordinate);
 }
 
 void TBxrControl::SetLeft(int v)
 {
-    v = coordinate(v);
+    v = coordinate(this, "Left", v);
     if (v != m_left) {
         m_left = v;
         Repaint();
@@ -73,7 +74,7 @@ void TBxrControl::SetLeft(int v)
 }
 void TBxrControl::SetTop(int v)
 {
-    v = coordinate(v);
+    v = coordinate(this, "Top", v);
     if (v != m_top) {
         m_top = v;
         Repaint();
@@ -81,7 +82,7 @@ void TBxrControl::SetTop(int v)
 }
 void TBxrControl::SetWidth(int v)
 {
-    v = coordinate(v);
+    v = coordinate(this, "Width", v);
     if (v != m_width) {
         m_width = v;
         Repaint();
@@ -89,7 +90,7 @@ void TBxrControl::SetWidth(int v)
 }
 void TBxrControl::SetHeight(int v)
 {
-    v = coordinate(v);
+    v = coordinate(this, "Height", v);
     if (v != m_height) {
         m_height = v;
         Repaint();
@@ -98,10 +99,10 @@ void TBxrControl::SetHeight(int v)
 
 void TBxrControl::SetBounds(int left, int top, int width, int height)
 {
-    m_left = coordinate(left);
-    m_top = coordinate(top);
-    m_width = coordinate(width);
-    m_height = coordinate(height);
+    m_left = coordinate(this, "Left", left);
+    m_top = coordinate(this, "Top", top);
+    m_width = coordinate(this, "Width", width);
+    m_height = coordinate(this, "Height", height);
     Repaint();
 }
 
@@ -824,7 +825,12 @@ int TBxrImage::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
     }
     bool fromField = false;
     if (!m_fileName.isEmpty()) {
-        m_picture->LoadFromFile(m_fileName);   // a missing file is the caller's error
+        try {
+            m_picture->LoadFromFile(m_fileName);   // a missing file is the caller's error
+        } catch (const EInvalidGraphic& e) {
+            throw EInvalidGraphic(
+                QStringLiteral("element '%1' (band '%2'): %3").arg(PlaceName(this), PlaceName(Band()), e.message()));
+        }
     } else if (!m_expression.isEmpty()) {
         const QByteArray blob = ReadBlobReference(Report(), DisplayName());
         fromField = true;

@@ -74,9 +74,10 @@ void TBxReport::PrepareReport()
         BeginDoc();
         for (int b = 1; b <= m_barNumber; ++b) {
             PrepareBar(b);
+            // The bar's last page ends here, before the next bar starts its values over.
+            PaintFooter(m_columnFooterPlace);
+            PaintFooter(m_pageFooterPlace);
         }
-        PaintFooter(m_columnFooterPlace);
-        PaintFooter(m_pageFooterPlace);
         EndDoc();
         ResetPrintedValues(rtEndReport, QString());
     } catch (...) {
@@ -205,7 +206,9 @@ void TBxReport::PaintBand(TBxrBand* band, int h)
         TCanvas* canvas = PageCanvas();
         canvas->SaveDC();
         canvas->IntersectClipRect(TRect(0, CurY, CurrentPage()->Width, BottomY));
+        m_cutAt = BottomY;   // elements wholly below are left out (text exports know no clipping)
         BandHeight = band->PrintBand(CurY, CurY + h, 0);
+        m_cutAt = INT_MAX;
         canvas->RestoreDC(-1);
         CurY = BottomY;
     }
@@ -265,7 +268,7 @@ Variant TBxReport::GroupValue(TBxrBand* band, const Variant& PrevValue, const Va
         v = GetCalculatedValue(&m_dataSources, band->Expression(), QString(), ctNothing, PrevValue, CurValue,
                                m_resolver, nullptr, &error);
     } catch (const EDatabaseError& e) {
-        throw EBxrExpressionError(TBxrEvaluationError{name, name, e.message()}.Text());
+        throw EBxrExpressionError(QStringLiteral("band '%1': %2").arg(name, e.message()));
     }
     if (error.isEmpty()) {
         return v;
@@ -496,6 +499,9 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
             case opBottomBand: top = Bottom - h0; break;
             case opCenterBand: top = Top + (Bottom - Top - h0) / 2; break;
             case opDesigned: top = Top + e->Top(); break;
+            }
+            if (top >= report->m_cutAt) {
+                continue;
             }
             r = TRect::Bounds(r.Left, top, r.Width(), r.Height());
             auto* shape = qobject_cast<TBxrShape*>(e);

@@ -4,6 +4,7 @@
 // the report file.
 
 #include "expr/ExprTypes.h"
+#include "platform/core/ClampedValues.h"
 #include "platform/component/Filer.h"
 #include "platform/core/BxrGlobal.h"
 #include "platform/data/DataSet.h"
@@ -13,6 +14,7 @@
 #include <QList>
 #include <QStringList>
 #include <algorithm>
+#include <climits>
 
 namespace Bxr {
 
@@ -122,6 +124,17 @@ public:
     // of the host's (among the components FillDSList looks at) with the name of a stored one
     // takes its place, as the main data set too. A failure raises EDatabaseError.
     void OpenStoredDataSets();
+    // For reports one did not write. OnlyGivenData: LoadReport drops every data set the file
+    // stores, so the report reads only the data the host gives it. DataRoot: every file the
+    // report names (its data sets' files, pictures, rich text) must lie inside this folder
+    // (after links are followed); LoadReport and Prepare raise EBxPrintError naming the first
+    // file outside. Empty: any folder.
+    bool OnlyGivenData() const { return m_onlyGivenData; }
+    void SetOnlyGivenData(bool v) { m_onlyGivenData = v; }
+    QString DataRoot() const { return m_dataRoot; }
+    void SetDataRoot(const QString& Dir) { m_dataRoot = Dir; }
+    // Raises EBxPrintError when a file the report names lies outside DataRoot.
+    void CheckDataRoot() const;
     // The components whose datasets FillDSList offers when the report is not being designed
     // (the host's forms and data modules); defaults to the report's owner.
     static QList<TComponent*>& ApplicationComponents();
@@ -165,6 +178,9 @@ public:
     // The name the file gave one of the report's own references ("DataSet") that did not
     // resolve; empty when it resolved or was not stored.
     QString UnresolvedName(const QString& property) const;
+    // The values the last LoadReport found out of range and kept at the nearest one that can be
+    // drawn (font heights, frame widths, positions), for `bxr check` to list.
+    const QList<TClampedValue>& ClampedValues() const { return m_clamped; }
 
     // ---- streaming --------------------------------------------------------------------------
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
@@ -224,6 +240,8 @@ private:
     bool m_bodyEmpty = false;
     // The next NewPage starts a page, not the next column.
     bool m_wholePage = false;
+    // While a band taller than the page is painted: the page's end, below which it is cut.
+    int m_cutAt = INT_MAX;
     TFooterPlace m_pageFooterPlace;
     TFooterPlace m_columnFooterPlace;
     // Whether the record the walk is on is folded into the values of the body bands, of the
@@ -245,6 +263,9 @@ private:
     QList<TBxrEvaluationError> m_evaluationErrors;
     bool m_layoutCounterAsked = false;
     TUnresolvedReferences m_unresolved;
+    QList<TClampedValue> m_clamped;
+    bool m_onlyGivenData = false;
+    QString m_dataRoot;
 };
 
 }   // namespace Bxr

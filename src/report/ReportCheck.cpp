@@ -7,6 +7,12 @@
 #include "report/BarCode.h"
 #include "report/Controls.h"
 #include "report/Report.h"
+#include "report/RichText.h"
+#include "platform/graphics/Graphics.h"
+#include "print/Frame.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QSet>
 
@@ -66,8 +72,10 @@ public:
                 }
                 if (auto* b = qobject_cast<TBxBarCode*>(element)) CheckBarCode(band, b);
                 CheckPlacement(band, element);
+                CheckNamedFile(band, element);
             }
         }
+        CheckClampedValues();
         CheckOverlaps(bands);
         CheckDataSetsUsed();
         return m_problems;
@@ -133,6 +141,58 @@ private:
         }
         if (!failure.isEmpty() && unknown.isEmpty())
             Add(true, band, element, QStringLiteral("'%1': %2").arg(text, failure));
+    }
+
+    // A picture or rich-text file that preparing cannot read fails the run; one named by an
+    // absolute path or through "../" reads outside the report's folder (a report from someone
+    // else may point at any file of the machine).
+    void CheckNamedFile(const TBxrBand* band, const TBxrControl* element)
+    {
+        QString file;
+        QString kind;
+        if (const auto* image = qobject_cast<const TBxrImage*>(element)) {
+            file = image->FileName();
+            kind = QStringLiteral("picture");
+        } else if (const auto* rich = qobject_cast<const TBxRichText*>(element)) {
+            file = rich->FileName();
+            kind = QStringLiteral("rich text");
+        }
+        if (file.isEmpty()) return;
+        const QFileInfo info(file);
+        if (!info.exists())
+            Add(true, band, element, QStringLiteral("the %1 file '%2' does not exist").arg(kind, file));
+        else if (!info.isFile())
+            Add(true, band, element, QStringLiteral("the %1 file '%2' is not a regular file").arg(kind, file));
+        WarnOfOutsidePath(band, element, kind + QStringLiteral(" file"), file);
+    }
+
+    void WarnOfOutsidePath(const TBxrBand* band, const TBxrControl* element, const QString& what, const QString& file)
+    {
+        if (QDir::isAbsolutePath(file))
+            Add(false, band, element, QStringLiteral("the %1 '%2' is an absolute path").arg(what, file));
+        else if (QDir::fromNativeSeparators(file).split(QLatin1Char('/')).contains(QStringLiteral("..")))
+            Add(false, band, element, QStringLiteral("the %1 '%2' reaches outside the report's folder").arg(what, file));
+    }
+
+    // Values the file held that cannot be drawn, kept at the nearest that can (when it was read).
+    void CheckClampedValues()
+    {
+        for (const TClampedValue& v : m_report->ClampedValues()) {
+            const QObject* holder = v.Object.data();
+            if (!holder) continue;
+            QString property = v.Property;
+            if (qobject_cast<const TFont*>(holder)) property = QStringLiteral("Font.") + property;
+            if (qobject_cast<const TBxrFrame*>(holder)) property = QStringLiteral("Frame.") + property;
+            const TBxrControl* element = nullptr;
+            const TBxrBand* band = nullptr;
+            for (const QObject* o = holder; o && !band; o = o->parent()) {
+                if (!element) element = qobject_cast<const TBxrControl*>(o);
+                band = qobject_cast<const TBxrBand*>(o);
+            }
+            if (element && !band) band = element->Band();
+            Add(false, band, element,
+                QStringLiteral("%1 = %2 cannot be drawn; it is taken as %3").arg(property).arg(v.Given).arg(v.Kept));
+        }
     }
 
     // What can be known before the data is read: a field reference that names nothing, a fixed

@@ -47,7 +47,12 @@ void TBxRichText::LoadContent()
     m_document->SetAlignment(qtAlignment(Alignment()));
     m_document->SetDefaultFont(Font());
     if (!m_fileName.isEmpty()) {
-        m_document->LoadFromFile(m_fileName);
+        try {
+            m_document->LoadFromFile(m_fileName);
+        } catch (const ERichTextError& e) {
+            throw ERichTextError(
+                QStringLiteral("element '%1' (band '%2'): %3").arg(PlaceName(this), PlaceName(Band()), e.message()));
+        }
         return;
     }
     m_document->Clear();

@@ -74,6 +74,14 @@ foreach(passes "" "--two-pass")
     "1 10 10" "10 100 100" "19 190 190")
 endforeach()
 
+# Each bar ends its last page with its own values (the next bar starts them over).
+file(READ ${pages}/totals.txt text)
+string(REPLACE "TwoPass = False" "TwoPass = False\n  BarNumber = 2" text "${text}")
+file(WRITE ${work}/bars.txt "${text}")
+run(0 render ${work}/bars.txt -o ${work}/bars.out.txt --data ${rows})
+expect_lines(${work}/bars.out.txt "count"
+  "count 9 sum 450 page 1 of 3" "count 18 sum 1260 page 2 of 3" "count 23 sum 1050 page 3 of 3")
+
 # ---- column footers: the column's count and the count so far, at the end of each column ----
 # A summary asking for a new page gets one, not the next column.
 run(0 render ${pages}/columns.txt -o ${work}/columns.txt --data ${rows})
@@ -99,13 +107,19 @@ run(0 render ${work}/less-than.txt -o ${work}/less-than.out.txt --data ${rows})
 expect_pages(${work}/less-than.out.txt ${by_group})
 
 # A detail band taller than a page starts on the first page and is cut at its end, one record
-# a page, with one warning; the footers stay in their place.
+# a page, with one warning; the footers stay in their place, what lies below the end is gone.
 file(READ ${pages}/totals.txt text)
-string(REPLACE "Height = 18\n    BandType = btDetail" "Height = 400\n    BandType = btDetail" text "${text}")
+string(REPLACE "Height = 18\n    BandType = btDetail"
+  "Height = 400\n    BandType = btDetail\n    object TBxrLabel\n      Top = 172\n      Height = 18\n      DisplayName = 'below'\n    end"
+  text "${text}")
 file(WRITE ${work}/tall.txt "${text}")
 run(0 render ${work}/tall.txt -o ${work}/tall.out.txt --data ${rows})
 if(NOT err STREQUAL "warning: band 'Detail': taller than the room a page has for it; cut off at the page's end\n")
   message(FATAL_ERROR "expected one warning naming the band, got:\n${err}")
+endif()
+file(READ ${work}/tall.out.txt text)
+if(text MATCHES "below")
+  message(FATAL_ERROR "an element below the page's end was printed:\n${text}")
 endif()
 pages_of(${work}/tall.out.txt got)
 list(LENGTH got count)

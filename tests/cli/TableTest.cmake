@@ -52,6 +52,17 @@ run(0 table csv:${work}/people.csv -o ${work}/people.txt --lang de --footer "%A%
 file(READ ${work}/people.txt text)
 expect_in("${text}" "Ёлкина Анна" "Seite 1 von 1")
 
+# ---- a total row only where a column asks for one, one total to a column ------------------
+run(0 table csv:${work}/people.csv -o ${work}/people.csv.csv --locale en_US)
+file(READ ${work}/people.csv.csv text)
+if(text MATCHES "Total")
+  message(FATAL_ERROR "a total row without a total asked for:\n${text}")
+endif()
+run(0 table csv:${work}/people.csv -o ${work}/totals.csv --count name --max amount --locale en_US)
+file(READ ${work}/totals.csv text)
+expect_in("${text}" "\nTotal: 3,,12[.]5")
+run(2 table csv:${work}/people.csv -o ${work}/x.pdf --sum amount --avg amount)
+
 # ---- page counts in the footer are final ones --------------------------------------------
 set(many "n,word\n")
 foreach(i RANGE 1 150)
@@ -80,6 +91,7 @@ run(1 text ${work}/nosuch.txt -o ${work}/x.pdf)
 run(2 table csv:${work}/people.csv)
 run(2 table csv:${work}/people.csv -o ${work}/x.pdf --paper Napkin)
 run(2 table csv:${work}/people.csv -o ${work}/x.pdf --group city)
+run(2 table csv:${work}/people.csv -o ${work}/x.pdf --count)
 run(1 table csv:${work}/missing.csv -o ${work}/x.pdf)
 run(1 table csv:${work}/people.csv -o ${work}/x.pdf --sum nosuchfield)
 if(EXISTS ${work}/x.pdf)

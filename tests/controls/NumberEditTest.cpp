@@ -74,6 +74,20 @@ TEST_F(NumberEditTest, ClipboardShortcutsAreRefusedAsControlCharacters)
     EXPECT_EQ(edit->text(), "1");
 }
 
+TEST_F(NumberEditTest, SelectAllCopyAndUndoWorkAsInAnyEdit)
+{
+    edit->setText("1234");
+    edit->setCursorPosition(2);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit->selectedText(), "1234");
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "1234");
+    Type("7");
+    EXPECT_EQ(edit->text(), "7");
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "1234");
+}
+
 TEST_F(NumberEditTest, ValueReadsZeroForNoNumberAndWritesTheGeneralForm)
 {
     edit->setText("abc");
@@ -100,13 +114,25 @@ TEST_F(NumberEditTest, LeavingWithAValueOutOfRangeShowsTheErrorAndKeepsTheFocus)
     other->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors[0], "Value 0.00 out of range 1.00..10.00");
+    EXPECT_EQ(errors[0], "0 is out of range: enter a number from 1 to 10");
     EXPECT_TRUE(edit->hasFocus());
+
+    // in the language of the window it sits in
+    form.setProperty("bxrLanguageShift", 3);
+    edit->setText("11");
+    other->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_EQ(errors[1], "11 liegt außerhalb des Bereichs: Geben Sie eine Zahl von 1 bis 10 ein");
+    form.setProperty("bxrLanguageShift", QVariant());
+    edit->setFocus();
+    QApplication::processEvents();
+    errors.clear();
 
     edit->setText("5");
     other->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.size(), 0);
     EXPECT_TRUE(other->hasFocus());
 }
 

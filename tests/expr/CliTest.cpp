@@ -3,6 +3,8 @@
 #include "ToolRun.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -44,6 +46,32 @@ TEST_F(CliTest, EvalWarnsOnceAboutAFailure)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "66.6666666666667\n11.1111111111111\n\n");
     EXPECT_EQ(r.err, "warning: Division by zero\n");
+}
+
+// Whole numbers beyond 32 bits add and compare, from a CSV file and an SQLite column alike.
+TEST_F(CliTest, WholeNumbersBeyond32BitsWorkFromCsvAndSql)
+{
+    QTemporaryDir dir;
+    QFile csv(dir.filePath(QStringLiteral("n.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("v\n3000000000\n-5000000000\n");
+    csv.close();
+    const QString db = dir.filePath(QStringLiteral("n.db"));
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("big"));
+        c.setDatabaseName(db);
+        ASSERT_TRUE(c.open());
+        QSqlQuery q(c);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE t (v BIGINT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO t VALUES (3000000000), (-5000000000)")));
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("big"));
+    for (const QString& source : {QStringLiteral("N=csv:") + csv.fileName(), QStringLiteral("N=sqlite:") + db + "?table=t"}) {
+        EXPECT_EQ(Bxr({"eval", "N.v + 1", "--data", source}).out, "3000000001\n-4999999999\n") << source.toStdString();
+        EXPECT_EQ(Bxr({"eval", "N.v > 2999999999", "--data", source}).out, "True\nFalse\n");
+        EXPECT_EQ(Bxr({"eval", "N.v * 3", "--data", source}).out, "9000000000\n-15000000000\n");
+    }
 }
 
 TEST_F(CliTest, ErrorsGiveTheirStatus)

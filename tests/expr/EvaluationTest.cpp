@@ -34,6 +34,12 @@ TEST_F(EvaluationTest, OperatorsAndFunctions)
         {"5-3", "2"},
         {"5+-3", "2"},
         {"2-(-3)", "5"},
+        {"-Qty", "-3"},   // a sign before a name or a parenthesis
+        {"-Qty * 2", "-6"},
+        {"-(Qty + 1)", "-4"},
+        {"Price * -Qty", "-7.5"},
+        {"- -3", "3"},
+        {"-Big", "-3000000000"},
         {"1.5E+3 + 0", "1500"},   // ... except in an exponent
         {"1.5e-1*10", "1.5"},
         {"2E3+1", "2001"},
@@ -51,6 +57,8 @@ TEST_F(EvaluationTest, OperatorsAndFunctions)
         {"'Page ' + STR(Qty) + ' of ' + STR(Qty * 9)", "Page 3 of 27"},
         {"FORMAT(1234.5, '@N @ND2 @NT, ')", "1,234.50"},
         {"FORMAT(Name, '@C @U ')", "SMITH"},
+        {"FORMAT(Born, '@D @DO4 @DD1 @DM1 @DY1 @DR- ')", "2024-01-05"},
+        {"FORMAT(Empty, '@N @ND2 ')", ""},
         {"'Total: ' + FORMAT(Qty * Price, '@N @ND2 ')", "Total: 7.50"},
         {"Price * 2.5", "6.25"},
         {"Name + 'son'", "Smithson"},

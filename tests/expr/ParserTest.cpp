@@ -15,6 +15,8 @@ TEST_F(ParserTest, EveryErrorHasItsExactText)
 {
     const ErrorCase cases[] = {
         {"Qty +", "Expression expected but nothing found"},
+        {"-", "Expression expected but nothing found"},
+        {"-Name", "Type mismatch in expression"},
         {"Qty * )", "Expression expected but ')' found"},
         {"Qty = 1 = 2", "Expression incorrectly terminated"},
         {"Qty 5", "Expression incorrectly terminated"},

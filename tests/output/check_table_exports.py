@@ -216,6 +216,44 @@ def check_html(s, shot_dir):
               f"text lines start at the same heights within 3 pixels:\n html {a}\n pdf  {b}")
 
 
+def check_quick_table(s, args):
+    """`bxr table` over the sample customers, as a new user runs it: one column per field, a
+    typed cell per value, no total row, and LibreOffice shows the sheet as our CSV."""
+    db = os.path.join(args.build, "examples", "data", "sales.db")
+    source = f"sqlite:{db}?sql=SELECT id, name, credit_limit, customer_since, notes FROM customers"
+    out = {}
+    for ext in ("xlsx", "csv"):
+        out[ext] = os.path.join(s.work, f"q.{ext}")
+        run(s.bxr, "table", source, "-o", out[ext], "--format", ext, "--autofit", "--locale", "en_US")
+    ours = read_csv(out["csv"])
+    check(ours[0] == ["id", "name", "credit_limit", "customer_since", "notes"], f"q.csv: the titles: {ours[0]}")
+    check(len(ours) == 13 and all(len(r) == 5 for r in ours), f"q.csv: a line per customer, five fields: {ours}")
+    check(ours[-1][:3] == ["12", "Loire Jardinage", "$25,000.00"], f"q.csv: no total row: {ours[-1]}")
+    key = [r for r in ours if r[0] == "9"]
+    check(key and key[0][4] == "Key account.\nQuarterly review with sales.", f"q.csv: the note in one field: {key}")
+    try:
+        import openpyxl
+    except ImportError:
+        check(False, "python3-openpyxl is not installed")
+        return
+    sheet = openpyxl.load_workbook(out["xlsx"]).active
+    rows = list(sheet.iter_rows())
+    check(len(rows) == 13, f"q.xlsx: 13 rows, not {len(rows)}")
+    first = rows[1]
+    check([c.data_type for c in first[:4]] == ["n", "s", "n", "d"], f"q.xlsx: typed cells {[c.data_type for c in first]}")
+    check(first[2].value == 10000 and "#,##0.00" in first[2].number_format,
+          f"q.xlsx: the credit limit as currency: {first[2].value} {first[2].number_format}")
+    soffice = shutil.which("soffice")
+    if not check(soffice is not None, "LibreOffice (soffice) is not installed"):
+        return
+    profile = tempfile.mkdtemp(prefix="lo-profile-", dir=s.work)
+    outdir = os.path.join(s.work, "lo-q")
+    run(soffice, f"-env:UserInstallation=file://{profile}", "--headless", "--convert-to",
+        "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true", "--outdir", outdir, out["xlsx"], timeout=300)
+    theirs = read_csv(os.path.join(outdir, "q.csv"))
+    check(theirs == ours, f"LibreOffice shows q.xlsx as q.csv:\n{theirs}\n{ours}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bxr", required=True)
@@ -229,6 +267,7 @@ def main():
     shown = check_csv(s)
     check_xlsx(s, shown)
     check_html(s, work)
+    check_quick_table(s, args)
     for f in failures:
         print("FAILED:", f)
     return 1 if failures else 0

@@ -3,6 +3,7 @@
 //
 //     preview_screenshots OUT LANG REPORT DATA      DATA as NAME=SOURCE
 #include "ScreenshotUtil.h"
+#include "output/gui/PdfOptionsDialog.h"
 #include "output/gui/PrintExportDialog.h"
 #include "output/gui/PageView.h"
 #include "output/gui/Preview.h"
@@ -12,7 +13,10 @@
 #include "report/Report.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -55,8 +59,25 @@ int main(int argc, char** argv)
 
         TfrmPrintSetup::SetShownHook([&](TfrmPrintSetup* d) {
             Settle();
-            Save(d,
-                 QStringLiteral("%1/setup-%2-%3.png").arg(out, d->pnlPrinter->isHidden() ? "export" : "print", lang));
+            const bool exporting = d->pnlPrinter->isHidden();
+            if (exporting) {
+                // the PDF export, and its options with encryption and a signature chosen
+                d->cbExportType->setCurrentIndex(d->cbExportType->findData(QStringLiteral("TBxrExportToPDF")));
+                Settle();
+                TfrmPdfOptions options(report->GetLanguageShift(), d);
+                options.gbEncryption->setChecked(true);
+                options.edUserPassword->setText(QStringLiteral("secret"));
+                options.gbSignature->setChecked(true);
+                options.edKeyFile->setText(QStringLiteral("/home/anna/keys/anna.p12"));
+                options.edKeyPassword->setText(QStringLiteral("secret"));
+                options.edReason->setText(QStringLiteral("Invoice approved"));
+                options.cbVisible->setChecked(true);
+                options.show();
+                Settle();
+                Save(&options, QStringLiteral("%1/pdf-options-%2.png").arg(out, lang));
+                options.close();
+            }
+            Save(d, QStringLiteral("%1/setup-%2-%3.png").arg(out, exporting ? "export" : "print", lang));
             d->reject();
         });
         TfrmBxPreview::SetShownHook([&](TfrmBxPreview* f) {

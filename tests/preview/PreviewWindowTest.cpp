@@ -4,12 +4,18 @@
 
 #include "controls/NumberEdit.h"
 #include "output/gui/PageView.h"
+#include "output/gui/PrintExportDialog.h"
+#include "platform/printer/Printer.h"
 #include "output/gui/OutputHooks.h"
 #include "output/gui/Preview.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -100,9 +106,12 @@ TEST_F(PreviewWindowTest, PageButtonsGoByTheirTags)
     EXPECT_EQ(f->BxrPreview->PageNumber(), 2);
 }
 
+// A page number beyond the document is ignored without a message (no "out of range" in the
+// page and bar fields): the field shows the page shown again.
 TEST_F(PreviewWindowTest, EnteredPageNumbersOutsideTheDocumentAreIgnored)
 {
-    TBxNumberEdit::SetErrorProc([](TBxNumberEdit*, const QString&) {});
+    QStringList errors;
+    TBxNumberEdit::SetErrorProc([&](TBxNumberEdit*, const QString& m) { errors << m; });
     TPreviewDoc doc(5, 1);
     auto f = Open(doc);
     f->edNumPage->setText("3");
@@ -111,8 +120,15 @@ TEST_F(PreviewWindowTest, EnteredPageNumbersOutsideTheDocumentAreIgnored)
     f->edNumPage->setText("9");
     emit f->edNumPage->EnterPressed();
     EXPECT_EQ(f->BxrPreview->PageNumber(), 3);
-    EXPECT_EQ(f->edNumPage->text(), "9");   // kept until the next page change
-    EXPECT_EQ(f->edNumPage->MaxValue(), 5);
+    EXPECT_EQ(f->edNumPage->text(), "3");
+    // typed, then left for another control
+    f->edNumPage->setFocus();
+    f->edNumPage->setText("99");
+    f->cbScale->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->BxrPreview->PageNumber(), 3);
+    EXPECT_EQ(f->edNumPage->text(), "3");
+    EXPECT_EQ(errors, QStringList());
     TBxNumberEdit::SetErrorProc({});
 }
 
@@ -238,6 +254,65 @@ TEST_F(PreviewWindowTest, OwnDialogsStartTheViewAfreshSwitchingApplicationsDoesN
     QTest::keyClick(f->BxrPreview, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(printed, 2);
     EXPECT_EQ(v->PageNumber(), 1);
+}
+
+// The reader cancels the print or export dialog: nothing happened, so the page and zoom stay.
+TEST_F(PreviewWindowTest, CancellingItsPrintOrExportDialogKeepsThePageAndZoom)
+{
+    TPreviewDoc doc(5, 1);
+    auto f = Open(doc);
+    TBxrPreview* v = f->BxrPreview;
+    int asked = 0;
+    TfrmPrintSetup::SetShownHook([&](TfrmPrintSetup* d) {
+        ++asked;
+        d->btnCancel->click();
+    });
+    for (QToolButton* b : {f->btnPrint, f->btnSaveToFile}) {
+        v->SetPageNumber(3);
+        v->SetZoom(200);
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(v->PageNumber(), 3) << b->objectName().toStdString();
+        EXPECT_EQ(v->Zoom(), 200) << b->objectName().toStdString();
+    }
+    TfrmPrintSetup::SetShownHook({});
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(PreviewWindowTest, TheTitleWithoutAReportTitleIsThePreviewsAlone)
+{
+    TPreviewDoc doc(1, 1);
+    auto f = Open(doc);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Report preview mode"));
+}
+
+// Printing to the "PDF file" printer writes a file the reader did not name: the window says where.
+TEST_F(PreviewWindowTest, PrintingToThePdfFilePrinterSaysWhichFileItWrote)
+{
+    QTemporaryDir dir;
+    const QString saved = TPrinter::PdfFileName();
+    const QString file = dir.filePath(QStringLiteral("printed.pdf"));
+    TPrinter::SetPdfFileName(file);
+    TPreviewDoc doc(2, 1);
+    auto f = Open(doc);
+    TfrmPrintSetup::SetShownHook([](TfrmPrintSetup* d) {
+        d->cbPrinterName->setCurrentIndex(d->cbPrinterName->findText(TPrinter::PdfPrinterName()));
+        d->btnOk->click();
+    });
+    QString told;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->accept();
+        }
+    });
+    poll.start(20);
+    QTest::mouseClick(f->btnPrint, Qt::LeftButton);
+    poll.stop();
+    TfrmPrintSetup::SetShownHook({});
+    TPrinter::SetPdfFileName(saved);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(told.contains(file)) << told.toStdString();
 }
 
 TEST_F(PreviewWindowTest, PreviewOpensTheWindowModalAndMaximised)

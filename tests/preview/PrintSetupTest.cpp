@@ -5,6 +5,7 @@
 #include "controls/NumberEdit.h"
 #include "output/ExportFilters.h"
 #include "output/PrintDocument.h"
+#include "output/gui/PdfOptionsDialog.h"
 #include "output/gui/PrintExportDialog.h"
 #include "output/gui/OutputHooks.h"
 #include "output/gui/Preview.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -222,6 +224,66 @@ TEST_F(PrintSetupTest, APageListThatCannotBeReadKeepsTheDialogOpen)
         EXPECT_TRUE(d.isVisible()) << list;
         EXPECT_EQ(told, "Список страниц требует больше страниц, чем можно напечатать.") << list;
     }
+}
+
+// The PDF options reach the file: chosen in their dialog from the export dialog, the document is
+// written encrypted with the permissions ticked. What the archive formats forbid cannot be ticked.
+TEST_F(PrintSetupTest, PdfOptionsChosenInTheDialogsReachTheExportedFile)
+{
+    TPreviewDoc doc(2, 1);
+    doc.Prepare();
+    QTemporaryDir dir;
+    bool buttonShownForText = true, buttonShownForPdf = false, encryptionOffForArchive = false;
+    TfrmPrintSetup::SetShownHook([&](TfrmPrintSetup* d) {
+        d->cbExportType->setCurrentIndex(IndexOfExport("TBxrExportToText"));
+        buttonShownForText = d->btnPdfOptions->isVisibleTo(d);
+        d->cbExportType->setCurrentIndex(IndexOfExport("TBxrExportToPDF"));
+        buttonShownForPdf = d->btnPdfOptions->isVisibleTo(d);
+        d->edFileName->setText(dir.filePath("locked.pdf"));
+        QTimer::singleShot(0, [&] {
+            auto* o = qobject_cast<TfrmPdfOptions*>(QApplication::activeModalWidget());
+            ASSERT_NE(o, nullptr);
+            o->cbArchive->setCurrentIndex(o->cbArchive->findData("2b"));
+            encryptionOffForArchive = !o->gbEncryption->isEnabled() && !o->edAttachments->isEnabled();
+            o->cbArchive->setCurrentIndex(0);
+            o->gbEncryption->setChecked(true);
+            o->edUserPassword->setText("pa55");
+            o->cbCopy->setChecked(false);
+            QTest::mouseClick(o->btnOk, Qt::LeftButton);
+        });
+        QTest::mouseClick(d->btnPdfOptions, Qt::LeftButton);
+        QTest::mouseClick(d->btnOk, Qt::LeftButton);
+    });
+    doc.SavePageToFile();
+    EXPECT_FALSE(buttonShownForText);
+    EXPECT_TRUE(buttonShownForPdf);
+    EXPECT_TRUE(encryptionOffForArchive);
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--show-encryption", "--password=pa55", dir.filePath("locked.pdf")});
+    ASSERT_TRUE(qpdf.waitForFinished(30000));
+    const QString shown = QString::fromUtf8(qpdf.readAllStandardOutput());
+    EXPECT_TRUE(shown.contains("R = 6")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("extract for any purpose: not allowed")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("print high resolution: allowed")) << shown.toStdString();
+}
+
+// A signature key that cannot be read is told in the options dialog, which stays open.
+TEST_F(PrintSetupTest, PdfOptionsRefuseAMissingKeyFileWhileTheyCanBeMended)
+{
+    TfrmPdfOptions o(0);
+    o.gbSignature->setChecked(true);
+    o.edKeyFile->setText("/nonexistent/key.p12");
+    QString told;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->close();
+        }
+    });
+    o.show();
+    o.accept();
+    EXPECT_TRUE(o.isVisible());
+    EXPECT_TRUE(told.contains("/nonexistent/key.p12")) << told.toStdString();
 }
 
 }   // namespace

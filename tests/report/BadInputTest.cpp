@@ -12,6 +12,7 @@
 #include "report/BarCode.h"
 #include "report/Controls.h"
 #include "report/Report.h"
+#include "report/RichText.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace Bxr;
 
@@ -322,6 +324,100 @@ TEST(BadValues, ExtremeIntegersPrepareAndExportWithoutOverflow)
         }
     }
     EXPECT_GT(prepared, 40);
+}
+
+// A picture or rich-text file that is a device or a FIFO is refused at once, never read (it
+// grew to 16 GB from /dev/zero) nor waited on; the error names the element and its band.
+TEST(BadValues, NamedFilesAreReadOnlyFromRegularFiles)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& file : {QStringLiteral("/dev/zero"), fifo, dir.path()}) {
+        for (const bool rich : {false, true}) {
+            SCOPED_TRACE(file.toStdString() + (rich ? " rich text" : " picture"));
+            TComponent owner;
+            auto* data = new TMemDataSet(&owner);
+            data->AddFieldDef(QStringLiteral("Name"), ftString, 20);
+            data->AppendRecord({Variant(QStringLiteral("Row"))});
+            data->Open();
+            auto* report = new TBxReport(&owner);
+            report->SetAnimatedStatus(false);
+            report->SetDataSet(data);
+            report->AddBand(btDetail, false);
+            TBxrBand* detail = report->GetBand(report->GetIndexBand(btDetail));
+            detail->SetDisplayName(QStringLiteral("Body"));
+            TBxrControl* element = nullptr;
+            if (rich) {
+                auto* r = detail->AddElement<TBxRichText>();
+                r->SetFileName(file);
+                element = r;
+            } else {
+                auto* i = detail->AddElement<TBxrImage>();
+                i->SetFileName(file);
+                element = i;
+            }
+            element->SetName(QStringLiteral("Logo"));
+            element->SetBounds(0, 0, 100, 20);
+            try {
+                report->Prepare();
+                ADD_FAILURE() << "no error";
+            } catch (const std::exception& e) {
+                const QString message = QString::fromUtf8(e.what());
+                EXPECT_TRUE(message.contains(QLatin1String("element 'Logo' (band 'Body')"))) << e.what();
+                EXPECT_TRUE(message.contains(QLatin1String("not a regular file")) ||
+                            message.contains(QLatin1String("it is a folder")))
+                    << e.what();
+            }
+        }
+    }
+}
+
+// Values that cannot be drawn are taken as the nearest that can when the report is read, and
+// noted for `bxr check`; every export then runs on them without overflow.
+TEST(BadValues, UndrawableFontAndFrameValuesAreClampedWhenRead)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.txt"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("object R: TBxReport\n"
+              "  object TBxrBand\n    Height = 40\n    BandType = btDetail\n"
+              "    object Big: TBxrLabel\n      Width = 100\n      Height = 18\n      DisplayName = 'x'\n"
+              "      Font.Height = -2147483648\n      Frame.Width = 2147483647\n    end\n"
+              "    object Thin: TBxrLabel\n      Top = 20\n      Width = 100\n      Height = 18\n      DisplayName = 'y'\n"
+              "      Font.Height = 2147483647\n      Frame.Width = -2147483647\n      Frame.FrameType = [ftLeft]\n    end\n"
+              "  end\nend\n");
+    out.close();
+    TComponent owner;
+    auto* data = new TMemDataSet(&owner);
+    data->AddFieldDef(QStringLiteral("Name"), ftString, 20);
+    data->AppendRecord({Variant(QStringLiteral("Row"))});
+    data->Open();
+    auto* report = new TBxReport(&owner);
+    report->LoadReport(file);
+    report->SetAnimatedStatus(false);
+    report->SetDataSet(data);
+    TBxrControl* big = nullptr;
+    TBxrControl* thin = nullptr;
+    for (TBxrBand* band : report->Bands()) {
+        for (TBxrControl* e : band->Elements()) {
+            if (e->Name() == QLatin1String("Big")) big = e;
+            if (e->Name() == QLatin1String("Thin")) thin = e;
+        }
+    }
+    ASSERT_TRUE(big && thin);
+    EXPECT_EQ(big->Font()->Height(), -16384);
+    EXPECT_EQ(big->Frame()->Width(), 10000);
+    EXPECT_EQ(thin->Font()->Height(), 16384);
+    EXPECT_EQ(thin->Frame()->Width(), 0);
+    EXPECT_EQ(report->ClampedValues().size(), 4);
+    report->Prepare();
+    for (const char* format : {"txt", "html", "csv", "xlsx", "pdf", "svg"}) {
+        EXPECT_NO_THROW(ExportTo(report, dir.filePath(QStringLiteral("out.") + QLatin1String(format)), false,
+                                 {QStringLiteral("1")}, ExportClassForExtension(QLatin1String(format))))
+            << format;
+    }
 }
 
 namespace {

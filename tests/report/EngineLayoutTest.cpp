@@ -186,3 +186,22 @@ TEST(EngineLayout, ARepeatedGroupHeaderStandsAtTheTopOfTheNewPage)
         EXPECT_EQ(all.size() - all.count(QStringLiteral("Head C1")), room / 20 * 2 * columns);
     }
 }
+
+// A framed element that does not stretch takes its height and both frame edges: a stretching
+// band holding one 16 px high with a 3 px frame advances 22 px a record, the frame inside it.
+TEST(EngineLayout, AStretchingBandMakesRoomForAFramedElementsFrame)
+{
+    SalesFixture f(SalesRows(3));
+    f.RemovePageHeaderAndFooter();
+    f.band(btDetail)->SetHeight(40);
+    f.band(btDetail)->SetStretch(true);
+    auto* e = f.add<TBxrExpression>(btDetail, "Orders.Qty", 10, 0, 60, 16);
+    e->SetStretch(false);
+    e->Frame()->SetWidth(3);
+    e->Frame()->SetFrameType(TBxrFrame::ftLeft | TBxrFrame::ftRight | TBxrFrame::ftTop | TBxrFrame::ftBottom);
+    f.report->Prepare();
+    const QList<QPair<QString, QPoint>> texts = TopDown(f.report->Pages().first());
+    ASSERT_EQ(TextsOf(texts), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(texts[1].second.y() - texts[0].second.y(), 22);
+    EXPECT_EQ(texts[2].second.y() - texts[1].second.y(), 22);
+}

@@ -93,3 +93,16 @@ TEST(PageCount, AReportWithoutACountPreparesOnce)
     EXPECT_EQ(passes, 1);
     EXPECT_EQ(f.FooterTexts().first(), "1");
 }
+
+// The preview (and the export and print started from it) shows the pages Preview prepared.
+TEST(PageCount, PreviewShowsTheDocumentsCount)
+{
+    CountFixture f;
+    f.add<TBxrSysData>(btPageFooter, "Count", 300)->SetSysData(sdPageCount);
+    QStringList shown;
+    f.report->OnPreview = [&](TComponent*) { shown = f.FooterTexts(); };
+    f.report->Preview();
+    const int pages = f.report->GetNumPages();
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(shown, QStringList(pages, QString::number(pages)));
+}

@@ -126,6 +126,16 @@ TEST(PrintedValues, ExpressionsThatDoNotParseStopTheReportWithTheirPlace)
             EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
         }
     }
+    SalesFixture f({{"A", 4}});
+    TBxrBand* group = f.report->GetBand(f.report->AddBand(btGroupHeader, true));
+    group->SetName(QStringLiteral("ByCustomer"));
+    group->SetExpression(QStringLiteral("Orders.Nosuch"));
+    try {
+        f.report->Prepare();
+        ADD_FAILURE() << "a broken group expression prepared";
+    } catch (const EBxrExpressionError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("band 'ByCustomer': Field 'Orders.Nosuch' not found"));
+    }
 }
 
 // "Page n of m" in one element, through the text of a number.

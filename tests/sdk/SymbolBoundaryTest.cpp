@@ -52,12 +52,6 @@ bool InNamespace(const QString& name)
     return inside.match(name).hasMatch();
 }
 
-// What must stay global, each for its reason.
-const QStringList kGlobalByDesign = {
-    // The PDF export's compression level: it takes the place of zlib's own for the process,
-    // and zlib's callers find it by its C name.
-    QStringLiteral("deflateInit_"),
-};
 
 struct LibraryCase {
     const char* file;
@@ -80,7 +74,7 @@ TEST(SymbolBoundary, TheSharedLibrariesExportTheirNamespaceOnly)
         ASSERT_FALSE(symbols.isEmpty());
         QStringList outside;
         for (const QString& s : symbols) {
-            if (!InNamespace(s) && !kGlobalByDesign.contains(s)) outside << s;
+            if (!InNamespace(s)) outside << s;
         }
         EXPECT_TRUE(outside.isEmpty()) << outside.size() << " symbols outside namespace Bxr, among them:\n"
                                        << outside.mid(0, 20).join('\n').toStdString();

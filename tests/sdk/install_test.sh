@@ -7,25 +7,41 @@ trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 cmake --install "$bin" --prefix "$prefix" > "$work/install.log"
 
-for f in lib/libBxr.so lib/libBxrExt.so lib/cmake/Bxr/BxrConfig.cmake lib/pkgconfig/bxr.pc \
+arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
+libdir=lib/$arch   # the multiarch folder, under any prefix
+for f in $libdir/libBxr.so $libdir/libBxrExt.so $libdir/cmake/Bxr/BxrConfig.cmake $libdir/pkgconfig/bxr.pc \
          include/bxr/report/Report.h bin/bxr share/man/man1/bxr.1 share/bxr/examples/reports/invoice.bxr \
          share/bxr/examples/data/sales.db; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
-soname=$(objdump -p "$prefix/lib/libBxr.so" | awk '/SONAME/ {print $2}')
+soname=$(objdump -p "$prefix/$libdir/libBxr.so" | awk '/SONAME/ {print $2}')
 [ "$soname" = libBxr.so.0 ] || { echo "libBxr.so has SONAME '$soname'"; exit 1; }
-# The Qt Designer plugin lies in Qt's plugin folder below the prefix, when it is built.
-if [ -f "$bin/src/designer/plugin/libbxrdesignerplugin.so" ]; then
-  ls "$prefix"/lib/*/qt6/plugins/designer/libbxrdesignerplugin.so > /dev/null \
+# One include folder: the installed headers name each other as <bxr/...>.
+if grep -rn '#[[:space:]]*include[[:space:]]*"' "$prefix/include/bxr"; then
+  echo "an installed header includes by a path that needs more than the one include folder"; exit 1
+fi
+# The Qt Designer plugin lies in Qt's plugin folder below the prefix, when it is built, and every
+# header it has uic include is installed.
+plugin_built=$bin/src/designer/plugin/libbxrdesignerplugin.so
+if [ -f "$plugin_built" ]; then
+  ls "$prefix"/$libdir/qt6/plugins/designer/libbxrdesignerplugin.so > /dev/null \
     || { echo "the designer plugin is not installed"; exit 1; }
-  [ -f "$prefix/include/bxr/designer/widgets/ComponentWidget.h" ] || { echo "the form widgets' header is not installed"; exit 1; }
+  headers=$(strings -el "$plugin_built" | grep -E '^bxr/.*\.h$' | sort -u)
+  [ -n "$headers" ] || { echo "the designer plugin names no headers"; exit 1; }
+  for h in $headers; do
+    [ -f "$prefix/include/$h" ] || { echo "the designer plugin's header $h is not installed"; exit 1; }
+  done
 fi
 # Private headers stay private.
-if [ -e "$prefix/include/bxr/platform/graphics/EmfPlayer.h" ]; then echo "a private header is installed"; exit 1; fi
+for h in platform/graphics/EmfPlayer.h designer/DesignerWindow.h expr/ExprParser.h; do
+  if [ -e "$prefix/include/bxr/$h" ]; then echo "a private header is installed: $h"; exit 1; fi
+done
 
 db=$prefix/share/bxr/examples/data/sales.db
 report=$prefix/share/bxr/examples/reports/invoice.bxr
-export LD_LIBRARY_PATH=$prefix/lib
+# No LD_LIBRARY_PATH: the host programs find the libraries of a prefix outside the system folders
+# through their run path (CMake's, or -Wl,-rpath with pkg-config as docs/host.md says).
+unset LD_LIBRARY_PATH
 
 # With CMake's package.
 cmake -S "$src/docs/examples/host" -B "$work/host-cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" > "$work/cmake.log" 2>&1 \
@@ -36,10 +52,15 @@ mkdir -p "$work/out-cmake"
 
 # With pkg-config.
 mkdir -p "$work/host-pc" "$work/out-pc"
-PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 export PKG_CONFIG_PATH
-g++ -std=c++17 -fPIC "$src/docs/examples/host/main.cpp" -o "$work/host-pc/host" $(pkg-config --cflags --libs bxr)
+g++ -std=c++17 -fPIC "$src/docs/examples/host/main.cpp" -o "$work/host-pc/host" $(pkg-config --cflags --libs bxr) \
+  -Wl,-rpath,"$(pkg-config --variable=libdir bxr)"
 "$work/host-pc/host" "$report" "$db" "$work/out-pc"
+# Every installed header compiles with that one include folder.
+(cd "$prefix/include" && find bxr -name '*.h' | sort | sed 's/.*/#include <&>/') > "$work/all-headers.cpp"
+g++ -std=c++17 -fPIC -fsyntax-only "$work/all-headers.cpp" $(pkg-config --cflags bxr) \
+  || { echo "the installed headers do not compile with pkg-config's flags alone"; exit 1; }
 
 for out in "$work/out-cmake" "$work/out-pc"; do
   [ "$(head -c 5 "$out/report.pdf")" = "%PDF-" ] || { echo "$out/report.pdf is no PDF"; exit 1; }

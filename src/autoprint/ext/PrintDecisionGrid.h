@@ -35,6 +35,8 @@ protected:
     bool VerticalLines() const override { return m_grid->Options().testFlag(cgGridLines); }
     bool HorizontalLines() const override { return m_grid->Options().testFlag(cgGridLines); }
     bool TruncateFit() const override { return true; }
+    // The summaries are numbers.
+    void DescribeCell(int Column, int Row, TCellComment& Cell) const override;
 
 private:
     QPointer<TDecisionGrid> m_grid;

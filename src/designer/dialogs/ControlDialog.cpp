@@ -199,6 +199,7 @@ TfrmLabel::TfrmLabel(TfrmTypeControl kind, int shift, QWidget* parent) : TfrmCon
     edAngle->SetIntegerOnly(true);
     edAngle->SetMinValue(0);
     edAngle->SetMaxValue(359);
+    edAngle->SetCheckOnExit(false);   // OK checks it, in the dialog's words: one message, not two
     edAngle->setMaximumWidth(60);
     lblAngle->setBuddy(edAngle);
     size->addWidget(cbStretch);

@@ -10,6 +10,7 @@
 #include "resources/TextTable.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -253,9 +254,20 @@ void TfrmEditDS::accept()
     const bool isNew = !m_dataSet;
     TDataSet* ds = m_dataSet;
     const QString database = cbDatabaseName->currentText().trimmed();
-    // A file name typed relative to the working folder is kept absolute until the report is saved.
-    const QString file =
-        database.isEmpty() || TDatabase::IsDefined(database) ? database : QFileInfo(database).absoluteFilePath();
+    // A file name typed relative means the report's folder (the data set's base) where the data
+    // set has one, else the working folder. A data set the report kept relative stays relative
+    // to that folder; others are kept absolute until the report is saved.
+    QString file = database;
+    if (!database.isEmpty() && !TDatabase::IsDefined(database)) {
+        auto* stored = qobject_cast<TStoredDataSet*>(ds);
+        const QString base = stored ? stored->BaseDirectory() : QString();
+        file = QFileInfo(ResolveFilePath(database, base)).absoluteFilePath();
+        const QString before = qobject_cast<TSqlDataSet*>(ds)   ? qobject_cast<TSqlDataSet*>(ds)->DatabaseName()
+                             : qobject_cast<TCsvDataSet*>(ds) ? qobject_cast<TCsvDataSet*>(ds)->FileName()
+                                                              : QString();
+        if (!base.isEmpty() && !before.isEmpty() && QFileInfo(before).isRelative())
+            file = QDir(base).relativeFilePath(file);
+    }
     try {
         if (ds) ds->Close();
         if (rbQuery->isChecked()) {

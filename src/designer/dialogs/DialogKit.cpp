@@ -158,9 +158,10 @@ bool AskDialogYesNo(QWidget* parent, const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
-QString ExpressionError(const TBxReport* report, const QString& expression)
+QString ExpressionError(TBxReport* report, const QString& expression)
 {
     if (expression.trimmed().isEmpty()) return QString();
+    OpenDataSources(report);
     const TDataSetList none;
     try {
         TExprParser parser(report ? &report->DataSources() : &none, expression, TFilterOptions(),
@@ -174,6 +175,7 @@ QString ExpressionError(const TBxReport* report, const QString& expression)
 void OpenDataSources(TBxReport* report)
 {
     if (!report) return;
+    report->FillDSList();
     for (TDataSet* ds : report->DataSources()) {
         if (ds->Active()) continue;
         try {

@@ -48,10 +48,11 @@ BXR_EXPORT bool AskDialogYesNo(QWidget* parent, const QString& text);
 
 // The parser's message for an expression over the report's data sets and variables; empty
 // when it parses (an empty expression parses).
-BXR_EXPORT QString ExpressionError(const TBxReport* report, const QString& expression);
+BXR_EXPORT QString ExpressionError(TBxReport* report, const QString& expression);
 
-// Opens the report's data sets that are closed, so that their fields can be listed; a data set
-// that cannot be opened stays closed.
+// The report's current data sets, as every dialog offers them: listed afresh (a data set added,
+// removed or read back by undo since shows) and opened where closed, so that their fields can be
+// listed; a data set that cannot be opened stays closed.
 BXR_EXPORT void OpenDataSources(TBxReport* report);
 
 }   // namespace Bxr

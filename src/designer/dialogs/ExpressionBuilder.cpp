@@ -39,10 +39,12 @@ const char* const fixedItems[] = {
     "30002NOT",
     "30002OR",
     "40000DAY(%d)",
+    "40000FORMAT(%n, %s)",
     "40000HOUR(%d)",
     "40000MINUTE(%d)",
     "40000MONTH(%d)",
     "40000SECOND(%d)",
+    "40000STR(%n)",
     "40000YEAR(%d)",
     "40001DATE(%d)",
     "40001DAY(%d)",
@@ -78,9 +80,7 @@ const char* const fixedItems[] = {
     "40004MAX(%n, ..., %n)",
     "40004MIN(%n, ..., %n)",
     "40004SUM(%n, ..., %n)",
-    "40005FORMAT(%a, %s)",
     "40005LOWER(%s)",
-    "40005STR(%a)",
     "40005SUBSTRING(%s, %n, %n)",
     "40005TRIM(%s)",
     "40005TRIMLEFT(%s)",
@@ -309,9 +309,10 @@ void TfrmExpBuilder::accept()
     QDialog::accept();
 }
 
-bool ExpressionBuilder(QString& Expr, int Shift, const TDataSetList& DataSets, const TBxReport* Report, QWidget* Parent)
+bool ExpressionBuilder(QString& Expr, int Shift, const TDataSetList& DataSets, TBxReport* Report, QWidget* Parent)
 {
-    TfrmExpBuilder dlg(Shift, DataSets, Report, Parent);
+    if (Report) OpenDataSources(Report);
+    TfrmExpBuilder dlg(Shift, Report ? Report->DataSources() : DataSets, Report, Parent);
     dlg.SetExpression(Expr);
     if (dlg.exec() != QDialog::Accepted) return false;
     Expr = dlg.Expression();

@@ -65,7 +65,8 @@ private:
 };
 
 // Shows the builder on Expr; true on OK with Expr replaced, false on Cancel (Expr untouched).
+// With a report it offers the report's current data sets; DataSets serve without one.
 BXR_EXPORT bool ExpressionBuilder(QString& Expr, int Shift, const TDataSetList& DataSets,
-                                  const TBxReport* Report = nullptr, QWidget* Parent = nullptr);
+                                  TBxReport* Report = nullptr, QWidget* Parent = nullptr);
 
 }   // namespace Bxr

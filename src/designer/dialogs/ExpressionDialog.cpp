@@ -112,7 +112,10 @@ void TfrmExpression::FillFrom(TBxrControl* control)
     auto* expr = qobject_cast<TBxrExpression*>(control);
     if (!expr) return;
     QStringList fields;
-    if (m_report) m_report->AssignDataSets(fields);
+    if (m_report) {
+        OpenDataSources(m_report);
+        m_report->AssignDataSets(fields);
+    }
     cbExpression->clear();
     cbExpression->addItem(QString());
     cbExpression->addItems(fields);

@@ -87,7 +87,10 @@ TfrmGroups::TfrmGroups(TBxReport* report, QWidget* parent)
 
     // Fill: the expressions, then a row per group header in band order.
     QStringList expressions;
-    if (m_report) m_report->AssignDataSets(expressions);
+    if (m_report) {
+        OpenDataSources(m_report);
+        m_report->AssignDataSets(expressions);
+    }
     cbData->addItem(QString());
     cbData->addItems(expressions);
     if (m_report) {

@@ -72,6 +72,7 @@ TfrmPenStyle::TfrmPenStyle(int shift, QWidget* parent) : QDialog(parent), m_shif
     edThickness->SetIntegerOnly(true);
     edThickness->SetMinValue(1);
     edThickness->SetMaxValue(100);
+    edThickness->SetCheckOnExit(false);   // OK checks it, in the dialog's words
     edThickness->SetValue(1);
     edThickness->setMaximumWidth(60);
     lblThickness->setBuddy(edThickness);

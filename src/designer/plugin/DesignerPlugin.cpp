@@ -84,7 +84,7 @@ QString TBxWidgetPlugin::domXml() const
 
 TBxrDesignerPlugins::TBxrDesignerPlugins(QObject* parent) : QObject(parent)
 {
-    const QString components = QStringLiteral("designer/widgets/ComponentWidget.h");
+    const QString components = QStringLiteral("bxr/designer/widgets/ComponentWidget.h");
     const QList<TBxWidgetPlugin::TEntry> entries = {
         {QStringLiteral("TBxReportWidget"), kReportGroup, components, QStringLiteral("TBxReport: a banded report"),
          false, Make<TBxReportWidget>()},
@@ -98,24 +98,24 @@ TBxrDesignerPlugins::TBxrDesignerPlugins(QObject* parent) : QObject(parent)
         {QStringLiteral("TBxrCompositeReportWidget"), kReportGroup, components,
          QStringLiteral("TBxrCompositeReport: several reports as one document"), false,
          Make<TBxrCompositeReportWidget>()},
-        {QStringLiteral("TBxrPreview"), kReportGroup, QStringLiteral("output/gui/PageView.h"),
+        {QStringLiteral("TBxrPreview"), kReportGroup, QStringLiteral("bxr/output/gui/PageView.h"),
          QStringLiteral("TBxrPreview: the page view of a prepared document"), false, Make<TBxrPreview>()},
-        {QStringLiteral("TBxRuler"), kReportGroup, QStringLiteral("controls/Ruler.h"),
+        {QStringLiteral("TBxRuler"), kReportGroup, QStringLiteral("bxr/controls/Ruler.h"),
          QStringLiteral("TBxRuler: a ruler in centimetres, inches or pixels"), false, Make<TBxRuler>()},
-        {QStringLiteral("TBxPrintDecisionGridWidget"), kReportGroup, QStringLiteral("autoprint/ext/PrintDecisionGridWidget.h"),
+        {QStringLiteral("TBxPrintDecisionGridWidget"), kReportGroup, QStringLiteral("bxr/autoprint/ext/PrintDecisionGridWidget.h"),
          QStringLiteral("TBxPrintDecisionGrid: a decision grid printed as a table"), false,
          Make<TBxPrintDecisionGridWidget>()},
-        {QStringLiteral("TBxNumberEdit"), kControlsGroup, QStringLiteral("controls/NumberEdit.h"),
+        {QStringLiteral("TBxNumberEdit"), kControlsGroup, QStringLiteral("bxr/controls/NumberEdit.h"),
          QStringLiteral("TBxNumberEdit: an edit for numbers"), false, Make<TBxNumberEdit>()},
-        {QStringLiteral("TColorButton"), kControlsGroup, QStringLiteral("controls/ColorPickers.h"),
+        {QStringLiteral("TColorButton"), kControlsGroup, QStringLiteral("bxr/controls/ColorPickers.h"),
          QStringLiteral("TColorButton: a button with a drop-down colour palette"), false, Make<TColorButton>()},
-        {QStringLiteral("TBxColorsCombo"), kControlsGroup, QStringLiteral("controls/StyleCombos.h"),
+        {QStringLiteral("TBxColorsCombo"), kControlsGroup, QStringLiteral("bxr/controls/StyleCombos.h"),
          QStringLiteral("TBxColorsCombo: a choice of colours"), false, Make<TBxColorsCombo>()},
-        {QStringLiteral("TBxFontNamesCombo"), kControlsGroup, QStringLiteral("controls/StyleCombos.h"),
+        {QStringLiteral("TBxFontNamesCombo"), kControlsGroup, QStringLiteral("bxr/controls/StyleCombos.h"),
          QStringLiteral("TBxFontNamesCombo: a choice of fonts"), false, Make<TBxFontNamesCombo>()},
-        {QStringLiteral("TBxFontSizesCombo"), kControlsGroup, QStringLiteral("controls/StyleCombos.h"),
+        {QStringLiteral("TBxFontSizesCombo"), kControlsGroup, QStringLiteral("bxr/controls/StyleCombos.h"),
          QStringLiteral("TBxFontSizesCombo: a choice of font sizes"), false, Make<TBxFontSizesCombo>()},
-        {QStringLiteral("TBxBrushPenStyleCombo"), kControlsGroup, QStringLiteral("controls/StyleCombos.h"),
+        {QStringLiteral("TBxBrushPenStyleCombo"), kControlsGroup, QStringLiteral("bxr/controls/StyleCombos.h"),
          QStringLiteral("TBxBrushPenStyleCombo: a choice of pen or brush styles"), false,
          Make<TBxBrushPenStyleCombo>()},
     };

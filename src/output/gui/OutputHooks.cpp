@@ -5,6 +5,7 @@
 #include "output/gui/PrintExportDialog.h"
 #include "output/gui/Preview.h"
 #include "output/gui/PreviewTexts.h"
+#include "platform/printer/Printer.h"
 #include "print/PrintComponent.h"
 #include "resources/TextTable.h"
 
@@ -46,7 +47,15 @@ void PrintWithDialog(TBxPrintBaseComponent* Component)
     if (dialog.exec() != QDialog::Accepted) return;
     const TBxPrintResult result = PrintDocument(Component, dialog.PrintOptions());
     // Printing does not raise for a printer error; the user is still told what went wrong.
-    if (!result.Ok()) QMessageBox::warning(QApplication::activeWindow(), dialog.windowTitle(), result.PrinterError);
+    if (!result.Ok()) {
+        QMessageBox::warning(QApplication::activeWindow(), dialog.windowTitle(), result.PrinterError);
+        return;
+    }
+    // The "PDF file" printer writes a file nobody named here: say where it is.
+    const QString written = Printer()->LastOutputFile();
+    if (Printer()->IsPdfPrinter() && !written.isEmpty())
+        QMessageBox::information(QApplication::activeWindow(), dialog.windowTitle(),
+                                 GetString(Component->GetLanguageShift(), sPrvPrintedToFile).arg(written));
 }
 
 void SavePageToFileWithDialog(TBxPrintBaseComponent* Component)
@@ -61,7 +70,8 @@ void SavePageToFileWithDialog(TBxPrintBaseComponent* Component)
     const QStringList pages = dialog.SelectedPageList(Component->GetNumPages(), Component->CurPage());
     const QMetaObject* filter = dialog.SelectedExportClass();
     if (!filter) return;
-    ExportTo(Component, dialog.edFileName->text(), dialog.cbSeparateFile->isChecked(), pages, filter);
+    ExportTo(Component, dialog.edFileName->text(), dialog.cbSeparateFile->isChecked(), pages, filter, 0,
+             dialog.ExportProperties());
 }
 
 void InstallOutputDialogs()

@@ -2,6 +2,7 @@
 
 #include "controls/NumberEdit.h"
 #include "output/gui/PageView.h"
+#include "output/gui/PrintExportDialog.h"
 #include "output/gui/PreviewGlyphs.h"
 #include "output/gui/PreviewTexts.h"
 #include "print/PrintComponent.h"
@@ -245,10 +246,8 @@ TfrmBxPreview::TfrmBxPreview(QWidget* parent)
         connect(b, &QToolButton::clicked, this, [this, b] { NavigatePage(b->property("Tag").toInt()); });
     for (QToolButton* b : barButtons)
         connect(b, &QToolButton::clicked, this, [this, b] { NavigateBar(b->property("Tag").toInt()); });
-    connect(edNumPage, &TBxNumberEdit::EnterPressed, this,
-            [this] { BxrPreview->SetPageNumber(edNumPage->GetIntValue()); });
-    connect(edNumBar, &TBxNumberEdit::EnterPressed, this,
-            [this] { BxrPreview->SetBarNumber(edNumBar->GetIntValue()); });
+    connect(edNumPage, &TBxNumberEdit::EnterPressed, this, [this] { GoToTypedNumber(edNumPage); });
+    connect(edNumBar, &TBxNumberEdit::EnterPressed, this, [this] { GoToTypedNumber(edNumBar); });
     edNumPage->installEventFilter(this);
     edNumBar->installEventFilter(this);
     connect(cbScale, qOverload<int>(&QComboBox::activated), this, &TfrmBxPreview::ScaleChosen);
@@ -290,7 +289,8 @@ void TfrmBxPreview::FillStringsFromRes()
 {
     const int s = LanguageShift();
     const QString title = m_component ? m_component->BxProperty()->Title() : QString();
-    setWindowTitle(GetString(s, sPrvCaption) + QStringLiteral(" / ") + title);
+    setWindowTitle(title.isEmpty() ? GetString(s, sPrvCaption) : GetString(s, sPrvCaption) + QStringLiteral(" / ") + title);
+    setProperty("bxrLanguageShift", s);   // the number edits' messages read it
     btnPrint->setToolTip(GetString(s, sPrvPrint));
     btnSaveToFile->setToolTip(GetString(s, sPrvSaveToFile));
     btnOnePage->setToolTip(GetString(s, sPrvOnePage));
@@ -389,7 +389,6 @@ void TfrmBxPreview::PageChanged()
     btnNextPage->setEnabled(i < n - 1);
     btnLastPage->setEnabled(i < n);
     edNumPage->SetValue(i + 1);
-    edNumPage->SetMaxValue(n);
 }
 
 void TfrmBxPreview::BarChanged()
@@ -403,7 +402,18 @@ void TfrmBxPreview::BarChanged()
     btnNextBar->setEnabled(bars && i < n - 1);
     btnLastBar->setEnabled(bars && i < n);
     edNumBar->SetValue(i + 1);
-    edNumBar->SetMaxValue(n);
+}
+
+void TfrmBxPreview::GoToTypedNumber(TBxNumberEdit* edit)
+{
+    // A number out of range is ignored: the field shows the page (or bar) shown again.
+    if (edit == edNumPage) {
+        BxrPreview->SetPageNumber(edNumPage->GetIntValue());
+        PageChanged();
+    } else {
+        BxrPreview->SetBarNumber(edNumBar->GetIntValue());
+        BarChanged();
+    }
 }
 
 void TfrmBxPreview::NavigatePage(int tag)
@@ -440,13 +450,15 @@ void TfrmBxPreview::RunOwnDialog(const std::function<void()>& dialog)
 {
     // Printing and saving need the whole document.
     if (!m_component || m_component->Preparing()) return;
+    const int cancelled = TfrmPrintSetup::CancelCount();
     try {
         dialog();
     } catch (const std::exception& e) {
         QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
     }
-    // Back from a dialog of the window's own: the view starts afresh, as on opening.
-    ResetView();
+    // Back from a dialog of the window's own: the view starts afresh, as on opening; a dialog
+    // cancelled changed nothing, so the reader keeps the page and zoom.
+    if (TfrmPrintSetup::CancelCount() == cancelled) ResetView();
 }
 
 void TfrmBxPreview::PrintDocument()
@@ -540,10 +552,7 @@ bool TfrmBxPreview::eventFilter(QObject* watched, QEvent* e)
     if ((watched == edNumPage || watched == edNumBar) && e->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == edNumPage)
-                BxrPreview->SetPageNumber(edNumPage->GetIntValue());
-            else
-                BxrPreview->SetBarNumber(edNumBar->GetIntValue());
+            GoToTypedNumber(static_cast<TBxNumberEdit*>(watched));
         }
         return false;
     }

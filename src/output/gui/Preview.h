@@ -112,6 +112,8 @@ private:
     void ShowBars();
     void PageChanged();
     void BarChanged();
+    // Goes to the page (or bar) typed into its field.
+    void GoToTypedNumber(TBxNumberEdit* edit);
     void ZoomButtonClicked(QToolButton* Sender);
     bool HandleKey(QKeyEvent* e);
     // Runs one of the window's own dialogs; the view starts afresh after it.

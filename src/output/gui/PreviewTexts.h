@@ -30,6 +30,7 @@ constexpr int sPrvPageNo = 13608;   // "page #"
 constexpr int sPrvBarNo = 13609;   // "bar #"
 constexpr int sPrvOf = 13610;   // "of "
 constexpr int sPrvNoDisplay = 13611;   // the window cannot open without a display
+constexpr int sPrvPrintedToFile = 13612;   // "The pages were printed to the file %1" (the "PDF file" printer)
 
 constexpr int sSetOk = 11112;   // "&OK"
 constexpr int sSetCancel = 11113;   // "&Cancel"
@@ -51,6 +52,7 @@ constexpr int sSetPrompt = 16211;
 constexpr int sSetSaveAs = 16212;
 constexpr int sSetSeparate = 16213;
 constexpr int sSetPdfPrinter = 16214;
+constexpr int sSetPdfOptions = 16300;   // "PDF options..."
 constexpr int sSetPageListTooLong = 16215;   // a page list naming more pages than can be printed   // the built-in "PDF
                                              // file" printer as the list shows it
 

@@ -4,6 +4,7 @@
 #include "expr/TextHelpers.h"
 #include "output/ExportFilters.h"
 #include "output/PrintDocument.h"
+#include "output/gui/PdfOptionsDialog.h"
 #include "output/gui/PreviewGlyphs.h"
 #include "output/gui/PreviewTexts.h"
 #include "platform/printer/DevMode.h"
@@ -166,6 +167,10 @@ TfrmPrintSetup::TfrmPrintSetup(QWidget* parent) : QDialog(parent)
     pnlFileName->setFont(bold);
     cbSeparateFile = new QCheckBox(pnlExport);
     cbSeparateFile->setObjectName(QStringLiteral("cbSeparateFile"));
+    btnPdfOptions = new QPushButton(pnlExport);
+    btnPdfOptions->setObjectName(QStringLiteral("btnPdfOptions"));
+    btnPdfOptions->setAutoDefault(false);
+    btnPdfOptions->setVisible(false);
     auto* eg = new QGridLayout(pnlExport);
     eg->setContentsMargins(8, 8, 8, 8);
     eg->addWidget(lblExportType, 0, 0);
@@ -177,6 +182,7 @@ TfrmPrintSetup::TfrmPrintSetup(QWidget* parent) : QDialog(parent)
     fileRow->addWidget(pnlFileName);
     eg->addLayout(fileRow, 1, 1, 1, 2);
     eg->addWidget(cbSeparateFile, 2, 0, 1, 3);
+    eg->addWidget(btnPdfOptions, 3, 0, 1, 3, Qt::AlignLeft);
     eg->setColumnStretch(1, 1);
 
     // -- page range
@@ -236,6 +242,7 @@ TfrmPrintSetup::TfrmPrintSetup(QWidget* parent) : QDialog(parent)
     connect(rbRange, &QRadioButton::clicked, edPages, [this] { edPages->setFocus(); });
     connect(btnPrinter, &QPushButton::clicked, this, &TfrmPrintSetup::ShowPrinterProperties);
     connect(pnlFileName, &QToolButton::clicked, this, &TfrmPrintSetup::ChooseFileName);
+    connect(btnPdfOptions, &QPushButton::clicked, this, &TfrmPrintSetup::ChoosePdfOptions);
     connect(cbExportType, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfrmPrintSetup::ExportTypeChanged);
     connect(cbPrinterName, qOverload<int>(&QComboBox::activated), this, [](int index) {
         if (index >= 0 && index != Printer()->PrinterIndex()) Printer()->SetPrinterIndex(index);
@@ -256,9 +263,16 @@ void TfrmPrintSetup::SetPrinterMode(bool printer)
     pnlExport->setVisible(!printer);
 }
 
+int& TfrmPrintSetup::cancelCount()
+{
+    static int count = 0;
+    return count;
+}
+
 void TfrmPrintSetup::FillStringsFromRes()
 {
     const int s = LanguageShift;
+    setProperty("bxrLanguageShift", s);   // the number edits' messages read it
     setWindowTitle(GetString(s, pnlPrinter->isHidden() ? sSetExportCaption : sSetPrintCaption));
     btnPrinter->setText(GetString(s, sSetProperty));
     lblCopy->setText(GetString(s, sSetCopies));
@@ -266,6 +280,7 @@ void TfrmPrintSetup::FillStringsFromRes()
     lblExportType->setText(GetString(s, sSetSaveAs));
     lblFileName->setText(GetString(s, sSetFile) + QLatin1Char(':'));
     cbSeparateFile->setText(GetString(s, sSetSeparate));
+    btnPdfOptions->setText(GetString(s, sSetPdfOptions));
     gbPageRange->setTitle(GetString(s, sSetPageRange));
     rbAll->setText(GetString(s, sSetAll));
     rbCurrent->setText(GetString(s, sSetCurrent));
@@ -294,6 +309,7 @@ void TfrmPrintSetup::ExportTypeChanged(int index)
 {
     const QList<TBxrExportEntry>& list = lstBxrExports();
     const QString className = cbExportType->itemData(index).toString();
+    btnPdfOptions->setVisible(FindExportClass(className) == &TBxrExportToPDF::staticMetaObject);
     for (const TBxrExportEntry& e : list) {
         if (e.first == className) {
             edFileName->setText(ReplaceFileExtension(edFileName->text(), e.second->Ext));
@@ -305,6 +321,18 @@ void TfrmPrintSetup::ExportTypeChanged(int index)
 const QMetaObject* TfrmPrintSetup::SelectedExportClass() const
 {
     return FindExportClass(cbExportType->currentData().toString());
+}
+
+QVariantMap TfrmPrintSetup::ExportProperties() const
+{
+    return SelectedExportClass() == &TBxrExportToPDF::staticMetaObject ? m_pdfProperties : QVariantMap();
+}
+
+void TfrmPrintSetup::ChoosePdfOptions()
+{
+    TfrmPdfOptions options(LanguageShift, this);
+    options.SetProperties(m_pdfProperties);
+    if (options.exec() == QDialog::Accepted) m_pdfProperties = options.Properties();
 }
 
 QList<QPair<QString, QString>> TfrmPrintSetup::SaveDialogFilter() const
@@ -407,6 +435,7 @@ void TfrmPrintSetup::done(int r)
     // A printer chosen in a dialog that is not confirmed does not stay selected.
     if (r != QDialog::Accepted && Printer()->PrinterIndex() != m_savedPrinterIndex)
         Printer()->SetPrinterIndex(m_savedPrinterIndex);
+    if (r != QDialog::Accepted) ++cancelCount();
     QDialog::done(r);
 }
 

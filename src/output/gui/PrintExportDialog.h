@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QPair>
+#include <QVariantMap>
 #include <functional>
 
 class QCheckBox;
@@ -43,6 +44,10 @@ public:
     QStringList SelectedPageList(int NumPages, int CurPage) const;
     // The registered filter class of the selected export type, or null.
     const QMetaObject* SelectedExportClass() const;
+    // The selected filter's properties chosen in the dialog (the PDF options), for ExportTo.
+    QVariantMap ExportProperties() const;
+    // Asks for the PDF options (archive format, attachments, encryption, signature).
+    void ChoosePdfOptions();
 
     // The save dialog's entries for the selected export type: (description, pattern) pairs.
     QList<QPair<QString, QString>> SaveDialogFilter() const;
@@ -59,6 +64,8 @@ public:
     // Called once the dialog is shown; the tests answer the dialog through it. Process-wide.
     static void SetShownHook(std::function<void(TfrmPrintSetup*)> Hook);
     int exec() override;
+    // How many of these dialogs were cancelled in the process so far.
+    static int CancelCount() { return cancelCount(); }
 
     QFrame* pnlPrinter;
     QComboBox* cbPrinterName;
@@ -74,6 +81,7 @@ public:
     QLineEdit* edFileName;
     QToolButton* pnlFileName;
     QCheckBox* cbSeparateFile;
+    QPushButton* btnPdfOptions;   // shown for the PDF export only
     QGroupBox* gbPageRange;
     QRadioButton* rbAll;
     QRadioButton* rbCurrent;
@@ -92,10 +100,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    static int& cancelCount();
     void ExportTypeChanged(int Index);
     void SelectGlobalPrinter();
 
     int m_savedPrinterIndex;
+    QVariantMap m_pdfProperties;
 };
 
 // "REPORT" or "REPORT.TXT" with the extension Ext: "REPORT.EMF". Folders are left alone.

@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <cstring>
+#include <mutex>
+#include <shared_mutex>
 
 namespace Bxr {
 
@@ -23,7 +25,7 @@ struct PropertyFacts {
     QString defaultText;
 };
 
-const PropertyFacts& facts(const QMetaObject* meta, const QMetaProperty& prop);
+PropertyFacts facts(const QMetaObject* meta, const QMetaProperty& prop);
 }   // namespace
 
 bool DeclaredDefault(const QMetaObject* meta, const char* name, QString& value)
@@ -102,22 +104,30 @@ static TPropKind computeKind(const QMetaObject* meta, const QMetaProperty& prop)
 }
 
 namespace {
-const PropertyFacts& facts(const QMetaObject* meta, const QMetaProperty& prop)
+// The caches below fill as reports are read, possibly in several threads at once: each is
+// guarded by its own lock, and a lookup hands out a copy (an insert may move the entries).
+PropertyFacts facts(const QMetaObject* meta, const QMetaProperty& prop)
 {
+    static std::shared_mutex lock;
     static QHash<QPair<const QMetaObject*, int>, PropertyFacts> cache;
     const auto key = qMakePair(meta, prop.propertyIndex());
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        PropertyFacts f;
-        f.kind = computeKind(meta, prop);
-        const int i = meta->indexOfClassInfo(QByteArray("Default:").append(prop.name()).constData());
-        f.hasDefault = i >= 0;
-        if (f.hasDefault) {
-            f.defaultText = QString::fromUtf8(meta->classInfo(i).value());
+    {
+        std::shared_lock reading(lock);
+        const auto it = cache.constFind(key);
+        if (it != cache.constEnd()) {
+            return it.value();
         }
-        it = cache.insert(key, f);
     }
-    return it.value();
+    PropertyFacts f;
+    f.kind = computeKind(meta, prop);
+    const int i = meta->indexOfClassInfo(QByteArray("Default:").append(prop.name()).constData());
+    f.hasDefault = i >= 0;
+    if (f.hasDefault) {
+        f.defaultText = QString::fromUtf8(meta->classInfo(i).value());
+    }
+    std::unique_lock writing(lock);
+    cache.insert(key, f);
+    return f;
 }
 }   // namespace
 
@@ -128,18 +138,22 @@ TPropKind PropertyKind(const QMetaObject* meta, const QMetaProperty& prop)
 
 bool DeclaredDefault(const QMetaObject* meta, const QMetaProperty& prop, QString& value)
 {
-    const PropertyFacts& f = facts(meta, prop);
+    const PropertyFacts f = facts(meta, prop);
     value = f.defaultText;
     return f.hasDefault;
 }
 
 int FindPropertyIndex(const QMetaObject* meta, const QString& name)
 {
+    static std::shared_mutex lock;
     static QHash<QPair<const QMetaObject*, QString>, int> cache;
     const auto key = qMakePair(meta, name.toLower());
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd()) {
-        return it.value();
+    {
+        std::shared_lock reading(lock);
+        const auto it = cache.constFind(key);
+        if (it != cache.constEnd()) {
+            return it.value();
+        }
     }
     int index = -1;
     for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount() && index < 0; ++i) {
@@ -147,6 +161,7 @@ int FindPropertyIndex(const QMetaObject* meta, const QString& name)
             index = i;
         }
     }
+    std::unique_lock writing(lock);
     cache.insert(key, index);
     return index;
 }

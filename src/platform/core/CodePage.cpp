@@ -1,7 +1,7 @@
 #include "platform/core/CodePage.h"
 
 #include <QHash>
-#include <QMutex>
+#include <mutex>
 #include <QStringEncoder>
 #include <map>
 #include <memory>
@@ -94,9 +94,9 @@ std::unique_ptr<TSingleByteTable> buildTable(int codePage)
 // The table of a single-byte code page; Windows-1252's for unknown ones.
 const TSingleByteTable& tableOf(int codePage)
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     static std::map<int, std::unique_ptr<TSingleByteTable>> tables;
-    QMutexLocker lock(&mutex);
+    std::unique_lock lock(mutex);
     auto it = tables.find(codePage);
     if (it == tables.end()) it = tables.emplace(codePage, buildTable(codePage)).first;
     if (!it->second) {   // no converter: read as Windows-1252

@@ -178,9 +178,16 @@ void fillNames(TFormatSettings& fs, const QLocale& l)
     }
 }
 
+// Made at first use from the system locale, by whichever thread comes first (once: threads
+// that render at the same time read one object). SetDefaultFormatSettings is for start-up.
 std::unique_ptr<TFormatSettings>& defaultSlot()
 {
-    static std::unique_ptr<TFormatSettings> slot;
+    static std::unique_ptr<TFormatSettings> slot = [] {
+        QLocale system = QLocale::system();
+        // The C locale has no currency and a month-name short date; read it as plain US English.
+        if (system.language() == QLocale::C) system = QLocale(QLocale::English, QLocale::UnitedStates);
+        return std::make_unique<TFormatSettings>(TFormatSettings::fromLocale(system));
+    }();
     return slot;
 }
 
@@ -223,23 +230,12 @@ TFormatSettings TFormatSettings::fromName(const QString& name)
 
 TFormatSettings& DefaultFormatSettings()
 {
-    auto& slot = defaultSlot();
-    if (!slot) {
-        QLocale system = QLocale::system();
-        // The C locale has no currency and a month-name short date; read it as plain US English.
-        if (system.language() == QLocale::C) system = QLocale(QLocale::English, QLocale::UnitedStates);
-        slot = std::make_unique<TFormatSettings>(TFormatSettings::fromLocale(system));
-    }
-    return *slot;
+    return *defaultSlot();
 }
 
 void SetDefaultFormatSettings(const TFormatSettings& fs)
 {
-    auto& slot = defaultSlot();
-    if (slot)
-        *slot = fs;
-    else
-        slot = std::make_unique<TFormatSettings>(fs);
+    *defaultSlot() = fs;
 }
 
 }   // namespace Bxr

@@ -66,7 +66,8 @@ struct BXR_EXPORT TFormatSettings {
 };
 
 // The process-wide settings: filled from the system locale on first use (the C/POSIX locale
-// reads as en_US), replaceable.
+// reads as en_US), replaceable. Every thread reads the same object: replace it at start-up,
+// before reports run in other threads.
 BXR_EXPORT TFormatSettings& DefaultFormatSettings();
 BXR_EXPORT void SetDefaultFormatSettings(const TFormatSettings& fs);
 

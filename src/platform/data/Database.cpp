@@ -5,9 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QThread>
+#include <mutex>
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -17,7 +16,7 @@ namespace Bxr {
 
 namespace {
 struct Registry {
-    QMutex lock;
+    std::mutex lock;
     QMap<QString, TDatabaseParams> params;   // keys upper case
     QMap<QString, QString> displayNames;   // upper case -> as defined
     QMap<QString, int> serials;   // renewed at each Define: other threads' old connections go unused
@@ -137,7 +136,7 @@ void TDatabase::Define(const QString& name, const TDatabaseParams& params)
 {
     const QString key = name.toUpper();
     Registry& r = registry();
-    QMutexLocker guard(&r.lock);
+    std::unique_lock guard(r.lock);
     closeConnection(connectionName(key, r.serials.value(key)));
     r.params.insert(key, params);
     r.displayNames.insert(key, name);
@@ -148,7 +147,7 @@ void TDatabase::Remove(const QString& name)
 {
     const QString key = name.toUpper();
     Registry& r = registry();
-    QMutexLocker guard(&r.lock);
+    std::unique_lock guard(r.lock);
     closeConnection(connectionName(key, r.serials.value(key)));
     r.params.remove(key);
     r.displayNames.remove(key);
@@ -158,7 +157,7 @@ void TDatabase::Remove(const QString& name)
 bool TDatabase::IsDefined(const QString& name)
 {
     Registry& r = registry();
-    QMutexLocker guard(&r.lock);
+    std::unique_lock guard(r.lock);
     return r.params.contains(name.toUpper());
 }
 
@@ -170,7 +169,7 @@ bool TDatabase::IsHostConnection(const QString& name)
 QStringList TDatabase::Names()
 {
     Registry& r = registry();
-    QMutexLocker guard(&r.lock);
+    std::unique_lock guard(r.lock);
     QStringList names = r.displayNames.values();
     names.sort(Qt::CaseInsensitive);
     return names;
@@ -205,7 +204,7 @@ QSqlDatabase TDatabase::Connect(const QString& databaseName)
     const QString key = databaseName.toUpper();
     {
         Registry& r = registry();
-        QMutexLocker guard(&r.lock);
+        std::unique_lock guard(r.lock);
         const auto it = r.params.constFind(key);
         if (it != r.params.constEnd()) {
             const TDatabaseParams params = *it;
@@ -252,7 +251,7 @@ void TDatabase::Disconnect(const QString& databaseName)
 {
     const QString key = databaseName.toUpper();
     Registry& r = registry();
-    QMutexLocker guard(&r.lock);
+    std::unique_lock guard(r.lock);
     if (r.params.contains(key)) {
         closeConnection(connectionName(key, r.serials.value(key)));
     } else if (!IsHostConnection(databaseName)) {
@@ -263,7 +262,7 @@ void TDatabase::Disconnect(const QString& databaseName)
 QStringList TDatabase::KnownFiles()
 {
     Registry& r = registry();
-    QMutexLocker guard(&r.lock);
+    std::unique_lock guard(r.lock);
     return r.files;
 }
 
@@ -271,7 +270,7 @@ void TDatabase::AddKnownFile(const QString& fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
     Registry& r = registry();
-    QMutexLocker guard(&r.lock);
+    std::unique_lock guard(r.lock);
     if (!r.files.contains(path)) {
         r.files.append(path);
     }

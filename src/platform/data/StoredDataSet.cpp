@@ -2,6 +2,9 @@
 
 #include "platform/data/FilePaths.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace Bxr {
 
 TStoredDataSet::TStoredDataSet(TComponent* owner) : TDataSet(owner) {}
@@ -53,7 +56,14 @@ QString TStoredDataSet::ResolvedFile(const QString& name) const
 
 QString TStoredDataSet::RebasedFile(const QString& name, const QString& dir) const
 {
-    return name.isEmpty() ? name : RelativeFilePath(ResolvedFile(name), dir);
+    if (name.isEmpty()) return name;
+    const QString file = ResolvedFile(name);
+    // A name the report keeps relative stays relative, also above its folder (../data/x.db):
+    // the report and its data move together. An absolute one becomes relative only for a file
+    // inside the folder.
+    if (QFileInfo(name).isRelative() && QFileInfo(file).isAbsolute() && !dir.isEmpty())
+        return QDir(QFileInfo(dir).absoluteFilePath()).relativeFilePath(QDir::cleanPath(file));
+    return RelativeFilePath(file, dir);
 }
 
 }   // namespace Bxr

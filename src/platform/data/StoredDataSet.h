@@ -16,9 +16,14 @@ public:
     // The folder a relative file name is read from (a report file's); empty: the working one.
     QString BaseDirectory() const { return m_baseDirectory; }
     void SetBaseDirectory(const QString& dir) { m_baseDirectory = dir; }
-    // Makes the file name relative to Dir where the file lies inside it (absolute otherwise)
-    // and Dir the base; the file meant stays the same, so this works on an open dataset.
+    // Makes the file name relative to Dir where it was relative or the file lies inside Dir
+    // (absolute otherwise) and Dir the base; the file meant stays the same, so this works on
+    // an open dataset.
     virtual void RebaseFiles(const QString& dir) { m_baseDirectory = dir; }
+
+    // The files opening reads (resolved against the base directory); none for a data set that
+    // reads no file (a server, rows in memory).
+    virtual QStringList NamedFiles() const { return {}; }
 
     Variant GetFieldValue(int fieldIndex) const override;
     QByteArray GetFieldBytes(int fieldIndex) const override;

@@ -8,8 +8,10 @@ namespace Bxr {
 
 namespace {
 constexpr char kIdentifier[4] = {'B', 'X', 'R', 'C'};
-constexpr quint16 kVersion = 1;
+constexpr quint16 kElementVersion = 1;
+constexpr quint16 kTableVersion = 2;
 constexpr int kFixed = 4 + 2 + 1 + 1 + 16 + 4 + 8 + 2;   // up to the format's count
+constexpr int kTableFixed = 1 + 4 + 4 + 4;   // after the format: part, table, column, row
 
 template <typename T>
 void Put(QByteArray& out, T v)
@@ -24,14 +26,41 @@ T Get(const uchar* p)
     std::memcpy(&v, p, sizeof v);
     return v;
 }
+
+template <typename Count>
+void PutText(QByteArray& out, const QString& s)
+{
+    const qsizetype n = std::min<qsizetype>(s.size(), std::numeric_limits<Count>::max());
+    Put<Count>(out, Count(n));
+    out.append(reinterpret_cast<const char*>(s.utf16()), 2 * n);
+}
+
+// Reads a counted text at p (at most end); false when it runs past the end.
+template <typename Count>
+bool GetText(const uchar*& p, const uchar* end, QString& out)
+{
+    if (end - p < qsizetype(sizeof(Count))) {
+        return false;
+    }
+    const quint64 n = Get<Count>(p);
+    p += sizeof(Count);
+    if (quint64(end - p) < 2 * n) {
+        return false;
+    }
+    out.resize(qsizetype(n));
+    std::memcpy(out.data(), p, 2 * n);
+    p += 2 * n;
+    return true;
+}
 }   // namespace
 
 QByteArray TCellComment::Encode() const
 {
+    const bool table = InTable();
     QByteArray out;
-    out.reserve(kFixed + 2 * int(Format.size()));
+    out.reserve(kFixed + 2 * int(Format.size()) + (table ? kTableFixed + 6 + 2 * int(Picture.size() + Text.size()) : 0));
     out.append(kIdentifier, 4);
-    Put<quint16>(out, kVersion);
+    Put<quint16>(out, table ? kTableVersion : kElementVersion);
     Put<quint8>(out, Kind);
     Put<quint8>(out, Align);
     Put<qint32>(out, Box.Left);
@@ -40,9 +69,15 @@ QByteArray TCellComment::Encode() const
     Put<qint32>(out, Box.Bottom);
     Put<quint32>(out, Fill);
     Put<double>(out, Raw);
-    const int n = int(std::min<qsizetype>(Format.size(), 0xFFFF));
-    Put<quint16>(out, quint16(n));
-    out.append(reinterpret_cast<const char*>(Format.utf16()), 2 * n);
+    PutText<quint16>(out, Format);
+    if (table) {
+        Put<quint8>(out, Part);
+        Put<quint32>(out, Table);
+        Put<qint32>(out, Column);
+        Put<qint32>(out, Row);
+        PutText<quint16>(out, Picture);
+        PutText<quint32>(out, Text);
+    }
     return out;
 }
 
@@ -56,24 +91,43 @@ bool TCellComment::Decode(const TMetafileRecord& record, TCellComment& out)
         return false;
     }
     const uchar* p = record.Data() + 12;
-    if (std::memcmp(p, kIdentifier, 4) != 0 || Get<quint16>(p + 4) != kVersion) {
+    const uchar* end = p + size;
+    const quint16 version = Get<quint16>(p + 4);
+    if (std::memcmp(p, kIdentifier, 4) != 0 || (version != kElementVersion && version != kTableVersion)) {
         return false;
     }
     const quint8 kind = p[6], align = p[7];
     if (kind > ckDateTime || align > caCenter) {
         return false;
     }
-    out.Kind = TKind(kind);
-    out.Align = TAlign(align);
-    out.Box = TRect(Get<qint32>(p + 8), Get<qint32>(p + 12), Get<qint32>(p + 16), Get<qint32>(p + 20));
-    out.Fill = Get<quint32>(p + 24);
-    out.Raw = Get<double>(p + 28);
-    const quint16 n = Get<quint16>(p + 36);
-    if (kFixed + 2u * n > size) {
+    TCellComment c;
+    c.Kind = TKind(kind);
+    c.Align = TAlign(align);
+    c.Box = TRect(Get<qint32>(p + 8), Get<qint32>(p + 12), Get<qint32>(p + 16), Get<qint32>(p + 20));
+    c.Fill = Get<quint32>(p + 24);
+    c.Raw = Get<double>(p + 28);
+    p += kFixed - 2;
+    if (!GetText<quint16>(p, end, c.Format)) {
         return false;
     }
-    out.Format.resize(n);
-    std::memcpy(out.Format.data(), p + kFixed, 2u * n);
+    if (version == kTableVersion) {
+        if (end - p < kTableFixed) {
+            return false;
+        }
+        const quint8 part = p[0];
+        if (part == cpElement || part > cpTotal) {
+            return false;
+        }
+        c.Part = TPart(part);
+        c.Table = Get<quint32>(p + 1);
+        c.Column = Get<qint32>(p + 5);
+        c.Row = Get<qint32>(p + 9);
+        p += kTableFixed;
+        if (!GetText<quint16>(p, end, c.Picture) || !GetText<quint32>(p, end, c.Text)) {
+            return false;
+        }
+    }
+    out = std::move(c);
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
-#include <QMutex>
+#include <mutex>
 #include <QSet>
 #include <QTextLayout>
 
@@ -14,7 +14,7 @@ namespace Bxr {
 namespace {
 
 struct TCoverageState {
-    QMutex mutex;
+    std::mutex mutex;
     TMissingGlyphHandler handler;
     QHash<QString, QHash<char32_t, bool>> drawable;   // family -> letter -> some font has it
     QSet<QPair<QString, int>> reported;   // (family, script)
@@ -49,7 +49,7 @@ bool Drawable(const QString& family, char32_t letter)
 void SetMissingGlyphHandler(TMissingGlyphHandler handler)
 {
     TCoverageState& s = State();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock lock(s.mutex);
     s.handler = std::move(handler);
     s.reported.clear();
 }
@@ -67,7 +67,7 @@ void NoteGlyphCoverage(const TFont& font, const QString& text)
         }
     }
     if (plain) return;
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock lock(s.mutex);
     const QString family = font.Name();
     QHash<char32_t, bool>& known = s.drawable[family];
     for (char32_t letter : text.toUcs4()) {

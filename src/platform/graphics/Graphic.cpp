@@ -1,6 +1,7 @@
 #include "platform/graphics/Graphic.h"
 
 #include "platform/graphics/Canvas.h"
+#include "platform/core/FileRead.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -11,11 +12,12 @@ namespace Bxr {
 
 void TGraphic::LoadFromFile(const QString& fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        throw EInvalidGraphic(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, f.errorString()));
+    QByteArray data;
+    QString why;
+    if (!ReadRegularFile(fileName, kMaxNamedFileSize, data, why)) {
+        throw EInvalidGraphic(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, why));
     }
-    LoadFromStream(f);
+    LoadFromData(data);
 }
 
 void TGraphic::SaveToFile(const QString& fileName) const

@@ -1,6 +1,7 @@
 #include "platform/graphics/Graphics.h"
 
 #include "platform/core/IdentTable.h"
+#include "platform/core/ClampedValues.h"
 #include "platform/core/SetIfChanged.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
@@ -141,6 +142,8 @@ void TFont::SetColor(TColor v)
 }
 void TFont::SetHeight(int v)
 {
+    // About 4 m at 96 pixels an inch: any larger font cannot be drawn, nor measured without overflow.
+    v = TClampedValueLog::Clamp(this, "Height", v, -16384, 16384);
     if (SetIfChanged(m_height, v)) Changed();
 }
 void TFont::SetName(const QString& v)

@@ -1,6 +1,7 @@
 #include "platform/graphics/Picture.h"
 
 #include "platform/component/Filer.h"
+#include "platform/core/FileRead.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Wmf.h"
 
@@ -84,11 +85,12 @@ void TPicture::LoadFromStream(QIODevice& stream)
 
 void TPicture::LoadFromFile(const QString& fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        throw EInvalidGraphic(QStringLiteral("Cannot open picture file \"%1\": %2").arg(fileName, f.errorString()));
+    QByteArray data;
+    QString why;
+    if (!ReadRegularFile(fileName, kMaxNamedFileSize, data, why)) {
+        throw EInvalidGraphic(QStringLiteral("Cannot open picture file \"%1\": %2").arg(fileName, why));
     }
-    LoadFromData(f.readAll());
+    LoadFromData(data);
 }
 
 void TPicture::SaveToStream(QIODevice& stream) const

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QThread>
 
 namespace Bxr {
 
@@ -48,9 +49,15 @@ bool HaveGuiApp()
 
 TScreen::TScreen() : m_ppi(PpiFromEnvironment()) {}
 
+bool IsGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || app->thread() == QThread::currentThread();
+}
+
 void TScreen::SetCursor(TCursor cursor)
 {
-    if (cursor == m_cursor) {
+    if (cursor == m_cursor || !IsGuiThread()) {
         return;
     }
     const bool had = m_cursor != crDefault;
@@ -85,7 +92,7 @@ TScreen* Screen()
 
 void TApplication::ProcessMessages()
 {
-    if (QCoreApplication::instance()) {
+    if (QCoreApplication::instance() && IsGuiThread()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 }

@@ -1,6 +1,10 @@
 #pragma once
 // The screen (resolution and cursor) and the application (forms, hint, message pump), kept
 // headless: nothing here needs a window system.
+//
+// Threads: the cursor and the message pump belong to the GUI thread (the application object's);
+// called from any other thread, SetCursor, TBusyCursor and ProcessMessages do nothing, so a
+// report prepared in a worker thread leaves the program's windows alone.
 
 #include "platform/component/Component.h"
 #include "platform/core/BxrGlobal.h"
@@ -39,11 +43,15 @@ private:
 
 BXR_EXPORT TScreen* Screen();
 
+// True in the thread of the application object, and anywhere when there is none.
+BXR_EXPORT bool IsGuiThread();
+
 class BXR_EXPORT TApplication : public TComponent {
     Q_OBJECT
 public:
     explicit TApplication(TComponent* owner = nullptr) : TComponent(owner) {}
-    // Pumps pending Qt events when a QCoreApplication exists; otherwise does nothing.
+    // Pumps pending Qt events when a QCoreApplication exists and this is its thread;
+    // otherwise does nothing.
     void ProcessMessages();
     QString Hint() const { return m_hint; }
     void SetHint(const QString& hint) { m_hint = hint; }

@@ -156,19 +156,28 @@ void TDecisionCube::Refresh()
 
 QString TDecisionCube::SummaryText(int row, int col) const
 {
-    if (row < 0 || col < 0 || size_t(row) >= m_cells.size() || size_t(col) >= m_colKeys.size()) {
+    double v = 0;
+    if (!SummaryValue(row, col, v)) {
         return {};
+    }
+    return m_kind == dsCount ? QString::number(qint64(v)) : FloatToStr(v);
+}
+
+bool TDecisionCube::SummaryValue(int row, int col, double& value) const
+{
+    if (row < 0 || col < 0 || size_t(row) >= m_cells.size() || size_t(col) >= m_colKeys.size()) {
+        return false;
     }
     const Cell& c = m_cells[size_t(row)][size_t(col)];
     if (c.count == 0) {
-        return {};
+        return false;
     }
     switch (m_kind) {
-    case dsCount: return QString::number(c.count);
-    case dsSum: return FloatToStr(c.sum);
-    case dsAverage: return FloatToStr(c.sum / c.count);
+    case dsCount: value = c.count; return true;
+    case dsSum: value = c.sum; return true;
+    case dsAverage: value = c.sum / c.count; return true;
     }
-    return {};
+    return false;
 }
 
 // -- grid --

@@ -51,6 +51,8 @@ public:
     QStringList ColTuple(int index) const { return m_colKeys.at(size_t(index)); }
     // The summary's text at (row tuple, column tuple); empty where no record falls.
     QString SummaryText(int row, int col) const;
+    // The summary's value there; false where no record falls.
+    bool SummaryValue(int row, int col, double& value) const;
 
     void Notification(TComponent* component, TOperation operation) override;
 

@@ -1,6 +1,7 @@
 #include "platform/printer/Printer.h"
 
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Screen.h"
 #include "platform/printer/Spooler.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 namespace Bxr {
 
@@ -23,6 +25,14 @@ const char* const kPdfFileKey = "Printer/PdfFile";
 QSettings settingsStore()
 {
     return QSettings(QStringLiteral("BxSoft"), QStringLiteral("BxReport"));
+}
+
+// Qt's printer support (the CUPS plugin behind QPrinterInfo) is made on first use and is not
+// meant for several threads at once: every question to it goes through this lock.
+std::recursive_mutex& printSupportLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
 }
 
 int tenthsOfMm(qreal mm)
@@ -51,7 +61,11 @@ public:
     QString workFile;   // the PDF being written
     QString targetFile;   // where the file printer puts it at the end
 
-    QPrinterInfo info() const { return QPrinterInfo::printerInfo(names.value(index)); }
+    QPrinterInfo info() const
+    {
+        std::lock_guard guard(printSupportLock());
+        return QPrinterInfo::printerInfo(names.value(index));
+    }
     QPageSize pageSize() const { return printer->pageLayout().pageSize(); }
     void setPaper(const QPageSize& size);
     // The printable area is kept here, not in Qt's layout: Qt holds a queue's minimum margins
@@ -154,6 +168,7 @@ void TPrinter::SetPdfFileName(const QString& fileName)
 void TPrinter::EnsureList()
 {
     if (m_impl->listed) return;
+    std::lock_guard guard(printSupportLock());
     m_impl->names = QPrinterInfo::availablePrinterNames();
     m_impl->names.append(PdfPrinterName());
     m_impl->listed = true;
@@ -195,6 +210,7 @@ void TPrinter::SetPrinterIndex(int index)
 
 void TPrinter::Select(int index)
 {
+    std::lock_guard guard(printSupportLock());
     if (index < 0) {
         const int def = m_impl->names.indexOf(QPrinterInfo::defaultPrinterName());
         index = def >= 0 && !QPrinterInfo::defaultPrinterName().isEmpty() ? def : int(m_impl->names.size()) - 1;
@@ -481,8 +497,12 @@ TCanvas* TPrinter::Canvas()
 
 TPrinter* Printer()
 {
+    // The GUI thread's is the one the print dialog sets up; a report preparing in another
+    // thread lays out and prints on a printer of that thread's own.
     static TPrinter printer;
-    return &printer;
+    if (IsGuiThread()) return &printer;
+    thread_local TPrinter own;
+    return &own;
 }
 
 }   // namespace Bxr

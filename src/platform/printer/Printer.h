@@ -124,7 +124,10 @@ private:
     int m_lastJobId = 0;
 };
 
-// The process-wide printer, created at first use.
+// The printer of this thread, created at first use: in the GUI thread (the application
+// object's) the process's printer, which the print dialog sets up; in any other thread one of
+// that thread's own, so that reports preparing at the same time in several threads never
+// share one. A TPrinter itself is for one thread at a time.
 BXR_EXPORT TPrinter* Printer();
 
 }   // namespace Bxr

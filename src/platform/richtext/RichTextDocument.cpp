@@ -1,6 +1,7 @@
 #include "platform/richtext/RichTextDocument.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/FileRead.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Screen.h"
 #include "platform/richtext/RichTextError.h"
@@ -32,12 +33,12 @@ void TRichTextDocument::SetAlignment(Qt::Alignment alignment)
 
 void TRichTextDocument::LoadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw ERichTextError(
-            QStringLiteral("Cannot open the rich text file \"%1\": %2").arg(fileName, file.errorString()));
+    QByteArray data;
+    QString why;
+    if (!ReadRegularFile(fileName, kMaxNamedFileSize, data, why)) {
+        throw ERichTextError(QStringLiteral("Cannot open the rich text file \"%1\": %2").arg(fileName, why));
     }
-    LoadFromBytes(file.readAll());
+    LoadFromBytes(data);
 }
 
 void TRichTextDocument::LoadFromBytes(const QByteArray& data)

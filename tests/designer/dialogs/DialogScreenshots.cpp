@@ -157,6 +157,9 @@ int main(int argc, char** argv)
         d.lbType->setCurrentRow(4);
         d.lbSubType->setCurrentRow(5);
         shoot(&d, QStringLiteral("builder"));
+        d.SetExpression(QStringLiteral("'Page ' + STR(PageNo) + ' of ' + STR(PageCount)"));
+        d.lbSubType->setCurrentRow(0);
+        shoot(&d, QStringLiteral("builder-conversion"));
         d.SetExpression(QStringLiteral("Lines.quantity * ("));
         d.lbType->setCurrentRow(0);
         shoot(&d, QStringLiteral("builder-error"));

@@ -42,6 +42,9 @@ TEST_F(ExpressionBuilderTest, CategoriesGroupsAndItems)
     EXPECT_TRUE(texts(dlg.lbValue).contains(QStringLiteral("SUBSTRING(string, number, number)")));
     dlg.lbSubType->setCurrentRow(3);
     EXPECT_TRUE(texts(dlg.lbValue).contains(QStringLiteral("IIF(boolean, string, string)")));
+    dlg.lbSubType->setCurrentRow(0);   // conversions: the text of a number, for "Page n of m"
+    EXPECT_TRUE(texts(dlg.lbValue).contains(QStringLiteral("STR(number)")));
+    EXPECT_TRUE(texts(dlg.lbValue).contains(QStringLiteral("FORMAT(number, string)")));
 }
 
 TEST_F(ExpressionBuilderTest, InsertingFieldsFunctionsAndOperators)

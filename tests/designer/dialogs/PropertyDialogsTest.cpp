@@ -328,6 +328,36 @@ TEST_F(PropertyDialogs, NumberEditsTakeDigitsOnlyAndOkWaitsForANumberInRange)
     EXPECT_EQ(penDialog.Thickness(), 3);
 }
 
+// A bad number typed, then OK clicked: the focus leaving the edit and OK's check would each say
+// so; one message is shown.
+TEST_F(PropertyDialogs, ABadNumberLeftForOkIsSaidOnce)
+{
+    TBxNumberEdit::SetErrorProc([this](TBxNumberEdit*, const QString& m) { messages << m; });
+    auto* label = detail()->AddElement<TBxrLabel>();
+    TfrmLabel labelDialog(tcLabel, 0);
+    labelDialog.FillFrom(label);
+    TfrmPenStyle penDialog(0);
+    const struct {
+        QDialog* dialog;
+        TBxNumberEdit* edit;
+        QPushButton* ok;
+    } cases[] = {{&labelDialog, labelDialog.edAngle, labelDialog.btnOK}, {&penDialog, penDialog.edThickness, penDialog.btnOK}};
+    for (const auto& c : cases) {
+        c.dialog->show();
+        QApplication::setActiveWindow(c.dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.dialog));
+        c.edit->setFocus();
+        c.edit->setText(QStringLiteral("400"));
+        QApplication::processEvents();
+        messages.clear();
+        QTest::mouseClick(c.ok, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+        c.dialog->hide();
+    }
+    TBxNumberEdit::SetErrorProc({});
+}
+
 TEST_F(PropertyDialogs, PenStyleDialogHandsBackThicknessAndStyle)
 {
     AnswerNextDialog([](QDialog* d) {

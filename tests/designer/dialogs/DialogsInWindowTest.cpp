@@ -1,0 +1,30 @@
+// The element dialogs opened from a designer window: what they change shows in the window at once.
+#include "../DesignerFixture.h"
+#include "DialogTestUtil.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace Bxr;
+
+class DialogsInWindow : public DesignerWindow {};
+
+TEST_F(DialogsInWindow, TheStatusBarShowsThePlaceAndSizeSetInTheSizesDialog)
+{
+    TBxrControl* c = add(btDetail, 10, 2, 50, 20);
+    select(c);
+    EXPECT_EQ(w->pnlControl->text(), QStringLiteral("(L:10,T:2),(W:50,H:20)"));
+    QTest::mouseClick(view(btDetail), Qt::RightButton, {}, QPoint(30, 10));
+    AnswerNextDialog([](QDialog* d) {
+        auto* left = d->findChild<QLineEdit*>(QStringLiteral("edLeft"));
+        ASSERT_TRUE(left);
+        left->setText(QStringLiteral("40"));
+        d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    w->pmBxrControl->findChild<QAction*>(QStringLiteral("miSizes"))->trigger();
+    w->pmBxrControl->hide();
+    EXPECT_EQ(c->Left(), 40);
+    EXPECT_EQ(w->pnlControl->text(), QStringLiteral("(L:40,T:2),(W:50,H:20)"));
+}
