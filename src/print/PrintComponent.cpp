@@ -36,9 +36,12 @@ static TBxPrintProc& savePageToFileProc()
     return proc;
 }
 
-void SetPreviewWindowProc(TBxPreviewWindowProc Proc)
+static bool previewWindowPrepares = false;
+
+void SetPreviewWindowProc(TBxPreviewWindowProc Proc, bool PreparesItself)
 {
     previewWindowProc() = std::move(Proc);
+    previewWindowPrepares = PreparesItself && previewWindowProc();
 }
 void SetPrintProc(TBxPrintProc Proc)
 {
@@ -260,6 +263,7 @@ void TBxPrintBaseComponent::BeginDoc()
     if (OnBeginDoc) {
         OnBeginDoc(this);
     }
+    emit beginDoc();
     m_status = stPrinting;
     // A canvas left open by a failed run must not outlive the page it draws into.
     m_pageCanvas.reset();
@@ -277,6 +281,7 @@ void TBxPrintBaseComponent::EndDoc()
     if (OnEndDoc) {
         OnEndDoc(this);
     }
+    emit endDoc();
     m_documentReady = true;
     Screen()->SetCursor(crDefault);
 }
@@ -313,8 +318,11 @@ void TBxPrintBaseComponent::AppendPage()
 
 void TBxPrintBaseComponent::NewPage(bool NewBar)
 {
-    if (m_curPage > -1 && OnEndPage) {
-        OnEndPage(this, m_curPage);
+    if (m_curPage > -1) {
+        if (OnEndPage) {
+            OnEndPage(this, m_curPage);
+        }
+        emit endPage(m_curPage);
     }
     if (NewBar) {
         ++m_curBar;
@@ -343,6 +351,7 @@ void TBxPrintBaseComponent::NewPage(bool NewBar)
     if (OnBeginPage) {
         OnBeginPage(this, m_curPage);
     }
+    emit beginPage(m_curPage);
 }
 
 // -- page store --
@@ -489,36 +498,49 @@ void TBxPrintBaseComponent::FreePages()
 
 // -- showing and output --
 
-void TBxPrintBaseComponent::Preview()
+TBxOutputResult TBxPrintBaseComponent::Preview()
 {
     if (OnPreview && !IsDesigning()) {
         Prepare();
-        if (m_documentReady) {
-            OnPreview(this);
+        if (!m_documentReady) {
+            return orNoPages;
         }
-        return;
+        const TBxOutputResult shown = m_pages.isEmpty() ? orNoPages : orDone;
+        OnPreview(this);
+        return shown;
     }
     if (!previewWindowProc()) {
         throw EBxPrintError(QStringLiteral("No preview window is available"));
     }
-    // The window prepares the document itself, showing the pages as they are made.
-    previewWindowProc()(this);
+    if (!previewWindowPrepares) {
+        Prepare();
+        if (!m_documentReady) {
+            return orNoPages;
+        }
+    }
+    // The library's window prepares the document itself, showing the pages as they are made.
+    // A window shows an empty document as well (it says so), and the host learns it here.
+    const TBxOutputResult result = previewWindowProc()(this);
+    if (result != orDone) {
+        return result;
+    }
+    return m_documentReady && !m_pages.isEmpty() ? orDone : orNoPages;
 }
 
-void TBxPrintBaseComponent::Print()
+TBxOutputResult TBxPrintBaseComponent::Print()
 {
     if (!printProc()) {
         throw EBxPrintError(QStringLiteral("Printing is not available"));
     }
-    printProc()(this);
+    return printProc()(this);
 }
 
-void TBxPrintBaseComponent::SavePageToFile()
+TBxOutputResult TBxPrintBaseComponent::SavePageToFile()
 {
     if (!savePageToFileProc()) {
         throw EBxPrintError(QStringLiteral("Export is not available"));
     }
-    savePageToFileProc()(this);
+    return savePageToFileProc()(this);
 }
 
 // ---- TBxPrintComponent -----------------------------------------------------------------------

@@ -87,6 +87,24 @@ void TBxReport::NewReport()
     m_state = rsNone;
 }
 
+TBxrBand* TBxReport::AddBand(TBandType BandType)
+{
+    return m_bands[AddBand(BandType, true)];
+}
+
+TBxrBand* TBxReport::FindBand(TBandType BandType) const
+{
+    return GetBand(GetIndexBand(BandType));
+}
+
+TBxReport::TGroupBands TBxReport::AddGroup(const QString& Expression, bool NewPage, bool ReprintHeader,
+                                           double LessThan)
+{
+    int header = -1, footer = -1;
+    AddGroup(header, footer, NewPage, ReprintHeader, LessThan, Expression);
+    return {m_bands[header], m_bands[footer]};
+}
+
 int TBxReport::AddBand(TBandType BandType, bool AfterSame)
 {
     auto* band = new TBxrBand(this);
@@ -203,11 +221,6 @@ int TBxReport::GetIndexBand(TBandType BandType) const
 TBxrBand* TBxReport::GetBand(int Index) const
 {
     return Index >= 0 && Index < m_bands.size() ? m_bands[Index] : nullptr;
-}
-
-TBxrBand* TBxReport::FirstBand(TBandType type) const
-{
-    return GetBand(GetIndexBand(type));
 }
 
 TBxrControl* TBxReport::GetFirstSelected() const

@@ -679,7 +679,7 @@ bool TfrmBxPreview::LayoutProgress(const QString& Progress)
     return true;
 }
 
-void TfrmBxPreview::PrepareAndExecute(TBxPrintBaseComponent* Component)
+TBxOutputResult TfrmBxPreview::PrepareAndExecute(TBxPrintBaseComponent* Component)
 {
     TfrmBxPreview form;
     form.SetPrintComponent(Component);
@@ -704,16 +704,17 @@ void TfrmBxPreview::PrepareAndExecute(TBxPrintBaseComponent* Component)
         Component->SetAnimatedStatus(true);
         Component->Prepare();
     }
-    if (form.m_opened && !form.isVisible()) return;   // closed while the document was being prepared
+    if (form.m_opened && !form.isVisible()) return orCancelled;   // closed while the document was being prepared
     form.BxrPreview->PreparationEnded();
     form.PagesArrived(QString());
-    if (!Component->DocumentReady()) return;
+    if (!Component->DocumentReady()) return orNoPages;
     if (shownHook()) {
         QTimer::singleShot(0, &form, [&form] {
             if (shownHook()) shownHook()(&form);
         });
     }
     form.exec();
+    return orDone;
 }
 
 void TfrmBxPreview::Execute(TBxPrintBaseComponent* Component)

@@ -62,8 +62,9 @@ public:
     static void Execute(TBxPrintBaseComponent* Component);
     // Shows the window at once and prepares the component in it: page 1 shows as soon as it is
     // made (in a report of two passes, in the second), the page count and the navigation grow
-    // as pages come, and closing the window stops the layout. Then as Execute.
-    static void PrepareAndExecute(TBxPrintBaseComponent* Component);
+    // as pages come, and closing the window stops the layout (orCancelled). Then as Execute
+    // (orDone).
+    static TBxOutputResult PrepareAndExecute(TBxPrintBaseComponent* Component);
     // The layout has made progress (Progress: its status text, empty at the end).
     void PagesArrived(const QString& Progress);
     // While PrepareAndExecute prepares: opens the window when there is something to see and
