@@ -1,4 +1,7 @@
 #include "ReportForms.h"
+
+#include <QMutex>
+#include <mutex>
 #include "Command.h"
 
 #include "report/ReportCheck.h"
@@ -14,8 +17,10 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <mutex>
 #include <climits>
 
 using namespace Bxr;
@@ -62,6 +67,9 @@ QSet<QString>& Warned()
 
 void WarnOnce(const QString& text)
 {
+    // The documents of a batch run are prepared on several threads.
+    static QBasicMutex lock;
+    const std::lock_guard<QBasicMutex> guard(lock);
     if (Warned().contains(text)) return;
     Warned().insert(text);
     Err() << "warning: " << text << '\n';

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <memory>
 
 namespace Bxr {
@@ -58,7 +59,7 @@ enum TFieldType {
 };
 BXR_EXPORT QString FieldTypeName(TFieldType t);   // "ftString", ...
 
-// Groups of field types that several users need to tell apart.
+/// Groups of field types that several users need to tell apart.
 BXR_EXPORT bool IsIntegerFieldType(TFieldType t);   // smallint, integer, word, auto-increment, largeint
 BXR_EXPORT bool IsNumericFieldType(TFieldType t);   // the integers, float, currency, BCD
 BXR_EXPORT bool IsDateTimeFieldType(TFieldType t);   // date, time, date-time
@@ -68,11 +69,13 @@ BXR_EXPORT bool IsMemoFieldType(TFieldType t);   // memo, formatted memo, server
 
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 
+/// A data set or data source that cannot do what was asked: a bad source, a missing field, ...
 class BXR_EXPORT EDatabaseError : public Exception {
 public:
     using Exception::Exception;
 };
 
+/// One field of a data set: its name, type and the value at the current record.
 class BXR_EXPORT TField : public TComponent {
     Q_OBJECT
 public:
@@ -144,9 +147,11 @@ using TBookmark = std::shared_ptr<const void>;
 using TFilterPredicate = std::function<bool(TDataSet& dataSet)>;
 // Turns a Filter text into a predicate; installed by the expression language.
 using TFilterCompiler = std::function<TFilterPredicate(TDataSet& dataSet, const QString& filter)>;
-// Installs the compiler of filter texts; returns the one it replaces.
+/// Installs the compiler of filter texts; returns the one it replaces.
 BXR_EXPORT TFilterCompiler SetFilterCompiler(TFilterCompiler compiler);
 
+/// The base of every data set a report reads: fields, records, a current record, Open and
+/// Close, First and Next.
 class BXR_EXPORT TDataSet : public TComponent {
     Q_OBJECT
     Q_PROPERTY(bool Active READ StoredActive WRITE SetActive)
@@ -174,8 +179,8 @@ public:
     TField* FieldByName(const QString& name) const;   // raises EDatabaseError naming the field
     QStringList GetFieldNames() const;
 
-    // Moving. Next on the last record sets Eof and stays there; Prior on the first sets Bof.
-    // Last sets Eof. All of them raise EDatabaseError on a closed dataset.
+    /// Moving. Next on the last record sets Eof and stays there; Prior on the first sets Bof.
+    /// Last sets Eof. All of them raise EDatabaseError on a closed dataset.
     void First();
     void Next();
     void Prior();
@@ -185,6 +190,8 @@ public:
     bool IsEmpty() const { return RecordCount() == 0; }
     virtual int RecordCount() const;   // records that pass the filter
     int RecNo() const;   // 1-based; 0 when no record
+    // The current record's index in the source (0-based, before filtering); -1 when none.
+    int SourceRecord() const { return m_current < 0 ? -1 : SourceIndex(m_current); }
 
     // Bookmarks stay valid while the dataset stays open; GotoBookmark raises EDatabaseError
     // for one that is not (another dataset's, one from before a Close, a record filtered out).
@@ -205,6 +212,11 @@ public:
     bool Filtered() const { return m_filtered; }
     void SetFiltered(bool on);
     void SetFilterPredicate(TFilterPredicate predicate);
+    // Limits the walk to the records at these source indices (0-based, ascending), within the
+    // filter; one document per group of a batch run walks its own records this way without
+    // reading the others. Survives Close and Open; an empty optional walks every record again.
+    void SetRowSubset(std::optional<std::vector<int>> Rows);
+    bool HasRowSubset() const { return m_subset.has_value(); }
 
     // The value of a field in the current record (used by TField).
     virtual Variant GetFieldValue(int fieldIndex) const = 0;
@@ -256,6 +268,7 @@ private:
     QString m_filter;
     bool m_filtered = false;
     TFilterPredicate m_predicate;
+    std::optional<std::vector<int>> m_subset;
     bool m_filterApplied = false;
     std::vector<int> m_visible;   // source indices of the visible records while filtered
     quint64 m_generation = 0;   // renewed at each open; bookmarks carry it
