@@ -88,7 +88,9 @@ void Build(TBxReport& report)
     TBxrBand* footer = band(btPageFooter);
     footer->SetHeight(20);
     Add<TBxrSysData>(footer, "", 10, 100)->SetSysData(sdPageNo);
-    Add<TBxrSysData>(footer, "", 200, 100)->SetSysData(sdPageCount);
+    // A label, not the page count: a report printing its page count prepares twice, and this
+    // one measures a single pass.
+    Add<TBxrLabel>(footer, "Sales by region", 200, 100);
 }
 
 }   // namespace
@@ -115,7 +117,8 @@ int main(int argc, char** argv)
     const double seconds = timer.nsecsElapsed() / 1e9;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("records: %d\npages: %d\nseconds: %.2f\nrecords/s: %.0f\npeak memory: %ld MB\n", records,
-                int(report.Pages().size()), seconds, records / seconds, usage.ru_maxrss / 1024);
+    std::printf("records: %d\npages: %d\npasses: %d\nseconds: %.2f\nrecords/s: %.0f\npeak memory: %ld MB\n", records,
+                int(report.Pages().size()), report.RunsTwoPasses() ? 2 : 1, seconds, records / seconds,
+                usage.ru_maxrss / 1024);
     return report.DocumentReady() ? 0 : 1;
 }

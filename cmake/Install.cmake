@@ -13,7 +13,7 @@ set(BXR_PUBLIC_HEADER_ENTRIES
   report/Report.h report/Band.h report/Controls.h report/Calculation.h report/BarCode.h
   report/RichText.h report/ReportCheck.h
   print/PrintComponent.h print/CompositeReport.h print/PrinterSettings.h
-  output/ExportFilters.h output/PdfFinish.h output/PrintDocument.h output/gui/Preview.h output/gui/PageView.h
+  batch/BurstExport.h output/ExportFilters.h output/PdfFinish.h output/PrintDocument.h output/gui/Preview.h output/gui/PageView.h
   autoprint/PrintData.h autoprint/PrintStringGrid.h autoprint/PrintText.h
   autoprint/ext/ExtensionLibrary.h autoprint/ext/PrintDecisionGrid.h autoprint/ext/PrintDecisionGridWidget.h
   platform/grids/DBGrid.h platform/grids/StringGrid.h platform/grids/DecisionCube.h

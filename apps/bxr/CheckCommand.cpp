@@ -17,8 +17,12 @@ int runCheck(const QStringList& args)
     QString reportFile;
     QList<QPair<QString, QString>> sources;
     QList<TReportParam> params;
+    TDataLimits limits;
+    RefuseRepeatedOptions(args, {"--data-root"}, {"--data", "--param"});
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--param")) {
+        if (ReadDataLimitOption(args, i, limits)) {
+            // read
+        } else if (args[i] == QLatin1String("--param")) {
             if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("--param needs a value"));
             params.append(ParseReportParam(args[++i]));
         } else if (args[i] == QLatin1String("--data")) {
@@ -34,6 +38,7 @@ int runCheck(const QStringList& args)
     TComponent owner;
     const TDataSetList dataSets = CreateDataSources(sources, &owner);
     auto* report = new TBxReport(&owner);
+    ApplyDataLimits(report, limits);
     report->LoadReport(reportFile);
     ReplaceStoredDataSets(report, dataSets);
     InstallReportParams(report, params);
@@ -67,7 +72,8 @@ int runCheck(const QStringList& args)
 }
 
 BxrCommandRegistrar reg({QStringLiteral("check"),
-                         QStringLiteral("check REPORT [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]..."),
+                         QStringLiteral("check REPORT [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--only-data] "
+                                        "[--data-root DIR]"),
                          QStringLiteral("list what would go wrong when the report is prepared; exit 1 on errors"),
                          BxrAppKind::Core, false, &runCheck});
 

@@ -19,6 +19,7 @@ struct PreviewArgs {
     QList<TReportParam> params;
     int language = -1;
     bool twoPass = false;
+    TDataLimits limits;   // --only-data, --data-root
 };
 
 PreviewArgs ParseArgs(const QStringList& args)
@@ -31,7 +32,9 @@ PreviewArgs ParseArgs(const QStringList& args)
             if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("%1 needs a value").arg(arg));
             return args[++i];
         };
-        if (arg == QLatin1String("--two-pass")) {
+        if (ReadDataLimitOption(args, i, a.limits)) {
+            // read
+        } else if (arg == QLatin1String("--two-pass")) {
             a.twoPass = true;
         } else if (arg == QLatin1String("--data")) {
             a.sources.append(ParseDataArg(value()));
@@ -63,7 +66,7 @@ int runPreview(const QStringList& args)
         throw std::runtime_error("the preview window needs a display; run it in a desktop session (DISPLAY or "
                                  "WAYLAND_DISPLAY), or use bxr render for files");
     TComponent owner;
-    TBxReport* report = LoadReportWithData(a.report, a.sources, a.params, &owner);
+    TBxReport* report = LoadReportWithData(a.report, a.sources, a.params, &owner, a.limits);
     UseLanguage(report->Language(), a.language);
     if (a.twoPass) report->SetTwoPass(true);
     report->Preview();
@@ -73,7 +76,7 @@ int runPreview(const QStringList& args)
 
 BxrCommandRegistrar reg({QStringLiteral("preview"),
                          QStringLiteral("preview REPORT.bxr [--data NAME=SOURCE]... [--param NAME[:type]=VALUE]... "
-                                        "[--lang en|ru|uk|de|fr] [--locale NAME] [--two-pass]"),
+                                        "[--lang en|ru|uk|de|fr] [--locale NAME] [--two-pass] [--only-data] [--data-root DIR]"),
                          QStringLiteral("prepare a report and show it in the preview window (needs a display)"),
                          BxrAppKind::Widgets, false, &runPreview});
 

@@ -20,6 +20,7 @@ struct PrintArgs {
     QList<QPair<QString, QString>> sources;   // name, source
     QList<TReportParam> params;
     int language = -1;   // TBxrLangID, -1: the report's own setting
+    TDataLimits limits;   // --only-data, --data-root
 };
 
 int ParseCopies(const QString& text)
@@ -56,7 +57,9 @@ PrintArgs ParseArgs(const QStringList& args)
     bool rangeSet = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if (arg == QLatin1String("--collate")) {
+        if (ReadDataLimitOption(args, i, a.limits)) {
+            // read
+        } else if (arg == QLatin1String("--collate")) {
             a.options.Collate = true;
         } else if (arg == QLatin1String("--even")) {
             SetRange(a, prEvenPages, rangeSet);
@@ -111,7 +114,7 @@ int runPrint(const QStringList& args)
     TComponent owner;
     // As render reads it: the --data sets replace stored ones of their names, and a report
     // that keeps its own data prints over it.
-    TBxReport* report = LoadReportWithData(a.report, a.sources, a.params, &owner);
+    TBxReport* report = LoadReportWithData(a.report, a.sources, a.params, &owner, a.limits);
     UseLanguage(report->Language(), a.language);
     WarnOfMissingGlyphs();
     report->SetAnimatedStatus(true);   // the progress line; silent unless asked for or on a terminal
@@ -140,7 +143,7 @@ BxrCommandRegistrar
     reg({QStringLiteral("print"),
          QStringLiteral("print REPORT.bxr [--printer NAME] [--copies N] [--collate] "
                         "[--pages LIST|--even|--odd] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... "
-                        "[--lang en|ru|uk|de|fr] [--locale NAME]"),
+                        "[--lang en|ru|uk|de|fr] [--locale NAME] [--only-data] [--data-root DIR]"),
          QStringLiteral("prepare a report and print it on a CUPS queue or the \"PDF file\" printer"), BxrAppKind::Gui,
          false, &runPrint});
 

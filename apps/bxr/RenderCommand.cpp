@@ -2,10 +2,12 @@
 // datasets named on the command line (which replace stored ones of the same name), and exports
 // its pages (pdf, png, svg, txt, emf, wmf).
 #include "Command.h"
+#include "BatchOptions.h"
 #include "PdfOptions.h"
 #include "ReportForms.h"
 
 #include "expr/TextHelpers.h"
+#include "batch/BurstExport.h"
 #include "output/ExportFilters.h"
 #include "output/ExportTables.h"
 #include "platform/core/ControlChars.h"
@@ -47,6 +49,8 @@ struct RenderOptions {
     bool twoPass = false;
     int jobs = 0;   // 0: one worker per processor
     QVariantMap pdf;   // the PDF filter's finishing properties
+    BatchOptions batch;   // one document per key
+    TDataLimits limits;   // --only-data, --data-root
 };
 
 QString NeedValue(const QStringList& args, int& i)
@@ -79,7 +83,9 @@ QList<int> PageNumbers(const QString& list)
 void ReadOption(const QStringList& args, int& i, RenderOptions& o)
 {
     const QString& a = args[i];
-    if (a == QLatin1String("--separate")) {
+    if (ReadDataLimitOption(args, i, o.limits)) {
+        // read
+    } else if (a == QLatin1String("--separate")) {
         o.separate = true;
     } else if (a == QLatin1String("--two-pass")) {
         o.twoPass = true;
@@ -119,7 +125,7 @@ void ReadOption(const QStringList& args, int& i, RenderOptions& o)
         if (o.language < 0) throw EUsageError(QStringLiteral("unknown language '%1'").arg(lang));
     } else if (a == QLatin1String("--locale")) {
         UseLocale(NeedValue(args, i));
-    } else if (!ReadPdfOption(args, i, o.pdf)) {
+    } else if (!ReadBatchOption(args, i, o.batch) && !ReadPdfOption(args, i, o.pdf)) {
         throw EUsageError(QStringLiteral("unknown option '%1'").arg(a));
     }
 }
@@ -130,7 +136,7 @@ RenderOptions ParseArgs(const QStringList& args)
     RefuseRepeatedOptions(args,
                           QStringList{"-o", "--format", "--pages", "--dpi", "--sep", "--encoding", "--lang", "--locale",
                                       "--jobs", "--data-root"} +
-                              PdfSingleValueOptions(),
+                              PdfSingleValueOptions() + BatchSingleValueOptions(),
                           {"--data", "--param", "--attach"});
     for (int i = 0; i < args.size(); ++i) {
         if (args[i].startsWith('-') && args[i] != QLatin1String("-")) {
@@ -156,6 +162,7 @@ RenderOptions ParseArgs(const QStringList& args)
     if (o.sheetPerPage && o.format != QLatin1String("xlsx"))
         throw EUsageError(QStringLiteral("--sheet-per-page applies to XLSX output only"));
     CheckPdfOptions(o.format, o.pdf);
+    CheckBatchOptions(o.batch, o.out);
     try {
         TBxrExportToCSV probe;
         if (!o.separator.isNull()) probe.SetSeparator(o.separator);
@@ -226,38 +233,9 @@ void ListWrittenFiles(const RenderOptions& o, const QList<int>& pages, int bars)
     Out().flush();
 }
 
-int runRender(const QStringList& args)
+// The export filter's published properties that the options set.
+QVariantMap FilterSettings(const RenderOptions& o)
 {
-    const RenderOptions o = ParseArgs(args);
-#ifdef __GLIBC__
-    // Preparing a long document makes and drops a buffer for each page's drawing among
-    // allocations that stay (a few per page): mapped above 64 KiB and given back at once, such
-    // buffers no longer leave the heap fragmented (10,000,000 rows: 104 MB peak, now 96).
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-#endif
-    TComponent owner;
-    TBxReport* report = LoadReportWithData(o.report, o.sources, o.params, &owner);
-    WarnOfMissingGlyphs();
-
-    UseLanguage(report->Language(), o.language);
-    if (o.twoPass) report->SetTwoPass(true);
-    report->SetAnimatedStatus(true);
-    // The export reads each page once, from the spill file as well as from memory: a small page
-    // cache is enough (the default 8 MiB serves a preview paging back and forth).
-    report->SetPageCacheBytes(qint64(1) << 20);
-    QObject::connect(report, &TBxReport::EvaluationFailed,
-                     [](const TBxrEvaluationError& e) { WarnOnce(EscapeControlChars(e.Text())); });
-    report->Prepare();
-#ifdef __GLIBC__
-    // The export's threads take such buffers from their own heaps again: mapping each one would
-    // make them wait on each other (the 100,000-row table to PDF took 30 % longer).
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-#endif
-    if (report->Pages().isEmpty()) Fail(QStringLiteral("the report made no pages"));
-
-    const QList<int> pages = ChosenPages(o, report->GetNumPages());
-    const QMetaObject* filter = ExportClassForExtension(o.format);
-    if (!filter) Fail(QStringLiteral("no export filter for %1").arg(o.format));
     QVariantMap settings;
     if (o.dpi > 0) {
         if (o.format != QLatin1String("png"))
@@ -269,6 +247,68 @@ int runRender(const QStringList& args)
     if (!o.encoding.isNull()) settings.insert(QStringLiteral("Encoding"), o.encoding);
     if (o.sheetPerPage) settings.insert(QStringLiteral("SheetPerPage"), true);
     settings.insert(o.pdf);
+    return settings;
+}
+
+// --split-by: each worker thread reads the report and its data for itself.
+int runBatch(const RenderOptions& o, TBxReport* report)
+{
+    TBurstOptions burst;
+    burst.FileNamePattern = o.out;
+    burst.Filter = ExportClassForExtension(o.format);
+    if (!burst.Filter) Fail(QStringLiteral("no export filter for %1").arg(o.format));
+    burst.Properties = FilterSettings(o);
+    burst.Pages = o.pageNumbers;
+    burst.SeparateFiles = o.separate;
+    burst.Jobs = o.jobs;
+    burst.Warn = [](const QString& w) { WarnOnce(w); };
+    burst.MakeReport = [&o](TComponent* owner) {
+        TBxReport* copy = LoadReportWithData(o.report, o.sources, o.params, owner, o.limits);
+        UseLanguage(copy->Language(), o.language);
+        if (o.twoPass) copy->SetTwoPass(true);
+        copy->SetPageCacheBytes(qint64(1) << 20);
+        QObject::connect(copy, &TBxReport::EvaluationFailed,
+                         [](const TBxrEvaluationError& e) { WarnOnce(EscapeControlChars(e.Text())); });
+        return copy;
+    };
+    RunBatch(report, o.batch, burst);
+    return 0;
+}
+
+int runRender(const QStringList& args)
+{
+    const RenderOptions o = ParseArgs(args);
+#ifdef __GLIBC__
+    // Preparing a long document makes and drops a buffer for each page's drawing among
+    // allocations that stay (a few per page): mapped above 64 KiB and given back at once, such
+    // buffers no longer leave the heap fragmented (10,000,000 rows: 104 MB peak, now 96).
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
+    TComponent owner;
+    TBxReport* report = LoadReportWithData(o.report, o.sources, o.params, &owner, o.limits);
+    WarnOfMissingGlyphs();
+
+    UseLanguage(report->Language(), o.language);
+    if (o.twoPass) report->SetTwoPass(true);
+    report->SetAnimatedStatus(true);
+    // The export reads each page once, from the spill file as well as from memory: a small page
+    // cache is enough (the default 8 MiB serves a preview paging back and forth).
+    report->SetPageCacheBytes(qint64(1) << 20);
+    QObject::connect(report, &TBxReport::EvaluationFailed,
+                     [](const TBxrEvaluationError& e) { WarnOnce(EscapeControlChars(e.Text())); });
+    if (o.batch.active()) return runBatch(o, report);
+    report->Prepare();
+#ifdef __GLIBC__
+    // The export's threads take such buffers from their own heaps again: mapping each one would
+    // make them wait on each other (the 100,000-row table to PDF took 30 % longer).
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
+    if (report->Pages().isEmpty()) Fail(QStringLiteral("the report made no pages"));
+
+    const QList<int> pages = ChosenPages(o, report->GetNumPages());
+    const QMetaObject* filter = ExportClassForExtension(o.format);
+    if (!filter) Fail(QStringLiteral("no export filter for %1").arg(o.format));
+    const QVariantMap settings = FilterSettings(o);
     if (o.out == QLatin1String("-")) {
         WriteToStdout(report, pages, filter, o.format, o.jobs, settings);
         return 0;
@@ -283,7 +323,8 @@ BxrCommandRegistrar reg(
      QStringLiteral("render REPORT.bxr -o OUT [--format %1] [--pages LIST] "
                     "[--separate] [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--lang en|ru|uk|de|fr] "
                     "[--locale NAME] [--two-pass] [--jobs N] [--dpi N] [--raw] [--sep C] [--encoding NAME] "
-                    "[--sheet-per-page] %2")
+                    "[--sheet-per-page] [--only-data] [--data-root DIR] "
+                    "[--split-by EXPR [--shard K/N] [--manifest FILE]] %2")
          .arg(ExportFormatNames().join(QLatin1Char('|')), QLatin1String(kPdfOptionsUsage)),
      QStringLiteral("prepare a report over the given data and export its pages"), BxrAppKind::Gui, false, &runRender});
 

@@ -1,4 +1,7 @@
 #include "ReportForms.h"
+
+#include <QMutex>
+#include <mutex>
 #include "Command.h"
 
 #include "report/ReportCheck.h"
@@ -13,8 +16,11 @@
 #include "report/Report.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <mutex>
 #include <climits>
 
 using namespace Bxr;
@@ -61,6 +67,9 @@ QSet<QString>& Warned()
 
 void WarnOnce(const QString& text)
 {
+    // The documents of a batch run are prepared on several threads.
+    static QBasicMutex lock;
+    const std::lock_guard<QBasicMutex> guard(lock);
     if (Warned().contains(text)) return;
     Warned().insert(text);
     Err() << "warning: " << text << '\n';
@@ -202,11 +211,32 @@ void UseLocaleNamed(const QString& name)
     }
 }
 
+bool ReadDataLimitOption(const QStringList& args, int& i, TDataLimits& limits)
+{
+    if (args[i] == QLatin1String("--only-data")) {
+        limits.OnlyGiven = true;
+        return true;
+    }
+    if (args[i] != QLatin1String("--data-root")) return false;
+    if (i + 1 >= args.size()) throw EUsageError(QStringLiteral("--data-root needs a value"));
+    limits.Root = args[++i];
+    if (!QFileInfo(limits.Root).isDir())
+        throw EUsageError(QStringLiteral("--data-root: '%1' is not a folder").arg(limits.Root));
+    return true;
+}
+
+void ApplyDataLimits(TBxReport* report, const TDataLimits& limits)
+{
+    report->SetOnlyGivenData(limits.OnlyGiven);
+    report->SetDataRoot(limits.Root);
+}
+
 TBxReport* LoadReportWithData(const QString& file, const QList<QPair<QString, QString>>& sources,
-                              const QList<TReportParam>& params, TComponent* owner)
+                              const QList<TReportParam>& params, TComponent* owner, const TDataLimits& limits)
 {
     const TDataSetList dataSets = CreateDataSources(sources, owner);
     auto* report = new TBxReport(owner);
+    ApplyDataLimits(report, limits);
     report->LoadReport(file);
     ReplaceStoredDataSets(report, dataSets);
     BindMainDataSet(report, dataSets);

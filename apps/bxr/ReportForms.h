@@ -65,11 +65,24 @@ void ReplaceStoredDataSets(TBxReport* report, const TDataSetList& given);
 // given), else the first --data, else its first stored data set; an error when there is none.
 void BindMainDataSet(TBxReport* report, const TDataSetList& dataSets);
 
+// For a report one did not write: --only-data (every data set the report stores is dropped; only
+// --data sets are read) and --data-root DIR (a file the report names outside DIR is refused).
+struct TDataLimits {
+    bool OnlyGiven = false;
+    QString Root;
+};
+// Reads --only-data or --data-root DIR at args[i] (moving i past a value); false for another
+// argument. EUsageError for a missing value or a root that is no folder.
+bool ReadDataLimitOption(const QStringList& args, int& i, TDataLimits& limits);
+// The limits as the report's settings; before the report is loaded.
+void ApplyDataLimits(TBxReport* report, const TDataLimits& limits);
+
 // The report file read, owned by owner, beside the --data sets made from sources (made first,
 // so that its stored references resolve by name; they replace its stored ones of their names and
 // give its main data set), with the --param values, and checked before it is prepared.
 TBxReport* LoadReportWithData(const QString& file, const QList<QPair<QString, QString>>& sources,
-                              const QList<TReportParam>& params, TComponent* owner);
+                              const QList<TReportParam>& params, TComponent* owner,
+                              const TDataLimits& limits = TDataLimits());
 
 // Warns on stderr, once per font and script, of text that no installed font can draw.
 void WarnOfMissingGlyphs();

@@ -64,7 +64,8 @@ TCellComment::TAlign TBxAutoPrint::CellAlign(TAlignment Alignment)
 void TBxAutoPrint::NoteCell(TCellComment& Cell)
 {
     Cell.Table = m_table;
-    PageCanvas()->Comment(Cell.Encode());
+    Cell.EncodeInto(m_note);
+    PageCanvas()->Comment(m_note);
 }
 
 void TBxAutoPrint::SetHeader(TStrings* v)

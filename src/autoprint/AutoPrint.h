@@ -110,6 +110,7 @@ private:
     int m_pageTop = 0;
     int m_pageBottomEdge = 0;   // Height - OffsetBottom
     quint32 m_table = 0;
+    QByteArray m_note;   // the buffer of NoteCell
 };
 
 }   // namespace Bxr

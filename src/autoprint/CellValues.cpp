@@ -27,38 +27,45 @@ QString CurrencyPicture()
     return fill(pos[qBound(0, fs.CurrencyFormat, 3)]) + QLatin1Char(';') + fill(neg[qBound(0, fs.NegCurrFormat, 15)]);
 }
 
-void DescribeFieldValue(const TField* Field, const Variant& Value, TCellComment& Cell)
+TFieldNote::TFieldNote(const TField* Field)
 {
-    if (Value.isNullOrEmpty()) {
-        return;
+    if (!Field) {
+        return;   // the record numbers: noted as numbers by the table
     }
     const TFieldType t = Field->DataType();
     const TFormatSettings& fs = DefaultFormatSettings();
     if (IsNumericFieldType(t)) {
-        const double v = Value.toDouble();
-        if (!std::isfinite(v)) {
-            return;
-        }
-        Cell.Kind = TCellComment::ckNumber;
-        Cell.Raw = v;
-        Cell.Picture = !Field->DisplayFormat().isEmpty() ? Field->DisplayFormat()
-            : t == ftCurrency                          ? CurrencyPicture()
-                                                       : QString();
+        Kind = TCellComment::ckNumber;
+        Picture = !Field->DisplayFormat().isEmpty() ? Field->DisplayFormat()
+            : t == ftCurrency                     ? CurrencyPicture()
+                                                  : QString();
     } else if (IsDateTimeFieldType(t)) {
-        const double v = Value.toDateTime();
-        Cell.Kind = TCellComment::ckDateTime;
-        Cell.Raw = v;
+        Kind = TCellComment::ckDateTime;
         if (!Field->DisplayFormat().isEmpty()) {
-            Cell.Picture = Field->DisplayFormat();
-        } else if (t == ftDate) {
-            Cell.Picture = fs.ShortDateFormat;
+            Picture = Field->DisplayFormat();
         } else if (t == ftTime) {
-            Cell.Picture = fs.LongTimeFormat;
+            Picture = fs.LongTimeFormat;
         } else {
-            // As the field's text: the time is left out at midnight.
-            Cell.Picture = v == std::floor(v) ? fs.ShortDateFormat : fs.ShortDateFormat + QLatin1Char(' ') + fs.LongTimeFormat;
+            Picture = fs.ShortDateFormat;
+            // As the field's text: a date-time's time is left out at midnight.
+            if (t == ftDateTime) TimePicture = fs.ShortDateFormat + QLatin1Char(' ') + fs.LongTimeFormat;
         }
     }
+    if (TimePicture.isEmpty()) TimePicture = Picture;
+}
+
+void TFieldNote::Describe(const Variant& Value, TCellComment& Cell) const
+{
+    if (Kind == TCellComment::ckText || Value.isNullOrEmpty()) {
+        return;
+    }
+    const double v = Kind == TCellComment::ckNumber ? Value.toDouble() : Value.toDateTime();
+    if (!std::isfinite(v)) {
+        return;
+    }
+    Cell.Kind = Kind;
+    Cell.Raw = v;
+    Cell.Picture = Kind == TCellComment::ckDateTime && v != std::floor(v) ? TimePicture : Picture;
 }
 
 }   // namespace Bxr

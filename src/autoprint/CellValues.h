@@ -11,9 +11,16 @@ namespace Bxr {
 class TField;
 class Variant;
 
-// Kind, raw value and picture of Value, the field's value in the current record; a Null value
-// and the fields that are neither numbers nor date-times stay text.
-BXR_EXPORT void DescribeFieldValue(const TField* Field, const Variant& Value, TCellComment& Cell);
+// How the values of one field are noted; made once per column, used for every record.
+struct BXR_EXPORT TFieldNote {
+    TCellComment::TKind Kind = TCellComment::ckText;
+    QString Picture;
+    QString TimePicture;   // of a date-time field's values with a time of day
+    explicit TFieldNote(const TField* Field);
+    // Kind, raw value and picture of Value, the field's value in a record; a Null value stays
+    // text.
+    void Describe(const Variant& Value, TCellComment& Cell) const;
+};
 
 // The currency text of the settings as a FormatFloat picture: the positive and the negative
 // section, the symbol as a quoted literal ("$"#,##0.00;("$"#,##0.00)).

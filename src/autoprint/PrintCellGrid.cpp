@@ -69,7 +69,9 @@ void TBxPrintCellGrid::PrintRow(int Row, int Height, TCellComment::TPart Part, i
             cell.Row = TableRow;
             cell.Column = b.Index;
             cell.Box = r;
-            cell.Text = text;
+            if (WordWrap() || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+                cell.Text = text;   // else its one text record holds it
+            }
             DescribeCell(b.Index, Row, cell);
             NoteCell(cell);
             canvas->DrawText(text, r, flags);

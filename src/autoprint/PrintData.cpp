@@ -163,6 +163,10 @@ void TBxPrintData::FillColumnInfo()
     }
     const int p = PrintableWidth();
     m_layout.Fit(m_layout.AutoFitCoef(m_autoFit, p), m_autoFit, p);
+    m_notes.clear();
+    for (const TField* f : m_fields) {
+        m_notes.append(TFieldNote(f));
+    }
 }
 
 void TBxPrintData::SelectFont(const TFont* Font)
@@ -241,7 +245,10 @@ void TBxPrintData::DrawCell(int Column, const QString& Text, const TFont* Font, 
     Cell.Box = r;
     Cell.Align = CellAlign(Alignment);
     Cell.Column = Column;
-    Cell.Text = Text;
+    // One line drawn as it stands needs no copy: its text record holds it.
+    if (Wrap || Text.contains(QLatin1Char('\n')) || Text.contains(QLatin1Char('\r'))) {
+        Cell.Text = Text;
+    }
     NoteCell(Cell);
     unsigned flags = AlignmentFlags(Alignment);
     if (Wrap) flags |= DT_WORDBREAK;
@@ -332,7 +339,7 @@ void TBxPrintData::PrintRecord(int RowHeight)
         cell.Part = TCellComment::cpBody;
         cell.Row = m_tableRow;
         if (const TField* f = m_fields[b.Index]) {
-            DescribeFieldValue(f, f->Value(), cell);
+            m_notes[b.Index].Describe(f->Value(), cell);
         } else {
             cell.Kind = TCellComment::ckNumber;
             cell.Raw = m_recordCounter;

@@ -6,6 +6,7 @@
 
 #include "autoprint/TableCalculations.h"
 #include "autoprint/AutoPrint.h"
+#include "autoprint/CellValues.h"
 #include "autoprint/ColumnInfo.h"
 #include "platform/core/BxrGlobal.h"
 
@@ -143,6 +144,7 @@ private:
     TColumnLayout m_layout;
     QList<TBarColumn> m_bar;
     QList<TField*> m_fields;   // per column; null for the record number
+    QList<TFieldNote> m_notes;   // per column, of its field's values
     QList<const TFont*> m_cellFonts;   // per column
     QList<const TFont*> m_titleFonts;   // per column
     QStringList m_rowTexts;   // the current record's cell texts

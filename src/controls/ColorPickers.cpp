@@ -45,6 +45,7 @@ void TBxCustomColorBtn::SetColor(TColor v)
     if (OnChange) {
         OnChange();
     }
+    emit changed();
 }
 
 void TBxCustomColorBtn::SetFlat(bool v)
@@ -59,6 +60,7 @@ void TBxCustomColorBtn::enterEvent(QEnterEvent*)
     if (OnMouseEnter) {
         OnMouseEnter();
     }
+    emit mouseEntered();
 }
 
 void TBxCustomColorBtn::leaveEvent(QEvent*)
@@ -68,6 +70,7 @@ void TBxCustomColorBtn::leaveEvent(QEvent*)
     if (OnMouseLeave) {
         OnMouseLeave();
     }
+    emit mouseLeft();
 }
 
 void TBxCustomColorBtn::mousePressEvent(QMouseEvent* event)
@@ -209,6 +212,7 @@ void TColorButton::Click()
     if (down == dbColor) {
         emit clicked();
     } else if (down == dbDropDown) {
+        emit dropClicked();
         if (OnDropClick) {
             OnDropClick();
         } else {

@@ -36,7 +36,7 @@ BXR_EXPORT QString BxColorName(TColor color);
 
 class BXR_EXPORT TBxCustomColorBtn : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor NOTIFY changed)
     Q_PROPERTY(bool Flat READ Flat WRITE SetFlat)
 public:
     explicit TBxCustomColorBtn(QWidget* parent = nullptr);
@@ -46,12 +46,16 @@ public:
     bool Flat() const { return m_flat; }
     void SetFlat(bool v);
 
+    // The classic handlers; the signal of each follows it (both fire).
     std::function<void()> OnChange;
     std::function<void()> OnMouseEnter;
     std::function<void()> OnMouseLeave;
 
 Q_SIGNALS:
     void clicked();
+    void changed();
+    void mouseEntered();
+    void mouseLeft();
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -108,6 +112,7 @@ private:
 class BXR_EXPORT TColorButton : public TBxCustomColorBtn {
     Q_OBJECT
     Q_PROPERTY(Bxr::TBxColorTypes::TColorType ColorType READ ColorType WRITE SetColorType)
+    Q_PROPERTY(Bxr::TBxColorTypes::TDownButton DownButton READ DownButton WRITE SetDownButton STORED false)
 public:
     explicit TColorButton(QWidget* parent = nullptr);
 
@@ -121,9 +126,13 @@ public:
     // Width of the arrow part at the right.
     static constexpr int DropWidth = 11;
 
-    // Replaces the drop-down when assigned.
+    // Replaces the drop-down when assigned; dropClicked() is sent either way, before it.
     std::function<void()> OnDropClick;
 
+Q_SIGNALS:
+    void dropClicked();
+
+public:
     QSize sizeHint() const override { return QSize(33, 24); }
 
 protected:

@@ -58,6 +58,7 @@ TBxColorsCombo::TBxColorsCombo(QWidget* parent) : QComboBox(parent)
         if (OnChange) {
             OnChange();
         }
+        emit changed();
     });
 }
 
@@ -118,6 +119,7 @@ void TBxColorsCombo::SetColorValue(TColor v)
     if (OnChange) {
         OnChange();
     }
+    emit changed();
 }
 
 // ---- TBxFontSizesCombo --------------------------------------------------------------------------
@@ -131,6 +133,7 @@ TBxFontSizesCombo::TBxFontSizesCombo(QWidget* parent) : QComboBox(parent)
         if (OnChange) {
             OnChange();
         }
+        emit changed();
     });
 }
 
@@ -288,6 +291,7 @@ void TBxFontNamesCombo::NameChosen()
     if (OnChange) {
         OnChange();
     }
+    emit changed();
 }
 
 // ---- TBxBrushPenStyleCombo ----------------------------------------------------------------------
@@ -423,6 +427,7 @@ void TBxBrushPenStyleCombo::Picked(int index)
     if (OnChange) {
         OnChange();
     }
+    emit changed();
 }
 
 }   // namespace Bxr

@@ -1,7 +1,7 @@
 #pragma once
 // Owner-drawn combo boxes of the tool bars and dialogs: colours, font names, font sizes and
-// brush or pen styles. Each keeps its value in a typed property and fires OnChange when the
-// user picks an item.
+// brush or pen styles. Each keeps its value in a typed property (a Q_PROPERTY, for Qt Designer
+// and QML) and, when the user picks an item, fires OnChange and then its changed() signal.
 
 #include "platform/component/Color.h"
 #include "platform/core/BxrGlobal.h"
@@ -53,6 +53,9 @@ BXR_EXPORT const QList<TColor>& BxColorTable();
 
 class BXR_EXPORT TBxColorsCombo : public QComboBox {
     Q_OBJECT
+    Q_PROPERTY(Bxr::TBxComboTypes::TBxColorMode ColorMode READ ColorMode WRITE SetColorMode)
+    Q_PROPERTY(QStringList ColorNames READ ColorNames WRITE SetColorNames)
+    Q_PROPERTY(int ColorValue READ ColorValue WRITE SetColorValue NOTIFY changed USER true)
 public:
     explicit TBxColorsCombo(QWidget* parent = nullptr);
 
@@ -67,6 +70,10 @@ public:
 
     std::function<void()> OnChange;
 
+Q_SIGNALS:
+    // The user picked an item (after OnChange).
+    void changed();
+
 private:
     void BuildList();
     TBxColorMode m_mode = cmColor | cmName | cmStandardColors | cmSystemColors;
@@ -75,6 +82,8 @@ private:
 
 class BXR_EXPORT TBxFontSizesCombo : public QComboBox {
     Q_OBJECT
+    Q_PROPERTY(QString FontName READ FontName WRITE SetFontName)
+    Q_PROPERTY(int FontSize READ FontSize WRITE SetFontSize NOTIFY changed USER true)
 public:
     explicit TBxFontSizesCombo(QWidget* parent = nullptr);
     QString FontName() const { return m_fontName; }
@@ -87,6 +96,10 @@ public:
 
     std::function<void()> OnChange;
 
+Q_SIGNALS:
+    // The user picked an item (after OnChange).
+    void changed();
+
 private:
     void BuildList();
     QString m_fontName;
@@ -94,6 +107,10 @@ private:
 
 class BXR_EXPORT TBxFontNamesCombo : public QComboBox {
     Q_OBJECT
+    Q_PROPERTY(Bxr::TBxComboTypes::TBxFontDevice Device READ Device WRITE SetDevice)
+    Q_PROPERTY(Bxr::TBxComboTypes::TBxFontOptions Options READ Options WRITE SetOptions)
+    Q_PROPERTY(Bxr::TBxFontSizesCombo* FontSizesCombo READ FontSizesCombo WRITE SetFontSizesCombo)
+    Q_PROPERTY(QString FontName READ FontName WRITE SetFontName NOTIFY changed USER true)
 public:
     explicit TBxFontNamesCombo(QWidget* parent = nullptr);
     TBxFontDevice Device() const { return m_device; }
@@ -107,6 +124,10 @@ public:
 
     std::function<void()> OnChange;
 
+Q_SIGNALS:
+    // The user picked an item (after OnChange).
+    void changed();
+
 private:
     void BuildList();
     void NameChosen();
@@ -117,6 +138,12 @@ private:
 
 class BXR_EXPORT TBxBrushPenStyleCombo : public QComboBox {
     Q_OBJECT
+    Q_PROPERTY(Bxr::TBxComboTypes::TBxBrushPenMode BrushPenMode READ BrushPenMode WRITE SetBrushPenMode)
+    Q_PROPERTY(Bxr::TBrush::TBrushStyle BrushStyle READ BrushStyle WRITE SetBrushStyle NOTIFY changed)
+    Q_PROPERTY(Bxr::TPen::TPenStyle PenStyle READ PenStyle WRITE SetPenStyle NOTIFY changed)
+    Q_PROPERTY(QStringList BrushNames READ BrushNames WRITE SetBrushNames)
+    Q_PROPERTY(QStringList PenNames READ PenNames WRITE SetPenNames)
+    Q_PROPERTY(bool ShowNames READ ShowNames WRITE SetShowNames)
 public:
     explicit TBxBrushPenStyleCombo(QWidget* parent = nullptr);
     TBxBrushPenMode BrushPenMode() const { return m_mode; }
@@ -133,6 +160,10 @@ public:
     void SetShowNames(bool v);
 
     std::function<void()> OnChange;
+
+Q_SIGNALS:
+    // The user picked an item (after OnChange).
+    void changed();
 
 private:
     void BuildList();

@@ -2,6 +2,7 @@
 
 #include "output/OutputFile.h"
 
+#include "expr/TextHelpers.h"
 #include "output/ExportTables.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/graphics/Metafile.h"
@@ -11,6 +12,7 @@
 #include "resources/TextTable.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <vector>
 
 namespace Bxr {
@@ -222,11 +224,19 @@ void ExportOnePage(TBxrExport& Filter, TMetafile& M)
 void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles, const QStringList& Pages,
               const QMetaObject* FilterClass, int Jobs, const QVariantMap& Properties)
 {
-    // A page is named by its number as written ("7", not "07"); 0 names none.
+    // A page is named by its number as written ("7", not "07", "+7" or "-7"); 0 names none. An
+    // item of ranges and numbers joined by commas ("1-3", "1,3,5-12") is read as the command
+    // line reads --pages.
+    static const QRegularExpression range(
+        QStringLiteral("^\\d+\\s*(-\\s*\\d+\\s*)?(,\\s*\\d+\\s*(-\\s*\\d+\\s*)?)*$"));
     QList<int> numbers;
     numbers.reserve(Pages.size());
     for (const QString& p : Pages) {
         const QString number = p.trimmed();
+        if ((number.contains(QLatin1Char('-')) || number.contains(QLatin1Char(','))) && range.match(number).hasMatch()) {
+            numbers.append(GetValidPageNumbers(number));
+            continue;
+        }
         bool ok = false;
         const int n = number.toInt(&ok);
         numbers.append(ok && QString::number(n) == number ? n : 0);

@@ -335,16 +335,19 @@ BXR_EXPORT std::unique_ptr<TBxrExport> CreateExport(const QMetaObject* FilterCla
 // The indices go before the first "." of the name itself, never into a folder name.
 BXR_EXPORT QString ExportPageFileName(const QString& FileName, int Page, int Bar);
 
-// Exports the listed 1-based pages (decimal strings) of a prepared component with a new filter
-// of that class: into one file, or one file per page and bar with SeparateFiles; Jobs as the
-// filter's. Raises EInOutError when a file cannot be written, std::invalid_argument for a class
-// that is not a filter, EBxPrintError for a component without pages.
-// Properties names the filter's published properties to set before it starts (a PNG
-// "Resolution", say); EBxPrintError for one the filter does not have or a value it refuses.
+/// Exports the listed 1-based pages of a prepared component with a new filter of that class
+/// (&TBxrExportToPDF::staticMetaObject): into one file, or one file per page and bar with
+/// SeparateFiles; Jobs as the filter's. Each item of Pages is a page number ("7") or a page
+/// range as `bxr render --pages` takes it ("1-3", "1,3,5-12"); pages the document does not
+/// have are left out. Properties names the filter's published properties to set before it
+/// starts (a PNG "Resolution", say). Raises EInOutError when a file cannot be written,
+/// std::invalid_argument for a class that is not a filter, EBxPrintError for a component
+/// without pages or a property the filter does not have or refuses, EConvertError for a range
+/// of more than MaxValidPages pages.
 BXR_EXPORT void ExportTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
                          const QStringList& Pages, const QMetaObject* FilterClass, int Jobs = 0,
                          const QVariantMap& Properties = {});
-// The same with the pages as numbers; those the document does not have are left out.
+/// The same with the pages as numbers; those the document does not have are left out.
 BXR_EXPORT void ExportPagesTo(TBxPrintBaseComponent* Component, const QString& FileName, bool SeparateFiles,
                               const QList<int>& Pages, const QMetaObject* FilterClass, int Jobs = 0,
                               const QVariantMap& Properties = {});

@@ -255,6 +255,7 @@ void TBxPrintBaseComponent::BeginDoc()
     if (OnBeginDoc) {
         OnBeginDoc(this);
     }
+    emit beginDoc();
     m_status = stPrinting;
     // A canvas left open by a failed run must not outlive the page it draws into.
     m_pageCanvas.reset();
@@ -272,6 +273,7 @@ void TBxPrintBaseComponent::EndDoc()
     if (OnEndDoc) {
         OnEndDoc(this);
     }
+    emit endDoc();
     m_documentReady = true;
     Screen()->SetCursor(crDefault);
 }
@@ -308,8 +310,11 @@ void TBxPrintBaseComponent::AppendPage()
 
 void TBxPrintBaseComponent::NewPage(bool NewBar)
 {
-    if (m_curPage > -1 && OnEndPage) {
-        OnEndPage(this, m_curPage);
+    if (m_curPage > -1) {
+        if (OnEndPage) {
+            OnEndPage(this, m_curPage);
+        }
+        emit endPage(m_curPage);
     }
     if (NewBar) {
         ++m_curBar;
@@ -338,6 +343,7 @@ void TBxPrintBaseComponent::NewPage(bool NewBar)
     if (OnBeginPage) {
         OnBeginPage(this, m_curPage);
     }
+    emit beginPage(m_curPage);
 }
 
 // -- page store --
@@ -482,36 +488,39 @@ void TBxPrintBaseComponent::FreePages()
 
 // -- showing and output --
 
-void TBxPrintBaseComponent::Preview()
+TBxOutputResult TBxPrintBaseComponent::Preview()
 {
     Prepare();
     if (!m_documentReady) {
-        return;
+        return orNoPages;
     }
+    const TBxOutputResult shown = m_pages.isEmpty() ? orNoPages : orDone;
     if (OnPreview && !IsDesigning()) {
         OnPreview(this);
-        return;
+        return shown;
     }
     if (!previewWindowProc()) {
         throw EBxPrintError(QStringLiteral("No preview window is available"));
     }
-    previewWindowProc()(this);
+    // The window shows an empty document as well (it says so); the host learns it here.
+    const TBxOutputResult result = previewWindowProc()(this);
+    return result == orDone ? shown : result;
 }
 
-void TBxPrintBaseComponent::Print()
+TBxOutputResult TBxPrintBaseComponent::Print()
 {
     if (!printProc()) {
         throw EBxPrintError(QStringLiteral("Printing is not available"));
     }
-    printProc()(this);
+    return printProc()(this);
 }
 
-void TBxPrintBaseComponent::SavePageToFile()
+TBxOutputResult TBxPrintBaseComponent::SavePageToFile()
 {
     if (!savePageToFileProc()) {
         throw EBxPrintError(QStringLiteral("Export is not available"));
     }
-    savePageToFileProc()(this);
+    return savePageToFileProc()(this);
 }
 
 // ---- TBxPrintComponent -----------------------------------------------------------------------

@@ -82,11 +82,17 @@ private:
     bool m_resident = true;
 };
 
+// What Preview(), Print() and SavePageToFile() came to: the window was shown and closed, the
+// pages printed or saved (orDone); the user cancelled the dialog (orCancelled); the document
+// has no pages, so nothing was shown (orNoPages); the printer refused the job, which the user
+// has been told (orFailed). Errors that stop the operation are raised instead.
+enum TBxOutputResult { orDone, orCancelled, orNoPages, orFailed };
+
 // Shows the preview window on a prepared component, modally. Set by the preview module.
-using TBxPreviewWindowProc = std::function<void(TBxPrintBaseComponent* Report)>;
+using TBxPreviewWindowProc = std::function<TBxOutputResult(TBxPrintBaseComponent* Report)>;
 // Print dialog and printing, and the interactive export, of a prepared component. Set by the
 // output module.
-using TBxPrintProc = std::function<void(TBxPrintBaseComponent* Report)>;
+using TBxPrintProc = std::function<TBxOutputResult(TBxPrintBaseComponent* Report)>;
 
 BXR_EXPORT void SetPreviewWindowProc(TBxPreviewWindowProc Proc);
 BXR_EXPORT void SetPrintProc(TBxPrintProc Proc);
@@ -101,6 +107,7 @@ public:
     explicit TBxPrintBaseComponent(TComponent* owner = nullptr);
     ~TBxPrintBaseComponent() override;
 
+    // The classic handlers; each has its Qt signal below, sent right after it (both fire).
     TNotifyEvent OnBeginDoc;
     TNotifyEvent OnEndDoc;
     TPageEvent OnBeginPage;   // at the end of NewPage, with the new CurPage
@@ -111,12 +118,14 @@ public:
     // own page or bar count (the second pass then knows the totals).
     void Prepare();
     // Prepare, then OnPreview or the preview window; raises "No preview window is available"
-    // when neither exists.
-    void Preview();
-    // Print dialog and printing of the stored pages; the interactive export. Raise when the
-    // output module is not linked in.
-    virtual void Print();
-    virtual void SavePageToFile();
+    // when neither exists. orNoPages when the document came out empty (the window still
+    // opens on it); Print() then asks nothing.
+    TBxOutputResult Preview();
+    // Print dialog and printing of the stored pages; the interactive export. They say whether
+    // the pages went out (orDone) or the user cancelled (orCancelled). Raise when the output
+    // module is not linked in.
+    virtual TBxOutputResult Print();
+    virtual TBxOutputResult SavePageToFile();
 
     virtual void PrepareReport();
     virtual void BeginDoc();
@@ -197,6 +206,11 @@ Q_SIGNALS:
     // Pages leave the store: they are about to be freed, or a composite no longer holds them.
     // Whoever refers to them drops its references here.
     void PagesReleased(const QList<TPageInfo*>& Pages);
+    // The signals of OnBeginDoc, OnEndDoc, OnBeginPage and OnEndPage (in every pass).
+    void beginDoc();
+    void endDoc();
+    void beginPage(int page);
+    void endPage(int page);
 
 protected:
     // Whether the document prints its page or bar count, as far as its layout tells before it

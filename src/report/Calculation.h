@@ -9,6 +9,11 @@
 
 namespace Bxr {
 
+/// How an expression element folds the values it evaluates (CalcType: sum, count, average,
+/// lowest, highest) and when its running value starts over (ResetType). With ResetType
+/// rtEndGroup, ResetGroup names the group by its expression, exactly as the group header band's
+/// Expression is written ("Lines.order_id", the text given to TBxReport::AddGroup); an empty
+/// ResetGroup or one that names no group never starts over.
 class BXR_EXPORT TBxrCalculation : public TPersistent {
     Q_OBJECT
     Q_PROPERTY(QString ResetGroup READ ResetGroup WRITE SetResetGroup)

@@ -462,7 +462,19 @@ TBxrExpression::TBxrExpression(TComponent* owner) : TBxrLabel(owner), m_calculat
 
 void TBxrExpression::SetExpression(const QString& v)
 {
-    if (SetIfChanged(m_expression, v)) Repaint();
+    // Preparing evaluates the display text. A display text that is empty, still the old
+    // expression or what a new element shows ("Expression2") follows, so that an element made
+    // in code evaluates what SetExpression says; a display text of its own (as a report file may
+    // store) stays.
+    const QString shown = DisplayName();
+    const QString fresh = GetString(languageShift(Report()), sBxrExpressionName);
+    bool numbered = shown.startsWith(fresh);
+    for (qsizetype i = fresh.size(); numbered && i < shown.size(); ++i) numbered = shown[i].isDigit();
+    const bool follows = shown.isEmpty() || shown == m_expression || numbered;
+    if (SetIfChanged(m_expression, v)) {
+        if (follows) SetDisplayName(v);
+        Repaint();
+    }
 }
 void TBxrExpression::SetFormat(const QString& v)
 {

@@ -217,8 +217,11 @@ class BXR_EXPORT TBxrExpression : public TBxrLabel {
 public:
     Q_INVOKABLE explicit TBxrExpression(TComponent* owner = nullptr);
 
+    /// The expression to print ("Lines.amount", "'Page ' + STR(PageNo)"). Preparing evaluates
+    /// the element's display text: SetExpression sets it too unless it is a text of its own.
     QString Expression() const { return m_expression; }
     void SetExpression(const QString& v);
+    /// The display format of the value ("@N @ND2 @NT, ", docs/format-codes.md).
     QString Format() const { return m_format; }
     void SetFormat(const QString& v);
     TBxrCalculation* Calculation() const { return m_calculation; }

@@ -68,6 +68,7 @@ void TBxReport::PrepareReport()
     m_currentColumn = m_columnNumber + 1;
     m_pageFooterPlace = {};
     m_wholePage = false;
+    m_cutAt = INT_MAX;
     m_columnFooterPlace = {};
     DataSetRun run(m_dataSet);
     try {
@@ -105,7 +106,7 @@ void TBxReport::PrepareBar(int Bar)
     NewPage(Bar > 1);
 
     // Without a detail band the walk still moves on, where the detail band would.
-    const bool hasDetail = FirstBand(btDetail) != nullptr;
+    const bool hasDetail = FindBand(btDetail) != nullptr;
     // Cancellation stops the records of this and every later bar; the summary still prints.
     while (!m_dataSet->Eof() && !ProgressCanceled()) {
         bool moved = hasDetail;
@@ -128,7 +129,7 @@ void TBxReport::PrepareBar(int Bar)
         m_groupFootersHold = !m_dataSet->Eof();
     }
 
-    if (TBxrBand* summary = FirstBand(btReportSummary)) {
+    if (TBxrBand* summary = FindBand(btReportSummary)) {
         // A new page, not the next column; none when nothing is on this one yet.
         if (summary->NewPage() && !m_bodyEmpty) {
             m_wholePage = true;
@@ -201,8 +202,8 @@ void TBxReport::PaintBand(TBxrBand* band, int h)
         const QString name = !band->DisplayName().isEmpty() ? band->DisplayName()
             : !band->Name().isEmpty()                       ? band->Name()
                                                             : band->GetBandName();
-        ReportEvaluationError({QString(), name,
-                               QStringLiteral("taller than the room a page has for it; cut off at the page's end")});
+        ReportEvaluationError(
+            {QString(), name, QStringLiteral("taller than the room a page has for it; cut off at the page's end")});
         TCanvas* canvas = PageCanvas();
         canvas->SaveDC();
         canvas->IntersectClipRect(TRect(0, CurY, CurrentPage()->Width, BottomY));
@@ -422,18 +423,18 @@ void TBxReport::NewPage(bool NewBar)
     bool titleHere = false;
     if (c == 0) {
         if (CurPage() == 0) {
-            if (TBxrBand* title = FirstBand(btReportTitle)) {
+            if (TBxrBand* title = FindBand(btReportTitle)) {
                 PrintPageBand(title);
                 titleAlone = title->NewPage();
                 titleHere = !titleAlone;
             }
         }
-        TBxrBand* header = FirstBand(btPageHeader);
+        TBxrBand* header = FindBand(btPageHeader);
         if (header && (CurPage() > 0 || header->NewPage())) {
             PrintPageBand(header);
         }
         m_columnTop = CurY;
-        TBxrBand* footer = FirstBand(btPageFooter);
+        TBxrBand* footer = FindBand(btPageFooter);
         if (footer && (CurPage() > 0 || footer->NewPage())) {
             ReserveFooter(footer, m_pageFooterPlace);
         }
@@ -442,10 +443,10 @@ void TBxReport::NewPage(bool NewBar)
     if (n > 1) {
         CurY = m_columnTop;
         BottomY = m_columnBottom;
-        if (TBxrBand* ch = FirstBand(btColumnHeader)) {
+        if (TBxrBand* ch = FindBand(btColumnHeader)) {
             PrintPageBand(ch);
         }
-        if (TBxrBand* cf = FirstBand(btColumnFooter)) {
+        if (TBxrBand* cf = FindBand(btColumnFooter)) {
             ReserveFooter(cf, m_columnFooterPlace);
         }
     }

@@ -6,6 +6,9 @@
 #include "platform/component/Resource.h"
 
 #include "platform/data/StoredDataSet.h"
+#include "report/Band.h"
+#include "report/Controls.h"
+#include "report/RichText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -82,6 +85,24 @@ void TBxReport::NewReport()
     AddBand(btDetail, true);
     AddBand(btPageFooter, true);
     m_state = rsNone;
+}
+
+TBxrBand* TBxReport::AddBand(TBandType BandType)
+{
+    return m_bands[AddBand(BandType, true)];
+}
+
+TBxrBand* TBxReport::FindBand(TBandType BandType) const
+{
+    return GetBand(GetIndexBand(BandType));
+}
+
+TBxReport::TGroupBands TBxReport::AddGroup(const QString& Expression, bool NewPage, bool ReprintHeader,
+                                           double LessThan)
+{
+    int header = -1, footer = -1;
+    AddGroup(header, footer, NewPage, ReprintHeader, LessThan, Expression);
+    return {m_bands[header], m_bands[footer]};
 }
 
 int TBxReport::AddBand(TBandType BandType, bool AfterSame)
@@ -200,11 +221,6 @@ int TBxReport::GetIndexBand(TBandType BandType) const
 TBxrBand* TBxReport::GetBand(int Index) const
 {
     return Index >= 0 && Index < m_bands.size() ? m_bands[Index] : nullptr;
-}
-
-TBxrBand* TBxReport::FirstBand(TBandType type) const
-{
-    return GetBand(GetIndexBand(type));
 }
 
 TBxrControl* TBxReport::GetFirstSelected() const
@@ -372,8 +388,56 @@ TDataSetList TBxReport::StoredDataSets() const
     return list;
 }
 
+namespace {
+// Path with its links followed as far as it exists: a link inside the root to a file outside
+// it is outside.
+QString realPath(const QString& path)
+{
+    QFileInfo info(path);
+    if (info.exists()) {
+        return info.canonicalFilePath();
+    }
+    const QString parent = info.absolutePath();
+    return parent == info.absoluteFilePath() ? parent : realPath(parent) + QLatin1Char('/') + info.fileName();
+}
+}   // namespace
+
+void TBxReport::CheckDataRoot() const
+{
+    if (m_dataRoot.isEmpty()) {
+        return;
+    }
+    const QString root = realPath(m_dataRoot);
+    QStringList files;
+    for (TDataSet* ds : StoredDataSets()) {
+        if (auto* stored = qobject_cast<TStoredDataSet*>(ds)) {
+            files += stored->NamedFiles();
+        }
+    }
+    for (const TBxrBand* band : Bands()) {
+        for (const TBxrControl* e : band->Elements()) {
+            if (const auto* image = qobject_cast<const TBxrImage*>(e)) {
+                files << image->FileName();
+            } else if (const auto* rich = qobject_cast<const TBxRichText*>(e)) {
+                files << rich->FileName();
+            }
+        }
+    }
+    for (const QString& file : files) {
+        if (file.isEmpty()) {
+            continue;
+        }
+        const QString real = realPath(file);
+        if (real != root && !real.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'))) {
+            throw EBxPrintError(QStringLiteral("The report names the file \"%1\", which lies outside the data root \"%2\"")
+                                    .arg(file, m_dataRoot));
+        }
+    }
+}
+
 void TBxReport::OpenStoredDataSets()
 {
+    CheckDataRoot();
     FillDSList();
     for (TDataSet* ds : StoredDataSets()) {
         // One the host replaced by a data set of its name is never read.
@@ -422,6 +486,30 @@ void TBxReport::LoadReport(const QString& FileName)
     TClampedValueLog clamped;
     ReadReportFile(FileName, this, &m_unresolved);
     m_clamped = clamped.Take();
+    if (m_onlyGivenData) {
+        // The main data set, when it was a stored one, is the host's of that name, else unset
+        // and named as unresolved (as a reference the file gave and no component answered).
+        QString mainName;
+        for (TDataSet* ds : StoredDataSets()) {
+            if (m_dataSet == ds) {
+                mainName = ds->Name();
+                SetDataSet(nullptr);
+            }
+            delete ds;
+        }
+        if (!mainName.isEmpty()) {
+            FillDSList();
+            for (TDataSet* ds : m_dataSources) {
+                if (ds->Name().compare(mainName, Qt::CaseInsensitive) == 0) {
+                    SetDataSet(ds);
+                    break;
+                }
+            }
+            if (!m_dataSet) {
+                m_unresolved.append({this, Name(), QStringLiteral("DataSet"), mainName});
+            }
+        }
+    }
     const QString folder = QFileInfo(FileName).absolutePath();
     for (TDataSet* ds : StoredDataSets()) {
         ds->SetStoreActive(false);
@@ -429,6 +517,7 @@ void TBxReport::LoadReport(const QString& FileName)
             stored->SetBaseDirectory(folder);
         }
     }
+    CheckDataRoot();
 }
 
 static int checkedCount(const char* property, int v, int most)

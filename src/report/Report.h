@@ -93,16 +93,39 @@ public:
     void SetState(TBxReportState s) { m_state = s; }
 
     // ---- band list --------------------------------------------------------------------------
+    /// The bands, sorted by type: group headers of outer groups first, their footers last.
     const QList<TBxrBand*>& Bands() const { return m_bands; }
     int BandCount() const { return int(m_bands.size()); }
+    /// Starts over with the three bands every new report has: a page header, a detail and a page
+    /// footer (the constructor calls it, so a new TBxReport already has them).
     void NewReport();
+    /// Adds a band of that type after the bands of its type and returns it (the report owns it).
+    TBxrBand* AddBand(TBandType BandType);
+    /// The classic form: after (AfterSame) or before the bands of its type; returns its index.
     int AddBand(TBandType BandType, bool AfterSame);
     int AppendBand(TBxrBand* Band, bool AfterSame);
     void DeleteBand(int Index);
     void DeleteAllBands();
+    /// The two bands of a group.
+    struct TGroupBands {
+        TBxrBand* Header = nullptr;
+        TBxrBand* Footer = nullptr;
+    };
+    /// Adds a group that starts anew whenever Expression changes from one record to the next
+    /// ("Lines.order_id"), inside the groups added before, and returns its header and footer.
+    /// A running total that starts over with the group names it by this expression
+    /// (TBxrCalculation::SetResetGroup). NewPage starts each group on a new page, ReprintHeader
+    /// repeats its header on every page, LessThan keeps a group together when less than that
+    /// much room is left on the page.
+    TGroupBands AddGroup(const QString& Expression, bool NewPage = false, bool ReprintHeader = false,
+                         double LessThan = 0);
+    /// The classic form: the indices of the two bands come back in HeaderIndex and FooterIndex.
     void AddGroup(int& HeaderIndex, int& FooterIndex, bool NewPage, bool ReprintHeader, double LessThan,
                   const QString& Expression);
     void DeleteGroup(const QString& Expression);
+    /// The first band of that type, or nullptr.
+    TBxrBand* FindBand(TBandType BandType) const;
+    /// The index of the first band of that type, or -1.
     int GetIndexBand(TBandType BandType) const;
     TBxrBand* GetBand(int Index) const;
     TBxrControl* GetFirstSelected() const;
@@ -124,6 +147,17 @@ public:
     // of the host's (among the components FillDSList looks at) with the name of a stored one
     // takes its place, as the main data set too. A failure raises EDatabaseError.
     void OpenStoredDataSets();
+    // For reports one did not write. OnlyGivenData: LoadReport drops every data set the file
+    // stores, so the report reads only the data the host gives it. DataRoot: every file the
+    // report names (its data sets' files, pictures, rich text) must lie inside this folder
+    // (after links are followed); LoadReport and Prepare raise EBxPrintError naming the first
+    // file outside. Empty: any folder.
+    bool OnlyGivenData() const { return m_onlyGivenData; }
+    void SetOnlyGivenData(bool v) { m_onlyGivenData = v; }
+    QString DataRoot() const { return m_dataRoot; }
+    void SetDataRoot(const QString& Dir) { m_dataRoot = Dir; }
+    // Raises EBxPrintError when a file the report names lies outside DataRoot.
+    void CheckDataRoot() const;
     // The components whose datasets FillDSList offers when the report is not being designed
     // (the host's forms and data modules); defaults to the report's owner.
     static QList<TComponent*>& ApplicationComponents();
@@ -217,7 +251,6 @@ private:
     void BreakPage(const TBxrBand* Band);
     bool OuterGroupEnds(const TBxrBand* footer);
     Variant GroupValue(TBxrBand* band, const Variant& PrevValue, const Variant& CurValue);
-    TBxrBand* FirstBand(TBandType type) const;
 
     TDataSet* m_dataSet = nullptr;
     int m_printableWidth = 0;
@@ -253,6 +286,8 @@ private:
     bool m_layoutCounterAsked = false;
     TUnresolvedReferences m_unresolved;
     QList<TClampedValue> m_clamped;
+    bool m_onlyGivenData = false;
+    QString m_dataRoot;
 };
 
 }   // namespace Bxr

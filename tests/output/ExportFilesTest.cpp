@@ -335,3 +335,26 @@ TEST(MetafileExport, SeparateFilesHoldOnlyTheirOwnPage)
         EXPECT_EQ(texts, e.second) << e.first;
     }
 }
+
+// The page list takes page ranges as the command line's --pages does, besides page numbers.
+TEST(ExportPages, RangesAndNumbersNameThePagesToExport)
+{
+    TThreePages doc;
+    const struct {
+        QStringList pages;
+        QStringList files;
+    } cases[] = {
+        {{"2-3"}, {"r1_0.emf", "r2_0.emf"}},
+        {{"1,3"}, {"r0_0.emf", "r2_0.emf"}},
+        {{"3", "1-2"}, {"r0_0.emf", "r1_0.emf", "r2_0.emf"}},
+        {{"2-9"}, {"r1_0.emf", "r2_0.emf"}},   // past the last page: left out
+        {{"02"}, {}},                           // a number is read as written
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pages.join(' ').toStdString());
+        QTemporaryDir dir;
+        ExportTo(&doc, dir.filePath("r.emf"), true, c.pages, &TBxrExportToEMF::staticMetaObject);
+        QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+        EXPECT_EQ(files, c.files);
+    }
+}

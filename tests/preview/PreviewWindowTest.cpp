@@ -235,7 +235,10 @@ TEST_F(PreviewWindowTest, OwnDialogsStartTheViewAfreshSwitchingApplicationsDoesN
 {
     TPreviewDoc doc(5, 1);
     int printed = 0;
-    SetPrintProc([&](TBxPrintBaseComponent*) { ++printed; });
+    SetPrintProc([&](TBxPrintBaseComponent*) {
+        ++printed;
+        return orDone;
+    });
     auto f = Open(doc);
     TBxrPreview* v = f->BxrPreview;
     v->SetPageNumber(3);

@@ -171,11 +171,49 @@ TEST_F(PrintSetupTest, CancellingTheDialogPrintsAndExportsNothing)
     });
     const int job = Printer()->LastJobId();
     const QString lastFile = Printer()->LastOutputFile();
-    doc.Print();
-    doc.SavePageToFile();
+    // The host learns that nothing went out.
+    EXPECT_EQ(doc.Print(), orCancelled);
+    EXPECT_EQ(doc.SavePageToFile(), orCancelled);
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(Printer()->LastJobId(), job);
     EXPECT_EQ(Printer()->LastOutputFile(), lastFile);
+}
+
+TEST_F(PrintSetupTest, PrintAndPreviewSayWhatHappened)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("printed.pdf");
+    qputenv("BXR_PDF_PRINTER_FILE", pdf.toLocal8Bit());
+    Printer()->SetPrinterIndex(Printer()->Printers().indexOf(TPrinter::PdfPrinterName()));
+    TPreviewDoc doc(2, 1);
+    doc.Prepare();
+    TfrmPrintSetup::SetShownHook([&](TfrmPrintSetup* d) { QTest::mouseClick(d->btnOk, Qt::LeftButton); });
+    // The note saying where the file went.
+    QString told;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->close();
+        }
+    });
+    closer.start(20);
+    EXPECT_EQ(doc.Print(), orDone);
+    closer.stop();
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(told.contains(pdf)) << told.toStdString();
+    qunsetenv("BXR_PDF_PRINTER_FILE");
+    TPreviewDoc empty(0, 1);
+    int windows = 0;
+    TfrmBxPreview::SetShownHook([&](TfrmBxPreview* f) {
+        ++windows;
+        f->close();
+    });
+    EXPECT_EQ(empty.Preview(), orNoPages);
+    EXPECT_EQ(empty.Print(), orNoPages);
+    EXPECT_EQ(doc.Preview(), orDone);
+    EXPECT_EQ(windows, 2) << "an empty document is shown too";
+    TfrmBxPreview::SetShownHook({});
 }
 
 TEST_F(PrintSetupTest, SavePageToFileExportsTheChosenPagesThroughTheDialog)
@@ -193,7 +231,7 @@ TEST_F(PrintSetupTest, SavePageToFileExportsTheChosenPagesThroughTheDialog)
         d->cbSeparateFile->setChecked(true);
         QTest::mouseClick(d->btnOk, Qt::LeftButton);
     });
-    doc.SavePageToFile();
+    EXPECT_EQ(doc.SavePageToFile(), orDone);
     EXPECT_EQ(caption, "Export setup dialog");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"pages1_0.txt", "pages2_0.txt"}));
     QFile f(dir.filePath("pages2_0.txt"));

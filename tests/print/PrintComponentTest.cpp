@@ -282,6 +282,7 @@ TEST_F(PrintComponentTest, PreviewRaisesOnPreviewOrTheWindowOrSaysThereIsNone)
     SetPreviewWindowProc([&](TBxPrintBaseComponent* r) {
         ++windows;
         EXPECT_EQ(r, &report);
+        return orDone;
     });
     report.Preview();
     SetPreviewWindowProc(nullptr);

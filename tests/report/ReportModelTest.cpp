@@ -218,3 +218,47 @@ TEST(ReportElements, AssignCopiesEveryPublishedValueIntoTheOwnedObjects)
     EXPECT_EQ(b.Comments()->List(), QStringList{"note"});
     EXPECT_EQ(b.Angle(), 45);
 }
+
+// Building a report in code: the bands a new report has, the bands AddBand and AddGroup give
+// back, and an expression element that evaluates what SetExpression says.
+TEST(ReportInCode, NewReportBandsAddedBandsAndGroupsAreReturned)
+{
+    SalesFixture f(SalesRows(6, 3));
+    ASSERT_TRUE(f.report->FindBand(btPageHeader));
+    ASSERT_TRUE(f.report->FindBand(btDetail));
+    ASSERT_TRUE(f.report->FindBand(btPageFooter));
+    EXPECT_EQ(f.report->FindBand(btReportTitle), nullptr);
+
+    TBxrBand* title = f.report->AddBand(btReportTitle);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->BandType(), btReportTitle);
+    EXPECT_EQ(f.report->FindBand(btReportTitle), title);
+
+    const TBxReport::TGroupBands g = f.report->AddGroup("Orders.Customer");
+    ASSERT_TRUE(g.Header && g.Footer);
+    EXPECT_EQ(g.Header->BandType(), btGroupHeader);
+    EXPECT_EQ(g.Footer->BandType(), btGroupFooter);
+    EXPECT_EQ(f.report->GetBand(g.Header->LinkedBand()), g.Footer);
+    EXPECT_EQ(f.report->GetBand(g.Footer->LinkedBand()), g.Header);
+
+    auto* sum = g.Footer->AddElement<TBxrExpression>();
+    sum->SetExpression("Orders.Qty");
+    sum->Calculation()->SetCalcType(ctSum);
+    sum->Calculation()->SetResetType(rtEndGroup);
+    sum->Calculation()->SetResetGroup("Orders.Customer");
+    sum->SetBounds(10, 0, 200, 18);
+    EXPECT_EQ(sum->DisplayName(), "Orders.Qty");
+    // A display text of its own stays.
+    auto* own = title->AddElement<TBxrExpression>();
+    own->SetDisplayName("'Sales'");
+    own->SetExpression("Orders.Qty");
+    EXPECT_EQ(own->DisplayName(), "'Sales'");
+    own->SetBounds(10, 0, 200, 18);
+
+    f.report->Prepare();
+    QStringList texts;
+    for (const QStringList& page : PageTexts(f.report)) texts += page;
+    EXPECT_TRUE(texts.contains("Sales"));
+    EXPECT_TRUE(texts.contains("6")) << texts.join('|').toStdString();    // 1 + 2 + 3
+    EXPECT_TRUE(texts.contains("15")) << texts.join('|').toStdString();   // 4 + 5 + 6
+}

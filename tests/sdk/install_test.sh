@@ -57,6 +57,17 @@ export PKG_CONFIG_PATH
 g++ -std=c++17 -fPIC "$src/docs/examples/host/main.cpp" -o "$work/host-pc/host" $(pkg-config --cflags --libs bxr) \
   -Wl,-rpath,"$(pkg-config --variable=libdir bxr)"
 "$work/host-pc/host" "$report" "$db" "$work/out-pc"
+# The report built in code (docs/reports-in-code.md): title, detail, group sums, "Page n of m".
+g++ -std=c++17 -fPIC "$src/docs/examples/in-code/main.cpp" -o "$work/host-pc/in-code" $(pkg-config --cflags --libs bxr) \
+  -Wl,-rpath,"$(pkg-config --variable=libdir bxr)"
+"$work/host-pc/in-code" "$work/in-code.pdf" > /dev/null
+pages=$(pdfinfo "$work/in-code.pdf" | awk '/^Pages:/ {print $2}')
+text=$(pdftotext "$work/in-code.pdf" -)
+for want in "Sales by customer" "Alfreds" "Product 40" "1,230.00" "5,230.00" "9,230.00" "Page 1 of $pages" \
+            "Page $pages of $pages"; do
+  [[ "$text" == *"$want"* ]] || { echo "the report built in code lacks '$want'"; echo "$text" | head -40; exit 1; }
+done
+[ "$pages" -ge 2 ] || { echo "the report built in code has $pages page(s)"; exit 1; }
 # Every installed header compiles with that one include folder.
 (cd "$prefix/include" && find bxr -name '*.h' | sort | sed 's/.*/#include <&>/') > "$work/all-headers.cpp"
 g++ -std=c++17 -fPIC -fsyntax-only "$work/all-headers.cpp" $(pkg-config --cflags bxr) \

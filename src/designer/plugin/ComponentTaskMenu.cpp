@@ -50,15 +50,15 @@ void TBxPrintEditor::Print()
     Run(&TBxPrintBaseComponent::Print);
 }
 
-void TBxPrintEditor::Run(void (TBxPrintBaseComponent::*verb)())
+void TBxPrintEditor::Run(TBxOutputResult (TBxPrintBaseComponent::*verb)())
 {
     Guarded(m_widget, [this, verb] {
         TBxPrintBaseComponent* c = m_widget->PrintComponent();
-        (c->*verb)();
+        const TBxOutputResult result = (c->*verb)();
         // On the form a component has none of the data the program gives it: say why nothing
         // showed rather than show nothing.
         constexpr int sNothingPrinted = 16967;
-        if (c->Pages().isEmpty())
+        if (result == orNoPages || c->Pages().isEmpty())
             QMessageBox::information(m_widget, QStringLiteral("BxReport"),
                                      GetString(c->GetLanguageShift(), sNothingPrinted).arg(c->ClassName()));
     });

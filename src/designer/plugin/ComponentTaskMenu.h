@@ -4,6 +4,7 @@
 // modified, so that the changed report is saved with it.
 
 #include "platform/core/BxrGlobal.h"
+#include "print/PrintComponent.h"
 
 #include <QtDesigner/QDesignerTaskMenuExtension>
 #include <QtDesigner/QExtensionFactory>
@@ -28,7 +29,7 @@ private:
     void Preview();
     void Print();
     // Runs the verb; tells when it printed no pages.
-    void Run(void (TBxPrintBaseComponent::*verb)());
+    void Run(TBxOutputResult (TBxPrintBaseComponent::*verb)());
     void DesignReport();
     TBxComponentWidget* m_widget;
     QList<QAction*> m_actions;

@@ -27,38 +27,41 @@ void NeedWidgets(TBxPrintBaseComponent* Component)
 
 }   // namespace
 
-void ShowPreviewWindow(TBxPrintBaseComponent* Component)
+TBxOutputResult ShowPreviewWindow(TBxPrintBaseComponent* Component)
 {
     NeedWidgets(Component);
     TfrmBxPreview::Execute(Component);
+    return orDone;
 }
 
-void PrintWithDialog(TBxPrintBaseComponent* Component)
+TBxOutputResult PrintWithDialog(TBxPrintBaseComponent* Component)
 {
     NeedWidgets(Component);
     if (!Component->DocumentReady()) {
         Component->Prepare();
-        if (!Component->DocumentReady()) return;
+        if (!Component->DocumentReady()) return orNoPages;
     }
+    if (Component->Pages().isEmpty()) return orNoPages;   // nothing to ask about
     TfrmPrintSetup dialog(QApplication::activeWindow());
     dialog.LanguageShift = Component->GetLanguageShift();
     dialog.SetPrinterMode(true);
     dialog.FillStringsFromRes();
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.exec() != QDialog::Accepted) return orCancelled;
     const TBxPrintResult result = PrintDocument(Component, dialog.PrintOptions());
     // Printing does not raise for a printer error; the user is still told what went wrong.
     if (!result.Ok()) {
         QMessageBox::warning(QApplication::activeWindow(), dialog.windowTitle(), result.PrinterError);
-        return;
+        return orFailed;
     }
     // The "PDF file" printer writes a file nobody named here: say where it is.
     const QString written = Printer()->LastOutputFile();
     if (Printer()->IsPdfPrinter() && !written.isEmpty())
         QMessageBox::information(QApplication::activeWindow(), dialog.windowTitle(),
                                  GetString(Component->GetLanguageShift(), sPrvPrintedToFile).arg(written));
+    return orDone;
 }
 
-void SavePageToFileWithDialog(TBxPrintBaseComponent* Component)
+TBxOutputResult SavePageToFileWithDialog(TBxPrintBaseComponent* Component)
 {
     NeedWidgets(Component);
     TfrmPrintSetup dialog(QApplication::activeWindow());
@@ -66,12 +69,13 @@ void SavePageToFileWithDialog(TBxPrintBaseComponent* Component)
     dialog.SetPrinterMode(false);
     dialog.FillStringsFromRes();
     dialog.FillExportTypes();
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.exec() != QDialog::Accepted) return orCancelled;
     const QStringList pages = dialog.SelectedPageList(Component->GetNumPages(), Component->CurPage());
     const QMetaObject* filter = dialog.SelectedExportClass();
-    if (!filter) return;
+    if (!filter) return orCancelled;
     ExportTo(Component, dialog.edFileName->text(), dialog.cbSeparateFile->isChecked(), pages, filter, 0,
              dialog.ExportProperties());
+    return orDone;
 }
 
 void InstallOutputDialogs()

@@ -133,6 +133,7 @@ QWidget* TBxrPreview::GetPaintCanvas() const
 
 void TBxrPreview::SetReport(TBxPrintBaseComponent* Value)
 {
+    const bool changed = Value != m_report;
     m_report = Value;
     m_pageIndex = 0;
     m_barIndex = 0;
@@ -143,6 +144,7 @@ void TBxrPreview::SetReport(TBxPrintBaseComponent* Value)
     }
     PreviewResize();
     m_paintArea->update();
+    if (changed) emit reportChanged(Value);
 }
 
 void TBxrPreview::SetPageNumber(int Value)
@@ -154,6 +156,7 @@ void TBxrPreview::SetPageNumber(int Value)
     m_report->SetCurPage(m_pageIndex);
     m_paintArea->update();
     if (PageNumberChangeEvent) PageNumberChangeEvent(this);
+    emit pageNumberChanged(PageNumber());
 }
 
 void TBxrPreview::SetBarNumber(int Value)
@@ -165,6 +168,7 @@ void TBxrPreview::SetBarNumber(int Value)
     m_report->SetCurBar(m_barIndex);
     m_paintArea->update();
     if (BarNumberChangeEvent) BarNumberChangeEvent(this);
+    emit barNumberChanged(BarNumber());
 }
 
 void TBxrPreview::SetZoom(int Value)
@@ -173,6 +177,7 @@ void TBxrPreview::SetZoom(int Value)
     m_zoom = Value;
     PreviewResize();
     if (ZoomChangeEvent) ZoomChangeEvent(this);
+    emit zoomChanged(m_zoom);
 }
 
 void TBxrPreview::SetShowMargins(bool Value)
@@ -180,6 +185,7 @@ void TBxrPreview::SetShowMargins(bool Value)
     if (Value == m_showMargins) return;
     m_showMargins = Value;
     m_paintArea->update();
+    emit showMarginsChanged(Value);
 }
 
 void TBxrPreview::SetShowGrid(bool Value)
@@ -187,16 +193,19 @@ void TBxrPreview::SetShowGrid(bool Value)
     if (Value == m_showGrid) return;
     m_showGrid = Value;
     m_paintArea->update();
+    emit showGridChanged(Value);
 }
 
 void TBxrPreview::SetZoomByClick(TZoomByClick Value)
 {
+    const bool changed = Value != m_zoomByClick;
     m_zoomByClick = Value;
     switch (Value) {
     case zcInc: m_paintArea->setCursor(Screen()->Cursors(crZoomIn())); break;
     case zcDec: m_paintArea->setCursor(Screen()->Cursors(crZoomOut())); break;
     default: m_paintArea->setCursor(Qt::ArrowCursor);
     }
+    if (changed) emit zoomByClickChanged(Value);
 }
 
 int TBxrPreview::GetZoomFitToWidth() const
@@ -278,13 +287,16 @@ void TBxrPreview::PaintAreaMouse(QMouseEvent* e)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (OnMouseDown) OnMouseDown(this, e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
+        emit mouseDown(e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
         ClickZoom(e->buttons(), pt.x(), pt.y());
         break;
     case QEvent::MouseMove:
         if (OnMouseMove) OnMouseMove(this, Qt::NoButton, e->buttons(), e->modifiers(), pt.x(), pt.y());
+        emit mouseMove(Qt::NoButton, e->buttons(), e->modifiers(), pt.x(), pt.y());
         break;
     case QEvent::MouseButtonRelease:
         if (OnMouseUp) OnMouseUp(this, e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
+        emit mouseUp(e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
         break;
     default: break;
     }
@@ -310,6 +322,7 @@ void TBxrPreview::mousePressEvent(QMouseEvent* e)
 {
     const QPoint pt = mapFromGlobal(e->globalPosition().toPoint());
     if (OnMouseDown) OnMouseDown(this, e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
+    emit mouseDown(e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
     QScrollArea::mousePressEvent(e);
 }
 
@@ -317,6 +330,7 @@ void TBxrPreview::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint pt = mapFromGlobal(e->globalPosition().toPoint());
     if (OnMouseMove) OnMouseMove(this, Qt::NoButton, e->buttons(), e->modifiers(), pt.x(), pt.y());
+    emit mouseMove(Qt::NoButton, e->buttons(), e->modifiers(), pt.x(), pt.y());
     QScrollArea::mouseMoveEvent(e);
 }
 
@@ -324,6 +338,7 @@ void TBxrPreview::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint pt = mapFromGlobal(e->globalPosition().toPoint());
     if (OnMouseUp) OnMouseUp(this, e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
+    emit mouseUp(e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
     QScrollArea::mouseReleaseEvent(e);
 }
 

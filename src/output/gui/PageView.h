@@ -18,7 +18,15 @@ namespace Bxr {
 
 class TBxrPreview;
 
-enum TZoomByClick { zcNone, zcInc, zcDec };
+class BXR_EXPORT TBxrPreviewTypes {
+    Q_GADGET
+public:
+    enum TZoomByClick { zcNone, zcInc, zcDec };
+    Q_ENUM(TZoomByClick)
+};
+using TZoomByClick = TBxrPreviewTypes::TZoomByClick;
+constexpr TZoomByClick zcNone = TBxrPreviewTypes::zcNone, zcInc = TBxrPreviewTypes::zcInc,
+                       zcDec = TBxrPreviewTypes::zcDec;
 
 using TPreviewNotifyEvent = std::function<void(TBxrPreview* Sender)>;
 // Button is the button pressed or released (Qt::NoButton for a move); Buttons and Modifiers
@@ -29,11 +37,16 @@ using TPreviewMouseEvent = std::function<void(TBxrPreview* Sender, Qt::MouseButt
 
 class BXR_EXPORT TBxrPreview : public QScrollArea {
     Q_OBJECT
-    Q_PROPERTY(int PageNumber READ PageNumber WRITE SetPageNumber)
-    Q_PROPERTY(int BarNumber READ BarNumber WRITE SetBarNumber)
-    Q_PROPERTY(int Zoom READ Zoom WRITE SetZoom)
-    Q_PROPERTY(bool ShowMargins READ ShowMargins WRITE SetShowMargins)
-    Q_PROPERTY(bool ShowGrid READ ShowGrid WRITE SetShowGrid)
+    // Qt Designer and QML set these; each change has its signal, sent after the classic
+    // handler (PageNumberChangeEvent, ...) where there is one.
+    Q_PROPERTY(Bxr::TBxPrintBaseComponent* Report READ Report WRITE SetReport NOTIFY reportChanged)
+    Q_PROPERTY(int PageNumber READ PageNumber WRITE SetPageNumber NOTIFY pageNumberChanged)
+    Q_PROPERTY(int BarNumber READ BarNumber WRITE SetBarNumber NOTIFY barNumberChanged)
+    Q_PROPERTY(int Zoom READ Zoom WRITE SetZoom NOTIFY zoomChanged)
+    Q_PROPERTY(bool ShowMargins READ ShowMargins WRITE SetShowMargins NOTIFY showMarginsChanged)
+    Q_PROPERTY(bool ShowGrid READ ShowGrid WRITE SetShowGrid NOTIFY showGridChanged)
+    Q_PROPERTY(Bxr::TBxrPreviewTypes::TZoomByClick ZoomByClick READ ZoomByClick WRITE SetZoomByClick NOTIFY
+                   zoomByClickChanged)
 
 public:
     explicit TBxrPreview(QWidget* parent = nullptr);
@@ -87,6 +100,19 @@ public:
     TPreviewMouseEvent OnMouseDown;
     TPreviewMouseEvent OnMouseMove;
     TPreviewMouseEvent OnMouseUp;
+
+Q_SIGNALS:
+    void reportChanged(Bxr::TBxPrintBaseComponent* report);
+    void pageNumberChanged(int page);
+    void barNumberChanged(int bar);
+    void zoomChanged(int zoom);
+    void showMarginsChanged(bool on);
+    void showGridChanged(bool on);
+    void zoomByClickChanged(Bxr::TBxrPreviewTypes::TZoomByClick mode);
+    // As OnMouseDown, OnMouseMove and OnMouseUp, in the same coordinates.
+    void mouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    void mouseMove(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    void mouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

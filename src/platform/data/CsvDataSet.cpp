@@ -126,6 +126,11 @@ void TCsvDataSet::RebaseFiles(const QString& dir)
     TStoredDataSet::RebaseFiles(dir);
 }
 
+QStringList TCsvDataSet::NamedFiles() const
+{
+    return m_fileName.isEmpty() ? QStringList() : QStringList{ResolvedFile(m_fileName)};
+}
+
 void TCsvDataSet::SetEncoding(const QString& name)
 {
     CheckInactive();

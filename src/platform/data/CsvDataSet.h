@@ -25,6 +25,7 @@ public:
 
     QString FileName() const { return m_fileName; }
     void SetFileName(const QString& f);
+    QStringList NamedFiles() const override;
     void RebaseFiles(const QString& dir) override;
     // Streamed as one character text.
     QString DelimiterText() const { return QString(m_delimiter); }

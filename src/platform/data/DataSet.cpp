@@ -490,18 +490,38 @@ TFilterPredicate TDataSet::ActivePredicate()
     return filterCompiler()(*this, m_filter);
 }
 
+void TDataSet::SetRowSubset(std::optional<std::vector<int>> Rows)
+{
+    m_subset = std::move(Rows);
+    Refilter();
+}
+
 void TDataSet::Rebuild()
 {
     m_filterApplied = false;
     m_visible.clear();
     const TFilterPredicate predicate = ActivePredicate();
+    if (!predicate && !m_subset) {
+        return;
+    }
+    const int n = InternalRecordCount();
     if (!predicate) {
+        for (int i : *m_subset) {
+            if (i >= 0 && i < n) {
+                m_visible.push_back(i);
+            }
+        }
+        m_filterApplied = true;
         return;
     }
     // The predicate reads the fields, so each candidate is made the current record in turn.
     std::vector<int> visible;
-    const int n = InternalRecordCount();
-    for (int i = 0; i < n; ++i) {
+    const int count = m_subset ? int(m_subset->size()) : n;
+    for (int k = 0; k < count; ++k) {
+        const int i = m_subset ? (*m_subset)[size_t(k)] : k;
+        if (i < 0 || i >= n) {
+            continue;
+        }
         InternalGoto(i);
         m_current = i;
         bool pass = false;

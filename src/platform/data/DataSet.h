@@ -11,6 +11,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <memory>
 
 namespace Bxr {
@@ -185,6 +186,8 @@ public:
     bool IsEmpty() const { return RecordCount() == 0; }
     virtual int RecordCount() const;   // records that pass the filter
     int RecNo() const;   // 1-based; 0 when no record
+    // The current record's index in the source (0-based, before filtering); -1 when none.
+    int SourceRecord() const { return m_current < 0 ? -1 : SourceIndex(m_current); }
 
     // Bookmarks stay valid while the dataset stays open; GotoBookmark raises EDatabaseError
     // for one that is not (another dataset's, one from before a Close, a record filtered out).
@@ -205,6 +208,11 @@ public:
     bool Filtered() const { return m_filtered; }
     void SetFiltered(bool on);
     void SetFilterPredicate(TFilterPredicate predicate);
+    // Limits the walk to the records at these source indices (0-based, ascending), within the
+    // filter; one document per group of a batch run walks its own records this way without
+    // reading the others. Survives Close and Open; an empty optional walks every record again.
+    void SetRowSubset(std::optional<std::vector<int>> Rows);
+    bool HasRowSubset() const { return m_subset.has_value(); }
 
     // The value of a field in the current record (used by TField).
     virtual Variant GetFieldValue(int fieldIndex) const = 0;
@@ -256,6 +264,7 @@ private:
     QString m_filter;
     bool m_filtered = false;
     TFilterPredicate m_predicate;
+    std::optional<std::vector<int>> m_subset;
     bool m_filterApplied = false;
     std::vector<int> m_visible;   // source indices of the visible records while filtered
     quint64 m_generation = 0;   // renewed at each open; bookmarks carry it

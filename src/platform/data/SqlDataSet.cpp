@@ -42,6 +42,15 @@ QSqlDatabase TSqlDataSet::Connection() const
     return TDatabase::Connect(ResolvedFile(m_databaseName));
 }
 
+QStringList TSqlDataSet::NamedFiles() const
+{
+    Session();
+    if (m_databaseName.isEmpty() || TDatabase::IsDefined(m_databaseName) || TDatabase::IsHostConnection(m_databaseName)) {
+        return {};
+    }
+    return {ResolvedFile(m_databaseName)};
+}
+
 void TSqlDataSet::RebaseFiles(const QString& dir)
 {
     // A name of a connection in the settings stays a name: it is no file beside the report.

@@ -24,6 +24,7 @@ public:
     void SetDatabaseName(const QString& name);
     // An SQLite file's name is kept relative to the base directory; connection names stay.
     void RebaseFiles(const QString& dir) override;
+    QStringList NamedFiles() const override;
 
 protected:
     // The statement to run, with every user-given name already quoted.

@@ -21,6 +21,10 @@ public:
     // an open dataset.
     virtual void RebaseFiles(const QString& dir) { m_baseDirectory = dir; }
 
+    // The files opening reads (resolved against the base directory); none for a data set that
+    // reads no file (a server, rows in memory).
+    virtual QStringList NamedFiles() const { return {}; }
+
     Variant GetFieldValue(int fieldIndex) const override;
     QByteArray GetFieldBytes(int fieldIndex) const override;
 

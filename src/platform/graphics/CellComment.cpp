@@ -56,8 +56,15 @@ bool GetText(const uchar*& p, const uchar* end, QString& out)
 
 QByteArray TCellComment::Encode() const
 {
-    const bool table = InTable();
     QByteArray out;
+    EncodeInto(out);
+    return out;
+}
+
+void TCellComment::EncodeInto(QByteArray& out) const
+{
+    const bool table = InTable();
+    out.resize(0);   // keeps its room
     out.reserve(kFixed + 2 * int(Format.size()) + (table ? kTableFixed + 6 + 2 * int(Picture.size() + Text.size()) : 0));
     out.append(kIdentifier, 4);
     Put<quint16>(out, table ? kTableVersion : kElementVersion);
@@ -78,7 +85,6 @@ QByteArray TCellComment::Encode() const
         PutText<quint16>(out, Picture);
         PutText<quint32>(out, Text);
     }
-    return out;
 }
 
 bool TCellComment::Decode(const TMetafileRecord& record, TCellComment& out)

@@ -42,12 +42,14 @@ struct BXR_EXPORT TCellComment {
     // header or footer.
     qint32 Row = 0;
     QString Picture;   // a FormatFloat or FormatDateTime picture of the value, when no codes
-    QString Text;   // the cell's text, unwrapped and whole
+    QString Text;   // the cell's text, unwrapped and whole; empty when its one text record holds it
 
     bool HasFill() const { return Fill != 0xFFFFFFFF; }
     bool InTable() const { return Part != cpElement; }
     // The comment's data (what follows cbData).
     QByteArray Encode() const;
+    // The same into out, whose room is kept (one buffer for many notes).
+    void EncodeInto(QByteArray& out) const;
     // Reads an EMR_GDICOMMENT of this kind; false for any other record or a damaged one.
     static bool Decode(const TMetafileRecord& record, TCellComment& out);
 };

@@ -1,0 +1,249 @@
+// Files: new, open, save and save as (asking before unsaved edits are lost); the report's data
+// sets opened from its folder; preview and print.
+#include "designer/DesignerWindow.h"
+
+#include "designer/DesignerTexts.h"
+#include "platform/component/Resource.h"
+#include "report/Report.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUndoStack>
+
+namespace Bxr {
+
+namespace T = BxDesignerText;
+
+namespace {
+
+// "Text (*.x)|*.x|Other|*.*" as the file dialog wants it: "Text (*.x);;Other".
+QString dialogFilter(const QString& classic)
+{
+    const QStringList parts = classic.split('|', Qt::SkipEmptyParts);
+    QStringList out;
+    for (int i = 0; i < parts.size(); i += 2) {
+        out.append(parts[i]);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+}   // namespace
+
+QString TfrmReportDesigner::ReportFolder() const
+{
+    return m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).absolutePath();
+}
+
+void TfrmReportDesigner::OpenReportData(bool tell)
+{
+    if (!m_report) {
+        return;
+    }
+    m_report->FillDSList();
+    QStringList failed;
+    for (TDataSet* ds : m_report->DataSources()) {
+        if (ds->Active()) {
+            continue;
+        }
+        try {
+            ds->Open();
+        } catch (const std::exception& e) {
+            failed << QStringLiteral("%1: %2").arg(ds->Name(), QString::fromUtf8(e.what()));
+        }
+    }
+    if (tell && !failed.isEmpty()) {
+        ShowError(GetString(LanguageShift(), T::DataNotOpened) + QStringLiteral("\n\n") +
+                  failed.join(QLatin1Char('\n')));
+    }
+}
+
+// ---- files --------------------------------------------------------------------------------------
+
+void TfrmReportDesigner::SetFileName(const QString& v)
+{
+    m_fileName = v;
+    UpdateCaption();
+}
+
+bool TfrmReportDesigner::ConfirmDiscard()
+{
+    if (!Modified()) {
+        return true;
+    }
+    const int s = LanguageShift();
+    const QString name = m_fileName.isEmpty() ? GetString(s, T::Untitled) : QFileInfo(m_fileName).fileName();
+    const QString text = QString(GetString(s, T::Modified)).replace(QLatin1String("%s"), name);
+    TSaveAnswer answer = saCancel;
+    if (AskSaveHook) {
+        answer = AskSaveHook(this, text);
+    } else {
+        const auto b =
+            QMessageBox::question(this, windowTitle(), text,
+                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        answer = b == QMessageBox::Save ? saSave : b == QMessageBox::Discard ? saDiscard : saCancel;
+    }
+    switch (answer) {
+    case saSave: return SaveReport();
+    case saDiscard: return true;
+    case saCancel: break;
+    }
+    return false;
+}
+
+bool TfrmReportDesigner::NewReport()
+{
+    if (!m_report || !ConfirmDiscard()) {
+        return false;
+    }
+    DetachBands();
+    m_report->NewReport();
+    m_report->SetState(rsDesign);
+    m_fileName.clear();
+    m_undo->clear();
+    m_state = TakeSnapshot();
+    m_undo->setClean();
+    OpenReportData(false);
+    ReCreateBands();
+    UpdateCaption();
+    return true;
+}
+
+bool TfrmReportDesigner::OpenReport()
+{
+    if (!m_report || !ConfirmDiscard()) {
+        return false;
+    }
+    const int s = LanguageShift();
+    QString name;
+    if (FileNameHook) {
+        name = FileNameHook(this, GetString(s, T::OpenTitle), false);
+    } else {
+        name = QFileDialog::getOpenFileName(this, GetString(s, T::OpenTitle),
+                                            m_fileName.isEmpty() ? QStringLiteral("Report.bxr") : m_fileName,
+                                            dialogFilter(GetString(s, T::ReportFilter)));
+    }
+    if (name.isEmpty()) {
+        return false;
+    }
+    return OpenReportFile(name);
+}
+
+bool TfrmReportDesigner::OpenReportFile(const QString& fileName)
+{
+    if (!m_report) {
+        return false;
+    }
+    const TSnapshot before = TakeSnapshot();
+    DetachBands();
+    try {
+        m_report->LoadReport(fileName);
+    } catch (const std::exception& e) {
+        // a failed load leaves the report as it was
+        RestoreSnapshot(before);
+        ShowError(QString::fromStdString(e.what()));
+        return false;
+    }
+    m_report->SetState(rsDesign);
+    m_fileName = fileName;
+    m_undo->clear();
+    m_state = TakeSnapshot();
+    m_undo->setClean();
+    ReCreateBands();
+    FillStringsFromRes();
+    OpenReportData(true);
+    AddRecentFile(fileName);
+    return true;
+}
+
+bool TfrmReportDesigner::SaveReport()
+{
+    if (m_fileName.isEmpty()) {
+        return SaveReportAs();
+    }
+    return SaveReportTo(m_fileName);
+}
+
+bool TfrmReportDesigner::SaveReportAs()
+{
+    const int s = LanguageShift();
+    QString name;
+    if (FileNameHook) {
+        name = FileNameHook(this, GetString(s, T::SaveTitle), true);
+    } else {
+        QFileDialog dlg(
+            this, GetString(s, T::SaveTitle), m_fileName.isEmpty() ? QStringLiteral("Report.bxr") : m_fileName,
+            dialogFilter(GetString(s, T::ReportFilter) + QLatin1Char('|') + TextOr(s, T::AllFiles, T::AllFilesOwn)));
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(QStringLiteral("bxr"));
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+            name = dlg.selectedFiles().first();
+        }
+    }
+    if (name.isEmpty()) {
+        return false;
+    }
+    return SaveReportTo(name);
+}
+
+bool TfrmReportDesigner::SaveReportTo(const QString& fileName)
+{
+    if (!m_report) {
+        return false;
+    }
+    try {
+        m_report->SaveReport(fileName);
+    } catch (const std::exception& e) {
+        ShowError(QString::fromStdString(e.what()));
+        return false;
+    }
+    m_fileName = fileName;
+    // Saving rebased the data sets' file names on the file's folder: the same report, not an edit.
+    m_state = TakeSnapshot();
+    m_undo->setClean();
+    UpdateCaption();
+    AddRecentFile(fileName);
+    return true;
+}
+
+void TfrmReportDesigner::PreviewReport()
+{
+    RunReport([this] { m_report->Preview(); });
+}
+
+void TfrmReportDesigner::PrintReport()
+{
+    RunReport([this] { m_report->Print(); });
+}
+
+void TfrmReportDesigner::RunReport(const std::function<void()>& run)
+{
+    if (!m_report) {
+        return;
+    }
+    OpenReportData(false);
+    // A report that names no data set runs over the first one it has, as `bxr render` runs it
+    // over the first it is given (else its first stored one); the report itself keeps none.
+    TDataSet* const chosen = m_report->DataSet();
+    if (!chosen) {
+        const TDataSetList& sets = m_report->DataSources();
+        if (sets.isEmpty()) {
+            ShowError(GetString(LanguageShift(), T::NoDataSet));
+            return;
+        }
+        m_report->SetDataSet(sets.first());
+    }
+    try {
+        run();
+    } catch (const std::exception& e) {
+        ShowError(QString::fromStdString(e.what()));
+    }
+    if (!chosen) {
+        m_report->SetDataSet(nullptr);
+    }
+    m_report->SetState(rsDesign);
+    ReCreateBands();
+}
+
+}   // namespace Bxr

@@ -1,0 +1,137 @@
+// Undo: every edit records the whole report, so every kind of edit undoes the same way.
+#include "designer/DesignerWindow.h"
+
+#include "designer/DesignerTexts.h"
+#include "platform/component/Filer.h"
+#include "platform/component/Resource.h"
+#include "platform/data/StoredDataSet.h"
+#include "report/Report.h"
+
+#include <QBuffer>
+#include <QUndoStack>
+
+namespace Bxr {
+
+// One recorded edit: the report before and after it. Undo and redo put the whole report back,
+// so every kind of edit (surface, commands, dialogs, bands) undoes the same way.
+class TBxDesignCommand : public QUndoCommand {
+public:
+    TBxDesignCommand(TfrmReportDesigner* w, TfrmReportDesigner::TSnapshot before, TfrmReportDesigner::TSnapshot after,
+                     const QString& text)
+        : QUndoCommand(text), m_window(w), m_before(std::move(before)), m_after(std::move(after))
+    {}
+    void undo() override { m_window->RestoreSnapshot(m_before); }
+    void redo() override
+    {
+        if (m_first) {
+            m_first = false;   // the edit is already in the report
+            return;
+        }
+        m_window->RestoreSnapshot(m_after);
+    }
+
+private:
+    TfrmReportDesigner* m_window;
+    TfrmReportDesigner::TSnapshot m_before;
+    TfrmReportDesigner::TSnapshot m_after;
+    bool m_first = true;
+};
+
+// ---- undo ---------------------------------------------------------------------------------------
+
+TfrmReportDesigner::TSnapshot TfrmReportDesigner::TakeSnapshot() const
+{
+    TSnapshot s;
+    if (!m_report) {
+        return s;
+    }
+    QBuffer buf(&s.Bytes);
+    buf.open(QIODevice::WriteOnly);
+    WriteReportFile(buf, QByteArrayLiteral("Bxr Report File"), m_report);
+    for (TBxrControl* c : SelectedControls()) {
+        s.Selected.append(ElementCode(c));
+    }
+    for (TDataSet* ds : m_report->StoredDataSets()) {
+        if (auto* stored = qobject_cast<TStoredDataSet*>(ds)) {
+            s.Bases.insert(ds->Name(), stored->BaseDirectory());
+        }
+    }
+    return s;
+}
+
+void TfrmReportDesigner::RestoreSnapshot(const TSnapshot& s)
+{
+    if (!m_report || s.Bytes.isEmpty()) {
+        return;
+    }
+    m_restoring = true;
+    DetachBands();
+    TDataSet* data = m_report->DataSet();
+    const QString name = m_report->Name();
+    // A stream leaves out what is at its default: put the defaults back first, so that an undo
+    // to a default value really restores it.
+    try {
+        TComponent scratch;
+        auto* fresh = new TBxReport(&scratch);
+        m_report->TPersistent::Assign(fresh);
+    } catch (const std::exception&) {}
+    m_report->SetName(name);
+    QBuffer buf;
+    buf.setData(s.Bytes);
+    buf.open(QIODevice::ReadOnly);
+    try {
+        ReadReportFile(buf, m_report);
+    } catch (const std::exception& e) {
+        ShowError(QString::fromStdString(e.what()));
+    }
+    if (!m_report->DataSet() && data) {
+        m_report->SetDataSet(data);
+    }
+    // The data sets read back mean the files they meant when recorded, kept relative to the
+    // report's folder of now (a Save As may have moved it since).
+    const QString folder = ReportFolder();
+    for (TDataSet* ds : m_report->StoredDataSets()) {
+        if (auto* stored = qobject_cast<TStoredDataSet*>(ds)) {
+            stored->SetBaseDirectory(s.Bases.value(ds->Name(), folder));
+            if (!folder.isEmpty()) {
+                stored->RebaseFiles(folder);
+            }
+        }
+    }
+    m_report->SetState(rsDesign);
+    for (int code : s.Selected) {
+        if (TBxrBand* b = m_report->GetBand(code / 1000)) {
+            if (code % 1000 < b->Elements().size()) {
+                b->Elements()[code % 1000]->SetSelected(true);
+            }
+        }
+    }
+    m_restoring = false;
+    m_state = TakeSnapshot();
+    OpenReportData(false);
+    ReCreateBands();
+}
+
+void TfrmReportDesigner::Changed(const QString& what)
+{
+    if (!m_report || m_restoring) {
+        return;
+    }
+    TSnapshot now = TakeSnapshot();
+    if (now.Bytes == m_state.Bytes) {
+        m_state.Selected = now.Selected;
+        return;
+    }
+    TSnapshot before = m_state;
+    m_state = now;
+    m_undo->push(new TBxDesignCommand(this, std::move(before), std::move(now), what));
+    UpdateCaption();
+    RefreshExplorer();
+}
+
+bool TfrmReportDesigner::Modified() const
+{
+    return !m_undo->isClean();
+}
+
+}   // namespace Bxr
