@@ -117,8 +117,8 @@ int main(int argc, char** argv)
     const double seconds = timer.nsecsElapsed() / 1e9;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("records: %d\npages: %d\npasses: %d\nseconds: %.2f\nrecords/s: %.0f\npeak memory: %ld MB\n",
-                records, int(report.Pages().size()), report.RunsTwoPasses() ? 2 : 1, seconds, records / seconds,
+    std::printf("records: %d\npages: %d\npasses: %d\nseconds: %.2f\nrecords/s: %.0f\npeak memory: %ld MB\n", records,
+                int(report.Pages().size()), report.RunsTwoPasses() ? 2 : 1, seconds, records / seconds,
                 usage.ru_maxrss / 1024);
     return report.DocumentReady() ? 0 : 1;
 }

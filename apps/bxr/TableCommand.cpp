@@ -116,6 +116,11 @@ void AddTotals(const TableOptions& o, TBxPrintData* table, TDataSet* ds)
         if (column < 0)
             throw std::runtime_error(
                 QStringLiteral("Data source '%1': no printable field '%2' to total").arg(o.source, name).toStdString());
+        // The running totals add and compare numbers; only the count takes any field.
+        if (kind != ctCount && !IsNumericFieldType(f->DataType()))
+            throw std::runtime_error(QStringLiteral("Data source '%1': field '%2' holds no numbers to total; only --count takes it")
+                                         .arg(o.source, f->FieldName())
+                                         .toStdString());
         if (used.contains(column))
             throw EUsageError(QStringLiteral("one total to a column: '%1' has two").arg(f->FieldName()));
         used.append(column);

@@ -8,6 +8,7 @@
 #include "platform/core/BxrGlobal.h"
 
 #include <QList>
+#include <QString>
 #include <functional>
 
 class QWidget;
@@ -39,6 +40,8 @@ struct BXR_EXPORT TBxDesignerDialogs {
     std::function<bool(TBxReport* report, QWidget* parent)> EditGroups;
     // Data-source editor; true when the report's data sets changed.
     std::function<bool(TBxReport* report, QWidget* parent)> EditDataSources;
+    // The expression builder on Text over the report's data sets; true with Text replaced on OK.
+    std::function<bool(QString& text, TBxReport* report, QWidget* parent)> EditExpression;
     // Line type dialog: frame width and pen style index in and out; true on OK.
     std::function<bool(int& width, int& penStyle, QWidget* parent)> EditPenStyle;
     // Sizes dialog for the selected elements; true when it changed them.

@@ -26,6 +26,14 @@ constexpr int Modified = 14600, Untitled = 14601, ReportFilter = 14602, AllFiles
               StretchOwn = 14605, Error = 14606, Design = 14607;
 // The designer's own texts of this release.
 constexpr int DataNotOpened = 14700, NoDataSet = 14701;
+// The workspace: menus, docked panels, the property grid.
+constexpr int MenuFile = 14710, MenuEdit = 14711, MenuView = 14712, MenuInsert = 14713, MenuReport = 14714,
+              MenuHelp = 14715, ItemNew = 14716, ItemWizard = 14717, ItemOpen = 14718, ItemRecent = 14719,
+              ItemSave = 14720, ItemSaveAs = 14721, ItemPreview = 14722, ItemPrint = 14723, ItemClose = 14724,
+              ItemUndo = 14725, ItemRedo = 14726, PanelProperties = 14727, PanelExplorer = 14728,
+              ItemReportSettings = 14730, ItemGroups = 14731, ItemOptions = 14732, ItemAbout = 14733,
+              PropertyFilter = 14734, PropertyName = 14735, PropertyValue = 14736, NoRecentFiles = 14737,
+              AboutText = 14738;
 constexpr int ChangeHeight = 15509, NoMemoryForBand = 15510, OpenTitle = 15511, SaveTitle = 15512;
 // Texts other subsystems list; the designer falls back on its own copy when they are absent.
 constexpr int AllFiles = 15506, Transparent = 11110, Stretch = 11202, OK = 11112, Cancel = 11113;

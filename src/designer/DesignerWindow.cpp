@@ -7,18 +7,24 @@
 #include "designer/DesignerTexts.h"
 #include "designer/FormParts.h"
 #include "designer/Glyphs.h"
+#include "designer/PropertyGrid.h"
 #include "platform/component/Resource.h"
 #include "platform/printer/Printer.h"
 #include "print/PrinterSettings.h"
 #include "report/Report.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QSettings>
 #include <QShortcut>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -54,13 +60,19 @@ TfrmReportDesigner::TfrmReportDesigner(QWidget* parent)
     top->addWidget(pnlToolbar);
     BuildToolbars();
 
-    auto* middle = new QHBoxLayout;
+    // The workspace: the page in the middle, the panels docked around it.
+    mwWorkspace = named(new QMainWindow(this), "mwWorkspace");
+    mwWorkspace->setWindowFlags(Qt::Widget);
+    mwWorkspace->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    auto* centre = new QWidget(mwWorkspace);
+    auto* middle = new QHBoxLayout(centre);
+    middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
-    pnlElements = named(new QToolBar(this), "pnlElements");
+    pnlElements = named(new QToolBar(centre), "pnlElements");
     pnlElements->setOrientation(Qt::Vertical);
     pnlElements->setIconSize(QSize(20, 20));
     middle->addWidget(pnlElements);
-    ScrollBox = named(new QScrollArea(this), "ScrollBox");
+    ScrollBox = named(new QScrollArea(centre), "ScrollBox");
     ScrollBox->setBackgroundRole(QPalette::Dark);
     ScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pnlPage = named(new QWidget, "pnlPage");
@@ -84,7 +96,27 @@ TfrmReportDesigner::TfrmReportDesigner(QWidget* parent)
     ScrollBox->setWidget(pnlPage);
     ScrollBox->setWidgetResizable(false);
     middle->addWidget(ScrollBox, 1);
-    top->addLayout(middle, 1);
+    mwWorkspace->setCentralWidget(centre);
+    dkProperties = named(new QDockWidget(mwWorkspace), "dkProperties");
+    dkProperties->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                              QDockWidget::DockWidgetClosable);
+    PropertyGrid = named(new TBxPropertyGrid(dkProperties), "PropertyGrid");
+    dkProperties->setWidget(PropertyGrid);
+    mwWorkspace->addDockWidget(Qt::RightDockWidgetArea, dkProperties);
+    dkExplorer = named(new QDockWidget(mwWorkspace), "dkExplorer");
+    dkExplorer->setFeatures(dkProperties->features());
+    mwWorkspace->addDockWidget(Qt::LeftDockWidgetArea, dkExplorer);
+    dkExplorer->hide();
+    connect(dkExplorer, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+        if (!dkExplorer->isHidden() || !shown) {
+            btnBxrExplorer->setChecked(!dkExplorer->isHidden());
+        }
+    });
+    PropertyGrid->OnEdited = [this](const QString& path) {
+        Changed(path);
+        WMChangeSelected();
+    };
+    top->addWidget(mwWorkspace, 1);
 
     pnlStatusBar = named(new QWidget(this), "pnlStatusBar");
     pnlStatusBar->setFixedHeight(22);
@@ -114,23 +146,14 @@ TfrmReportDesigner::TfrmReportDesigner(QWidget* parent)
     top->addWidget(pnlStatusBar);
 
     BuildMenu();
+    BuildMenuBar();
+    top->setMenuBar(mbMain);
     connect(m_undo, &QUndoStack::cleanChanged, this, [this] { UpdateCaption(); });
     connect(m_undo, &QUndoStack::indexChanged, this, [this] { UpdateCommandStates(); });
-    for (auto [seq, run] :
-         {std::pair<QKeySequence, std::function<void()>>{QKeySequence::Undo, [this] { m_undo->undo(); }},
-          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { m_undo->redo(); }},
-          {QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { m_undo->redo(); }},
-          {QKeySequence::New, [this] { NewReport(); }},
-          {QKeySequence::Open, [this] { OpenReport(); }},
-          {QKeySequence::Save, [this] { SaveReport(); }},
-          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveReportAs(); }},
-          {QKeySequence::Copy, [this] { CopyToClipboard(); }},
-          {QKeySequence::Cut, [this] { CutToClipboard(); }},
-          {QKeySequence::Paste, [this] { PasteFromClipboard(nullptr); }},
-          {QKeySequence::SelectAll, [this] { SetProperty(psSelectAll, {0}); }}}) {
-        auto* sc = new QShortcut(seq, this);
-        connect(sc, &QShortcut::activated, this, run);
-    }
+    // The panels where the user left them.
+    QSettings settings(QSettings::UserScope, QLatin1String(kBxSettingsOrganization),
+                       QLatin1String(kBxSettingsApplication));
+    mwWorkspace->restoreState(settings.value(QStringLiteral("Designer/Workspace")).toByteArray());
     FillStringsFromRes();
 }
 
@@ -138,6 +161,7 @@ TfrmReportDesigner::~TfrmReportDesigner()
 {
     m_undo->disconnect(this);   // the stack, freed after this object, must not call back into it
     SaveLayout(DesignerOptions(), m_version);
+    SaveWorkspace();
     if (m_explorer) {
         m_explorer->hide();
     }

@@ -19,8 +19,11 @@
 #include <functional>
 
 class QButtonGroup;
+class QDockWidget;
 class QLabel;
+class QMainWindow;
 class QMenu;
+class QMenuBar;
 class QScrollArea;
 class QToolBar;
 class QToolButton;
@@ -33,6 +36,7 @@ class TBxBandSection;
 class TBxBrushPenStyleCombo;
 class TBxFontNamesCombo;
 class TBxFontSizesCombo;
+class TBxPropertyGrid;
 class TBxReport;
 class TColorButton;
 
@@ -162,6 +166,18 @@ public:
     QList<QToolButton*> PaletteButtons;   // one per registered element class, tag = index + 1
 
     QMenu* pmBxrControl;
+
+    // ---- the workspace: menu bar, docked panels (their places kept in the settings)
+    QMenuBar* mbMain;
+    QMainWindow* mwWorkspace;
+    QDockWidget* dkProperties;
+    TBxPropertyGrid* PropertyGrid;
+    QDockWidget* dkExplorer;
+    // The menu bar's actions by object name ("miFileNew", ...); the files opened last, newest first.
+    QAction* MenuAction(const QString& name) const;
+    QStringList RecentFiles() const;
+    // The property grid shows the selected elements, else the selected band.
+    void RefreshPropertyGrid();
     // The frame pen the line type dialog starts from.
     int FrameWidth = 1;
     int FramePenStyle = 0;
@@ -177,6 +193,11 @@ private:
     void BuildToolbars();
     void BuildPalette();
     void BuildMenu();
+    void BuildMenuBar();
+    void FillMenuTexts();
+    void AddRecentFile(const QString& fileName);
+    void FillRecentMenu();
+    void SaveWorkspace() const;
     QToolButton* AddButton(QToolBar* bar, const char* name, const char* glyph, std::function<void()> run);
     void DetachBands();
     void UpdateCaption();
@@ -216,6 +237,7 @@ private:
     QString m_version;   // the caption text of the last report, stored with the options
     TBxrControl* m_menuSubject = nullptr;
     QPointer<QWidget> m_explorer;
+    QMenu* m_recentMenu = nullptr;
     QButtonGroup* m_justifyGroup;
     QButtonGroup* m_paletteGroup;
     bool m_refreshing = false;

@@ -152,6 +152,7 @@ bool TfrmReportDesigner::OpenReportFile(const QString& fileName)
     ReCreateBands();
     FillStringsFromRes();
     OpenReportData(true);
+    AddRecentFile(fileName);
     return true;
 }
 
@@ -202,6 +203,7 @@ bool TfrmReportDesigner::SaveReportTo(const QString& fileName)
     m_state = TakeSnapshot();
     m_undo->setClean();
     UpdateCaption();
+    AddRecentFile(fileName);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/component/Resource.h"
 #include "report/Report.h"
 
+#include <QDockWidget>
 #include <QMessageBox>
 #include <QToolButton>
 
@@ -94,13 +95,19 @@ void TfrmReportDesigner::ToggleExplorer()
         return;
     }
     if (!m_explorer) {
-        m_explorer = DesignerDialogs().CreateExplorer(m_report, this, this);
+        m_explorer = DesignerDialogs().CreateExplorer(m_report, this, dkExplorer);
+        if (m_explorer) {
+            // docked beside the page, no longer a tool window over the palette and the dialogs
+            m_explorer->setWindowFlags(Qt::Widget);
+            dkExplorer->setWidget(m_explorer);
+            m_explorer->show();
+        }
     }
     if (!m_explorer) {
         btnBxrExplorer->setChecked(false);
         return;
     }
-    m_explorer->setVisible(btnBxrExplorer->isChecked());
+    dkExplorer->setVisible(btnBxrExplorer->isChecked());
 }
 
 void TfrmReportDesigner::RefreshExplorer()

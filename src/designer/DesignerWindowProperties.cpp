@@ -7,6 +7,7 @@
 #include "designer/DesignSurface.h"
 #include "designer/DesignerOptions.h"
 #include "designer/DesignerTexts.h"
+#include "designer/PropertyGrid.h"
 #include "report/Report.h"
 
 #include <QAbstractButton>
@@ -54,6 +55,20 @@ void TfrmReportDesigner::WMChangeSelected()
     }
     m_refreshing = false;
     UpdateCommandStates();
+    RefreshPropertyGrid();
+}
+
+void TfrmReportDesigner::RefreshPropertyGrid()
+{
+    QList<TBxrControl*> subjects = SelectedControls();
+    if (subjects.isEmpty() && m_report) {
+        for (TBxrBand* b : m_report->Bands()) {
+            if (b->Selected()) {
+                subjects.append(b);
+            }
+        }
+    }
+    PropertyGrid->SetSubjects(subjects);
 }
 
 void TfrmReportDesigner::WMInsertedControl()

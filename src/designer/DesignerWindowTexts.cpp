@@ -11,6 +11,7 @@
 #include "report/Registry.h"
 #include "report/Report.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -142,6 +143,7 @@ void TfrmReportDesigner::FillStringsFromRes()
                 QString(GetString(s, T::ChangeHeight)).replace(QLatin1String("%s"), sec->Band()->GetBandName()));
         }
     }
+    FillMenuTexts();
     UpdateCaption();
     UpdateCommandStates();
 }
@@ -169,6 +171,15 @@ void TfrmReportDesigner::UpdateCommandStates()
     btnGroups->setEnabled(bool(d.EditGroups));
     btnBxrExplorer->setEnabled(bool(d.CreateExplorer));
     btnTypeLine->setEnabled(bool(d.EditPenStyle));
+    // the menu bar's entries of the same commands
+    const QList<QPair<const char*, QToolButton*>> same = {{"miEditCut", btnCut},     {"miEditCopy", btnCopy},
+                                                          {"miEditPaste", btnPaste}, {"miEditDelete", btnClear},
+                                                          {"miEditUndo", btnUndo},   {"miEditRedo", btnRedo}};
+    for (const auto& p : same) {
+        if (QAction* a = MenuAction(QLatin1String(p.first))) {
+            a->setEnabled(p.second->isEnabled());
+        }
+    }
 }
 
 void TfrmReportDesigner::UpdateFlat()

@@ -193,6 +193,10 @@ public:
     void DesignReport();
     // Set by the designer module: shows the designer window on a report, modally.
     static std::function<void(TBxReport*)> DesignerWindowProc;
+    // The report is kept by what holds it (a form in Qt Designer keeps it in the .ui file): the
+    // designer's edits stay in the report, and closing the designer asks for no report file.
+    bool KeptByHolder() const { return m_keptByHolder; }
+    void SetKeptByHolder(bool v) { m_keptByHolder = v; }
     void SaveReport(const QString& FileName);
     void LoadReport(const QString& FileName);
     // The component references the last LoadReport found no component for, such as a stored
@@ -257,6 +261,7 @@ private:
     int m_columnLeft = 0;
     int m_columnTop = 0;
     int m_columnBottom = 0;
+    bool m_keptByHolder = false;
     bool m_freshPage = false;
     // Nothing is on the page or column yet but its page-level bands.
     bool m_bodyEmpty = false;

@@ -371,6 +371,50 @@ TEST(EngineTotals, EndPageCountStartsOverOnEveryPage)
     }
 }
 
+// A page sum in the detail, group footer and page footer bands covers exactly the records
+// printed on its page so far, whichever band the page breaks at (a detail or a group footer).
+TEST(EngineTotals, PageSumsCoverTheRecordsOfTheirPageInEveryBand)
+{
+    SalesFixture f(SalesRows(150, 7));
+    f.band(btPageHeader)->SetHeight(0);
+    f.band(btPageFooter)->SetHeight(20);
+    f.band(btPageFooter)->SetNewPage(true);
+    int h, ft;
+    f.report->AddGroup(h, ft, false, false, 0, "Orders.Customer");
+    f.report->GetBand(h)->SetHeight(0);
+    f.report->GetBand(ft)->SetHeight(20);
+    f.band(btDetail)->SetHeight(20);
+    const auto pageSum = [&](TBandType band, int left) {
+        auto* e = f.add<TBxrExpression>(band, "Orders.Qty", left, 0, 80, 18);
+        e->Calculation()->SetCalcType(ctSum);
+        e->Calculation()->SetResetType(rtEndPage);
+    };
+    f.add<TBxrExpression>(btDetail, "Orders.Qty", 10, 0, 80, 18);
+    pageSum(btDetail, 100);
+    pageSum(btGroupFooter, 200);
+    pageSum(btPageFooter, 300);
+    f.report->Prepare();
+    ASSERT_GE(f.report->Pages().size(), 3);
+    int records = 0;
+    for (const TPageInfo* p : f.report->Pages()) {
+        QList<QPair<QString, QPoint>> texts = PlacedTexts(p);
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const auto& a, const auto& b) { return a.second.y() < b.second.y(); });
+        int sum = 0;
+        for (const auto& [text, at] : texts) {
+            const int x = at.x() - p->OffsetLeft;
+            if (x < 100) {
+                sum += text.toInt();
+                ++records;
+            } else {
+                // a group footer moved to a page no record of it is on shows an empty sum
+                EXPECT_EQ(text, sum ? QString::number(sum) : " ") << "band at x " << x << ", page " << p->PageNo;
+            }
+        }
+    }
+    EXPECT_EQ(records, 150);
+}
+
 TEST(EngineTotals, SuppressedRepeatedValueStaysSuppressedOnANewPage)
 {
     QList<QPair<QString, int>> data;

@@ -1,6 +1,7 @@
 // Installs the dialogs into the designer's hooks and the elements' property hook when the
 // library loads; no widget is made until a dialog is used.
 #include "designer/DesignerHooks.h"
+#include "designer/dialogs/ExpressionBuilder.h"
 #include "designer/dialogs/ControlDialog.h"
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/Explorer.h"
@@ -58,6 +59,9 @@ struct TDialogRegistration {
         };
         hooks.RefreshExplorer = [](QWidget* explorer) {
             if (auto* e = qobject_cast<TfrmBxrExplorer*>(explorer)) e->CheckForChanges();
+        };
+        hooks.EditExpression = [](QString& text, TBxReport* report, QWidget* parent) {
+            return ExpressionBuilder(text, shiftOfWindow(parent), TDataSetList(), report, activeParent(parent));
         };
         hooks.EditPenStyle = [](int& width, int& penStyle, QWidget* parent) {
             return EditPenStyle(width, penStyle, shiftOfWindow(parent), activeParent(parent));

@@ -16,7 +16,11 @@ namespace Bxr {
 
 class BXR_EXPORT TBxComponentWidget : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString ComponentText READ ComponentText WRITE SetComponentText DESIGNABLE true STORED true)
+    // In the .ui file as bytes (<cstring>, UTF-8): no form writer offers a byte string for
+    // translation, so uic sets the component once in setupUi and never in retranslateUi, and
+    // the text stays out of the program's translation files. Forms that hold it as a <string>
+    // read as before.
+    Q_PROPERTY(QByteArray ComponentText READ ComponentTextUtf8 WRITE SetComponentTextUtf8 DESIGNABLE true STORED true)
 public:
     // make creates the component (owned by the widget), now and whenever its text is read anew.
     TBxComponentWidget(std::function<TComponent*()> make, QWidget* parent);
@@ -29,6 +33,8 @@ public:
     // with the component unchanged, for text that does not load).
     QString ComponentText() const;
     void SetComponentText(const QString& text);
+    QByteArray ComponentTextUtf8() const { return ComponentText().toUtf8(); }
+    void SetComponentTextUtf8(const QByteArray& text) { SetComponentText(QString::fromUtf8(text)); }
 
     // The published properties of plain kinds (numbers, texts, truth values, names of
     // enumerations, nested ones as "Frame.Color") that are mirrored as dynamic properties.

@@ -1,0 +1,82 @@
+#pragma once
+// The property grid of the designer's workspace: every published property of the selected
+// elements (or of the selected band), grouped by the objects they belong to (Font, Frame,
+// Calculation), each with a typed editor: numbers, yes/no, lists of an enumeration, colours,
+// texts, and expressions with a "..." to the expression builder. Several selected elements are
+// edited at once; a value they do not share shows empty. A filter box keeps the rows whose name
+// holds its text. Edits go to the subjects and then to OnEdited, which records them for undo.
+
+#include "platform/core/BxrGlobal.h"
+
+#include <QList>
+#include <QMetaProperty>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace Bxr {
+
+class TBxReport;
+class TBxrControl;
+
+class BXR_EXPORT TBxPropertyGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBxPropertyGrid(QWidget* parent = nullptr);
+
+    // The elements (or bands) whose properties show; the first one's class gives the rows, the
+    // others keep those they share.
+    void SetSubjects(const QList<TBxrControl*>& subjects);
+    QList<TBxrControl*> Subjects() const;
+    // Reads the values again (after an edit elsewhere).
+    void RefreshValues();
+    void SetLanguageShift(int shift);
+    void SetFilter(const QString& text);
+
+    // The paths shown ("Left", "Font.Name", ...), in order; the value text a path shows (empty
+    // where the subjects differ).
+    QStringList Paths() const;
+    QString ValueText(const QString& path) const;
+    // The editor of a path (its object name is "ed" + the path with the dots left out).
+    QWidget* Editor(const QString& path) const;
+    // Writes Value into the property at Path of every subject, as its editor does; false when
+    // no subject took it.
+    bool SetValue(const QString& path, const QVariant& value);
+
+    // Called after each edit that changed a subject, with the property's path.
+    std::function<void(const QString& path)> OnEdited;
+    // Asks for an expression (the builder); true with Text replaced on OK. Empty: no "..." button.
+    std::function<bool(QString& text, QWidget* parent)> EditExpression;
+
+    QLineEdit* edFilter;
+    QTreeWidget* tvProperties;
+
+private:
+    struct TRow {
+        QString Path;   // "Font.Name"
+        QMetaProperty Property;   // of the object the path's head leads to
+        QTreeWidgetItem* Item = nullptr;
+        QWidget* Editor = nullptr;
+    };
+    void Rebuild();
+    void AddRows(const QMetaObject* meta, const QString& prefix, QTreeWidgetItem* parent, int depth);
+    QWidget* MakeEditor(TRow& row);
+    void ShowValue(TRow& row);
+    // The object at the path's head ("Font" of "Font.Name") of one subject; null when none.
+    static QObject* Target(TBxrControl* subject, const QString& path);
+    // The value every subject has at the path; invalid when they differ.
+    QVariant CommonValue(const TRow& row) const;
+    void ApplyFilter();
+
+    QList<QPointer<TBxrControl>> m_subjects;
+    QList<TRow> m_rows;
+    int m_shift = 0;
+    bool m_showing = false;
+};
+
+}   // namespace Bxr

@@ -1,0 +1,187 @@
+// The designer's workspace: the property grid docked beside the page (typed editors, several
+// elements at once, the filter, undo), the menu bar with every command and its shortcut, the
+// files opened last, and the panels' places kept for the next window.
+#include "DesignerFixture.h"
+
+#include "designer/DesignerHooks.h"
+#include "designer/PropertyGrid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUndoStack>
+
+using namespace Bxr;
+
+namespace {
+
+class Workspace : public DesignerWindow {
+protected:
+    TBxPropertyGrid* grid() const { return w->PropertyGrid; }
+    static void typeInto(QLineEdit* e, const QString& text)
+    {
+        ASSERT_TRUE(e);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+};
+
+TEST_F(Workspace, TheGridShowsTheSelectionAndEditsEveryElementAtOnceOnTheUndoStack)
+{
+    EXPECT_TRUE(w->dkProperties->isVisible());
+    TBxrControl* a = add(btDetail, 10, 2, 50, 20);
+    TBxrControl* b = add(btDetail, 100, 2, 60, 20);
+    w->Changed();
+    const int added = w->UndoStack()->index();
+    select(a);
+    EXPECT_TRUE(grid()->Paths().contains(QStringLiteral("Font.Name")));
+    EXPECT_TRUE(grid()->Paths().contains(QStringLiteral("Frame.Color")));
+    EXPECT_EQ(grid()->ValueText(QStringLiteral("Left")), QStringLiteral("10"));
+    selectAlso(b);
+    ASSERT_EQ(grid()->Subjects().size(), 2);
+    EXPECT_EQ(grid()->ValueText(QStringLiteral("Left")), QString());   // they differ
+    EXPECT_EQ(grid()->ValueText(QStringLiteral("Top")), QStringLiteral("2"));
+
+    // typed editors: a number, a yes/no, an enumeration, a text
+    auto* top = qobject_cast<QSpinBox*>(grid()->Editor(QStringLiteral("Top")));
+    ASSERT_TRUE(top);
+    top->setValue(7);
+    EXPECT_EQ(a->Top(), 7);
+    EXPECT_EQ(b->Top(), 7);
+    auto* transparent = qobject_cast<QCheckBox*>(grid()->Editor(QStringLiteral("Transparent")));
+    ASSERT_TRUE(transparent);
+    transparent->click();
+    EXPECT_EQ(a->Transparent(), b->Transparent());
+    const bool nowTransparent = a->Transparent();
+    auto* alignment = qobject_cast<QComboBox*>(grid()->Editor(QStringLiteral("Alignment")));
+    ASSERT_TRUE(alignment);
+    alignment->setCurrentIndex(alignment->findText(QStringLiteral("taRightJustify")));
+    emit alignment->activated(alignment->currentIndex());
+    EXPECT_EQ(a->Alignment(), taRightJustify);
+    EXPECT_EQ(b->Alignment(), taRightJustify);
+    typeInto(qobject_cast<QLineEdit*>(grid()->Editor(QStringLiteral("Font.Name"))), QStringLiteral("Courier"));
+    EXPECT_EQ(a->Font()->Name(), QStringLiteral("Courier"));
+    EXPECT_EQ(b->Font()->Name(), QStringLiteral("Courier"));
+    ASSERT_TRUE(grid()->SetValue(QStringLiteral("BackColor"), 0x0000FF));
+    EXPECT_EQ(grid()->ValueText(QStringLiteral("BackColor")), QStringLiteral("#FF0000"));
+    // the status bar follows
+    EXPECT_TRUE(w->pnlControl->text().contains(QStringLiteral("T:7")));
+
+    // each edit one step back on the window's undo stack, the grid reading the report back
+    EXPECT_EQ(w->UndoStack()->index() - added, 5);
+    w->UndoStack()->undo();   // the colour
+    w->UndoStack()->undo();   // the font
+    TBxrControl* a2 = band(btDetail)->Elements()[0];
+    EXPECT_NE(a2->Font()->Name(), QStringLiteral("Courier"));
+    EXPECT_EQ(a2->Alignment(), taRightJustify);
+    EXPECT_EQ(grid()->Subjects().size(), 2);
+    EXPECT_EQ(grid()->ValueText(QStringLiteral("Alignment")), QStringLiteral("taRightJustify"));
+    while (w->UndoStack()->index() > added) w->UndoStack()->undo();
+    EXPECT_EQ(band(btDetail)->Elements()[0]->Top(), 2);
+    EXPECT_NE(band(btDetail)->Elements()[0]->Transparent(), nowTransparent);
+}
+
+TEST_F(Workspace, TheFilterKeepsMatchingRowsAndABandShowsWhenNoElementIsSelected)
+{
+    TBxrBand* detail = band(btDetail);
+    report->SelectElements(1);
+    detail->SetSelected(true);
+    w->WMChangeSelected();
+    EXPECT_TRUE(grid()->Paths().contains(QStringLiteral("NewPage")));
+    EXPECT_FALSE(grid()->Paths().contains(QStringLiteral("IsGroup")));   // read only
+    grid()->SetFilter(QStringLiteral("page"));
+    int shown = 0;
+    for (int i = 0; i < grid()->tvProperties->topLevelItemCount(); ++i)
+        if (!grid()->tvProperties->topLevelItem(i)->isHidden()) ++shown;
+    EXPECT_EQ(shown, 1);
+    grid()->SetFilter(QString());
+    auto* newPage = qobject_cast<QCheckBox*>(grid()->Editor(QStringLiteral("NewPage")));
+    ASSERT_TRUE(newPage);
+    newPage->click();
+    EXPECT_TRUE(band(btDetail)->NewPage());
+    EXPECT_TRUE(w->Modified());
+}
+
+TEST_F(Workspace, AnExpressionHasItsBuilderBehindTheDots)
+{
+    auto saved = DesignerDialogs().EditExpression;
+    DesignerDialogs().EditExpression = [](QString& text, TBxReport*, QWidget*) {
+        text = QStringLiteral("Orders.Amount * 2");
+        return true;
+    };
+    auto* e = band(btDetail)->AddElement<TBxrExpression>();
+    e->SetBounds(10, 2, 80, 20);
+    w->ReCreateBands();
+    w->WMChangeSelected();   // the grid takes the new hook with its next rows
+    select(e);
+    auto* dots = grid()->findChild<QToolButton*>(QStringLiteral("edDisplayNameBuilder"));
+    ASSERT_TRUE(dots);
+    dots->click();
+    EXPECT_EQ(band(btDetail)->Elements().last()->DisplayName(), QStringLiteral("Orders.Amount * 2"));
+    DesignerDialogs().EditExpression = saved;
+}
+
+TEST_F(Workspace, TheMenuBarHoldsEveryCommandWithItsShortcut)
+{
+    QStringList titles;
+    for (QAction* a : w->mbMain->actions()) titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Insert", "&Report", "&Help"}));
+    const struct {
+        const char* name;
+        QKeySequence keys;
+    } shortcuts[] = {{"miFileNew", QKeySequence::New},   {"miFileOpen", QKeySequence::Open},
+                     {"miFileSave", QKeySequence::Save}, {"miEditUndo", QKeySequence::Undo},
+                     {"miEditCopy", QKeySequence::Copy}, {"miEditPaste", QKeySequence::Paste}};
+    for (const auto& s : shortcuts) {
+        QAction* a = w->MenuAction(QLatin1String(s.name));
+        ASSERT_TRUE(a) << s.name;
+        EXPECT_EQ(a->shortcut(), QKeySequence(s.keys)) << s.name;
+        EXPECT_FALSE(a->text().isEmpty()) << s.name;
+    }
+    // a shortcut reaches its command through the menu bar
+    TBxrControl* c = add(btDetail, 10, 2);
+    select(c);
+    QTest::keyClick(w.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(lstClipboard().size(), 1);
+    // Insert chooses the palette tool of the element
+    QAction* label = w->MenuAction(QStringLiteral("miInsertTBxrLabel"));
+    ASSERT_TRUE(label);
+    label->trigger();
+    EXPECT_GT(DesignerOptions().ActiveTool, 0);
+    w->WMInsertedControl();
+}
+
+TEST_F(Workspace, RecentFilesListTheNewestFirstAndTheDocksKeepTheirPlace)
+{
+    QTemporaryDir dir;
+    const QString one = dir.filePath(QStringLiteral("one.bxr")), two = dir.filePath(QStringLiteral("two.bxr"));
+    ASSERT_TRUE(w->SaveReportTo(one));
+    ASSERT_TRUE(w->SaveReportTo(two));
+    ASSERT_TRUE(w->SaveReportTo(one));
+    EXPECT_EQ(w->RecentFiles().mid(0, 2), (QStringList{one, two}));
+    auto* recent = w->mbMain->findChild<QMenu*>(QStringLiteral("mnRecent"));
+    ASSERT_TRUE(recent);
+    emit recent->aboutToShow();
+    ASSERT_GE(recent->actions().size(), 2);
+    EXPECT_EQ(recent->actions()[1]->toolTip(), two);
+
+    w->mwWorkspace->addDockWidget(Qt::LeftDockWidgetArea, w->dkProperties);
+    ASSERT_EQ(w->mwWorkspace->dockWidgetArea(w->dkProperties), Qt::LeftDockWidgetArea);
+    w.reset();   // saves the workspace
+    TfrmReportDesigner again;
+    again.SetReport(report);
+    EXPECT_EQ(again.mwWorkspace->dockWidgetArea(again.dkProperties), Qt::LeftDockWidgetArea);
+    again.SetReport(nullptr);
+}
+
+}   // namespace
