@@ -4,8 +4,8 @@
 #include "output/OutputFile.h"
 #include "platform/graphics/EmfPlayer.h"
 #include "platform/graphics/Metafile.h"
-#include "print/PrinterSettings.h"
 #include "print/PrintComponent.h"
+#include "print/PrinterSettings.h"
 
 #include <QBuffer>
 #include <QFile>
