@@ -17,14 +17,16 @@
 
 namespace Bxr {
 
-// A group of the totals: the field (named like the group) whose change breaks it, and its
-// value at the current and at the following record.
+/// A group of the totals: the field (named like the group) whose change breaks it, and its
+/// value at the current and at the following record.
 struct BXR_EXPORT TBxrAGroup {
     QString Name;
     Variant Value;
     Variant NextValue;
 };
 
+/// A data set (or a data grid) printed as a ready-made table: a column per field, a header,
+/// optional totals, no design needed.
 class BXR_EXPORT TBxPrintData : public TBxAutoPrint {
     Q_OBJECT
 public:

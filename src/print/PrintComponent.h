@@ -28,7 +28,7 @@ class TPageSpill;
 class TMetafileCanvas;
 class TBxPrintBaseComponent;
 
-// An operation of a print component that cannot be carried out.
+/// An operation of a print component that cannot be carried out.
 class BXR_EXPORT EBxPrintError : public Exception {
 public:
     using Exception::Exception;
@@ -39,10 +39,10 @@ enum TStatus { stIdle, stPrinting, stPrinted };
 using TNotifyEvent = std::function<void(TComponent* Sender)>;
 using TPageEvent = std::function<void(TComponent* Sender, int Page)>;
 
-// One recorded page: its place (page within its bar, bar), the paper and the printable area's
-// offsets from each edge, and its drawing (owned). A finished page of a large document may
-// wait in its store's spill file: Metafile then keeps its frame but no records until the
-// store brings them back (GetPage does).
+/// One recorded page: its place (page within its bar, bar), the paper and the printable area's
+/// offsets from each edge, and its drawing (owned). A finished page of a large document may
+/// wait in its store's spill file: Metafile then keeps its frame but no records until the
+/// store brings them back (GetPage does).
 class BXR_EXPORT TPageInfo {
 public:
     TPageInfo();
@@ -98,6 +98,8 @@ BXR_EXPORT void SetPreviewWindowProc(TBxPreviewWindowProc Proc);
 BXR_EXPORT void SetPrintProc(TBxPrintProc Proc);
 BXR_EXPORT void SetSavePageToFileProc(TBxPrintProc Proc);
 
+/// The base of every printable component: it prepares its pages (Prepare), shows them in the
+/// preview window (Preview), prints them (Print) and keeps them for ExportTo.
 class BXR_EXPORT TBxPrintBaseComponent : public TComponent {
     Q_OBJECT
     Q_PROPERTY(TBxProperty* BxProperty READ BxProperty WRITE SetBxProperty)
@@ -114,16 +116,16 @@ public:
     TPageEvent OnEndPage;   // at the start of NewPage, for the page being left
     TNotifyEvent OnPreview;   // replaces the preview window when assigned
 
-    // Runs the prepare cycle: one pass, or two when TwoPass is set or the document prints its
-    // own page or bar count (the second pass then knows the totals).
+    /// Runs the prepare cycle: one pass, or two when TwoPass is set or the document prints its
+    /// own page or bar count (the second pass then knows the totals).
     void Prepare();
-    // Prepare, then OnPreview or the preview window; raises "No preview window is available"
-    // when neither exists. orNoPages when the document came out empty (the window still
-    // opens on it); Print() then asks nothing.
+    /// Prepare, then OnPreview or the preview window; raises "No preview window is available"
+    /// when neither exists. orNoPages when the document came out empty (the window still
+    /// opens on it); Print() then asks nothing.
     TBxOutputResult Preview();
-    // Print dialog and printing of the stored pages; the interactive export. They say whether
-    // the pages went out (orDone) or the user cancelled (orCancelled). Raise when the output
-    // module is not linked in.
+    /// Print dialog and printing of the stored pages; the interactive export. They say whether
+    /// the pages went out (orDone) or the user cancelled (orCancelled). Raise when the output
+    /// module is not linked in.
     virtual TBxOutputResult Print();
     virtual TBxOutputResult SavePageToFile();
 
@@ -139,8 +141,8 @@ public:
     void PrintStart();
     void PrintEnd();
 
-    // Pages per bar and bars of the document; the first pass's counts during a second pass.
-    // Constant time: the counts grow with the store.
+    /// Pages per bar and bars of the document; the first pass's counts during a second pass.
+    /// Constant time: the counts grow with the store.
     int GetNumPages() const;
     int GetNumBars() const;
     // The first stored page at (Page, Bar), else the last stored page; raises on an empty store.
@@ -269,7 +271,7 @@ private:
     mutable std::shared_ptr<TPageSpill> m_spill;
 };
 
-// Adds the default font of the descendants and publishes TwoPass.
+/// Adds the default font of the descendants and publishes TwoPass.
 class BXR_EXPORT TBxPrintComponent : public TBxPrintBaseComponent {
     Q_OBJECT
     Q_PROPERTY(TFont* Font READ Font WRITE SetFont)

@@ -9,6 +9,9 @@
 
 namespace Bxr {
 
+/// A band of a report: a strip of elements printed at its place in the layout (a title, a page
+/// header, once per record for the detail, at a group change for group bands, ...).
+/// Add elements with AddElement<T>().
 class BXR_EXPORT TBxrBand : public TBxrControl {
     Q_OBJECT
     Q_PROPERTY(bool IsGroup READ IsGroup)

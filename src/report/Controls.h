@@ -28,6 +28,8 @@ class TCanvas;
 class TBxReport;
 class TBxrBand;
 
+/// The base of every report element: its place in the band (SetBounds, in screen pixels),
+/// frame, font, colours and display text.
 class BXR_EXPORT TBxrControl : public TComponent, public TBxrFrameParent {
     Q_OBJECT
     Q_PROPERTY(int Left READ Left WRITE SetLeft)
@@ -159,6 +161,7 @@ private:
     friend class TBxrBand;
 };
 
+/// A fixed text: the display text (SetDisplayName) printed as it is.
 class BXR_EXPORT TBxrLabel : public TBxrControl {
     Q_OBJECT
     Q_PROPERTY(int Angle READ Angle WRITE SetAngle)
@@ -200,8 +203,8 @@ private:
     bool m_stretch = false;
 };
 
-// The formatted text of the value last shown: an element is measured and then painted with the
-// same value, and formatting is the dearer half of drawing a text. Cleared with each new value.
+/// The formatted text of the value last shown: an element is measured and then painted with the
+/// same value, and formatting is the dearer half of drawing a text. Cleared with each new value.
 struct BXR_EXPORT TShownTextCache {
     QString Raw;
     QString Text;
@@ -209,6 +212,8 @@ struct BXR_EXPORT TShownTextCache {
     QString Get(const QString& raw, const QString& format);
 };
 
+/// A value computed from an expression (a field, "Lines.amount", or any expression of the
+/// language), shown in a display format, optionally folded into a running total (Calculation()).
 class BXR_EXPORT TBxrExpression : public TBxrLabel {
     Q_OBJECT
     Q_PROPERTY(QString Expression READ Expression WRITE SetExpression)
@@ -246,6 +251,7 @@ private:
     mutable TShownTextCache m_shown;
 };
 
+/// A value the system knows: date, time, page number, page count, bar and column numbers.
 class BXR_EXPORT TBxrSysData : public TBxrLabel {
     Q_OBJECT
     Q_PROPERTY(Bxr::BxrCnst::TBxrSysDataType SysData READ SysData WRITE SetSysData)
@@ -274,6 +280,7 @@ private:
     quint64 m_countStamp = ~quint64(0);
 };
 
+/// The base of the drawn shapes: lines, rectangles and ellipses.
 class BXR_EXPORT TBxrShape : public TBxrControl {
     Q_OBJECT
     Q_PROPERTY(Bxr::BxrReportTypes::TShapeStretch Stretch READ Stretch WRITE SetStretch)
@@ -302,6 +309,7 @@ private:
     TEllipseType m_ellipseType = etEllipse;
 };
 
+/// A line (LineType: horizontal, vertical, diagonal).
 class BXR_EXPORT TBxrLine : public TBxrShape {
     Q_OBJECT
     Q_PROPERTY(Bxr::BxrReportTypes::TLineType LineType READ LineType WRITE SetLineType)
@@ -309,6 +317,7 @@ public:
     Q_INVOKABLE explicit TBxrLine(TComponent* owner = nullptr);
 };
 
+/// A rectangle, square or rounded.
 class BXR_EXPORT TBxrRectangle : public TBxrShape {
     Q_OBJECT
     Q_PROPERTY(Bxr::BxrReportTypes::TRectangleType RectangleType READ RectangleType WRITE SetRectangleType)
@@ -316,6 +325,7 @@ public:
     Q_INVOKABLE explicit TBxrRectangle(TComponent* owner = nullptr);
 };
 
+/// An ellipse or circle.
 class BXR_EXPORT TBxrEllipse : public TBxrShape {
     Q_OBJECT
     Q_PROPERTY(Bxr::BxrReportTypes::TEllipseType EllipseType READ EllipseType WRITE SetEllipseType)
@@ -323,6 +333,7 @@ public:
     Q_INVOKABLE explicit TBxrEllipse(TComponent* owner = nullptr);
 };
 
+/// A picture: from a file (FileName), or from a blob field named by Expression.
 class BXR_EXPORT TBxrImage : public TBxrControl {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
@@ -352,8 +363,8 @@ private:
     bool m_center = false;
 };
 
-// Reads a blob field named by a source-qualified reference ("Orders.Picture") from the report's
-// data sources; empty when the source, the field or a blob is missing.
+/// Reads a blob field named by a source-qualified reference ("Orders.Picture") from the report's
+/// data sources; empty when the source, the field or a blob is missing.
 BXR_EXPORT QByteArray ReadBlobReference(const TBxReport* report, const QString& reference);
 
 }   // namespace Bxr

@@ -59,7 +59,7 @@ enum TFieldType {
 };
 BXR_EXPORT QString FieldTypeName(TFieldType t);   // "ftString", ...
 
-// Groups of field types that several users need to tell apart.
+/// Groups of field types that several users need to tell apart.
 BXR_EXPORT bool IsIntegerFieldType(TFieldType t);   // smallint, integer, word, auto-increment, largeint
 BXR_EXPORT bool IsNumericFieldType(TFieldType t);   // the integers, float, currency, BCD
 BXR_EXPORT bool IsDateTimeFieldType(TFieldType t);   // date, time, date-time
@@ -69,11 +69,13 @@ BXR_EXPORT bool IsMemoFieldType(TFieldType t);   // memo, formatted memo, server
 
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 
+/// A data set or data source that cannot do what was asked: a bad source, a missing field, ...
 class BXR_EXPORT EDatabaseError : public Exception {
 public:
     using Exception::Exception;
 };
 
+/// One field of a data set: its name, type and the value at the current record.
 class BXR_EXPORT TField : public TComponent {
     Q_OBJECT
 public:
@@ -145,9 +147,11 @@ using TBookmark = std::shared_ptr<const void>;
 using TFilterPredicate = std::function<bool(TDataSet& dataSet)>;
 // Turns a Filter text into a predicate; installed by the expression language.
 using TFilterCompiler = std::function<TFilterPredicate(TDataSet& dataSet, const QString& filter)>;
-// Installs the compiler of filter texts; returns the one it replaces.
+/// Installs the compiler of filter texts; returns the one it replaces.
 BXR_EXPORT TFilterCompiler SetFilterCompiler(TFilterCompiler compiler);
 
+/// The base of every data set a report reads: fields, records, a current record, Open and
+/// Close, First and Next.
 class BXR_EXPORT TDataSet : public TComponent {
     Q_OBJECT
     Q_PROPERTY(bool Active READ StoredActive WRITE SetActive)
@@ -175,8 +179,8 @@ public:
     TField* FieldByName(const QString& name) const;   // raises EDatabaseError naming the field
     QStringList GetFieldNames() const;
 
-    // Moving. Next on the last record sets Eof and stays there; Prior on the first sets Bof.
-    // Last sets Eof. All of them raise EDatabaseError on a closed dataset.
+    /// Moving. Next on the last record sets Eof and stays there; Prior on the first sets Bof.
+    /// Last sets Eof. All of them raise EDatabaseError on a closed dataset.
     void First();
     void Next();
     void Prior();
