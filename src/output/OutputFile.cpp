@@ -7,14 +7,14 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <climits>
-#include <mutex>
-#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace Bxr {
 
@@ -125,7 +125,8 @@ TOutputFile::TOutputFile(const QString& FileName) : m_fileName(FileName)
         // A device or a FIFO is written as it is: replacing it would turn /dev/null into a file.
         m_fd = ::open(given.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (m_fd < 0) {
-            throw EInOutError(QStringLiteral("Cannot open \"%1\" for writing: %2").arg(FileName, qt_error_string(errno)));
+            throw EInOutError(
+                QStringLiteral("Cannot open \"%1\" for writing: %2").arg(FileName, qt_error_string(errno)));
         }
         m_targetName = FileName;
         m_device = std::make_unique<Stream>(m_fd);

@@ -4,9 +4,9 @@
 // the report file.
 
 #include "expr/ExprTypes.h"
-#include "platform/core/ClampedValues.h"
 #include "platform/component/Filer.h"
 #include "platform/core/BxrGlobal.h"
+#include "platform/core/ClampedValues.h"
 #include "platform/data/DataSet.h"
 #include "print/PrintComponent.h"
 #include "report/Band.h"

@@ -50,7 +50,8 @@ QSqlDatabase TSqlDataSet::Connection() const
 QStringList TSqlDataSet::NamedFiles() const
 {
     Session();
-    if (m_databaseName.isEmpty() || TDatabase::IsDefined(m_databaseName) || TDatabase::IsHostConnection(m_databaseName)) {
+    if (m_databaseName.isEmpty() || TDatabase::IsDefined(m_databaseName) ||
+        TDatabase::IsHostConnection(m_databaseName)) {
         return {};
     }
     return {ResolvedFile(m_databaseName)};

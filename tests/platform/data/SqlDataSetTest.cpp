@@ -8,8 +8,8 @@
 #include "platform/data/RowStore.h"
 #include "platform/data/Session.h"
 #include "platform/data/SqlDataSet.h"
-#include "platform/data/SqlStatement.h"
 #include "platform/data/SqlReader.h"
+#include "platform/data/SqlStatement.h"
 #include "platform/data/SqlTypes.h"
 
 #include <QSettings>
