@@ -36,10 +36,15 @@ QSqlDatabase TSqlDataSet::Connection() const
         throw DataSetError(QStringLiteral("No database name given"));
     }
     Session();   // the settings' connections are known before a name is taken for a file
-    if (TDatabase::IsDefined(m_databaseName) || TDatabase::IsHostConnection(m_databaseName)) {
-        return TDatabase::Connect(m_databaseName);
+    // The failure names the data set it is about (a report may hold several).
+    try {
+        if (TDatabase::IsDefined(m_databaseName) || TDatabase::IsHostConnection(m_databaseName)) {
+            return TDatabase::Connect(m_databaseName);
+        }
+        return TDatabase::Connect(ResolvedFile(m_databaseName));
+    } catch (const EDatabaseError& e) {
+        throw DataSetError(e.message());
     }
-    return TDatabase::Connect(ResolvedFile(m_databaseName));
 }
 
 QStringList TSqlDataSet::NamedFiles() const
