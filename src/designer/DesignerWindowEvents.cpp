@@ -112,7 +112,9 @@ void TfrmReportDesigner::changeEvent(QEvent* event)
 
 void TfrmReportDesigner::closeEvent(QCloseEvent* event)
 {
-    if (!ConfirmDiscard()) {
+    // A report its holder keeps (a form in Qt Designer) takes the edits with it as it is.
+    const bool kept = m_report && m_report->KeptByHolder();
+    if (!kept && !ConfirmDiscard()) {
         event->ignore();
         return;
     }

@@ -199,11 +199,8 @@ void TBxReport::PaintBand(TBxrBand* band, int h)
     } else {
         // Taller than the room a page has for it: it fills the page and what lies below the
         // page's end is cut off.
-        const QString name = !band->DisplayName().isEmpty() ? band->DisplayName()
-            : !band->Name().isEmpty()                       ? band->Name()
-                                                            : band->GetBandName();
-        ReportEvaluationError(
-            {QString(), name, QStringLiteral("taller than the room a page has for it; cut off at the page's end")});
+        ReportEvaluationError({QString(), PlaceName(band),
+                               QStringLiteral("taller than the room a page has for it; cut off at the page's end")});
         TCanvas* canvas = PageCanvas();
         canvas->SaveDC();
         canvas->IntersectClipRect(TRect(0, CurY, CurrentPage()->Width, BottomY));

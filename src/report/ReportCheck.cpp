@@ -3,13 +3,13 @@
 #include "barcode/BarCodeProblems.h"
 #include "expr/ExprParser.h"
 #include "platform/data/DataSet.h"
+#include "platform/graphics/Graphics.h"
+#include "print/Frame.h"
 #include "report/Band.h"
 #include "report/BarCode.h"
 #include "report/Controls.h"
 #include "report/Report.h"
 #include "report/RichText.h"
-#include "platform/graphics/Graphics.h"
-#include "print/Frame.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,8 +85,7 @@ private:
     void Add(bool error, const TBxrBand* band, const TBxrControl* element, const QString& message)
     {
         if (message.isEmpty()) return;
-        m_problems.append(
-            {error, PlaceName(band), element ? PlaceName(element) : QString(), message});
+        m_problems.append({error, PlaceName(band), element ? PlaceName(element) : QString(), message});
     }
 
     void CheckLink(int index, TBxrBand* band)
@@ -171,7 +170,8 @@ private:
         if (QDir::isAbsolutePath(file))
             Add(false, band, element, QStringLiteral("the %1 '%2' is an absolute path").arg(what, file));
         else if (QDir::fromNativeSeparators(file).split(QLatin1Char('/')).contains(QStringLiteral("..")))
-            Add(false, band, element, QStringLiteral("the %1 '%2' reaches outside the report's folder").arg(what, file));
+            Add(false, band, element,
+                QStringLiteral("the %1 '%2' reaches outside the report's folder").arg(what, file));
     }
 
     // Values the file held that cannot be drawn, kept at the nearest that can (when it was read).

@@ -62,6 +62,7 @@ run(0 table csv:${work}/people.csv -o ${work}/totals.csv --count name --max amou
 file(READ ${work}/totals.csv text)
 expect_in("${text}" "\nTotal: 3,,12[.]5")
 run(2 table csv:${work}/people.csv -o ${work}/x.pdf --sum amount --avg amount)
+run(1 table csv:${work}/people.csv -o ${work}/x.pdf --max city)
 
 # ---- page counts in the footer are final ones --------------------------------------------
 set(many "n,word\n")

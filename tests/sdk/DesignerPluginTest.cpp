@@ -1,5 +1,6 @@
 // The Qt Designer plugin as Qt Designer loads it: its palette, the widgets it creates, the
 // component verbs in the task menu, and a form that keeps its report through a .ui file.
+#include "designer/DesignerWindow.h"
 #include "designer/widgets/ComponentWidget.h"
 #include "platform/data/MemDataSet.h"
 #include "report/Band.h"
@@ -9,6 +10,8 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QPluginLoader>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerPropertySheetExtension>
@@ -328,6 +331,88 @@ TEST(DesignerPlugin, AFormKeepsItsReportThroughTheUiFile)
     EXPECT_EQ(again->Report()->Bands().size(), report->Bands().size());
     EXPECT_EQ(again->Report()->GetBand(detail)->Height(), 33);
     EXPECT_EQ(again->Report()->BarNumber(), 2);
+}
+
+// The designer opened from the task menu edits the form's report: closing it goes back to the
+// form with the edits, asking for no report file.
+TEST(DesignerPlugin, ClosingTheDesignerOfAFormsReportAsksForNoFile)
+{
+    TFormEditor& core = Core();
+    QDesignerCustomWidgetInterface* plugin = Widget(QStringLiteral("Bxr::TBxReportWidget"));
+    plugin->initialize(&core);
+    std::unique_ptr<QWidget> w(plugin->createWidget(nullptr));
+    auto* host = qobject_cast<TBxReportWidget*>(w.get());
+    int asked = 0;
+    TfrmReportDesigner::AskSaveHook = [&](QWidget*, const QString&) {
+        ++asked;
+        return TfrmReportDesigner::saCancel;   // a question would keep the window open
+    };
+    bool closed = false;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* designer = qobject_cast<TfrmReportDesigner*>(QApplication::activeModalWidget());
+        if (!designer) return;
+        designer->Report()->AddBand(btReportTitle, false);
+        designer->ReCreateBands();
+        designer->Changed();   // an edit: the window has something to save
+        EXPECT_TRUE(designer->Modified());
+        designer->close();
+        closed = !designer->isVisible();
+        if (!closed) designer->reject();   // do not leave the test hanging
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start(20);
+    qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), host)->taskActions().last()->trigger();
+    TfrmReportDesigner::AskSaveHook = {};
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(host->ComponentText().contains(QStringLiteral("btReportTitle"))) << "the edit went to the form";
+    EXPECT_FALSE(host->Report()->KeptByHolder());
+}
+
+// A form as Qt Designer's writer saves it, built by uic: the report is set up once and left out
+// of retranslateUi (so also out of the program's translation files).
+TEST(DesignerPlugin, AFormSavedByTheDesignersWriterKeepsTheReportOutOfTranslation)
+{
+    QWidget form;
+    form.setObjectName(QStringLiteral("SavedForm"));
+    auto* host = qobject_cast<TBxReportWidget*>(Widget(QStringLiteral("Bxr::TBxReportWidget"))->createWidget(&form));
+    host->setObjectName(QStringLiteral("invoiceReport"));
+    const int title = host->Report()->AddBand(btReportTitle, false);
+    host->Report()->GetBand(title)->SetHeight(44);
+    const int bands = int(host->Report()->Bands().size());
+    QTemporaryDir dir;
+    const QString uiFile = dir.filePath("saved.ui");
+    {
+        QFormBuilder builder;
+        QFile ui(uiFile);
+        ASSERT_TRUE(ui.open(QIODevice::WriteOnly));
+        builder.save(&ui, &form);
+    }
+    QProcess uic;
+    uic.start(QStringLiteral(BXR_UIC), {uiFile});
+    ASSERT_TRUE(uic.waitForFinished(60000));
+    ASSERT_EQ(uic.exitCode(), 0) << uic.readAllStandardError().toStdString();
+    const QString code = QString::fromUtf8(uic.readAllStandardOutput());
+    const qsizetype retranslate = code.indexOf(QStringLiteral("void retranslateUi("));
+    ASSERT_GT(retranslate, 0) << code.toStdString();
+    const QString setup = code.left(retranslate), translated = code.mid(retranslate);
+    EXPECT_TRUE(setup.contains(QStringLiteral("btReportTitle"))) << setup.toStdString();
+    EXPECT_FALSE(translated.contains(QStringLiteral("btReportTitle"))) << translated.toStdString();
+    EXPECT_FALSE(translated.contains(QStringLiteral("ComponentText"))) << translated.toStdString();
+
+    // And the form reads back: the report arrives whole.
+    QFormBuilder builder;
+    builder.addPluginPath(QFileInfo(QStringLiteral(BXR_DESIGNER_PLUGIN)).absolutePath());
+    QFile ui(uiFile);
+    ASSERT_TRUE(ui.open(QIODevice::ReadOnly));
+    std::unique_ptr<QWidget> loaded(builder.load(&ui));
+    ASSERT_TRUE(loaded);
+    auto* again = loaded->findChild<TBxReportWidget*>(QStringLiteral("invoiceReport"));
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->Report()->Bands().size(), bands);
+    EXPECT_EQ(again->Report()->GetBand(title)->Height(), 44);
 }
 
 #include "DesignerPluginTest.moc"

@@ -69,13 +69,21 @@ void TBxPrintEditor::DesignReport()
     Guarded(m_widget, [this] {
         auto* report = qobject_cast<TBxReport*>(m_widget->Component());
         const QString before = m_widget->ComponentText();
+        // The form keeps the report: closing the designer goes back to the form, asking for no
+        // .bxr file (the form's Save writes the edits).
+        report->SetKeptByHolder(true);
+        struct Release {
+            TBxReport* r;
+            ~Release() { r->SetKeptByHolder(false); }
+        } release{report};
         report->DesignReport();
         m_widget->ComponentEdited();
         const QString after = m_widget->ComponentText();
         // The form keeps the report as a property: set it through the form window, so that the
         // form is marked modified and the change can be undone there.
         if (QDesignerFormWindowInterface* form = QDesignerFormWindowInterface::findFormWindow(m_widget)) {
-            if (after != before) form->cursor()->setWidgetProperty(m_widget, QStringLiteral("ComponentText"), after);
+            if (after != before)
+                form->cursor()->setWidgetProperty(m_widget, QStringLiteral("ComponentText"), after.toUtf8());
             form->setDirty(true);
         }
     });

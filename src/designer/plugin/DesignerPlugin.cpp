@@ -28,11 +28,7 @@ std::function<QWidget*(QWidget*)> Make()
 }
 }   // namespace
 
-TBxWidgetPlugin::TBxWidgetPlugin(TEntry entry, QObject* parent) : QObject(parent), m_entry(std::move(entry))
-{
-    std::unique_ptr<QWidget> probe(m_entry.create(nullptr));
-    m_holdsComponent = qobject_cast<TBxComponentWidget*>(probe.get()) != nullptr;
-}
+TBxWidgetPlugin::TBxWidgetPlugin(TEntry entry, QObject* parent) : QObject(parent), m_entry(std::move(entry)) {}
 
 QIcon TBxWidgetPlugin::icon() const
 {
@@ -67,19 +63,11 @@ void TBxWidgetPlugin::initialize(QDesignerFormEditorInterface* core)
 
 QString TBxWidgetPlugin::domXml() const
 {
-    // A component's text is no text of the user interface: not for translation (uic would set it
-    // in retranslateUi, after the properties edited beside it, and read the component anew each
-    // time the program retranslates its form), and edited in a box of many lines.
-    const QString propertyHints = m_holdsComponent
-        ? QStringLiteral("<customwidgets><customwidget><class>%1</class><propertyspecifications>"
-                         "<stringpropertyspecification name=\"ComponentText\" notr=\"true\" type=\"multiline\"/>"
-                         "</propertyspecifications></customwidget></customwidgets>")
-              .arg(name())
-        : QString();
     // The widget box shows the classic name; the class stays qualified, as uic must write it.
-    return QStringLiteral("<ui language=\"c++\" displayname=\"%1\"><widget class=\"%2\" name=\"%3\"/>%4</ui>")
-        .arg(m_entry.className, name(), m_entry.className.mid(1, 1).toLower() + m_entry.className.mid(2),
-             propertyHints);
+    // (A component's text needs no hint: it goes into the form as bytes, which no writer offers
+    // for translation; see TBxComponentWidget::ComponentText.)
+    return QStringLiteral("<ui language=\"c++\" displayname=\"%1\"><widget class=\"%2\" name=\"%3\"/></ui>")
+        .arg(m_entry.className, name(), m_entry.className.mid(1, 1).toLower() + m_entry.className.mid(2));
 }
 
 TBxrDesignerPlugins::TBxrDesignerPlugins(QObject* parent) : QObject(parent)

@@ -45,7 +45,6 @@ public:
 private:
     TEntry m_entry;
     bool m_initialized = false;
-    bool m_holdsComponent = false;   // a TBxComponentWidget
     QDesignerFormEditorInterface* m_core = nullptr;
 };
 

@@ -14,9 +14,15 @@
 
 namespace Bxr {
 
+/// A print component on a Qt Designer form: a hidden widget that owns the component and keeps
+/// it in the .ui file.
 class BXR_EXPORT TBxComponentWidget : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString ComponentText READ ComponentText WRITE SetComponentText DESIGNABLE true STORED true)
+    // In the .ui file as bytes (<cstring>, UTF-8): no form writer offers a byte string for
+    // translation, so uic sets the component once in setupUi and never in retranslateUi, and
+    // the text stays out of the program's translation files. Forms that hold it as a <string>
+    // read as before.
+    Q_PROPERTY(QByteArray ComponentText READ ComponentTextUtf8 WRITE SetComponentTextUtf8 DESIGNABLE true STORED true)
 public:
     // make creates the component (owned by the widget), now and whenever its text is read anew.
     TBxComponentWidget(std::function<TComponent*()> make, QWidget* parent);
@@ -29,6 +35,8 @@ public:
     // with the component unchanged, for text that does not load).
     QString ComponentText() const;
     void SetComponentText(const QString& text);
+    QByteArray ComponentTextUtf8() const { return ComponentText().toUtf8(); }
+    void SetComponentTextUtf8(const QByteArray& text) { SetComponentText(QString::fromUtf8(text)); }
 
     // The published properties of plain kinds (numbers, texts, truth values, names of
     // enumerations, nested ones as "Frame.Color") that are mirrored as dynamic properties.
@@ -72,6 +80,7 @@ class TBxPrintStringGrid;
 class TBxPrintText;
 class TBxrCompositeReport;
 
+/// A report on a form; Report() is the designed TBxReport.
 class BXR_EXPORT TBxReportWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
@@ -79,6 +88,7 @@ public:
     TBxReport* Report() const;
 };
 
+/// A table print of a data set on a form.
 class BXR_EXPORT TBxPrintDataWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
@@ -86,6 +96,7 @@ public:
     TBxPrintData* PrintData() const;
 };
 
+/// A table print of a string grid on a form.
 class BXR_EXPORT TBxPrintStringGridWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
@@ -93,6 +104,7 @@ public:
     TBxPrintStringGrid* PrintStringGrid() const;
 };
 
+/// A text file print on a form.
 class BXR_EXPORT TBxPrintTextWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
@@ -100,6 +112,7 @@ public:
     TBxPrintText* PrintText() const;
 };
 
+/// Several reports printed as one document, on a form.
 class BXR_EXPORT TBxrCompositeReportWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
