@@ -4,10 +4,10 @@
 // every bar), record numbers, the grid's selected rows only, and running totals at group
 // breaks and at the end.
 
-#include "autoprint/TableCalculations.h"
 #include "autoprint/AutoPrint.h"
 #include "autoprint/CellValues.h"
 #include "autoprint/ColumnInfo.h"
+#include "autoprint/TableCalculations.h"
 #include "platform/core/BxrGlobal.h"
 
 #include "platform/data/DataSet.h"

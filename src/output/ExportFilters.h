@@ -46,31 +46,31 @@ class BXR_EXPORT TBxrExport : public TPersistent {
 public:
     Q_INVOKABLE explicit TBxrExport(QObject* parent = nullptr);
 
-    // Place of the current page within the output, and the output frame; screen pixels.
+    /// Place of the current page within the output, and the output frame; screen pixels.
     int OffsetX = 0;
     int OffsetY = 0;
     int Width = 0;
     int Height = 0;
-    // The document being exported; set by ExportTo before StartExport (filters that need the
-    // paper size or the document properties read them here). May be null.
+    /// The document being exported; set by ExportTo before StartExport (filters that need the
+    /// paper size or the document properties read them here). May be null.
     TBxPrintBaseComponent* Component = nullptr;
-    // Set by ExportTo: each SaveToFile gets one page and bar, already named for it.
+    /// Set by ExportTo: each SaveToFile gets one page and bar, already named for it.
     bool SeparateFiles = false;
-    // Worker threads of the filters that paint pages: 0 follows the machine, 1 keeps one.
-    // The output does not depend on it.
+    /// Worker threads of the filters that paint pages: 0 follows the machine, 1 keeps one.
+    /// The output does not depend on it.
     int Jobs = 0;
 
     virtual void StartExport();
     virtual void EndExport();
-    // Before the records of one page (0-based page and bar).
+    /// Before the records of one page (0-based page and bar).
     virtual void NewPage(int Page, int Bar);
     virtual void ExportEMF();
-    // False when the filter reads the pages from Component itself: ExportTo then calls NewPage
-    // and SaveToFile but feeds no records.
+    /// False when the filter reads the pages from Component itself: ExportTo then calls NewPage
+    /// and SaveToFile but feeds no records.
     virtual bool WantsRecords() const { return true; }
-    // One record of the page's metafile, as the enumeration delivers it.
+    /// One record of the page's metafile, as the enumeration delivers it.
     virtual void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int Objects);
-    // Writes what was collected; the base version resets the four fields to 0.
+    /// Writes what was collected; the base version resets the four fields to 0.
     virtual void SaveToFile(const QString& FileName);
 };
 
@@ -83,10 +83,10 @@ public:
 
     double CharWidth = 6.5;
     double LineHeight = 16.0;
-    // The lines still open, from line FirstLine of the document on; created by StartExport,
-    // freed by EndExport. Lines above the page before the current one are complete: they go
-    // out to a buffer that spills to a temporary file, so that a long document does not stay in
-    // memory. A text drawn more than a page above its own page lands on the first open line.
+    /// The lines still open, from line FirstLine of the document on; created by StartExport,
+    /// freed by EndExport. Lines above the page before the current one are complete: they go
+    /// out to a buffer that spills to a temporary file, so that a long document does not stay in
+    /// memory. A text drawn more than a page above its own page lands on the first open line.
     std::unique_ptr<QStringList> Lines;
     int FirstLine = 0;
 
@@ -94,7 +94,7 @@ public:
     void EndExport() override;
     void NewPage(int Page, int Bar) override;
     void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int Objects) override;
-    // UTF-8 lines ending in CR LF; trailing empty lines dropped. Raises EInOutError.
+    /// UTF-8 lines ending in CR LF; trailing empty lines dropped. Raises EInOutError.
     void SaveToFile(const QString& FileName) override;
 
 private:
@@ -141,7 +141,7 @@ public:
     void EndExport() override;
     void NewPage(int Page, int Bar) override;
     void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int Objects) override;
-    // Raises EInOutError.
+    /// Raises EInOutError.
     void SaveToFile(const QString& FileName) override;
 
     TMetafile* Metafile() const { return m_metafile.get(); }
@@ -177,7 +177,7 @@ public:
     };
 
     bool WantsRecords() const override { return !Component; }
-    // Paints a page so that its frame fills Target; may run in a worker thread.
+    /// Paints a page so that its frame fills Target; may run in a worker thread.
     static void PlayPage(const TCollectedPage& Page, QPainter& Painter, const QRectF& Target);
 
     void StartExport() override;
@@ -250,7 +250,7 @@ public:
     QString SignBox() const { return m_signBox; }
     void SetSignBox(const QString& v) { m_signBox = v; }
 
-    // The properties as finishing options; raises EInOutError for unknown permissions.
+    /// The properties as finishing options; raises EInOutError for unknown permissions.
     TPdfFinishOptions FinishOptions() const;
 
 protected:

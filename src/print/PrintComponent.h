@@ -88,13 +88,16 @@ private:
 // has been told (orFailed). Errors that stop the operation are raised instead.
 enum TBxOutputResult { orDone, orCancelled, orNoPages, orFailed };
 
-// Shows the preview window on a prepared component, modally. Set by the preview module.
+// Shows the preview window, modally, on a prepared component (or one it prepares itself, see
+// SetPreviewWindowProc). Set by the preview module.
 using TBxPreviewWindowProc = std::function<TBxOutputResult(TBxPrintBaseComponent* Report)>;
 // Print dialog and printing, and the interactive export, of a prepared component. Set by the
 // output module.
 using TBxPrintProc = std::function<TBxOutputResult(TBxPrintBaseComponent* Report)>;
 
-BXR_EXPORT void SetPreviewWindowProc(TBxPreviewWindowProc Proc);
+// PreparesItself: the window prepares the component while it shows (the library's own, which
+// shows the first pages as they are made); other windows get it prepared.
+BXR_EXPORT void SetPreviewWindowProc(TBxPreviewWindowProc Proc, bool PreparesItself = false);
 BXR_EXPORT void SetPrintProc(TBxPrintProc Proc);
 BXR_EXPORT void SetSavePageToFileProc(TBxPrintProc Proc);
 
@@ -193,6 +196,12 @@ public:
     // prints its page or bar count.
     bool RunsTwoPasses() const { return m_twoPassRun; }
 
+    // While Prepare runs. The finished pages are those whose drawings are complete and final:
+    // while a document prepares, the pages of its last pass made so far (none in a first pass
+    // of two, whose drawings are dropped). A preview shows these as they come.
+    bool Preparing() const { return m_preparing; }
+    int FinishedPageCount() const { return m_finishedPages; }
+
     int PassNumber() const { return m_passNumber; }
     int FirstPassPageCount() const { return m_firstPassPageCount; }
     int FirstPassBarCount() const { return m_firstPassBarCount; }
@@ -249,6 +258,8 @@ private:
     bool m_twoPass = false;
     bool m_twoPassRun = false;
     mutable bool m_pageCountRead = false;
+    bool m_preparing = false;
+    int m_finishedPages = 0;
     int m_passNumber = 1;
     int m_firstPassPageCount = 0;
     int m_firstPassBarCount = 0;

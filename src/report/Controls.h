@@ -46,7 +46,7 @@ class BXR_EXPORT TBxrControl : public TComponent, public TBxrFrameParent {
     Q_PROPERTY(TColor BackColor READ BackColor WRITE SetBackColor)
     Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
 public:
-    // Owned by a band, an element takes the band's report and the report's default font.
+    /// Owned by a band, an element takes the band's report and the report's default font.
     Q_INVOKABLE explicit TBxrControl(TComponent* owner = nullptr);
     ~TBxrControl() override;
 
@@ -88,50 +88,50 @@ public:
     TBxReport* Report() const { return m_report; }
     void SetReport(TBxReport* r) { m_report = r; }
     TBxrBand* Band() const;   // the owning band, or null
-    // Left, Top, Width and Height are kept within +-MaxCoordinate pixels (about 4 km).
+    /// Left, Top, Width and Height are kept within +-MaxCoordinate pixels (about 4 km).
     static constexpr int MaxCoordinate = 1 << 24;
 
-    // The value pipeline.
+    /// The value pipeline.
     Variant PrevValue() const { return m_prevValue; }
     Variant CurValue() const { return m_curValue; }
     Variant GetPrevValue() const { return m_prevValue; }
     Variant GetCurValue() const { return m_curValue; }
     void SetPrevValue(const Variant& v) { m_prevValue = v; }
     void SetCurValue(const Variant& v) { m_curValue = v; }
-    // True when CurValue or PrevValue is unassigned, or the two differ.
+    /// True when CurValue or PrevValue is unassigned, or the two differ.
     bool ValueChanged() const;
     virtual void UpdateCurValue();
 
-    // Measures (Flags has BXR_MEASURE) or paints the element in Rect (page coordinates);
-    // returns the height it needs or used. MaxHeight is the band's running maximum.
+    /// Measures (Flags has BXR_MEASURE) or paints the element in Rect (page coordinates);
+    /// returns the height it needs or used. MaxHeight is the band's running maximum.
     virtual int Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight);
-    // Design-time painting at the element's own bounds, with selection marks when selected.
+    /// Design-time painting at the element's own bounds, with selection marks when selected.
     virtual void Paint(TCanvas& Canvas);
-    // Opens the element's property dialog (through the hook the designer installs).
+    /// Opens the element's property dialog (through the hook the designer installs).
     virtual bool EditProperties(bool Show);
 
-    // The text painting helper: an empty text occupies one line (as a blank) unless blank
-    // lines are removed; rotated text is written as one line.
+    /// The text painting helper: an empty text occupies one line (as a blank) unless blank
+    /// lines are removed; rotated text is written as one line.
     int DrawWrapText(TCanvas& Canvas, QString Text, TRect& Rect, unsigned Flags, int Angle);
 
-    // Views (the designer) repaint on this.
+    /// Views (the designer) repaint on this.
     std::function<void(TBxrControl*)> OnRepaint;
     void Repaint() override;
 
-    // Streaming: elements read into a band append themselves to it.
+    /// Streaming: elements read into a band append themselves to it.
     bool HasParent() const override { return true; }
     TComponent* GetParentComponent() const override;
     void SetParentComponent(TComponent* parent) override;
 
-    // Whether the report is laying out pages (values are shown instead of design texts).
+    /// Whether the report is laying out pages (values are shown instead of design texts).
     bool ReportPreparing() const;
 
-    // Design-time state of the surface editing.
+    /// Design-time state of the surface editing.
     TBxrControlResize ResizeHandle = scrNone;
     TBxrControlState MouseState = scsNothing;
     QPoint MouseDownPoint;
 
-    // Set by the designer module: opens the property dialog of an element.
+    /// Set by the designer module: opens the property dialog of an element.
     static std::function<bool(TBxrControl*, bool)> EditPropertiesHook;
 
 protected:
@@ -168,7 +168,7 @@ class BXR_EXPORT TBxrLabel : public TBxrControl {
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
     Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
 public:
-    // The most characters one text element lays out: more than a page of the smallest type holds.
+    /// The most characters one text element lays out: more than a page of the smallest type holds.
     static constexpr int MaxLaidOutText = 65536;
     Q_INVOKABLE explicit TBxrLabel(TComponent* owner = nullptr);
 
@@ -182,7 +182,7 @@ public:
     void UpdateCurValue() override;
     int Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight) override;
     virtual QString GetValueForShow(const Variant& Value) const;
-    // Rotation and alignment offsets, then DrawWrapText; returns the text height.
+    /// Rotation and alignment offsets, then DrawWrapText; returns the text height.
     int DoDrawText(TCanvas& Canvas, TRect& Rect, unsigned Flags, const QString& Text);
 
 protected:
@@ -234,7 +234,7 @@ public:
 
     void UpdateCurValue() override;
     QString GetValueForShow(const Variant& Value) const override;
-    // The last evaluation asked for a page, bar or column number or count.
+    /// The last evaluation asked for a page, bar or column number or count.
     bool UsesLayoutCounters() const { return m_usesLayoutCounters; }
 
 protected:

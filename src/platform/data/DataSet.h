@@ -104,18 +104,18 @@ public:
     QString DisplayFormat() const { return m_displayFormat; }   // numeric and date-time fields
     void SetDisplayFormat(const QString& f) { m_displayFormat = f; }
 
-    // The value in the current record: Null for an empty field (and on an empty dataset).
-    // Raises EDatabaseError on a closed dataset. A binary large object reads as a String
-    // holding one character per byte (Latin-1), so that it survives the round trip; use
-    // AsBytes for the bytes.
+    /// The value in the current record: Null for an empty field (and on an empty dataset).
+    /// Raises EDatabaseError on a closed dataset. A binary large object reads as a String
+    /// holding one character per byte (Latin-1), so that it survives the round trip; use
+    /// AsBytes for the bytes.
     Variant Value() const;
     void SetValue(const Variant& v);
     bool IsNull() const { return Value().isNull(); }
     bool IsBlob() const;
     QString AsString() const;   // the value's text, no display format
-    // The display text: DisplayFormat applied to numbers and date-times; currency fields
-    // without a format in the currency format of the settings; "(BLOB)"/"(GRAPHIC)" for binary
-    // objects (lower case when empty); "" for Null.
+    /// The display text: DisplayFormat applied to numbers and date-times; currency fields
+    /// without a format in the currency format of the settings; "(BLOB)"/"(GRAPHIC)" for binary
+    /// objects (lower case when empty); "" for Null.
     QString Text() const;
     int AsInteger() const { return Value().toInt(); }
     double AsFloat() const { return Value().toDouble(); }
@@ -162,17 +162,17 @@ public:
     ~TDataSet() override;
 
     bool Active() const { return m_active; }
-    // While the owner is being loaded, opening waits for Loaded (the other properties first).
+    /// While the owner is being loaded, opening waits for Loaded (the other properties first).
     void SetActive(bool on);
     void Loaded() override;
     void Open() { SetActive(true); }
-    // What a component stream records as Active: datasets stored in a report file are written
-    // closed (their files are found relative to the report only after it is read).
+    /// What a component stream records as Active: datasets stored in a report file are written
+    /// closed (their files are found relative to the report only after it is read).
     bool StoredActive() const { return m_active && m_storeActive; }
     void SetStoreActive(bool on) { m_storeActive = on; }
     void Close() { SetActive(false); }
 
-    // The fields are made at Open and freed at Close: keep no TField pointer across a Close.
+    /// The fields are made at Open and freed at Close: keep no TField pointer across a Close.
     const QList<TField*>& Fields() const { return m_fields; }
     int FieldCount() const { return int(m_fields.size()); }
     TField* FindField(const QString& name) const;   // case-insensitive, null when absent
@@ -190,11 +190,11 @@ public:
     bool IsEmpty() const { return RecordCount() == 0; }
     virtual int RecordCount() const;   // records that pass the filter
     int RecNo() const;   // 1-based; 0 when no record
-    // The current record's index in the source (0-based, before filtering); -1 when none.
+    /// The current record's index in the source (0-based, before filtering); -1 when none.
     int SourceRecord() const { return m_current < 0 ? -1 : SourceIndex(m_current); }
 
-    // Bookmarks stay valid while the dataset stays open; GotoBookmark raises EDatabaseError
-    // for one that is not (another dataset's, one from before a Close, a record filtered out).
+    /// Bookmarks stay valid while the dataset stays open; GotoBookmark raises EDatabaseError
+    /// for one that is not (another dataset's, one from before a Close, a record filtered out).
     TBookmark GetBookmark() const;
     void GotoBookmark(const TBookmark& bookmark);
     void FreeBookmark(TBookmark& bookmark) { bookmark.reset(); }
@@ -204,31 +204,31 @@ public:
     void EnableControls();
     bool ControlsDisabled() const { return m_disableCount > 0; }
 
-    // Filtering: with Filtered set, only records for which the predicate holds are visited.
-    // The predicate is the one set here, or else the Filter text compiled by the installed
-    // filter compiler. Changing either refilters an open dataset and moves to the first record.
+    /// Filtering: with Filtered set, only records for which the predicate holds are visited.
+    /// The predicate is the one set here, or else the Filter text compiled by the installed
+    /// filter compiler. Changing either refilters an open dataset and moves to the first record.
     QString Filter() const { return m_filter; }
     void SetFilter(const QString& f);
     bool Filtered() const { return m_filtered; }
     void SetFiltered(bool on);
     void SetFilterPredicate(TFilterPredicate predicate);
-    // Limits the walk to the records at these source indices (0-based, ascending), within the
-    // filter; one document per group of a batch run walks its own records this way without
-    // reading the others. Survives Close and Open; an empty optional walks every record again.
+    /// Limits the walk to the records at these source indices (0-based, ascending), within the
+    /// filter; one document per group of a batch run walks its own records this way without
+    /// reading the others. Survives Close and Open; an empty optional walks every record again.
     void SetRowSubset(std::optional<std::vector<int>> Rows);
     bool HasRowSubset() const { return m_subset.has_value(); }
 
-    // The value of a field in the current record (used by TField).
+    /// The value of a field in the current record (used by TField).
     virtual Variant GetFieldValue(int fieldIndex) const = 0;
     virtual void SetFieldValue(int fieldIndex, const Variant& value);
     virtual QByteArray GetFieldBytes(int fieldIndex) const;
 
-    // An error about this dataset: the message after the dataset's name, when it has one.
+    /// An error about this dataset: the message after the dataset's name, when it has one.
     EDatabaseError DataSetError(const QString& message) const;
 
 Q_SIGNALS:
-    // Attached views refresh on this (not sent while controls are disabled; sent once by the
-    // EnableControls that ends a disabled stretch in which something changed).
+    /// Attached views refresh on this (not sent while controls are disabled; sent once by the
+    /// EnableControls that ends a disabled stretch in which something changed).
     void dataChanged();
 
 protected:

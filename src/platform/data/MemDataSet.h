@@ -24,7 +24,7 @@ public:
     /// raises EDatabaseError and appends nothing. The rows stay through Close and Open.
     void AppendRecord(const QList<Variant>& values);
     void AppendRecord(std::initializer_list<Variant> values) { AppendRecord(QList<Variant>(values)); }
-    // Removes every record (the field definitions stay).
+    /// Removes every record (the field definitions stay).
     void EmptyDataSet();
 
     void SetFieldValue(int fieldIndex, const Variant& value) override;
