@@ -307,7 +307,7 @@ TEST_F(SqliteData, ErrorsAreClear)
     q.SetDatabaseName(dir.filePath("missing.db"));
     q.SetSQL("SELECT 1");
     EXPECT_EQ(openError(q),
-              "Database '" + dir.filePath("missing.db") +
+              "Orders: Database '" + dir.filePath("missing.db") +
                   "' not found: no connection of that name is defined or open in the program and no such SQLite file "
                   "exists");
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.db"))) << "no file is created";
@@ -318,7 +318,7 @@ TEST_F(SqliteData, ErrorsAreClear)
     writeFile(garbage, QByteArray(4096, '\x5a'));
     q.SetDatabaseName(garbage);
     q.SetSQL("SELECT * FROM t");
-    EXPECT_EQ(openError(q), "Cannot open database '" + garbage + "': the file is not an SQLite database");
+    EXPECT_EQ(openError(q), "Orders: Cannot open database '" + garbage + "': the file is not an SQLite database");
     TSqlTable t;
     t.SetDatabaseName(garbage);
     t.SetTableName("customers");
