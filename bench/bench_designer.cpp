@@ -1,14 +1,19 @@
 // Opens reports of 20 bands on the designer's surface and drags 50 selected elements across
-// it, printing the time to show the surface and the time per mouse move (event and repaint).
+// it, printing the time to show the surface and the time per mouse move (event and repaint);
+// edits a property of an element in the property grid and undoes it, printing the time per step
+// (the edit recorded and shown, or the report read back and shown); opens the invoice sample
+// from its file, its data included.
 // Usage: bench_designer [elements per band ...]   (default: 25, that is 500 elements, and 500)
-#include "designer/DesignerWindow.h"
 #include "designer/DesignSurface.h"
+#include "designer/DesignerWindow.h"
+#include "designer/PropertyGrid.h"
 #include "report/Report.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QUndoStack>
 #include <algorithm>
 #include <cstdio>
 
@@ -97,6 +102,33 @@ void Run(int perBand)
         }
     }
     SendMouse(view, QEvent::MouseButtonRelease, p, Qt::NoButton);
+
+    // The property grid on one element: an edit, then its undo, 40 times.
+    report->SelectElements(1);
+    grip->SetSelected(true);
+    w.WMChangeSelected();
+    QList<double> edits, undos;
+    for (int i = 0; i < 40; ++i) {
+        TBxrControl* subject = w.PropertyGrid->Subjects().value(0);
+        t.restart();
+        w.PropertyGrid->SetValue(QStringLiteral("Left"), subject->Left() + 8);
+        QApplication::processEvents();
+        edits.append(t.nsecsElapsed() / 1e6);
+        t.restart();
+        w.UndoStack()->undo();
+        QApplication::processEvents();
+        undos.append(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(edits.begin(), edits.end());
+    std::sort(undos.begin(), undos.end());
+    double editSum = 0, undoSum = 0;
+    for (int i = 0; i < edits.size(); ++i) {
+        editSum += edits[i];
+        undoSum += undos[i];
+    }
+    std::printf("%d elements: property grid edit %.2f ms on average (%.2f ms at most), its undo %.2f ms on average "
+                "(%.2f ms at most)\n",
+                bands * perBand, editSum / edits.size(), edits.last(), undoSum / undos.size(), undos.last());
     std::sort(moves.begin(), moves.end());
     double sum = 0;
     for (double m : moves) {
@@ -111,9 +143,38 @@ void Run(int perBand)
 
 }   // namespace
 
+// The invoice sample from its file: read, its data opened, shown.
+void OpenInvoice()
+{
+    const QString file = QStringLiteral(BXR_BINARY_DIR "/examples/reports/invoice.bxr");
+    QList<double> times;
+    for (int i = 0; i < 5; ++i) {
+        TComponent owner;
+        auto* report = new TBxReport(&owner);
+        TfrmReportDesigner w;
+        w.resize(1400, 1000);
+        w.SetReport(report);
+        w.show();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        if (!w.OpenReportFile(file)) {
+            std::printf("cannot open %s\n", qPrintable(file));
+            return;
+        }
+        w.repaint();
+        QApplication::processEvents();
+        times.append(t.nsecsElapsed() / 1e6);
+        w.SetReport(nullptr);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("invoice opened in %.1f ms (median of 5, %.1f ms at most)\n", times[2], times.last());
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    OpenInvoice();
     QList<int> sizes;
     for (int i = 1; i < argc; ++i) {
         sizes.append(std::max(50, atoi(argv[i])));

@@ -4,6 +4,9 @@
 // paint (median and worst) and pages per second.
 //
 //     bench_preview [ROWS]     (default 100000; QT_SCALE_FACTOR=2 measures a high-density screen)
+//     bench_preview --first [ROWS]  Preview() of a one-pass table and of the two-pass grouped
+//                              report (bench_scale's) at ROWS (default 1000000): when the window
+//                              opened, when page 1 showed, and how soon closing it stopped the layout
 #include "output/gui/PageView.h"
 #include "output/gui/Preview.h"
 #include "platform/data/DataSet.h"
@@ -18,6 +21,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +51,73 @@ double TimedRepaint(QWidget* area)
     return t.nsecsElapsed() / 1e6;
 }
 
+// Preview() of Report: the window is watched on every turn of the event loop (the layout hands
+// events on at each page) and closed a second after page 1 showed.
+void FirstPage(const char* what, TBxReport* report)
+{
+    QElapsedTimer t;
+    double opened = -1, shown = -1, closed = -1;
+    int pagesAtClose = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        TfrmBxPreview* form = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfrmBxPreview*>(w); f && f->isVisible()) form = f;
+        if (!form) return;
+        const double now = t.nsecsElapsed() / 1e9;
+        if (opened < 0) opened = now;
+        if (shown < 0 && form->BxrPreview->ShownPage()) {
+            form->BxrPreview->GetPaintCanvas()->repaint();
+            shown = t.nsecsElapsed() / 1e9;
+        }
+        if (shown >= 0 && now - shown > 1.0 && closed < 0) {
+            closed = now;
+            pagesAtClose = int(report->Pages().size());
+            form->close();
+        }
+    });
+    watch.start(0);
+    t.start();
+    report->Preview();
+    const double end = t.nsecsElapsed() / 1e9;
+    std::printf("%s: window %.3f s, page 1 %.3f s after Preview() (%.3f s after the window), "
+                "closed at %d pages: Preview() returned %.3f s later, %d pages made\n",
+                what, opened, shown, shown - opened, pagesAtClose, end - closed, int(report->Pages().size()));
+}
+
+int RunFirst(int rows)
+{
+    QTemporaryDir dir;
+    const QString benches = QCoreApplication::applicationDirPath();
+    if (QProcess::execute(benches + QStringLiteral("/bench_render"),
+                          {QStringLiteral("--files"), dir.filePath(QStringLiteral("one")), QString::number(rows)}) != 0 ||
+        QProcess::execute(benches + QStringLiteral("/bench_scale"),
+                          {QStringLiteral("--files"), dir.filePath(QStringLiteral("two")), QString::number(rows)}) != 0) {
+        std::fprintf(stderr, "cannot write the benchmark's files\n");
+        return 1;
+    }
+    {
+        TComponent owner;
+        TDataSet* set = CreateDataSource(QStringLiteral("csv:") + dir.filePath(QStringLiteral("one/rows.csv")),
+                                         QStringLiteral("Rows"), &owner);
+        auto* report = new TBxReport(&owner);
+        report->LoadReport(dir.filePath(QStringLiteral("one/table.bxr")));
+        if (!report->DataSet()) report->SetDataSet(set);
+        FirstPage(qPrintable(QStringLiteral("one pass, %1 rows (CSV)").arg(rows)), report);
+    }
+    {
+        TComponent owner;
+        TDataSet* set = CreateDataSource(
+            QStringLiteral("sqlite:%1?table=rows").arg(dir.filePath(QStringLiteral("two/rows.db"))),
+            QStringLiteral("Rows"), &owner);
+        auto* report = new TBxReport(&owner);
+        report->LoadReport(dir.filePath(QStringLiteral("two/grouped.bxr")));
+        if (!report->DataSet()) report->SetDataSet(set);
+        FirstPage(qPrintable(QStringLiteral("two passes, %1 rows (SQLite)").arg(rows)), report);
+    }
+    return 0;
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
@@ -54,6 +125,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (argc > 1 && QByteArray(argv[1]) == "--first") return RunFirst(argc > 2 ? QByteArray(argv[2]).toInt() : 1000000);
     const int rows = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
     const QString renderBench = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_render");

@@ -51,7 +51,6 @@ bxr_public_headers(BXR_PUBLIC_HEADERS)
 set(BXR_PUBLIC_HEADERS ${BXR_PUBLIC_HEADERS} CACHE INTERNAL "headers installed under include/bxr")
 install(CODE "set(BXR_HEADERS \"${BXR_PUBLIC_HEADERS}\")
 set(BXR_HEADERS_FROM \"${PROJECT_SOURCE_DIR}/src\")
-set(BXR_HEADERS_STAGE \"${PROJECT_BINARY_DIR}/installed-headers\")
 set(BXR_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")" COMPONENT devel)
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallHeaders.cmake COMPONENT devel)
 

@@ -1,23 +1,25 @@
-# Run by `cmake --install` (cmake/Install.cmake sets BXR_HEADERS, BXR_HEADERS_FROM,
-# BXR_HEADERS_STAGE and BXR_INCLUDEDIR): copies each public header to include/bxr/ with its
-# #include "dir/File.h" lines turned into #include <bxr/dir/File.h>.
+# Run by `cmake --install` (cmake/Install.cmake sets BXR_HEADERS, BXR_HEADERS_FROM and
+# BXR_INCLUDEDIR): writes each public header to include/bxr/ with its #include "dir/File.h"
+# lines turned into #include <bxr/dir/File.h>. Written straight to the destination (DESTDIR
+# honoured), so that installs running side by side share nothing.
+if(IS_ABSOLUTE "${BXR_INCLUDEDIR}")
+  set(root "${BXR_INCLUDEDIR}/bxr")
+else()
+  set(root "${CMAKE_INSTALL_PREFIX}/${BXR_INCLUDEDIR}/bxr")
+endif()
 foreach(h IN LISTS BXR_HEADERS)
   file(READ "${BXR_HEADERS_FROM}/${h}" text)
   string(REGEX REPLACE "(#[ \t]*include[ \t]+)\"([^\"]+)\"" "\\1<bxr/\\2>" text "${text}")
-  set(staged "${BXR_HEADERS_STAGE}/${h}")
-  # Written only when it changed, so that an unchanged header keeps its time stamp.
+  set(dest "$ENV{DESTDIR}${root}/${h}")
   set(old "")
-  if(EXISTS "${staged}")
-    file(READ "${staged}" old)
+  if(EXISTS "${dest}")
+    file(READ "${dest}" old)
   endif()
-  if(NOT old STREQUAL text)
-    file(WRITE "${staged}" "${text}")
-  endif()
-  get_filename_component(dir "${h}" DIRECTORY)
-  if(IS_ABSOLUTE "${BXR_INCLUDEDIR}")
-    set(dest "${BXR_INCLUDEDIR}/bxr/${dir}")
+  if(old STREQUAL text)
+    message(STATUS "Up-to-date: ${dest}")
   else()
-    set(dest "${CMAKE_INSTALL_PREFIX}/${BXR_INCLUDEDIR}/bxr/${dir}")
+    message(STATUS "Installing: ${dest}")
+    file(WRITE "${dest}" "${text}")
   endif()
-  file(INSTALL DESTINATION "${dest}" TYPE FILE FILES "${staged}")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${dest}")
 endforeach()

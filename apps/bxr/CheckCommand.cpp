@@ -71,10 +71,11 @@ int runCheck(const QStringList& args)
     return errors ? 1 : 0;
 }
 
-BxrCommandRegistrar reg({QStringLiteral("check"),
-                         QStringLiteral("check REPORT [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--only-data] "
-                                        "[--data-root DIR]"),
-                         QStringLiteral("list what would go wrong when the report is prepared; exit 1 on errors"),
-                         BxrAppKind::Core, false, &runCheck});
+BxrCommandRegistrar
+    reg({QStringLiteral("check"),
+         QStringLiteral("check REPORT [--data NAME=SOURCE]... [--param NAME[:TYPE]=VALUE]... [--only-data] "
+                        "[--data-root DIR]"),
+         QStringLiteral("list what would go wrong when the report is prepared; exit 1 on errors"), BxrAppKind::Core,
+         false, &runCheck});
 
 }   // namespace

@@ -74,10 +74,11 @@ int runPreview(const QStringList& args)
     return 0;
 }
 
-BxrCommandRegistrar reg({QStringLiteral("preview"),
-                         QStringLiteral("preview REPORT.bxr [--data NAME=SOURCE]... [--param NAME[:type]=VALUE]... "
-                                        "[--lang en|ru|uk|de|fr] [--locale NAME] [--two-pass] [--only-data] [--data-root DIR]"),
-                         QStringLiteral("prepare a report and show it in the preview window (needs a display)"),
-                         BxrAppKind::Widgets, false, &runPreview});
+BxrCommandRegistrar
+    reg({QStringLiteral("preview"),
+         QStringLiteral("preview REPORT.bxr [--data NAME=SOURCE]... [--param NAME[:type]=VALUE]... "
+                        "[--lang en|ru|uk|de|fr] [--locale NAME] [--two-pass] [--only-data] [--data-root DIR]"),
+         QStringLiteral("prepare a report and show it in the preview window (needs a display)"), BxrAppKind::Widgets,
+         false, &runPreview});
 
 }   // namespace

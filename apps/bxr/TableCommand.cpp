@@ -33,7 +33,7 @@ struct TableOptions {
 
 // The options that ask for a total of a field.
 const QList<QPair<QLatin1String, TCalcType>> kTotalOptions = {
-    {QLatin1String("--sum"), ctSum},      {QLatin1String("--count"), ctCount}, {QLatin1String("--avg"), ctAverage},
+    {QLatin1String("--sum"), ctSum},    {QLatin1String("--count"), ctCount}, {QLatin1String("--avg"), ctAverage},
     {QLatin1String("--min"), ctLowest}, {QLatin1String("--max"), ctHighest},
 };
 
@@ -77,7 +77,8 @@ TableOptions ParseArgs(const QStringList& args)
         throw EUsageError(
             QStringLiteral("a data source expected (sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE)"));
     if (!o.group.isEmpty() && o.totals.isEmpty())
-        throw EUsageError(QStringLiteral("--group needs at least one total (--sum, --count, --avg, --min, --max FIELD)"));
+        throw EUsageError(
+            QStringLiteral("--group needs at least one total (--sum, --count, --avg, --min, --max FIELD)"));
     FinishTableOutputOptions(o.output);
     return o;
 }
@@ -118,9 +119,10 @@ void AddTotals(const TableOptions& o, TBxPrintData* table, TDataSet* ds)
                 QStringLiteral("Data source '%1': no printable field '%2' to total").arg(o.source, name).toStdString());
         // The running totals add and compare numbers; only the count takes any field.
         if (kind != ctCount && !IsNumericFieldType(f->DataType()))
-            throw std::runtime_error(QStringLiteral("Data source '%1': field '%2' holds no numbers to total; only --count takes it")
-                                         .arg(o.source, f->FieldName())
-                                         .toStdString());
+            throw std::runtime_error(
+                QStringLiteral("Data source '%1': field '%2' holds no numbers to total; only --count takes it")
+                    .arg(o.source, f->FieldName())
+                    .toStdString());
         if (used.contains(column))
             throw EUsageError(QStringLiteral("one total to a column: '%1' has two").arg(f->FieldName()));
         used.append(column);
@@ -183,7 +185,8 @@ int runTable(const QStringList& args)
 BxrCommandRegistrar reg({QStringLiteral("table"),
                          QStringLiteral("table SOURCE -o OUT [--format %1] [--title TEXT] "
                                         "[--header LINE]... [--footer LINE]... [--autofit] [--recno] "
-                                        "[--sum|--count|--avg|--min|--max FIELD]... [--group FIELD] [--landscape] [--paper A4|Letter|...] [--lang en|ru|uk|de|fr] "
+                                        "[--sum|--count|--avg|--min|--max FIELD]... [--group FIELD] [--landscape] "
+                                        "[--paper A4|Letter|...] [--lang en|ru|uk|de|fr] "
                                         "[--locale NAME]")
                              .arg(ExportFormatNames().join(QLatin1Char('|'))),
                          QStringLiteral("print a dataset as a ruled table (no report design needed)"), BxrAppKind::Gui,

@@ -38,12 +38,12 @@ int runText(const QStringList& args)
     }
     if (file.isEmpty()) throw EUsageError(QStringLiteral("a text file expected"));
     FinishTableOutputOptions(output);
-    if (!QFileInfo(file).isFile())
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\": %2")
-                                     .arg(file, QFileInfo::exists(file)  ? QFileInfo(file).isDir() ? QStringLiteral("it is a folder")
-                                                                                                   : QStringLiteral("not a regular file")
-                                                : QStringLiteral("no such file"))
-                                     .toStdString());
+    if (!QFileInfo(file).isFile()) {
+        const QString why = !QFileInfo::exists(file) ? QStringLiteral("no such file")
+            : QFileInfo(file).isDir()                ? QStringLiteral("it is a folder")
+                                                     : QStringLiteral("not a regular file");
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\": %2").arg(file, why).toStdString());
+    }
 
     TComponent owner;
     auto* text = new TBxPrintText(&owner);

@@ -10,8 +10,7 @@ namespace Bxr {
 QString CurrencyPicture()
 {
     const TFormatSettings& fs = DefaultFormatSettings();
-    const QString digits =
-        QStringLiteral("#,##0") +
+    const QString digits = QStringLiteral("#,##0") +
         (fs.CurrencyDecimals > 0 ? QStringLiteral(".") + QString(fs.CurrencyDecimals, QLatin1Char('0')) : QString());
     QString symbol = fs.CurrencyString;
     symbol = QLatin1Char('"') + symbol.remove(QLatin1Char('"')) + QLatin1Char('"');
@@ -37,8 +36,8 @@ TFieldNote::TFieldNote(const TField* Field)
     if (IsNumericFieldType(t)) {
         Kind = TCellComment::ckNumber;
         Picture = !Field->DisplayFormat().isEmpty() ? Field->DisplayFormat()
-            : t == ftCurrency                     ? CurrencyPicture()
-                                                  : QString();
+            : t == ftCurrency                       ? CurrencyPicture()
+                                                    : QString();
     } else if (IsDateTimeFieldType(t)) {
         Kind = TCellComment::ckDateTime;
         if (!Field->DisplayFormat().isEmpty()) {

@@ -4,10 +4,10 @@
 // every bar), record numbers, the grid's selected rows only, and running totals at group
 // breaks and at the end.
 
-#include "autoprint/TableCalculations.h"
 #include "autoprint/AutoPrint.h"
 #include "autoprint/CellValues.h"
 #include "autoprint/ColumnInfo.h"
+#include "autoprint/TableCalculations.h"
 #include "platform/core/BxrGlobal.h"
 
 #include "platform/data/DataSet.h"
@@ -17,14 +17,16 @@
 
 namespace Bxr {
 
-// A group of the totals: the field (named like the group) whose change breaks it, and its
-// value at the current and at the following record.
+/// A group of the totals: the field (named like the group) whose change breaks it, and its
+/// value at the current and at the following record.
 struct BXR_EXPORT TBxrAGroup {
     QString Name;
     Variant Value;
     Variant NextValue;
 };
 
+/// A data set (or a data grid) printed as a ready-made table: a column per field, a header,
+/// optional totals, no design needed.
 class BXR_EXPORT TBxPrintData : public TBxAutoPrint {
     Q_OBJECT
 public:

@@ -1,8 +1,8 @@
 #include "autoprint/PrintText.h"
 
 #include "platform/component/ClassRegistry.h"
-#include "platform/core/FileRead.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileRead.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
 #include "print/Progress.h"

@@ -112,10 +112,8 @@ TfrmReportDesigner::TfrmReportDesigner(QWidget* parent)
             btnBxrExplorer->setChecked(!dkExplorer->isHidden());
         }
     });
-    PropertyGrid->OnEdited = [this](const QString& path) {
-        Changed(path);
-        WMChangeSelected();
-    };
+    PropertyGrid->OnEdited = [this](const QString& path, const QList<TBxPropertyChange>& changes,
+                                    const QVariant& value) { PropertyEdited(path, changes, value); };
     top->addWidget(mwWorkspace, 1);
 
     pnlStatusBar = named(new QWidget(this), "pnlStatusBar");

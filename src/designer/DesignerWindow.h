@@ -37,6 +37,7 @@ class TBxBrushPenStyleCombo;
 class TBxFontNamesCombo;
 class TBxFontSizesCombo;
 class TBxPropertyGrid;
+struct TBxPropertyChange;
 class TBxReport;
 class TColorButton;
 
@@ -227,6 +228,15 @@ private:
     TSnapshot TakeSnapshot() const;
     void RestoreSnapshot(const TSnapshot& s);
     friend class TBxDesignCommand;
+    friend class TBxPropertyCommand;
+    // An edit in the property grid, recorded as the property's values before and after: undone
+    // by writing them back, not by reading the whole report again.
+    void PropertyEdited(const QString& path, const QList<TBxPropertyChange>& changes, const QVariant& value);
+    // The element (or band) of an ElementCode, or of -1 - band index; null when gone.
+    TBxrControl* ControlOfCode(int code) const;
+    static int ControlCode(const TBxrControl* c);
+    // After a property command wrote its values: the report recorded and shown anew.
+    void PropertyWritten(bool bands);
 
     TBxReport* m_report = nullptr;
     QList<TBxBandSection*> m_sections;

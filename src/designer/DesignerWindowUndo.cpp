@@ -2,6 +2,7 @@
 #include "designer/DesignerWindow.h"
 
 #include "designer/DesignerTexts.h"
+#include "designer/PropertyGrid.h"
 #include "platform/component/Filer.h"
 #include "platform/component/Resource.h"
 #include "platform/data/StoredDataSet.h"
@@ -110,6 +111,97 @@ void TfrmReportDesigner::RestoreSnapshot(const TSnapshot& s)
     m_state = TakeSnapshot();
     OpenReportData(false);
     ReCreateBands();
+}
+
+// An edit of the property grid: the property's path, each subject's code with its value before,
+// and the value after. Undo and redo write the values back; the report stays as it is otherwise.
+class TBxPropertyCommand : public QUndoCommand {
+public:
+    TBxPropertyCommand(TfrmReportDesigner* w, const QString& path, QList<QPair<int, QVariant>> before,
+                       const QVariant& after)
+        : QUndoCommand(path), m_window(w), m_path(path), m_before(std::move(before)), m_after(after)
+    {}
+    void undo() override
+    {
+        for (const auto& [code, value] : m_before) {
+            Write(code, value);
+        }
+        m_window->PropertyWritten(m_before.value(0).first < 0);
+    }
+    void redo() override
+    {
+        if (m_first) {
+            m_first = false;   // the edit is already in the report
+            return;
+        }
+        for (const auto& entry : m_before) {
+            Write(entry.first, m_after);
+        }
+        m_window->PropertyWritten(m_before.value(0).first < 0);
+    }
+
+private:
+    void Write(int code, const QVariant& value)
+    {
+        if (TBxrControl* c = m_window->ControlOfCode(code)) {
+            TBxPropertyGrid::WriteProperty(c, m_path, value);
+        }
+    }
+    TfrmReportDesigner* m_window;
+    QString m_path;
+    QList<QPair<int, QVariant>> m_before;
+    QVariant m_after;
+    bool m_first = true;
+};
+
+int TfrmReportDesigner::ControlCode(const TBxrControl* c)
+{
+    if (auto* b = qobject_cast<const TBxrBand*>(c)) {
+        return b->Report() ? -1 - int(b->Report()->Bands().indexOf(const_cast<TBxrBand*>(b))) : -1;
+    }
+    return ElementCode(c);
+}
+
+TBxrControl* TfrmReportDesigner::ControlOfCode(int code) const
+{
+    if (!m_report) {
+        return nullptr;
+    }
+    if (code < 0) {
+        return m_report->GetBand(-1 - code);
+    }
+    TBxrBand* b = m_report->GetBand(code / 1000);
+    return b && code % 1000 < b->Elements().size() ? b->Elements()[code % 1000] : nullptr;
+}
+
+void TfrmReportDesigner::PropertyEdited(const QString& path, const QList<TBxPropertyChange>& changes,
+                                        const QVariant& value)
+{
+    if (!m_report || m_restoring) {
+        return;
+    }
+    QList<QPair<int, QVariant>> before;
+    for (const TBxPropertyChange& c : changes) {
+        before.append({ControlCode(c.Subject), c.Before});
+    }
+    m_state = TakeSnapshot();
+    const bool bands = before.value(0).first < 0;
+    m_undo->push(new TBxPropertyCommand(this, path, std::move(before), value));
+    if (bands) {
+        ReCreateBands();   // a band's height or type shapes its section
+    }
+    UpdateCaption();
+    WMChangeSelected();
+}
+
+void TfrmReportDesigner::PropertyWritten(bool bands)
+{
+    m_state = TakeSnapshot();
+    if (bands) {
+        ReCreateBands();
+    }
+    UpdateCaption();
+    WMChangeSelected();
 }
 
 void TfrmReportDesigner::Changed(const QString& what)

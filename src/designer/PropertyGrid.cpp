@@ -404,29 +404,39 @@ QString TBxPropertyGrid::ValueText(const QString& path) const
     return QString();
 }
 
+bool TBxPropertyGrid::WriteProperty(TBxrControl* subject, const QString& path, const QVariant& value, QVariant* before)
+{
+    QObject* target = Target(subject, path);
+    if (!target) return false;
+    const QByteArray name = path.section(QLatin1Char('.'), -1).toLatin1();
+    const int index = target->metaObject()->indexOfProperty(name.constData());
+    if (index < 0) return false;
+    const QMetaProperty p = target->metaObject()->property(index);
+    const QVariant old = p.read(target);
+    if (old == value) return false;
+    QVariant v = value;
+    if (p.isEnumType() || p.isFlagType()) v = QVariant(value.toInt());
+    bool written = false;
+    try {
+        written = p.write(target, v);
+    } catch (const std::exception&) {
+        // a value the element refuses (a band type it cannot take): the others go on
+    }
+    if (written && before) *before = old;
+    subject->Repaint();
+    return written;
+}
+
 bool TBxPropertyGrid::SetValue(const QString& path, const QVariant& value)
 {
-    const QByteArray name = path.section(QLatin1Char('.'), -1).toLatin1();
-    bool changed = false;
+    QList<TBxPropertyChange> changes;
     for (TBxrControl* s : Subjects()) {
-        QObject* target = Target(s, path);
-        if (!target) continue;
-        const int index = target->metaObject()->indexOfProperty(name.constData());
-        if (index < 0) continue;
-        const QMetaProperty p = target->metaObject()->property(index);
-        if (p.read(target) == value) continue;
-        QVariant v = value;
-        if (p.isEnumType() || p.isFlagType()) v = QVariant(value.toInt());
-        try {
-            if (p.write(target, v)) changed = true;
-        } catch (const std::exception&) {
-            // a value the element refuses (a band type it cannot take): the others go on
-        }
-        s->Repaint();
+        QVariant before;
+        if (WriteProperty(s, path, value, &before)) changes.append({s, before});
     }
     RefreshValues();
-    if (changed && OnEdited) OnEdited(path);
-    return changed;
+    if (!changes.isEmpty() && OnEdited) OnEdited(path, changes, value);
+    return !changes.isEmpty();
 }
 
 void TBxPropertyGrid::ApplyFilter()

@@ -24,6 +24,12 @@ namespace Bxr {
 class TBxReport;
 class TBxrControl;
 
+// One subject's part of an edit: the value it had before.
+struct TBxPropertyChange {
+    TBxrControl* Subject;
+    QVariant Before;
+};
+
 class BXR_EXPORT TBxPropertyGrid : public QWidget {
     Q_OBJECT
 public:
@@ -48,8 +54,13 @@ public:
     // no subject took it.
     bool SetValue(const QString& path, const QVariant& value);
 
-    // Called after each edit that changed a subject, with the property's path.
-    std::function<void(const QString& path)> OnEdited;
+    // Writes Value into the property at Path of one subject (Before: what it was); false when
+    // it has no such property or the value stays.
+    static bool WriteProperty(TBxrControl* subject, const QString& path, const QVariant& value,
+                              QVariant* before = nullptr);
+
+    // Called after each edit that changed subjects: the path, what each changed subject had, the value.
+    std::function<void(const QString& path, const QList<TBxPropertyChange>& changes, const QVariant& value)> OnEdited;
     // Asks for an expression (the builder); true with Text replaced on OK. Empty: no "..." button.
     std::function<bool(QString& text, QWidget* parent)> EditExpression;
 

@@ -33,48 +33,48 @@ class TSpillFile;
 struct TCellComment;
 struct TPdfFinishOptions;
 
-// A file that cannot be created or written.
+/// A file that cannot be created or written.
 class BXR_EXPORT EInOutError : public Exception {
 public:
     using Exception::Exception;
 };
 
-// The base of every filter. Filters are created from their class (QMetaObject::newInstance),
-// so each one has a Q_INVOKABLE constructor taking the parent.
+/// The base of every filter. Filters are created from their class (QMetaObject::newInstance),
+/// so each one has a Q_INVOKABLE constructor taking the parent.
 class BXR_EXPORT TBxrExport : public TPersistent {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TBxrExport(QObject* parent = nullptr);
 
-    // Place of the current page within the output, and the output frame; screen pixels.
+    /// Place of the current page within the output, and the output frame; screen pixels.
     int OffsetX = 0;
     int OffsetY = 0;
     int Width = 0;
     int Height = 0;
-    // The document being exported; set by ExportTo before StartExport (filters that need the
-    // paper size or the document properties read them here). May be null.
+    /// The document being exported; set by ExportTo before StartExport (filters that need the
+    /// paper size or the document properties read them here). May be null.
     TBxPrintBaseComponent* Component = nullptr;
-    // Set by ExportTo: each SaveToFile gets one page and bar, already named for it.
+    /// Set by ExportTo: each SaveToFile gets one page and bar, already named for it.
     bool SeparateFiles = false;
-    // Worker threads of the filters that paint pages: 0 follows the machine, 1 keeps one.
-    // The output does not depend on it.
+    /// Worker threads of the filters that paint pages: 0 follows the machine, 1 keeps one.
+    /// The output does not depend on it.
     int Jobs = 0;
 
     virtual void StartExport();
     virtual void EndExport();
-    // Before the records of one page (0-based page and bar).
+    /// Before the records of one page (0-based page and bar).
     virtual void NewPage(int Page, int Bar);
     virtual void ExportEMF();
-    // False when the filter reads the pages from Component itself: ExportTo then calls NewPage
-    // and SaveToFile but feeds no records.
+    /// False when the filter reads the pages from Component itself: ExportTo then calls NewPage
+    /// and SaveToFile but feeds no records.
     virtual bool WantsRecords() const { return true; }
-    // One record of the page's metafile, as the enumeration delivers it.
+    /// One record of the page's metafile, as the enumeration delivers it.
     virtual void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int Objects);
-    // Writes what was collected; the base version resets the four fields to 0.
+    /// Writes what was collected; the base version resets the four fields to 0.
     virtual void SaveToFile(const QString& FileName);
 };
 
-// Rebuilds text lines from the text records on a grid of CharWidth x LineHeight pixels.
+/// Rebuilds text lines from the text records on a grid of CharWidth x LineHeight pixels.
 class BXR_EXPORT TBxrExportToText : public TBxrExport {
     Q_OBJECT
 public:
@@ -83,10 +83,10 @@ public:
 
     double CharWidth = 6.5;
     double LineHeight = 16.0;
-    // The lines still open, from line FirstLine of the document on; created by StartExport,
-    // freed by EndExport. Lines above the page before the current one are complete: they go
-    // out to a buffer that spills to a temporary file, so that a long document does not stay in
-    // memory. A text drawn more than a page above its own page lands on the first open line.
+    /// The lines still open, from line FirstLine of the document on; created by StartExport,
+    /// freed by EndExport. Lines above the page before the current one are complete: they go
+    /// out to a buffer that spills to a temporary file, so that a long document does not stay in
+    /// memory. A text drawn more than a page above its own page lands on the first open line.
     std::unique_ptr<QStringList> Lines;
     int FirstLine = 0;
 
@@ -94,7 +94,7 @@ public:
     void EndExport() override;
     void NewPage(int Page, int Bar) override;
     void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int Objects) override;
-    // UTF-8 lines ending in CR LF; trailing empty lines dropped. Raises EInOutError.
+    /// UTF-8 lines ending in CR LF; trailing empty lines dropped. Raises EInOutError.
     void SaveToFile(const QString& FileName) override;
 
 private:
@@ -131,8 +131,8 @@ private:
     qint64 m_keptBytes = 0;   // up to the end of the last line that is not blank
 };
 
-// Copies the records into one metafile of Width x Height, each page placed at its offset
-// (bars side by side, pages one under another).
+/// Copies the records into one metafile of Width x Height, each page placed at its offset
+/// (bars side by side, pages one under another).
 class BXR_EXPORT TBxrExportToEMF : public TBxrExport {
     Q_OBJECT
 public:
@@ -143,7 +143,7 @@ public:
     void EndExport() override;
     void NewPage(int Page, int Bar) override;
     void ExportEMFRecord(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, int Objects) override;
-    // Raises EInOutError.
+    /// Raises EInOutError.
     void SaveToFile(const QString& FileName) override;
 
     TMetafile* Metafile() const { return m_metafile.get(); }
@@ -153,7 +153,7 @@ private:
     std::unique_ptr<TMetafileCanvas> m_canvas;
 };
 
-// As the EMF filter, written in the 16-bit format with a placeable header.
+/// As the EMF filter, written in the 16-bit format with a placeable header.
 class BXR_EXPORT TBxrExportToWMF : public TBxrExportToEMF {
     Q_OBJECT
 public:
@@ -161,9 +161,9 @@ public:
     void NewPage(int Page, int Bar) override;
 };
 
-// The base of the filters that paint whole pages (PDF, PNG, SVG). With a Component the pages
-// are painted from its store in SaveToFile, several at once; without one, each page's records
-// are collected into a metafile of its own first.
+/// The base of the filters that paint whole pages (PDF, PNG, SVG). With a Component the pages
+/// are painted from its store in SaveToFile, several at once; without one, each page's records
+/// are collected into a metafile of its own first.
 class BXR_EXPORT TBxrExportPages : public TBxrExport {
     Q_OBJECT
 public:
@@ -179,7 +179,7 @@ public:
     };
 
     bool WantsRecords() const override { return !Component; }
-    // Paints a page so that its frame fills Target; may run in a worker thread.
+    /// Paints a page so that its frame fills Target; may run in a worker thread.
     static void PlayPage(const TCollectedPage& Page, QPainter& Painter, const QRectF& Target);
 
     void StartExport() override;
@@ -199,9 +199,9 @@ private:
     std::unique_ptr<TMetafileCanvas> m_canvas;
 };
 
-// All chosen pages in one PDF, each at its paper size; document properties as metadata.
-// The finishing options (archival form, attachments, encryption, signature) are published
-// properties, so that ExportTo's Properties, the export dialog and the command line set them alike.
+/// All chosen pages in one PDF, each at its paper size; document properties as metadata.
+/// The finishing options (archival form, attachments, encryption, signature) are published
+/// properties, so that ExportTo's Properties, the export dialog and the command line set them alike.
 class BXR_EXPORT TBxrExportToPDF : public TBxrExportPages {
     Q_OBJECT
     // "", "1b", "2b" or "3b"
@@ -252,7 +252,7 @@ public:
     QString SignBox() const { return m_signBox; }
     void SetSignBox(const QString& v) { m_signBox = v; }
 
-    // The properties as finishing options; raises EInOutError for unknown permissions.
+    /// The properties as finishing options; raises EInOutError for unknown permissions.
     TPdfFinishOptions FinishOptions() const;
 
 protected:
@@ -274,8 +274,8 @@ private:
     QString m_signBox;
 };
 
-// One PNG per page at Resolution dots per inch. Without SeparateFiles the pages of one
-// SaveToFile are named as ExportPageFileName names them (r.png -> r0_0.png, r1_0.png ...).
+/// One PNG per page at Resolution dots per inch. Without SeparateFiles the pages of one
+/// SaveToFile are named as ExportPageFileName names them (r.png -> r0_0.png, r1_0.png ...).
 class BXR_EXPORT TBxrExportToPNG : public TBxrExportPages {
     Q_OBJECT
     Q_PROPERTY(int Resolution READ Resolution WRITE SetResolution)
@@ -291,7 +291,7 @@ private:
     int m_resolution = 150;
 };
 
-// One SVG per page, named as the PNG filter names them.
+/// One SVG per page, named as the PNG filter names them.
 class BXR_EXPORT TBxrExportToSVG : public TBxrExportPages {
     Q_OBJECT
 public:
@@ -301,7 +301,7 @@ protected:
     void WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages) override;
 };
 
-// One registration of a filter class.
+/// One registration of a filter class.
 struct BXR_EXPORT TBxrRegisterExport {
     QString Ext;   // without the dot, e.g. "TXT"
     int CaptionResId = 0;   // text id of the name; Caption when < 1
@@ -318,23 +318,23 @@ struct BXR_EXPORT TBxrRegisterExport {
 using TBxrExportEntry = QPair<QString, std::shared_ptr<TBxrRegisterExport>>;
 BXR_EXPORT const QList<TBxrExportEntry>& lstBxrExports();
 
-// Replaces any registration of the class, registers it with the class registry and appends it.
-// A class without a name is ignored.
+/// Replaces any registration of the class, registers it with the class registry and appends it.
+/// A class without a name is ignored.
 BXR_EXPORT void RegisterBxrExport(const QMetaObject* FilterClass, const QString& Ext, int CaptionResId,
                                   const QString& Caption, int FilterResId, const QString& Filter, int Module = 0);
 BXR_EXPORT void UnRegisterBxrExport(const QMetaObject* FilterClass);
 
-// The registered class of that name (case-insensitive), or null unless it derives from TBxrExport.
+/// The registered class of that name (case-insensitive), or null unless it derives from TBxrExport.
 BXR_EXPORT const QMetaObject* FindExportClass(const QString& className);
-// The extensions of the registered filters in lower case, in registration order.
+/// The extensions of the registered filters in lower case, in registration order.
 BXR_EXPORT QStringList ExportFormatNames();
-// The first registered filter whose Ext matches (case-insensitive, dot optional), or null.
+/// The first registered filter whose Ext matches (case-insensitive, dot optional), or null.
 BXR_EXPORT const QMetaObject* ExportClassForExtension(const QString& ext);
-// A new filter of the class; raises std::invalid_argument unless it is a filter class.
+/// A new filter of the class; raises std::invalid_argument unless it is a filter class.
 BXR_EXPORT std::unique_ptr<TBxrExport> CreateExport(const QMetaObject* FilterClass);
 
-// The file name of one page in a one-file-per-page export: "REPORT.TXT", 1, 0 -> "REPORT1_0.TXT".
-// The indices go before the first "." of the name itself, never into a folder name.
+/// The file name of one page in a one-file-per-page export: "REPORT.TXT", 1, 0 -> "REPORT1_0.TXT".
+/// The indices go before the first "." of the name itself, never into a folder name.
 BXR_EXPORT QString ExportPageFileName(const QString& FileName, int Page, int Bar);
 
 /// Exports the listed 1-based pages of a prepared component with a new filter of that class

@@ -4,8 +4,8 @@
 #include "output/OutputFile.h"
 #include "platform/graphics/EmfPlayer.h"
 #include "platform/graphics/Metafile.h"
-#include "print/PrinterSettings.h"
 #include "print/PrintComponent.h"
+#include "print/PrinterSettings.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -136,8 +136,8 @@ private:
 
 // Each page painted at once holds its pixels (or its markup) until it is written: as many threads
 // paint as fit in this much memory, whatever Jobs asks, so that the export's memory does not grow
-// with the machine's cores.
-static constexpr qint64 kPagesInFlightBytes = qint64(48) << 20;
+// with the machine's cores (1,000,000 rows, 18,790 A4 pages: at most 100 MB in all).
+static constexpr qint64 kPagesInFlightBytes = qint64(40) << 20;
 
 static int PaintThreads(int Jobs, qint64 BytesPerPage)
 {
@@ -254,8 +254,9 @@ QByteArray TextLayer(const TBxrExportPages::TCollectedPage& P)
 void TBxrExportToSVG::WritePages(const QString& FileName, const QList<TCollectedPage*>& Pages)
 {
     // A page of text runs to a few megabytes of markup (the glyphs are outlines), which the
-    // generator holds as UTF-16 before it writes it out as UTF-8.
-    constexpr qint64 pageMarkup = qint64(12) << 20;
+    // generator holds as UTF-16 before it writes it out as UTF-8, and each thread's heap keeps
+    // its largest page's worth (measured: about 17 MB a thread for an A4 page of a table).
+    constexpr qint64 pageMarkup = qint64(17) << 20;
     RunParallel(int(Pages.size()), PaintThreads(Jobs, pageMarkup), [&](int index) {
         const TCollectedPage* p = Pages[index];
         QByteArray data;

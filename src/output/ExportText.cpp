@@ -200,7 +200,8 @@ void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMet
             // The cell's characters stay in its column, one blank before the next: aligned in
             // it as on the page, cut where longer.
             const int from = GridIndex((OffsetX + cell->Box.Left - 1) / CharWidth, Width / CharWidth);
-            const int to = std::max(from + 1, GridIndex((OffsetX + cell->Box.Right - 1) / CharWidth, Width / CharWidth) - 1);
+            const int to =
+                std::max(from + 1, GridIndex((OffsetX + cell->Box.Right - 1) / CharWidth, Width / CharWidth) - 1);
             const int room = to - from;
             QString& t = pending.Text;
             if (t.size() > room) {

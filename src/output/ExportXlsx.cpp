@@ -1,23 +1,23 @@
 #include "output/ExportTables.h"
 
 #include "output/OutputFile.h"
-#include "platform/core/PendingFiles.h"
 #include "output/SheetFormats.h"
+#include "platform/core/PendingFiles.h"
 #include "print/DocumentProperties.h"
 #include "print/PrintComponent.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <cmath>
-#include <memory>
 #include <utility>
 #include <xlsxwriter.h>
 
@@ -227,9 +227,9 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TExportGrid& gr
     // disk), else the system's.
     // A device or FIFO as the target has no folder to write beside.
     const QFileInfo target(FileName);
-    auto scratch = std::make_unique<QTemporaryDir>(
-        target.exists() && !target.isFile() ? QDir::tempPath() + QStringLiteral("/bxr-xlsx-XXXXXX")
-                                            : target.absolutePath() + QStringLiteral("/.xlsx-XXXXXX"));
+    auto scratch = std::make_unique<QTemporaryDir>(target.exists() && !target.isFile()
+                                                       ? QDir::tempPath() + QStringLiteral("/bxr-xlsx-XXXXXX")
+                                                       : target.absolutePath() + QStringLiteral("/.xlsx-XXXXXX"));
     if (!scratch->isValid()) {
         scratch = std::make_unique<QTemporaryDir>();
     }

@@ -5,16 +5,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <mutex>
-#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace Bxr {
 
@@ -125,7 +126,8 @@ TOutputFile::TOutputFile(const QString& FileName) : m_fileName(FileName)
         // A device or a FIFO is written as it is: replacing it would turn /dev/null into a file.
         m_fd = ::open(given.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (m_fd < 0) {
-            throw EInOutError(QStringLiteral("Cannot open \"%1\" for writing: %2").arg(FileName, qt_error_string(errno)));
+            throw EInOutError(
+                QStringLiteral("Cannot open \"%1\" for writing: %2").arg(FileName, qt_error_string(errno)));
         }
         m_targetName = FileName;
         m_device = std::make_unique<Stream>(m_fd);
@@ -206,8 +208,11 @@ void TOutputFile::Commit()
     if (!m_device->Flush()) {
         Fail(m_device->errorString());
     }
-    // The data must be on disk before the name points at it (devices and FIFOs cannot sync).
-    if (::fdatasync(m_fd) != 0 && errno != EINVAL && errno != EROFS) {
+    // The data must be on disk before the name points at it (devices and FIFOs cannot sync);
+    // under a TDeferredSync the file system is synced once at its end instead.
+    if (TDeferredSync::Active()) {
+        TDeferredSync::Note(m_fd);
+    } else if (::fdatasync(m_fd) != 0 && errno != EINVAL && errno != EROFS) {
         Fail(qt_error_string(errno));
     }
     const int fd = std::exchange(m_fd, -1);
@@ -228,6 +233,75 @@ void TOutputFile::Commit()
     }
     UnregisterPendingFile(m_slot);
     m_committed = true;
+}
+
+// ---- deferred syncing -------------------------------------------------------------------------
+
+namespace {
+std::atomic<int> deferredScopes{0};
+std::mutex deferredLock;
+// One open folder per file system written to while a scope lasts; syncfs needs a descriptor.
+std::vector<std::pair<dev_t, int>>& deferredFileSystems()
+{
+    static std::vector<std::pair<dev_t, int>> fileSystems;
+    return fileSystems;
+}
+}   // namespace
+
+TDeferredSync::TDeferredSync()
+{
+    ++deferredScopes;
+}
+
+TDeferredSync::~TDeferredSync()
+{
+    try {
+        Sync();
+    } catch (...) {
+    }
+    --deferredScopes;
+}
+
+bool TDeferredSync::Active()
+{
+    return deferredScopes.load() > 0;
+}
+
+void TDeferredSync::Note(int Fd)
+{
+    struct stat st {};
+    if (::fstat(Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return;
+    }
+    std::lock_guard<std::mutex> g(deferredLock);
+    for (const auto& fs : deferredFileSystems()) {
+        if (fs.first == st.st_dev) {
+            return;
+        }
+    }
+    const int keep = ::fcntl(Fd, F_DUPFD_CLOEXEC, 0);
+    if (keep >= 0) {
+        deferredFileSystems().emplace_back(st.st_dev, keep);
+    }
+}
+
+void TDeferredSync::Sync()
+{
+    std::vector<std::pair<dev_t, int>> fileSystems;
+    {
+        std::lock_guard<std::mutex> g(deferredLock);
+        fileSystems.swap(deferredFileSystems());
+    }
+    int failed = 0;
+    for (const auto& fs : fileSystems) {
+        if (::syncfs(fs.second) != 0 && failed == 0) {
+            failed = errno;
+        }
+        ::close(fs.second);
+    }
+    if (failed != 0) {
+        throw EInOutError(QStringLiteral("Cannot write the files to disk: %1").arg(qt_error_string(failed)));
+    }
 }
 
 // ---- sets of files ----------------------------------------------------------------------------

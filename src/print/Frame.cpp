@@ -1,7 +1,7 @@
 #include "print/Frame.h"
 
-#include "platform/graphics/Canvas.h"
 #include "platform/core/ClampedValues.h"
+#include "platform/graphics/Canvas.h"
 #include "print/AssignEnums.h"
 
 namespace Bxr {

@@ -36,9 +36,12 @@ static TBxPrintProc& savePageToFileProc()
     return proc;
 }
 
-void SetPreviewWindowProc(TBxPreviewWindowProc Proc)
+static bool previewWindowPrepares = false;
+
+void SetPreviewWindowProc(TBxPreviewWindowProc Proc, bool PreparesItself)
 {
     previewWindowProc() = std::move(Proc);
+    previewWindowPrepares = PreparesItself && previewWindowProc();
 }
 void SetPrintProc(TBxPrintProc Proc)
 {
@@ -148,6 +151,11 @@ int TBxPrintBaseComponent::GetLanguageShift() const
 
 void TBxPrintBaseComponent::Prepare()
 {
+    struct Preparing {
+        bool& Flag;
+        const bool Was;
+        ~Preparing() { Flag = Was; }
+    } preparing{m_preparing, std::exchange(m_preparing, true)};
     try {
         m_passNumber = 1;
         m_pageCountRead = false;
@@ -410,6 +418,7 @@ void TBxPrintBaseComponent::PageFinished(TPageInfo* Page)
         Page->DropDrawing(m_spill);
         return;
     }
+    ++m_finishedPages;
     CachePage(Page);
 }
 
@@ -475,6 +484,7 @@ void TBxPrintBaseComponent::FreePages()
 {
     m_pageCanvas.reset();
     const QList<TPageInfo*> pages = std::exchange(m_pages, {});
+    m_finishedPages = 0;
     PagesChanged();
     m_pageCache.clear();
     m_cachedBytes = 0;
@@ -490,21 +500,31 @@ void TBxPrintBaseComponent::FreePages()
 
 TBxOutputResult TBxPrintBaseComponent::Preview()
 {
-    Prepare();
-    if (!m_documentReady) {
-        return orNoPages;
-    }
-    const TBxOutputResult shown = m_pages.isEmpty() ? orNoPages : orDone;
     if (OnPreview && !IsDesigning()) {
+        Prepare();
+        if (!m_documentReady) {
+            return orNoPages;
+        }
+        const TBxOutputResult shown = m_pages.isEmpty() ? orNoPages : orDone;
         OnPreview(this);
         return shown;
     }
     if (!previewWindowProc()) {
         throw EBxPrintError(QStringLiteral("No preview window is available"));
     }
-    // The window shows an empty document as well (it says so); the host learns it here.
+    if (!previewWindowPrepares) {
+        Prepare();
+        if (!m_documentReady) {
+            return orNoPages;
+        }
+    }
+    // The library's window prepares the document itself, showing the pages as they are made.
+    // A window shows an empty document as well (it says so), and the host learns it here.
     const TBxOutputResult result = previewWindowProc()(this);
-    return result == orDone ? shown : result;
+    if (result != orDone) {
+        return result;
+    }
+    return m_documentReady && !m_pages.isEmpty() ? orDone : orNoPages;
 }
 
 TBxOutputResult TBxPrintBaseComponent::Print()

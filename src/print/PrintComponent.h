@@ -28,7 +28,7 @@ class TPageSpill;
 class TMetafileCanvas;
 class TBxPrintBaseComponent;
 
-// An operation of a print component that cannot be carried out.
+/// An operation of a print component that cannot be carried out.
 class BXR_EXPORT EBxPrintError : public Exception {
 public:
     using Exception::Exception;
@@ -39,10 +39,10 @@ enum TStatus { stIdle, stPrinting, stPrinted };
 using TNotifyEvent = std::function<void(TComponent* Sender)>;
 using TPageEvent = std::function<void(TComponent* Sender, int Page)>;
 
-// One recorded page: its place (page within its bar, bar), the paper and the printable area's
-// offsets from each edge, and its drawing (owned). A finished page of a large document may
-// wait in its store's spill file: Metafile then keeps its frame but no records until the
-// store brings them back (GetPage does).
+/// One recorded page: its place (page within its bar, bar), the paper and the printable area's
+/// offsets from each edge, and its drawing (owned). A finished page of a large document may
+/// wait in its store's spill file: Metafile then keeps its frame but no records until the
+/// store brings them back (GetPage does).
 class BXR_EXPORT TPageInfo {
 public:
     TPageInfo();
@@ -88,16 +88,21 @@ private:
 // has been told (orFailed). Errors that stop the operation are raised instead.
 enum TBxOutputResult { orDone, orCancelled, orNoPages, orFailed };
 
-// Shows the preview window on a prepared component, modally. Set by the preview module.
+// Shows the preview window, modally, on a prepared component (or one it prepares itself, see
+// SetPreviewWindowProc). Set by the preview module.
 using TBxPreviewWindowProc = std::function<TBxOutputResult(TBxPrintBaseComponent* Report)>;
 // Print dialog and printing, and the interactive export, of a prepared component. Set by the
 // output module.
 using TBxPrintProc = std::function<TBxOutputResult(TBxPrintBaseComponent* Report)>;
 
-BXR_EXPORT void SetPreviewWindowProc(TBxPreviewWindowProc Proc);
+// PreparesItself: the window prepares the component while it shows (the library's own, which
+// shows the first pages as they are made); other windows get it prepared.
+BXR_EXPORT void SetPreviewWindowProc(TBxPreviewWindowProc Proc, bool PreparesItself = false);
 BXR_EXPORT void SetPrintProc(TBxPrintProc Proc);
 BXR_EXPORT void SetSavePageToFileProc(TBxPrintProc Proc);
 
+/// The base of every printable component: it prepares its pages (Prepare), shows them in the
+/// preview window (Preview), prints them (Print) and keeps them for ExportTo.
 class BXR_EXPORT TBxPrintBaseComponent : public TComponent {
     Q_OBJECT
     Q_PROPERTY(TBxProperty* BxProperty READ BxProperty WRITE SetBxProperty)
@@ -114,16 +119,16 @@ public:
     TPageEvent OnEndPage;   // at the start of NewPage, for the page being left
     TNotifyEvent OnPreview;   // replaces the preview window when assigned
 
-    // Runs the prepare cycle: one pass, or two when TwoPass is set or the document prints its
-    // own page or bar count (the second pass then knows the totals).
+    /// Runs the prepare cycle: one pass, or two when TwoPass is set or the document prints its
+    /// own page or bar count (the second pass then knows the totals).
     void Prepare();
-    // Prepare, then OnPreview or the preview window; raises "No preview window is available"
-    // when neither exists. orNoPages when the document came out empty (the window still
-    // opens on it); Print() then asks nothing.
+    /// Prepare, then OnPreview or the preview window; raises "No preview window is available"
+    /// when neither exists. orNoPages when the document came out empty (the window still
+    /// opens on it); Print() then asks nothing.
     TBxOutputResult Preview();
-    // Print dialog and printing of the stored pages; the interactive export. They say whether
-    // the pages went out (orDone) or the user cancelled (orCancelled). Raise when the output
-    // module is not linked in.
+    /// Print dialog and printing of the stored pages; the interactive export. They say whether
+    /// the pages went out (orDone) or the user cancelled (orCancelled). Raise when the output
+    /// module is not linked in.
     virtual TBxOutputResult Print();
     virtual TBxOutputResult SavePageToFile();
 
@@ -139,8 +144,8 @@ public:
     void PrintStart();
     void PrintEnd();
 
-    // Pages per bar and bars of the document; the first pass's counts during a second pass.
-    // Constant time: the counts grow with the store.
+    /// Pages per bar and bars of the document; the first pass's counts during a second pass.
+    /// Constant time: the counts grow with the store.
     int GetNumPages() const;
     int GetNumBars() const;
     // The first stored page at (Page, Bar), else the last stored page; raises on an empty store.
@@ -190,6 +195,12 @@ public:
     // Whether the current (or last) prepare cycle runs two passes: TwoPass, or a document that
     // prints its page or bar count.
     bool RunsTwoPasses() const { return m_twoPassRun; }
+
+    // While Prepare runs. The finished pages are those whose drawings are complete and final:
+    // while a document prepares, the pages of its last pass made so far (none in a first pass
+    // of two, whose drawings are dropped). A preview shows these as they come.
+    bool Preparing() const { return m_preparing; }
+    int FinishedPageCount() const { return m_finishedPages; }
 
     int PassNumber() const { return m_passNumber; }
     int FirstPassPageCount() const { return m_firstPassPageCount; }
@@ -247,6 +258,8 @@ private:
     bool m_twoPass = false;
     bool m_twoPassRun = false;
     mutable bool m_pageCountRead = false;
+    bool m_preparing = false;
+    int m_finishedPages = 0;
     int m_passNumber = 1;
     int m_firstPassPageCount = 0;
     int m_firstPassBarCount = 0;
@@ -269,7 +282,7 @@ private:
     mutable std::shared_ptr<TPageSpill> m_spill;
 };
 
-// Adds the default font of the descendants and publishes TwoPass.
+/// Adds the default font of the descendants and publishes TwoPass.
 class BXR_EXPORT TBxPrintComponent : public TBxPrintBaseComponent {
     Q_OBJECT
     Q_PROPERTY(TFont* Font READ Font WRITE SetFont)

@@ -9,6 +9,9 @@
 
 namespace Bxr {
 
+/// A band of a report: a strip of elements printed at its place in the layout (a title, a page
+/// header, once per record for the detail, at a group change for group bands, ...).
+/// Add elements with AddElement<T>().
 class BXR_EXPORT TBxrBand : public TBxrControl {
     Q_OBJECT
     Q_PROPERTY(bool IsGroup READ IsGroup)
@@ -40,8 +43,8 @@ public:
     void SetExpression(const QString& v);
 
     const QList<TBxrControl*>& Elements() const { return m_elements; }
-    // Creates an element of the class (by its meta-object) owned by the band, with a unique
-    // display name, appended to the drawing order; returns its index.
+    /// Creates an element of the class (by its meta-object) owned by the band, with a unique
+    /// display name, appended to the drawing order; returns its index.
     int AddElement(const QMetaObject* ControlClass);
     template <typename T>
     T* AddElement()
@@ -53,19 +56,19 @@ public:
         return int(m_elements.indexOf(const_cast<TBxrControl*>(Element)));
     }
     void DeleteAllElements();
-    // Moves the selected elements to the end of the drawing order (front) or to its start.
+    /// Moves the selected elements to the end of the drawing order (front) or to its start.
     void ChangeOrder(bool ToFront);
     QString GetBandName() const;
-    // The registered class of that name if it is an element class, else null.
+    /// The registered class of that name if it is an element class, else null.
     static const QMetaObject* GetClassByName(const QString& Name);
 
-    // Measures (Flags has BXR_MEASURE) or paints the band between Top and Bottom on the
-    // report's current page; returns the band's height.
+    /// Measures (Flags has BXR_MEASURE) or paints the band between Top and Bottom on the
+    /// report's current page; returns the band's height.
     int PrintBand(int Top, int Bottom, unsigned Flags);
 
-    // Element list upkeep for loading and destruction.
+    /// Element list upkeep for loading and destruction.
     void AttachElement(TBxrControl* Element);
-    // Puts an element (already owned by this band) at Index of the list, clamped to its ends.
+    /// Puts an element (already owned by this band) at Index of the list, clamped to its ends.
     void InsertElement(int Index, TBxrControl* Element);
     void RemoveElement(TBxrControl* Element);
 
@@ -73,11 +76,11 @@ public:
     TComponent* GetChildOwner() override { return this; }
     TComponent* GetChildParent() override { return this; }
     void SetParentComponent(TComponent* parent) override;
-    // A band's elements never refer to each other; telling each of the others about every
-    // element added or freed would make large bands quadratic to load and free.
+    /// A band's elements never refer to each other; telling each of the others about every
+    /// element added or freed would make large bands quadratic to load and free.
     bool NotifiesSiblings() const override { return false; }
 
-    // The designer's rubber-band selection.
+    /// The designer's rubber-band selection.
     TRect SelectionRect;
 
 private:

@@ -1,9 +1,9 @@
 #include "report/Controls.h"
 
 #include "expr/ExprParser.h"
-#include "platform/core/ClampedValues.h"
-#include "expr/TextHelpers.h"
 #include "expr/FormatCodes.h"
+#include "expr/TextHelpers.h"
+#include "platform/core/ClampedValues.h"
 #include "platform/core/SetIfChanged.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CellComment.h"
@@ -505,9 +505,9 @@ void TBxrExpression::UpdateCurValue()
     };
     QString nullWarning;
     try {
-        m_curValue = GetCalculatedValue(&report->DataSources(), DisplayName(), m_format, m_calculation->CalcType(),
-                                        m_prevValue, m_curValue, report->VariableResolver(), &m_running, &error,
-                                        &m_value, &nullWarning);
+        m_curValue =
+            GetCalculatedValue(&report->DataSources(), DisplayName(), m_format, m_calculation->CalcType(), m_prevValue,
+                               m_curValue, report->VariableResolver(), &m_running, &error, &m_value, &nullWarning);
     } catch (const EDatabaseError& e) {
         // The expression itself is wrong: an error of this report, told with its place.
         throw EBxrExpressionError(place(e.message()).Text());

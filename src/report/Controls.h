@@ -28,6 +28,8 @@ class TCanvas;
 class TBxReport;
 class TBxrBand;
 
+/// The base of every report element: its place in the band (SetBounds, in screen pixels),
+/// frame, font, colours and display text.
 class BXR_EXPORT TBxrControl : public TComponent, public TBxrFrameParent {
     Q_OBJECT
     Q_PROPERTY(int Left READ Left WRITE SetLeft)
@@ -44,7 +46,7 @@ class BXR_EXPORT TBxrControl : public TComponent, public TBxrFrameParent {
     Q_PROPERTY(TColor BackColor READ BackColor WRITE SetBackColor)
     Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
 public:
-    // Owned by a band, an element takes the band's report and the report's default font.
+    /// Owned by a band, an element takes the band's report and the report's default font.
     Q_INVOKABLE explicit TBxrControl(TComponent* owner = nullptr);
     ~TBxrControl() override;
 
@@ -86,50 +88,50 @@ public:
     TBxReport* Report() const { return m_report; }
     void SetReport(TBxReport* r) { m_report = r; }
     TBxrBand* Band() const;   // the owning band, or null
-    // Left, Top, Width and Height are kept within +-MaxCoordinate pixels (about 4 km).
+    /// Left, Top, Width and Height are kept within +-MaxCoordinate pixels (about 4 km).
     static constexpr int MaxCoordinate = 1 << 24;
 
-    // The value pipeline.
+    /// The value pipeline.
     Variant PrevValue() const { return m_prevValue; }
     Variant CurValue() const { return m_curValue; }
     Variant GetPrevValue() const { return m_prevValue; }
     Variant GetCurValue() const { return m_curValue; }
     void SetPrevValue(const Variant& v) { m_prevValue = v; }
     void SetCurValue(const Variant& v) { m_curValue = v; }
-    // True when CurValue or PrevValue is unassigned, or the two differ.
+    /// True when CurValue or PrevValue is unassigned, or the two differ.
     bool ValueChanged() const;
     virtual void UpdateCurValue();
 
-    // Measures (Flags has BXR_MEASURE) or paints the element in Rect (page coordinates);
-    // returns the height it needs or used. MaxHeight is the band's running maximum.
+    /// Measures (Flags has BXR_MEASURE) or paints the element in Rect (page coordinates);
+    /// returns the height it needs or used. MaxHeight is the band's running maximum.
     virtual int Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight);
-    // Design-time painting at the element's own bounds, with selection marks when selected.
+    /// Design-time painting at the element's own bounds, with selection marks when selected.
     virtual void Paint(TCanvas& Canvas);
-    // Opens the element's property dialog (through the hook the designer installs).
+    /// Opens the element's property dialog (through the hook the designer installs).
     virtual bool EditProperties(bool Show);
 
-    // The text painting helper: an empty text occupies one line (as a blank) unless blank
-    // lines are removed; rotated text is written as one line.
+    /// The text painting helper: an empty text occupies one line (as a blank) unless blank
+    /// lines are removed; rotated text is written as one line.
     int DrawWrapText(TCanvas& Canvas, QString Text, TRect& Rect, unsigned Flags, int Angle);
 
-    // Views (the designer) repaint on this.
+    /// Views (the designer) repaint on this.
     std::function<void(TBxrControl*)> OnRepaint;
     void Repaint() override;
 
-    // Streaming: elements read into a band append themselves to it.
+    /// Streaming: elements read into a band append themselves to it.
     bool HasParent() const override { return true; }
     TComponent* GetParentComponent() const override;
     void SetParentComponent(TComponent* parent) override;
 
-    // Whether the report is laying out pages (values are shown instead of design texts).
+    /// Whether the report is laying out pages (values are shown instead of design texts).
     bool ReportPreparing() const;
 
-    // Design-time state of the surface editing.
+    /// Design-time state of the surface editing.
     TBxrControlResize ResizeHandle = scrNone;
     TBxrControlState MouseState = scsNothing;
     QPoint MouseDownPoint;
 
-    // Set by the designer module: opens the property dialog of an element.
+    /// Set by the designer module: opens the property dialog of an element.
     static std::function<bool(TBxrControl*, bool)> EditPropertiesHook;
 
 protected:
@@ -159,13 +161,14 @@ private:
     friend class TBxrBand;
 };
 
+/// A fixed text: the display text (SetDisplayName) printed as it is.
 class BXR_EXPORT TBxrLabel : public TBxrControl {
     Q_OBJECT
     Q_PROPERTY(int Angle READ Angle WRITE SetAngle)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
     Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
 public:
-    // The most characters one text element lays out: more than a page of the smallest type holds.
+    /// The most characters one text element lays out: more than a page of the smallest type holds.
     static constexpr int MaxLaidOutText = 65536;
     Q_INVOKABLE explicit TBxrLabel(TComponent* owner = nullptr);
 
@@ -179,7 +182,7 @@ public:
     void UpdateCurValue() override;
     int Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight) override;
     virtual QString GetValueForShow(const Variant& Value) const;
-    // Rotation and alignment offsets, then DrawWrapText; returns the text height.
+    /// Rotation and alignment offsets, then DrawWrapText; returns the text height.
     int DoDrawText(TCanvas& Canvas, TRect& Rect, unsigned Flags, const QString& Text);
 
 protected:
@@ -200,8 +203,8 @@ private:
     bool m_stretch = false;
 };
 
-// The formatted text of the value last shown: an element is measured and then painted with the
-// same value, and formatting is the dearer half of drawing a text. Cleared with each new value.
+/// The formatted text of the value last shown: an element is measured and then painted with the
+/// same value, and formatting is the dearer half of drawing a text. Cleared with each new value.
 struct BXR_EXPORT TShownTextCache {
     QString Raw;
     QString Text;
@@ -209,6 +212,8 @@ struct BXR_EXPORT TShownTextCache {
     QString Get(const QString& raw, const QString& format);
 };
 
+/// A value computed from an expression (a field, "Lines.amount", or any expression of the
+/// language), shown in a display format, optionally folded into a running total (Calculation()).
 class BXR_EXPORT TBxrExpression : public TBxrLabel {
     Q_OBJECT
     Q_PROPERTY(QString Expression READ Expression WRITE SetExpression)
@@ -229,7 +234,7 @@ public:
 
     void UpdateCurValue() override;
     QString GetValueForShow(const Variant& Value) const override;
-    // The last evaluation asked for a page, bar or column number or count.
+    /// The last evaluation asked for a page, bar or column number or count.
     bool UsesLayoutCounters() const { return m_usesLayoutCounters; }
 
 protected:
@@ -246,6 +251,7 @@ private:
     mutable TShownTextCache m_shown;
 };
 
+/// A value the system knows: date, time, page number, page count, bar and column numbers.
 class BXR_EXPORT TBxrSysData : public TBxrLabel {
     Q_OBJECT
     Q_PROPERTY(Bxr::BxrCnst::TBxrSysDataType SysData READ SysData WRITE SetSysData)
@@ -274,6 +280,7 @@ private:
     quint64 m_countStamp = ~quint64(0);
 };
 
+/// The base of the drawn shapes: lines, rectangles and ellipses.
 class BXR_EXPORT TBxrShape : public TBxrControl {
     Q_OBJECT
     Q_PROPERTY(Bxr::BxrReportTypes::TShapeStretch Stretch READ Stretch WRITE SetStretch)
@@ -302,6 +309,7 @@ private:
     TEllipseType m_ellipseType = etEllipse;
 };
 
+/// A line (LineType: horizontal, vertical, diagonal).
 class BXR_EXPORT TBxrLine : public TBxrShape {
     Q_OBJECT
     Q_PROPERTY(Bxr::BxrReportTypes::TLineType LineType READ LineType WRITE SetLineType)
@@ -309,6 +317,7 @@ public:
     Q_INVOKABLE explicit TBxrLine(TComponent* owner = nullptr);
 };
 
+/// A rectangle, square or rounded.
 class BXR_EXPORT TBxrRectangle : public TBxrShape {
     Q_OBJECT
     Q_PROPERTY(Bxr::BxrReportTypes::TRectangleType RectangleType READ RectangleType WRITE SetRectangleType)
@@ -316,6 +325,7 @@ public:
     Q_INVOKABLE explicit TBxrRectangle(TComponent* owner = nullptr);
 };
 
+/// An ellipse or circle.
 class BXR_EXPORT TBxrEllipse : public TBxrShape {
     Q_OBJECT
     Q_PROPERTY(Bxr::BxrReportTypes::TEllipseType EllipseType READ EllipseType WRITE SetEllipseType)
@@ -323,6 +333,7 @@ public:
     Q_INVOKABLE explicit TBxrEllipse(TComponent* owner = nullptr);
 };
 
+/// A picture: from a file (FileName), or from a blob field named by Expression.
 class BXR_EXPORT TBxrImage : public TBxrControl {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
@@ -352,8 +363,8 @@ private:
     bool m_center = false;
 };
 
-// Reads a blob field named by a source-qualified reference ("Orders.Picture") from the report's
-// data sources; empty when the source, the field or a blob is missing.
+/// Reads a blob field named by a source-qualified reference ("Orders.Picture") from the report's
+/// data sources; empty when the source, the field or a blob is missing.
 BXR_EXPORT QByteArray ReadBlobReference(const TBxReport* report, const QString& reference);
 
 }   // namespace Bxr

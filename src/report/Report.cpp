@@ -1,9 +1,9 @@
 #include "report/Report.h"
 
 #include "expr/TextHelpers.h"
-#include "platform/core/ClampedValues.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/component/Resource.h"
+#include "platform/core/ClampedValues.h"
 
 #include "platform/data/StoredDataSet.h"
 #include "report/Band.h"
@@ -104,8 +104,7 @@ TBxrBand* TBxReport::FindBand(TBandType BandType) const
     return GetBand(GetIndexBand(BandType));
 }
 
-TBxReport::TGroupBands TBxReport::AddGroup(const QString& Expression, bool NewPage, bool ReprintHeader,
-                                           double LessThan)
+TBxReport::TGroupBands TBxReport::AddGroup(const QString& Expression, bool NewPage, bool ReprintHeader, double LessThan)
 {
     int header = -1, footer = -1;
     AddGroup(header, footer, NewPage, ReprintHeader, LessThan, Expression);
@@ -436,8 +435,9 @@ void TBxReport::CheckDataRoot() const
         }
         const QString real = realPath(file);
         if (real != root && !real.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'))) {
-            throw EBxPrintError(QStringLiteral("The report names the file \"%1\", which lies outside the data root \"%2\"")
-                                    .arg(file, m_dataRoot));
+            throw EBxPrintError(
+                QStringLiteral("The report names the file \"%1\", which lies outside the data root \"%2\"")
+                    .arg(file, m_dataRoot));
         }
     }
 }

@@ -4,9 +4,9 @@
 // the report file.
 
 #include "expr/ExprTypes.h"
-#include "platform/core/ClampedValues.h"
 #include "platform/component/Filer.h"
 #include "platform/core/BxrGlobal.h"
+#include "platform/core/ClampedValues.h"
 #include "platform/data/DataSet.h"
 #include "print/PrintComponent.h"
 #include "report/Band.h"
@@ -21,8 +21,8 @@ namespace Bxr {
 
 using TColumnEvent = std::function<void(TComponent* Sender, int Column)>;
 
-// An expression that failed to evaluate while the report was prepared: the element (or the
-// group band) shows nothing for that record. Kept once per element and message.
+/// An expression that failed to evaluate while the report was prepared: the element (or the
+/// group band) shows nothing for that record. Kept once per element and message.
 struct BXR_EXPORT TBxrEvaluationError {
     QString Element;
     QString Band;
@@ -32,18 +32,21 @@ struct BXR_EXPORT TBxrEvaluationError {
     QString Text() const;
 };
 
-// How messages name a band: its name, else its display text, else its kind ("Detail"); and an
-// element: its name, else its display text.
+/// How messages name a band: its name, else its display text, else its kind ("Detail"); and an
+/// element: its name, else its display text.
 BXR_EXPORT QString PlaceName(const TBxrBand* Band);
 BXR_EXPORT QString PlaceName(const TBxrControl* Element);
 
-// An expression of the report that does not parse (an unknown field, "Qty +"): preparing stops
-// with a message that names the place, as TBxrEvaluationError::Text() does.
+/// An expression of the report that does not parse (an unknown field, "Qty +"): preparing stops
+/// with a message that names the place, as TBxrEvaluationError::Text() does.
 class BXR_EXPORT EBxrExpressionError : public EBxPrintError {
 public:
     using EBxPrintError::EBxPrintError;
 };
 
+/// The banded report: bands of elements printed over a data set, one detail band per record,
+/// with groups, running totals and page numbering. A new report has a page header, a detail
+/// and a page footer band; Prepare() lays out the pages, then Preview(), Print() or ExportTo().
 class BXR_EXPORT TBxReport : public TBxPrintComponent {
     Q_OBJECT
     Q_PROPERTY(TDataSet* DataSet READ DataSet WRITE SetDataSet)
@@ -149,9 +152,9 @@ public:
     // The data sets the report owns: written with it into report files (closed, their files
     // relative to the report file where they lie below its folder) and read back with it.
     TDataSetList StoredDataSets() const;
-    // Opens the stored data sets that are closed, but for those the host replaced: a data set
-    // of the host's (among the components FillDSList looks at) with the name of a stored one
-    // takes its place, as the main data set too. A failure raises EDatabaseError.
+    /// Opens the stored data sets that are closed, but for those the host replaced: a data set
+    /// of the host's (among the components FillDSList looks at) with the name of a stored one
+    /// takes its place, as the main data set too. A failure raises EDatabaseError.
     void OpenStoredDataSets();
     // For reports one did not write. OnlyGivenData: LoadReport drops every data set the file
     // stores, so the report reads only the data the host gives it. DataRoot: every file the
@@ -195,7 +198,7 @@ Q_SIGNALS:
     void EvaluationFailed(const TBxrEvaluationError& Error);
 
 public:
-    // ---- designer and files -----------------------------------------------------------------
+    /// ---- designer and files -----------------------------------------------------------------
     void DesignReport();
     // Set by the designer module: shows the designer window on a report, modally.
     static std::function<void(TBxReport*)> DesignerWindowProc;

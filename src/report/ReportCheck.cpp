@@ -2,14 +2,16 @@
 
 #include "barcode/BarCodeProblems.h"
 #include "expr/ExprParser.h"
+#include "platform/data/CsvDataSet.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/SqlDataSet.h"
+#include "platform/graphics/Graphics.h"
+#include "print/Frame.h"
 #include "report/Band.h"
 #include "report/BarCode.h"
 #include "report/Controls.h"
 #include "report/Report.h"
 #include "report/RichText.h"
-#include "platform/graphics/Graphics.h"
-#include "print/Frame.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,6 +79,7 @@ public:
         }
         CheckWatermark();
         CheckClampedValues();
+        CheckDataFiles();
         CheckOverlaps(bands);
         CheckDataSetsUsed();
         return m_problems;
@@ -86,8 +89,7 @@ private:
     void Add(bool error, const TBxrBand* band, const TBxrControl* element, const QString& message)
     {
         if (message.isEmpty()) return;
-        m_problems.append(
-            {error, PlaceName(band), element ? PlaceName(element) : QString(), message});
+        m_problems.append({error, PlaceName(band), element ? PlaceName(element) : QString(), message});
     }
 
     void CheckLink(int index, TBxrBand* band)
@@ -185,7 +187,25 @@ private:
         if (QDir::isAbsolutePath(file))
             Add(false, band, element, QStringLiteral("the %1 '%2' is an absolute path").arg(what, file));
         else if (QDir::fromNativeSeparators(file).split(QLatin1Char('/')).contains(QStringLiteral("..")))
-            Add(false, band, element, QStringLiteral("the %1 '%2' reaches outside the report's folder").arg(what, file));
+            Add(false, band, element,
+                QStringLiteral("the %1 '%2' reaches outside the report's folder").arg(what, file));
+    }
+
+    // A data file named by an absolute path is read wherever the report goes ("../" is how a
+    // report reaches the data folder beside its own, as the samples do, and is not warned of).
+    void CheckDataFiles()
+    {
+        for (TDataSet* ds : m_report->StoredDataSets()) {
+            QString file;
+            if (const auto* csv = qobject_cast<const TCsvDataSet*>(ds)) {
+                file = csv->FileName();
+            } else if (const auto* sql = qobject_cast<const TSqlDataSet*>(ds)) {
+                file = sql->NamedFiles().isEmpty() ? QString() : sql->DatabaseName();
+            }
+            if (!file.isEmpty() && QDir::isAbsolutePath(file))
+                Add(false, nullptr, nullptr,
+                    QStringLiteral("data set '%1' reads the file '%2', an absolute path").arg(ds->Name(), file));
+        }
     }
 
     // Values the file held that cannot be drawn, kept at the nearest that can (when it was read).

@@ -19,11 +19,11 @@
 #include "platform/grids/StringGrid.h"
 
 #include <QFile>
-#include <QSet>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <functional>
@@ -129,7 +129,8 @@ rows = [[cell(c) for c in r] for r in sheet.iter_rows()]
 formats = [[c.number_format for c in r] for r in sheet.iter_rows()]
 print(json.dumps({"sheets": len(book.worksheets), "rows": rows, "formats": formats}))
 )";
-    const ToolRun run = RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+    const ToolRun run =
+        RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(run.out.toUtf8()).object();
     Sheet s;
@@ -314,7 +315,9 @@ TBxAutoPrint* TextFile(TComponent* owner, QTemporaryDir& dir)
 const QList<TableCase>& Cases()
 {
     static const QList<TableCase> cases = {
-        {"DataSet", [](TComponent* o, QTemporaryDir&) -> TBxAutoPrint* { return Customers(o, false); }, 1,
+        {"DataSet",
+         [](TComponent* o, QTemporaryDir&) -> TBxAutoPrint* { return Customers(o, false); },
+         1,
          {{"Customers", "", "", "", ""},
           {"id", "name", "credit_limit", "customer_since", "notes"},
           {"1", "Alpine Outfitters", "$10,000.00", "6/5/2022", ""},
@@ -328,7 +331,9 @@ const QList<TableCase>& Cases()
           {"n:10", "s:Jura Montres & Outils", "n:50000", "d:2022-03-28", ""},
           {"", "s:Total:", "n:75000", "", ""}},
          1},
-        {"DataSetOnTwoBars", [](TComponent* o, QTemporaryDir&) -> TBxAutoPrint* { return Customers(o, true); }, 2,
+        {"DataSetOnTwoBars",
+         [](TComponent* o, QTemporaryDir&) -> TBxAutoPrint* { return Customers(o, true); },
+         2,
          {{"Customers", "", "", "", "", ""},
           {"", "id", "name", "credit_limit", "customer_since", "notes"},
           {"1", "1", "Alpine Outfitters", "$10,000.00", "6/5/2022", ""},
@@ -342,7 +347,9 @@ const QList<TableCase>& Cases()
           {"n:3", "n:10", "s:Jura Montres & Outils", "n:50000", "d:2022-03-28", ""},
           {"", "", "s:Total:", "n:75000", "", ""}},
          1},
-        {"StringGrid", Products, 3,
+        {"StringGrid",
+         Products,
+         3,
          {{"Customers", "", ""},
           {"name", "category", "unit_price"},
           {"Claw Hammer 450g", "Hand tools", "14.9"},
@@ -357,7 +364,9 @@ const QList<TableCase>& Cases()
           {"", "s:two\nlines", ""}},
          1},
         {"DecisionGrid", Orders, 1, {{"Customers"}}, {{"s:Customers"}}, 1},   // and the cube's rows
-        {"TextFile", TextFile, 2,
+        {"TextFile",
+         TextFile,
+         2,
          {{"Smith & Sons, 12 units"}, {""}, {kLongLine}, {"last line"}},
          {{"s:Smith & Sons, 12 units"}, {""}, {"s:" + kLongLine}, {"s:last line"}},
          0},
@@ -421,8 +430,8 @@ TEST_P(TableExports, EveryFormatHoldsTheTablesRowsAndColumns)
     }
 
     // CSV: one line per row, each value in its column
-    const QList<QStringList> csv = StrictCsv(Export(c, dir.filePath(QStringLiteral("t.csv")),
-                                                    &TBxrExportToCSV::staticMetaObject));
+    const QList<QStringList> csv =
+        StrictCsv(Export(c, dir.filePath(QStringLiteral("t.csv")), &TBxrExportToCSV::staticMetaObject));
     EXPECT_EQ(csv, shown);
 
     // XLSX: one sheet, the same rows, numbers and dates typed
@@ -444,7 +453,8 @@ TEST_P(TableExports, EveryFormatHoldsTheTablesRowsAndColumns)
     }
 
     // HTML: one table of the same rows, the titles in th cells
-    const HtmlTable h = ReadHtml(Export(c, dir.filePath(QStringLiteral("t.html")), &TBxrExportToHTML::staticMetaObject));
+    const HtmlTable h =
+        ReadHtml(Export(c, dir.filePath(QStringLiteral("t.html")), &TBxrExportToHTML::staticMetaObject));
     EXPECT_EQ(h.tables, 1);
     QList<QStringList> tableRows;   // the rows with cells, without the lines around the table
     QStringList lines;
@@ -463,8 +473,8 @@ TEST_P(TableExports, EveryFormatHoldsTheTablesRowsAndColumns)
     }
 
     // Text: every row on lines of its own, in order, its cells apart in their columns
-    const QStringList text = TextLines(Export(c, dir.filePath(QStringLiteral("t.txt")),
-                                              &TBxrExportToText::staticMetaObject));
+    const QStringList text =
+        TextLines(Export(c, dir.filePath(QStringLiteral("t.txt")), &TBxrExportToText::staticMetaObject));
     int line = -1;
     QList<QList<QPair<int, int>>> spans;   // per row of records: where each cell stands
     for (int r = 0; r < shown.size(); ++r) {
@@ -539,35 +549,54 @@ INSTANTIATE_TEST_SUITE_P(Tables, TableExports, testing::ValuesIn(Cases()),
 
 namespace {
 
+void RowsOnTheirOwnLines(bool small);
+
 // 600 order lines over ten pages, numbered: the column titles at the top of every page hold
-// nothing else, and every record has a line of its own, in order.
+// nothing else, and every record has a line of its own, in order; also in a font so small that
+// the rows are closer than the text's lines.
 TEST(TableTextExport, EveryRowOnItsOwnLineBelowThePagesTitles)
+{
+    for (const bool small : {false, true}) {
+        SCOPED_TRACE(small ? "small font" : "default font");
+        RowsOnTheirOwnLines(small);
+    }
+}
+
+void RowsOnTheirOwnLines(bool small)
 {
     SetDefaultFormatSettings(TFormatSettings::fromName(QStringLiteral("en_US")));
     QTemporaryDir dir;
     TComponent owner;
     auto* t = new TBxPrintData(&owner);
     UsePlainPage(t);
+    if (small) {
+        t->Font()->SetSize(5);
+        t->SetGapVertical(0);
+    }
     t->Header()->SetList({QStringLiteral("%A%LPrinted on a date%FB"), QStringLiteral("%COrder lines")});
     t->SetColumnSource(csDataSet);
     t->SetDataSet(CreateDataSource(Sql(QStringLiteral("SELECT * FROM order_lines")), QStringLiteral("Lines"), &owner));
     t->SetPrintRecNo(rnFirstColOnEachBar);
     t->Prepare();
-    ASSERT_GE(t->GetNumPages(), 9);
+    ASSERT_GE(t->GetNumPages(), small ? 5 : 9);
     const QStringList text =
         TextLines(Export(t, dir.filePath(QStringLiteral("lines.txt")), &TBxrExportToText::staticMetaObject));
     int titles = 0, next = 1;
     for (const QString& line : text) {
         if (line.contains(QLatin1String("order_id"))) {
             ++titles;
-            EXPECT_EQ(line.simplified(), QStringLiteral("order_id line_no product_id quantity unit_price discount"));
+            EXPECT_EQ(line.simplified().toStdString(),
+                      small ? "order_id line_ product_id quantity unit_price discount"
+                            : "order_id line_no product_id quantity unit_price discount");
         } else if (line.contains(QLatin1String("Printed on")) || line.contains(QLatin1String("page #"))) {
             EXPECT_TRUE(QRegularExpression(QStringLiteral("^(Printed on a date|page #\\d+/bar #1)$"))
                             .match(line.simplified())
                             .hasMatch())
                 << line.toStdString();
         } else if (!line.trimmed().isEmpty() && line.simplified() != QLatin1String("Order lines")) {
-            EXPECT_EQ(line.simplified().section(QLatin1Char(' '), 0, 0), QString::number(next)) << line.toStdString();
+            EXPECT_EQ(line.simplified().section(QLatin1Char(' '), 0, 0).toStdString(),
+                      QString::number(next).toStdString())
+                << line.toStdString();
             EXPECT_EQ(line.simplified().count(QLatin1Char(' ')), 6) << "seven cells: " << line.toStdString();
             ++next;
         }

@@ -7,13 +7,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include <QThread>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -68,7 +68,8 @@ TEST(OutputFile, TheTargetChangesOnlyOnCommitAndKeepsItsPermissions)
 
 QStringList Hidden(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList({QStringLiteral(".*")},
+                                  QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 // A character device of the test's own (never the machine's /dev/null or /dev/full).
@@ -182,8 +183,8 @@ ToolResult RunTool(const QStringList& args)
     QProcess p;
     p.start(QStringLiteral(BXR_TOOL), args);
     p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
 // `bxr render` and `bxr convert` write devices, FIFOs and links as the library does; a full
@@ -260,9 +261,9 @@ TEST(OutputFile, ASignalRemovesTheTemporaryFiles)
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("out"))));
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
         QProcess p;
-        p.start(QStringLiteral(BXR_TOOL), {QStringLiteral("render"), report, QStringLiteral("-o"), out,
-                                           QStringLiteral("--data"), csv, QStringLiteral("--jobs"), QStringLiteral("1"),
-                                           QStringLiteral("--dpi"), QStringLiteral("150")});
+        p.start(QStringLiteral(BXR_TOOL),
+                {QStringLiteral("render"), report, QStringLiteral("-o"), out, QStringLiteral("--data"), csv,
+                 QStringLiteral("--jobs"), QStringLiteral("1"), QStringLiteral("--dpi"), QStringLiteral("150")});
         QElapsedTimer waited;
         waited.start();
         while (Hidden(dir.filePath(QStringLiteral("out"))).isEmpty() && p.state() != QProcess::NotRunning &&

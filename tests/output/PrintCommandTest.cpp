@@ -3,9 +3,13 @@
 #include "ReportTestUtil.h"
 #include "ToolRun.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -78,6 +82,34 @@ TEST_F(PrintCommandTest, PrintsCopiesOfTheSelectedPagesInOrder)
     pages = PageTexts();
     ASSERT_GE(pages.size(), 2);
     EXPECT_EQ(pages.mid(pages.size() / 2), pages.mid(0, pages.size() / 2));
+}
+
+// The file printer writes as the exports do: through a link to its target (the link stays), into
+// a device or FIFO without replacing it, and leaves no work file behind.
+TEST_F(PrintCommandTest, TheFilePrinterKeepsLinksAndDevices)
+{
+    const QString report = SaveReport(false);
+    const QString data = QStringLiteral("Orders=csv:") + csv;
+    const QString link = dir.filePath(QStringLiteral("link.pdf"));
+    ASSERT_TRUE(QFile::link(pdf, link));
+    ToolRun r = Bxr({report, "--printer", printer, "--pages", "1", "--data", data}, link);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(PageTexts().size(), 1);
+
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray received;
+    std::thread reader([&] {
+        QFile in(fifo);
+        if (in.open(QIODevice::ReadOnly)) received = in.readAll();
+    });
+    r = Bxr({report, "--printer", printer, "--pages", "1", "--data", data}, fifo);
+    reader.join();
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(received.startsWith("%PDF-"));
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral(".bxr-print-*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(PrintCommandTest, AReportNamingItsDataSetBindsItByName)

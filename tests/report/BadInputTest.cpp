@@ -381,13 +381,14 @@ TEST(BadValues, UndrawableFontAndFrameValuesAreClampedWhenRead)
     const QString file = dir.filePath(QStringLiteral("r.txt"));
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("object R: TBxReport\n"
-              "  object TBxrBand\n    Height = 40\n    BandType = btDetail\n"
-              "    object Big: TBxrLabel\n      Width = 100\n      Height = 18\n      DisplayName = 'x'\n"
-              "      Font.Height = -2147483648\n      Frame.Width = 2147483647\n    end\n"
-              "    object Thin: TBxrLabel\n      Top = 20\n      Width = 100\n      Height = 18\n      DisplayName = 'y'\n"
-              "      Font.Height = 2147483647\n      Frame.Width = -2147483647\n      Frame.FrameType = [ftLeft]\n    end\n"
-              "  end\nend\n");
+    out.write(
+        "object R: TBxReport\n"
+        "  object TBxrBand\n    Height = 40\n    BandType = btDetail\n"
+        "    object Big: TBxrLabel\n      Width = 100\n      Height = 18\n      DisplayName = 'x'\n"
+        "      Font.Height = -2147483648\n      Frame.Width = 2147483647\n    end\n"
+        "    object Thin: TBxrLabel\n      Top = 20\n      Width = 100\n      Height = 18\n      DisplayName = 'y'\n"
+        "      Font.Height = 2147483647\n      Frame.Width = -2147483647\n      Frame.FrameType = [ftLeft]\n    end\n"
+        "  end\nend\n");
     out.close();
     TComponent owner;
     auto* data = new TMemDataSet(&owner);

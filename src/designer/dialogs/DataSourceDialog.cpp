@@ -4,8 +4,10 @@
 #include "platform/data/CsvDataSet.h"
 #include "platform/data/Database.h"
 #include "platform/data/FilePaths.h"
+#include "platform/data/JsonDataSet.h"
 #include "platform/data/Session.h"
 #include "platform/data/SqlDataSet.h"
+#include "platform/data/XmlDataSet.h"
 #include "report/Report.h"
 #include "resources/TextTable.h"
 
@@ -49,7 +51,13 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
     rbCsv->setObjectName(QStringLiteral("rbCsv"));
     types->addWidget(rbTable);
     types->addWidget(rbQuery);
+    rbJson = new QRadioButton(rgDataType);
+    rbJson->setObjectName(QStringLiteral("rbJson"));
+    rbXml = new QRadioButton(rgDataType);
+    rbXml->setObjectName(QStringLiteral("rbXml"));
     types->addWidget(rbCsv);
+    types->addWidget(rbJson);
+    types->addWidget(rbXml);
     types->addStretch(1);
     top->addWidget(rgDataType, 1, 0, 1, 3);
     lblDatabaseName = new QLabel(this);
@@ -102,6 +110,16 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
     csv->addWidget(edDelimiter);
     csv->addStretch(1);
     main->addWidget(gbCsv);
+    gbTree = new QGroupBox(this);
+    gbTree->setObjectName(QStringLiteral("gbTree"));
+    auto* tree = new QHBoxLayout(gbTree);
+    lblPath = new QLabel(gbTree);
+    edPath = new QLineEdit(gbTree);
+    edPath->setObjectName(QStringLiteral("edPath"));
+    lblPath->setBuddy(edPath);
+    tree->addWidget(lblPath);
+    tree->addWidget(edPath, 1);
+    main->addWidget(gbTree);
     auto* filter = new QHBoxLayout;
     lblFilter = new QLabel(this);
     edFilter = new QLineEdit(this);
@@ -138,6 +156,10 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
         rbCsv->setChecked(true);
         cbDatabaseName->setEditText(shown(c, c->FileName()));
         edDelimiter->setText(QString(c->Delimiter()));
+    } else if (auto* d = qobject_cast<TTreeDataSet*>(m_dataSet)) {
+        (qobject_cast<TXmlDataSet*>(d) ? rbXml : rbJson)->setChecked(true);
+        cbDatabaseName->setEditText(shown(d, d->FileName()));
+        edPath->setText(d->Path());
     }
     if (m_dataSet) {
         edName->setText(m_dataSet->Name());
@@ -147,6 +169,9 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
     typeChanged();
     connect(rbTable, &QRadioButton::toggled, this, &TfrmEditDS::typeChanged);
     connect(rbQuery, &QRadioButton::toggled, this, &TfrmEditDS::typeChanged);
+    connect(rbCsv, &QRadioButton::toggled, this, &TfrmEditDS::typeChanged);
+    connect(rbJson, &QRadioButton::toggled, this, &TfrmEditDS::typeChanged);
+    connect(rbXml, &QRadioButton::toggled, this, &TfrmEditDS::typeChanged);
     connect(cbDatabaseName, qOverload<int>(&QComboBox::activated), this, [this] { ListTables(); });
     connect(cbDatabaseName->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (rbTable->isChecked()) ListTables();
@@ -171,6 +196,10 @@ void TfrmEditDS::FillStringsFromRes()
     gbQuery->setTitle(GetString(s, 13020));
     gbCsv->setTitle(GetString(s, 13026));
     lblDelimiter->setText(GetString(s, 13027));
+    rbJson->setText(GetString(s, 16400));
+    rbXml->setText(GetString(s, 16401));
+    gbTree->setTitle(GetString(s, 16402));
+    lblPath->setText(GetString(s, 16403));
     lblFilter->setText(GetString(s, 13021));
 }
 
@@ -179,6 +208,8 @@ void TfrmEditDS::typeChanged()
     gbTable->setVisible(rbTable->isChecked());
     gbQuery->setVisible(rbQuery->isChecked());
     gbCsv->setVisible(rbCsv->isChecked());
+    gbTree->setVisible(rbJson->isChecked() || rbXml->isChecked());
+    edPath->setPlaceholderText(rbXml->isChecked() ? QStringLiteral("/orders/order") : QStringLiteral("$.orders[*]"));
 }
 
 void TfrmEditDS::ListTables()
@@ -219,12 +250,15 @@ void TfrmEditDS::browse()
     const int s = m_shift;
     const QString filter = rbCsv->isChecked()
         ? QStringLiteral("%1 (*.csv *.txt);;%2 (*)").arg(GetString(s, 13025), GetString(s, 11298))
+        : rbJson->isChecked() ? QStringLiteral("%1 (*.json);;%2 (*)").arg(GetString(s, 16404), GetString(s, 11298))
+        : rbXml->isChecked()
+        ? QStringLiteral("%1 (*.xml);;%2 (*)").arg(GetString(s, 16405), GetString(s, 11298))
         : QStringLiteral("%1 (*.db *.sqlite *.sqlite3);;%2 (*)").arg(GetString(s, 13024), GetString(s, 11298));
     const QString chosen =
         QFileDialog::getOpenFileName(this, GetString(s, 13022), cbDatabaseName->currentText(), filter);
     if (chosen.isEmpty()) return;
     cbDatabaseName->setEditText(chosen);
-    if (!rbCsv->isChecked()) TDatabase::AddKnownFile(chosen);
+    if (rbTable->isChecked() || rbQuery->isChecked()) TDatabase::AddKnownFile(chosen);
     ListTables();
 }
 
@@ -262,8 +296,9 @@ void TfrmEditDS::accept()
         auto* stored = qobject_cast<TStoredDataSet*>(ds);
         const QString base = stored ? stored->BaseDirectory() : QString();
         file = QFileInfo(ResolveFilePath(database, base)).absoluteFilePath();
-        const QString before = qobject_cast<TSqlDataSet*>(ds)   ? qobject_cast<TSqlDataSet*>(ds)->DatabaseName()
-                             : qobject_cast<TCsvDataSet*>(ds) ? qobject_cast<TCsvDataSet*>(ds)->FileName()
+        const QString before = qobject_cast<TSqlDataSet*>(ds) ? qobject_cast<TSqlDataSet*>(ds)->DatabaseName()
+            : qobject_cast<TCsvDataSet*>(ds)                  ? qobject_cast<TCsvDataSet*>(ds)->FileName()
+            : qobject_cast<TTreeDataSet*>(ds)                 ? qobject_cast<TTreeDataSet*>(ds)->FileName()
                                                               : QString();
         if (!base.isEmpty() && !before.isEmpty() && QFileInfo(before).isRelative())
             file = QDir(base).relativeFilePath(file);
@@ -281,6 +316,13 @@ void TfrmEditDS::accept()
             t->SetDatabaseName(file);
             t->SetTableName(cbTableName->currentText());
             t->SetIndexName(cbIndexName->currentIndex() > 0 ? cbIndexName->currentText() : QString());
+        } else if (rbJson->isChecked() || rbXml->isChecked()) {
+            auto* d = qobject_cast<TTreeDataSet*>(ds);
+            if (!d)
+                ds = d = rbXml->isChecked() ? static_cast<TTreeDataSet*>(new TXmlDataSet(m_report))
+                                            : new TJsonDataSet(m_report);
+            d->SetFileName(file);
+            d->SetPath(edPath->text().trimmed());
         } else {
             auto* c = qobject_cast<TCsvDataSet*>(ds);
             if (!c) ds = c = new TCsvDataSet(m_report);

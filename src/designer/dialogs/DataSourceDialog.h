@@ -1,6 +1,7 @@
 #pragma once
 // A data set of the report, added or changed: a table (with its index order) or a query on a
-// database of the session (an SQLite file or a named connection), or a CSV file; with a filter.
+// database of the session (an SQLite file or a named connection), a CSV file, or the rows a
+// path picks out of a JSON or XML file; with a filter.
 // The data sets made here belong to the report and are stored with its file.
 
 #include "platform/core/BxrGlobal.h"
@@ -36,6 +37,8 @@ public:
     QRadioButton* rbTable;
     QRadioButton* rbQuery;
     QRadioButton* rbCsv;
+    QRadioButton* rbJson;
+    QRadioButton* rbXml;
     QLabel* lblDatabaseName;
     QComboBox* cbDatabaseName;
     QPushButton* btnDatabase;
@@ -49,6 +52,9 @@ public:
     QGroupBox* gbCsv;
     QLabel* lblDelimiter;
     QLineEdit* edDelimiter;
+    QGroupBox* gbTree;
+    QLabel* lblPath;
+    QLineEdit* edPath;
     QLabel* lblFilter;
     QLineEdit* edFilter;
     QPushButton* btnOK;

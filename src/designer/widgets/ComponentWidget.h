@@ -14,6 +14,8 @@
 
 namespace Bxr {
 
+/// A print component on a Qt Designer form: a hidden widget that owns the component and keeps
+/// it in the .ui file.
 class BXR_EXPORT TBxComponentWidget : public QWidget {
     Q_OBJECT
     // In the .ui file as bytes (<cstring>, UTF-8): no form writer offers a byte string for
@@ -78,6 +80,7 @@ class TBxPrintStringGrid;
 class TBxPrintText;
 class TBxrCompositeReport;
 
+/// A report on a form; Report() is the designed TBxReport.
 class BXR_EXPORT TBxReportWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
@@ -85,6 +88,7 @@ public:
     TBxReport* Report() const;
 };
 
+/// A table print of a data set on a form.
 class BXR_EXPORT TBxPrintDataWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
@@ -92,6 +96,7 @@ public:
     TBxPrintData* PrintData() const;
 };
 
+/// A table print of a string grid on a form.
 class BXR_EXPORT TBxPrintStringGridWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
@@ -99,6 +104,7 @@ public:
     TBxPrintStringGrid* PrintStringGrid() const;
 };
 
+/// A text file print on a form.
 class BXR_EXPORT TBxPrintTextWidget : public TBxComponentWidget {
     Q_OBJECT
 public:
@@ -106,6 +112,7 @@ public:
     TBxPrintText* PrintText() const;
 };
 
+/// Several reports printed as one document, on a form.
 class BXR_EXPORT TBxrCompositeReportWidget : public TBxComponentWidget {
     Q_OBJECT
 public:

@@ -30,8 +30,7 @@ void NeedWidgets(TBxPrintBaseComponent* Component)
 TBxOutputResult ShowPreviewWindow(TBxPrintBaseComponent* Component)
 {
     NeedWidgets(Component);
-    TfrmBxPreview::Execute(Component);
-    return orDone;
+    return TfrmBxPreview::PrepareAndExecute(Component);
 }
 
 TBxOutputResult PrintWithDialog(TBxPrintBaseComponent* Component)
@@ -80,7 +79,7 @@ TBxOutputResult SavePageToFileWithDialog(TBxPrintBaseComponent* Component)
 
 void InstallOutputDialogs()
 {
-    SetPreviewWindowProc(&ShowPreviewWindow);
+    SetPreviewWindowProc(&ShowPreviewWindow, true);
     SetPrintProc(&PrintWithDialog);
     SetSavePageToFileProc(&SavePageToFileWithDialog);
 }

@@ -131,13 +131,51 @@ QWidget* TBxrPreview::GetPaintCanvas() const
     return m_paintArea;
 }
 
+int TBxrPreview::AvailablePages() const
+{
+    if (!m_report) return 0;
+    if (!m_report->Preparing()) return m_report->Pages().isEmpty() ? 0 : m_report->GetNumPages();
+    // Bar 1's pages come first in the store.
+    int n = 0;
+    const QList<TPageInfo*>& pages = m_report->Pages();
+    for (int i = 0, finished = m_report->FinishedPageCount(); i < finished && i < pages.size(); ++i) {
+        if (pages[i]->BarNo != 0) break;
+        ++n;
+    }
+    return n;
+}
+
+int TBxrPreview::AvailableBars() const
+{
+    if (!m_report || m_report->Pages().isEmpty()) return 0;
+    return m_report->Preparing() ? (AvailablePages() > 0 ? 1 : 0) : m_report->GetNumBars();
+}
+
+const TPageInfo* TBxrPreview::ShownPage() const
+{
+    if (!m_report) return nullptr;
+    if (m_report->Preparing()) {
+        return m_pageIndex < AvailablePages() && m_barIndex == 0 ? m_report->GetPage(m_pageIndex, 0) : nullptr;
+    }
+    return m_report->Pages().isEmpty() ? nullptr : m_report->CurrentPage();
+}
+
+void TBxrPreview::PreparationEnded()
+{
+    if (!m_report) return;
+    m_report->SetCurPage(m_pageIndex);
+    m_report->SetCurBar(m_barIndex);
+    PreviewResize();
+    m_paintArea->update();
+}
+
 void TBxrPreview::SetReport(TBxPrintBaseComponent* Value)
 {
     const bool changed = Value != m_report;
     m_report = Value;
     m_pageIndex = 0;
     m_barIndex = 0;
-    if (m_report) {
+    if (m_report && !m_report->Preparing()) {
         // After preparing, the component stands on its last page; show what the numbers say.
         m_report->SetCurPage(0);
         m_report->SetCurBar(0);
@@ -149,11 +187,11 @@ void TBxrPreview::SetReport(TBxPrintBaseComponent* Value)
 
 void TBxrPreview::SetPageNumber(int Value)
 {
-    if (Value == PageNumber() || Value < 1 || !m_report || Value > m_report->GetNumPages()) return;
+    if (Value == PageNumber() || Value < 1 || !m_report || Value > AvailablePages()) return;
     m_pageIndex = Value - 1;
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
-    m_report->SetCurPage(m_pageIndex);
+    if (!m_report->Preparing()) m_report->SetCurPage(m_pageIndex);
     m_paintArea->update();
     if (PageNumberChangeEvent) PageNumberChangeEvent(this);
     emit pageNumberChanged(PageNumber());
@@ -161,11 +199,11 @@ void TBxrPreview::SetPageNumber(int Value)
 
 void TBxrPreview::SetBarNumber(int Value)
 {
-    if (Value == BarNumber() || Value < 1 || !m_report || Value > m_report->GetNumBars()) return;
+    if (Value == BarNumber() || Value < 1 || !m_report || Value > AvailableBars()) return;
     m_barIndex = Value - 1;
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
-    m_report->SetCurBar(m_barIndex);
+    if (!m_report->Preparing()) m_report->SetCurBar(m_barIndex);
     m_paintArea->update();
     if (BarNumberChangeEvent) BarNumberChangeEvent(this);
     emit barNumberChanged(BarNumber());
@@ -210,21 +248,25 @@ void TBxrPreview::SetZoomByClick(TZoomByClick Value)
 
 int TBxrPreview::GetZoomFitToWidth() const
 {
-    return (ClientWidth() - 20) * 100 / m_report->CurrentPage()->Width;
+    const TPageInfo* page = ShownPage();
+    return page && page->Width > 0 ? (ClientWidth() - 20) * 100 / page->Width : m_zoom;
 }
 
 int TBxrPreview::GetZoomFitToPage() const
 {
-    return (ClientHeight() - 20) * 100 / m_report->CurrentPage()->Height;
+    const TPageInfo* page = ShownPage();
+    return page && page->Height > 0 ? (ClientHeight() - 20) * 100 / page->Height : m_zoom;
 }
 
 void TBxrPreview::PreviewResize()
 {
-    if (!m_report || m_report->Pages().isEmpty()) {
+    const TPageInfo* page = ShownPage();
+    // No sheet before the first page is made.
+    m_pagePanel->setVisible(page != nullptr);
+    if (!page) {
         m_client->resize(viewport()->size());
         return;
     }
-    const TPageInfo* page = m_report->CurrentPage();
     const int h = qMax(1, m_zoom * page->Height / 100);
     const int w = qMax(1, m_zoom * page->Width / 100);
     const int ch = ClientHeight();
@@ -247,9 +289,8 @@ void TBxrPreview::resizeEvent(QResizeEvent* event)
 
 void TBxrPreview::PaintPage(QPainter& p, int width, int height) const
 {
-    if (!m_report || m_report->Pages().isEmpty()) return;
-    const TPageInfo* page = m_report->CurrentPage();
-    if (page->Width <= 0 || page->Height <= 0) return;
+    const TPageInfo* page = ShownPage();
+    if (!page || page->Width <= 0 || page->Height <= 0) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Qt::black, 0));

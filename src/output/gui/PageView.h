@@ -56,7 +56,16 @@ public:
     // Shows page 1, bar 1 of a prepared component (also making them its current page); fires
     // no change event.
     void SetReport(TBxPrintBaseComponent* Value);
-    // One-based; values outside 1..GetNumPages (or GetNumBars) and the current value are
+    // The pages that can be shown: all of a prepared document; while it prepares, its finished
+    // pages of bar 1 (the view then keeps its page to itself and leaves the component's current
+    // page to the layout). Bars likewise: one while preparing.
+    int AvailablePages() const;
+    int AvailableBars() const;
+    // The page on display, or null (none finished yet).
+    const TPageInfo* ShownPage() const;
+    // Once the document is prepared: the component's current page becomes the one on display.
+    void PreparationEnded();
+    // One-based; values outside 1..AvailablePages (or AvailableBars) and the current value are
     // ignored without an event.
     int PageNumber() const { return m_pageIndex + 1; }
     void SetPageNumber(int Value);

@@ -6,10 +6,13 @@
 #include "output/gui/PreviewGlyphs.h"
 #include "output/gui/PreviewTexts.h"
 #include "print/PrintComponent.h"
+#include "print/Progress.h"
 #include "resources/TextTable.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -317,14 +320,23 @@ void TfrmBxPreview::FillStringsFromRes()
 void TfrmBxPreview::ResetView()
 {
     FillStringsFromRes();
-    if (!m_component || m_component->Pages().isEmpty()) return;
+    if (!m_component || !BxrPreview->ShownPage()) return;
+    m_shownPages = BxrPreview->AvailablePages();
     BxrPreview->SetZoom(BxrPreview->GetZoomFitToWidth());
     BxrPreview->SetPageNumber(1);
     BxrPreview->SetBarNumber(1);
     const int s = LanguageShift();
-    lblNumPages->setText(GetString(s, sPrvOf) + QString::number(m_component->GetNumPages()));
-    lblNumBars->setText(GetString(s, sPrvOf) + QString::number(m_component->GetNumBars()));
-    const bool bars = m_component->GetNumBars() >= 2;
+    lblNumPages->setText(GetString(s, sPrvOf) + QString::number(m_shownPages));
+    ShowBars();
+    // The numbers may already have been 1: the states must follow the document all the same.
+    PageChanged();
+    BarChanged();
+}
+
+void TfrmBxPreview::ShowBars()
+{
+    lblNumBars->setText(GetString(LanguageShift(), sPrvOf) + QString::number(BxrPreview->AvailableBars()));
+    const bool bars = BxrPreview->AvailableBars() >= 2;
     for (QWidget* w :
          {static_cast<QWidget*>(edNumBar), static_cast<QWidget*>(btnFirstBar), static_cast<QWidget*>(btnPrevBar),
           static_cast<QWidget*>(btnNextBar), static_cast<QWidget*>(btnLastBar)}) {
@@ -333,14 +345,11 @@ void TfrmBxPreview::ResetView()
     }
     lblBars->setVisible(bars);
     lblNumBars->setVisible(bars);
-    // The numbers may already have been 1: the states must follow the document all the same.
-    PageChanged();
-    BarChanged();
 }
 
 void TfrmBxPreview::ScaleChosen(int index)
 {
-    if (!m_component || m_component->Pages().isEmpty()) return;
+    if (!m_component || !BxrPreview->ShownPage()) return;
     if (index >= 0 && index < scaleFitToWidth)
         m_customScale = fixedScales[index];
     else if (index == scaleFitToWidth)
@@ -361,7 +370,7 @@ void TfrmBxPreview::ZoomChanged()
             break;
         }
     }
-    if (index == scaleCustom && m_component && !m_component->Pages().isEmpty()) {
+    if (index == scaleCustom && m_component && BxrPreview->ShownPage()) {
         if (zoom == BxrPreview->GetZoomFitToWidth())
             index = scaleFitToWidth;
         else if (zoom == BxrPreview->GetZoomFitToPage())
@@ -373,8 +382,8 @@ void TfrmBxPreview::ZoomChanged()
 void TfrmBxPreview::PageChanged()
 {
     if (!m_component) return;
-    const int i = m_component->CurPage();
-    const int n = m_component->GetNumPages();
+    const int i = m_component->Preparing() ? BxrPreview->PageNumber() - 1 : m_component->CurPage();
+    const int n = BxrPreview->AvailablePages();
     btnFirstPage->setEnabled(i >= 0);
     btnPrevPage->setEnabled(i >= 1);
     btnNextPage->setEnabled(i < n - 1);
@@ -385,8 +394,8 @@ void TfrmBxPreview::PageChanged()
 void TfrmBxPreview::BarChanged()
 {
     if (!m_component) return;
-    const int i = m_component->CurBar();
-    const int n = m_component->GetNumBars();
+    const int i = m_component->Preparing() ? BxrPreview->BarNumber() - 1 : m_component->CurBar();
+    const int n = BxrPreview->AvailableBars();
     const bool bars = n >= 2;
     btnFirstBar->setEnabled(bars && i >= 0);
     btnPrevBar->setEnabled(bars && i >= 1);
@@ -413,7 +422,7 @@ void TfrmBxPreview::NavigatePage(int tag)
     const int target = tag == 1 ? 1
         : tag == 2              ? BxrPreview->PageNumber() - 1
         : tag == 3              ? BxrPreview->PageNumber() + 1
-                                : m_component->GetNumPages();
+                                : BxrPreview->AvailablePages();
     BxrPreview->SetPageNumber(target);
 }
 
@@ -423,7 +432,7 @@ void TfrmBxPreview::NavigateBar(int tag)
     const int target = tag == 1 ? 1
         : tag == 2              ? BxrPreview->BarNumber() - 1
         : tag == 3              ? BxrPreview->BarNumber() + 1
-                                : m_component->GetNumBars();
+                                : BxrPreview->AvailableBars();
     BxrPreview->SetBarNumber(target);
 }
 
@@ -439,7 +448,8 @@ void TfrmBxPreview::ZoomButtonClicked(QToolButton* sender)
 
 void TfrmBxPreview::RunOwnDialog(const std::function<void()>& dialog)
 {
-    if (!m_component) return;
+    // Printing and saving need the whole document.
+    if (!m_component || m_component->Preparing()) return;
     const int cancelled = TfrmPrintSetup::CancelCount();
     try {
         dialog();
@@ -590,7 +600,7 @@ void TfrmBxPreview::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     // A fitted scale stays fitted: the window is maximised only after it first shows.
-    if (!m_component || m_component->Pages().isEmpty() || m_resetOnActivation) return;
+    if (!m_component || !BxrPreview->ShownPage() || m_resetOnActivation) return;
     BxrPreview->PreviewResize();
     if (cbScale->currentIndex() == scaleFitToWidth)
         BxrPreview->SetZoom(BxrPreview->GetZoomFitToWidth());
@@ -601,6 +611,116 @@ void TfrmBxPreview::resizeEvent(QResizeEvent* e)
 void TfrmBxPreview::SetShownHook(std::function<void(TfrmBxPreview*)> Hook)
 {
     shownHook() = std::move(Hook);
+}
+
+void TfrmBxPreview::PagesArrived(const QString& Progress)
+{
+    if (!m_component) return;
+    const QString title =
+        Progress.isEmpty() ? m_title : m_title + QStringLiteral(" \u2014 ") + Progress;
+    const int n = BxrPreview->AvailablePages();
+    if (n == 0 && !Progress.isEmpty()) {
+        // Nothing to show yet (a first pass of two): where the page count goes, what the layout does.
+        lblNumPages->setText(Progress);
+    }
+    if (n != m_shownPages) {
+        if (m_shownPages == 0 && !m_resetOnActivation) {
+            // The first page has come: the view starts as it does on opening.
+            BxrPreview->PreviewResize();
+            ResetView();
+        } else {
+            m_shownPages = n;
+            lblNumPages->setText(GetString(LanguageShift(), sPrvOf) + QString::number(n));
+            PageChanged();
+        }
+    }
+    if (Progress.isEmpty() && m_shownPages > 0) {
+        // Prepared: the bars are all there now.
+        ShowBars();
+        BarChanged();
+    }
+    setWindowTitle(title);
+}
+
+namespace {
+
+// While the window prepares its document, the progress of the layout is shown by the window
+// itself: its page count grows as pages come, and closing it cancels the layout. The layout
+// hands events on at every page (UpdateProgressDlg), so the window stays live meanwhile.
+class PreviewProgress : public TBxrProgressView {
+public:
+    explicit PreviewProgress(TfrmBxPreview* Form) : m_form(Form) { Show(QString()); }
+    void Open(int, const QString&, const QString& Text, const QString&, int, int, int) override { Show(Text); }
+    void Update(const QString& Text, int) override { Show(Text); }
+    void Close() override {}
+    void ShowError(const QString& Message) override { qWarning("%s", qPrintable(Message)); }
+
+private:
+    void Show(const QString& Text)
+    {
+        if (!m_form || !m_form->LayoutProgress(Text)) Cancel();
+    }
+    QPointer<TfrmBxPreview> m_form;
+};
+
+}   // namespace
+
+bool TfrmBxPreview::LayoutProgress(const QString& Progress)
+{
+    if (m_opened && !isVisible()) return false;   // closed: the layout stops
+    const bool page = BxrPreview->ShownPage() != nullptr;
+    if (!m_opened) {
+        // The window opens with the first page, or when the layout takes long enough to be
+        // seen; a document that turns out to have no pages opens none.
+        if (!page && m_preparing.elapsed() < 300) return true;
+        m_opened = true;
+        show();
+    } else if (page && m_sinceShown.isValid() && m_sinceShown.elapsed() < 100) {
+        return true;   // the page count and the title follow a few times a second
+    }
+    m_sinceShown.start();
+    PagesArrived(Progress);
+    return true;
+}
+
+TBxOutputResult TfrmBxPreview::PrepareAndExecute(TBxPrintBaseComponent* Component)
+{
+    TfrmBxPreview form;
+    form.SetPrintComponent(Component);
+    form.setWindowState(Qt::WindowMaximized);
+    form.setModal(true);
+    form.FillStringsFromRes();
+    form.m_title = form.windowTitle();
+    form.ShowBars();   // none until the pages come
+    form.BxrPreview->PreviewResize();
+    form.m_preparing.start();
+    {
+        // The layout reports to the window, also when the component shows no progress dialog.
+        struct Restore {
+            TBxPrintBaseComponent* Component;
+            bool Animated;
+            TBxrProgressViewFactory Factory;
+            ~Restore()
+            {
+                SetProgressViewFactory(std::move(Factory));
+                Component->SetAnimatedStatus(Animated);
+            }
+        } restore{Component, Component->AnimatedStatus(),
+                  SetProgressViewFactory([&form] { return std::make_unique<PreviewProgress>(&form); })};
+        Component->SetAnimatedStatus(true);
+        Component->Prepare();
+    }
+    if (form.m_opened && !form.isVisible()) return orCancelled;   // closed while the document was being prepared
+    form.BxrPreview->PreparationEnded();
+    form.PagesArrived(QString());
+    if (!Component->DocumentReady()) return orNoPages;
+    if (shownHook()) {
+        QTimer::singleShot(0, &form, [&form] {
+            if (shownHook()) shownHook()(&form);
+        });
+    }
+    form.exec();
+    return orDone;
 }
 
 void TfrmBxPreview::Execute(TBxPrintBaseComponent* Component)

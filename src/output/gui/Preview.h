@@ -7,6 +7,7 @@
 #include "print/PrintComponent.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
 #include <functional>
@@ -59,6 +60,16 @@ public:
     static void SetShownHook(std::function<void(TfrmBxPreview*)> Hook);
     // Shows the window on a prepared component, modal and maximised, and frees it.
     static void Execute(TBxPrintBaseComponent* Component);
+    // Shows the window at once and prepares the component in it: page 1 shows as soon as it is
+    // made (in a report of two passes, in the second), the page count and the navigation grow
+    // as pages come, and closing the window stops the layout (orCancelled). Then as Execute
+    // (orDone).
+    static TBxOutputResult PrepareAndExecute(TBxPrintBaseComponent* Component);
+    // The layout has made progress (Progress: its status text, empty at the end).
+    void PagesArrived(const QString& Progress);
+    // While PrepareAndExecute prepares: opens the window when there is something to see and
+    // shows the progress; false once the window was closed (the layout then stops).
+    bool LayoutProgress(const QString& Progress);
 
     QFrame* pnlButton;
     QToolButton* btnPrint;
@@ -99,6 +110,7 @@ protected:
 
 private:
     void ZoomChanged();
+    void ShowBars();
     void PageChanged();
     void BarChanged();
     // Goes to the page (or bar) typed into its field.
@@ -111,6 +123,11 @@ private:
     QPointer<TBxPrintBaseComponent> m_component;
     int m_customScale = 75;
     bool m_resetOnActivation = true;
+    int m_shownPages = 0;   // the page count on display
+    QString m_title;   // of the window, without the layout's progress
+    bool m_opened = false;   // shown while preparing
+    QElapsedTimer m_preparing;
+    QElapsedTimer m_sinceShown;   // since the progress was last shown
     TfrmBxLens* m_lens = nullptr;
     QPixmap m_lensBitmap;
 };

@@ -59,7 +59,7 @@ enum TFieldType {
 };
 BXR_EXPORT QString FieldTypeName(TFieldType t);   // "ftString", ...
 
-// Groups of field types that several users need to tell apart.
+/// Groups of field types that several users need to tell apart.
 BXR_EXPORT bool IsIntegerFieldType(TFieldType t);   // smallint, integer, word, auto-increment, largeint
 BXR_EXPORT bool IsNumericFieldType(TFieldType t);   // the integers, float, currency, BCD
 BXR_EXPORT bool IsDateTimeFieldType(TFieldType t);   // date, time, date-time
@@ -69,11 +69,13 @@ BXR_EXPORT bool IsMemoFieldType(TFieldType t);   // memo, formatted memo, server
 
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 
+/// A data set or data source that cannot do what was asked: a bad source, a missing field, ...
 class BXR_EXPORT EDatabaseError : public Exception {
 public:
     using Exception::Exception;
 };
 
+/// One field of a data set: its name, type and the value at the current record.
 class BXR_EXPORT TField : public TComponent {
     Q_OBJECT
 public:
@@ -102,18 +104,18 @@ public:
     QString DisplayFormat() const { return m_displayFormat; }   // numeric and date-time fields
     void SetDisplayFormat(const QString& f) { m_displayFormat = f; }
 
-    // The value in the current record: Null for an empty field (and on an empty dataset).
-    // Raises EDatabaseError on a closed dataset. A binary large object reads as a String
-    // holding one character per byte (Latin-1), so that it survives the round trip; use
-    // AsBytes for the bytes.
+    /// The value in the current record: Null for an empty field (and on an empty dataset).
+    /// Raises EDatabaseError on a closed dataset. A binary large object reads as a String
+    /// holding one character per byte (Latin-1), so that it survives the round trip; use
+    /// AsBytes for the bytes.
     Variant Value() const;
     void SetValue(const Variant& v);
     bool IsNull() const { return Value().isNull(); }
     bool IsBlob() const;
     QString AsString() const;   // the value's text, no display format
-    // The display text: DisplayFormat applied to numbers and date-times; currency fields
-    // without a format in the currency format of the settings; "(BLOB)"/"(GRAPHIC)" for binary
-    // objects (lower case when empty); "" for Null.
+    /// The display text: DisplayFormat applied to numbers and date-times; currency fields
+    /// without a format in the currency format of the settings; "(BLOB)"/"(GRAPHIC)" for binary
+    /// objects (lower case when empty); "" for Null.
     QString Text() const;
     int AsInteger() const { return Value().toInt(); }
     double AsFloat() const { return Value().toDouble(); }
@@ -145,9 +147,11 @@ using TBookmark = std::shared_ptr<const void>;
 using TFilterPredicate = std::function<bool(TDataSet& dataSet)>;
 // Turns a Filter text into a predicate; installed by the expression language.
 using TFilterCompiler = std::function<TFilterPredicate(TDataSet& dataSet, const QString& filter)>;
-// Installs the compiler of filter texts; returns the one it replaces.
+/// Installs the compiler of filter texts; returns the one it replaces.
 BXR_EXPORT TFilterCompiler SetFilterCompiler(TFilterCompiler compiler);
 
+/// The base of every data set a report reads: fields, records, a current record, Open and
+/// Close, First and Next.
 class BXR_EXPORT TDataSet : public TComponent {
     Q_OBJECT
     Q_PROPERTY(bool Active READ StoredActive WRITE SetActive)
@@ -158,25 +162,25 @@ public:
     ~TDataSet() override;
 
     bool Active() const { return m_active; }
-    // While the owner is being loaded, opening waits for Loaded (the other properties first).
+    /// While the owner is being loaded, opening waits for Loaded (the other properties first).
     void SetActive(bool on);
     void Loaded() override;
     void Open() { SetActive(true); }
-    // What a component stream records as Active: datasets stored in a report file are written
-    // closed (their files are found relative to the report only after it is read).
+    /// What a component stream records as Active: datasets stored in a report file are written
+    /// closed (their files are found relative to the report only after it is read).
     bool StoredActive() const { return m_active && m_storeActive; }
     void SetStoreActive(bool on) { m_storeActive = on; }
     void Close() { SetActive(false); }
 
-    // The fields are made at Open and freed at Close: keep no TField pointer across a Close.
+    /// The fields are made at Open and freed at Close: keep no TField pointer across a Close.
     const QList<TField*>& Fields() const { return m_fields; }
     int FieldCount() const { return int(m_fields.size()); }
     TField* FindField(const QString& name) const;   // case-insensitive, null when absent
     TField* FieldByName(const QString& name) const;   // raises EDatabaseError naming the field
     QStringList GetFieldNames() const;
 
-    // Moving. Next on the last record sets Eof and stays there; Prior on the first sets Bof.
-    // Last sets Eof. All of them raise EDatabaseError on a closed dataset.
+    /// Moving. Next on the last record sets Eof and stays there; Prior on the first sets Bof.
+    /// Last sets Eof. All of them raise EDatabaseError on a closed dataset.
     void First();
     void Next();
     void Prior();
@@ -186,11 +190,11 @@ public:
     bool IsEmpty() const { return RecordCount() == 0; }
     virtual int RecordCount() const;   // records that pass the filter
     int RecNo() const;   // 1-based; 0 when no record
-    // The current record's index in the source (0-based, before filtering); -1 when none.
+    /// The current record's index in the source (0-based, before filtering); -1 when none.
     int SourceRecord() const { return m_current < 0 ? -1 : SourceIndex(m_current); }
 
-    // Bookmarks stay valid while the dataset stays open; GotoBookmark raises EDatabaseError
-    // for one that is not (another dataset's, one from before a Close, a record filtered out).
+    /// Bookmarks stay valid while the dataset stays open; GotoBookmark raises EDatabaseError
+    /// for one that is not (another dataset's, one from before a Close, a record filtered out).
     TBookmark GetBookmark() const;
     void GotoBookmark(const TBookmark& bookmark);
     void FreeBookmark(TBookmark& bookmark) { bookmark.reset(); }
@@ -200,31 +204,31 @@ public:
     void EnableControls();
     bool ControlsDisabled() const { return m_disableCount > 0; }
 
-    // Filtering: with Filtered set, only records for which the predicate holds are visited.
-    // The predicate is the one set here, or else the Filter text compiled by the installed
-    // filter compiler. Changing either refilters an open dataset and moves to the first record.
+    /// Filtering: with Filtered set, only records for which the predicate holds are visited.
+    /// The predicate is the one set here, or else the Filter text compiled by the installed
+    /// filter compiler. Changing either refilters an open dataset and moves to the first record.
     QString Filter() const { return m_filter; }
     void SetFilter(const QString& f);
     bool Filtered() const { return m_filtered; }
     void SetFiltered(bool on);
     void SetFilterPredicate(TFilterPredicate predicate);
-    // Limits the walk to the records at these source indices (0-based, ascending), within the
-    // filter; one document per group of a batch run walks its own records this way without
-    // reading the others. Survives Close and Open; an empty optional walks every record again.
+    /// Limits the walk to the records at these source indices (0-based, ascending), within the
+    /// filter; one document per group of a batch run walks its own records this way without
+    /// reading the others. Survives Close and Open; an empty optional walks every record again.
     void SetRowSubset(std::optional<std::vector<int>> Rows);
     bool HasRowSubset() const { return m_subset.has_value(); }
 
-    // The value of a field in the current record (used by TField).
+    /// The value of a field in the current record (used by TField).
     virtual Variant GetFieldValue(int fieldIndex) const = 0;
     virtual void SetFieldValue(int fieldIndex, const Variant& value);
     virtual QByteArray GetFieldBytes(int fieldIndex) const;
 
-    // An error about this dataset: the message after the dataset's name, when it has one.
+    /// An error about this dataset: the message after the dataset's name, when it has one.
     EDatabaseError DataSetError(const QString& message) const;
 
 Q_SIGNALS:
-    // Attached views refresh on this (not sent while controls are disabled; sent once by the
-    // EnableControls that ends a disabled stretch in which something changed).
+    /// Attached views refresh on this (not sent while controls are disabled; sent once by the
+    /// EnableControls that ends a disabled stretch in which something changed).
     void dataChanged();
 
 protected:

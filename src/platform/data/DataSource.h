@@ -15,9 +15,9 @@ namespace Bxr {
 class TComponent;
 class TDataSet;
 
-// Creates the dataset, named componentName and owned by owner, and opens it. Raises
-// EDatabaseError with the source text for a malformed source or one that cannot be opened
-// (nothing is left behind then).
+/// Creates the dataset, named componentName and owned by owner, and opens it. Raises
+/// EDatabaseError with the source text for a malformed source or one that cannot be opened
+/// (nothing is left behind then).
 BXR_EXPORT TDataSet* CreateDataSource(const QString& source, const QString& componentName, TComponent* owner);
 
 }   // namespace Bxr

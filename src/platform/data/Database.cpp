@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QThread>
-#include <mutex>
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <mutex>
 
 namespace Bxr {
 
@@ -242,7 +242,8 @@ QSqlDatabase TDatabase::Connect(const QString& databaseName)
     TDatabaseParams p;
     p.DatabaseName = file.canonicalFilePath();
     p.ConnectOptions = QStringLiteral("QSQLITE_OPEN_READONLY");
-    QSqlDatabase db = openConnection(threadConnectionName(QStringLiteral("bxr-file:") + p.DatabaseName), databaseName, p);
+    QSqlDatabase db =
+        openConnection(threadConnectionName(QStringLiteral("bxr-file:") + p.DatabaseName), databaseName, p);
     AddKnownFile(p.DatabaseName);
     return db;
 }
@@ -255,7 +256,8 @@ void TDatabase::Disconnect(const QString& databaseName)
     if (r.params.contains(key)) {
         closeConnection(connectionName(key, r.serials.value(key)));
     } else if (!IsHostConnection(databaseName)) {
-        closeConnection(threadConnectionName(QStringLiteral("bxr-file:") + QFileInfo(databaseName).canonicalFilePath()));
+        closeConnection(
+            threadConnectionName(QStringLiteral("bxr-file:") + QFileInfo(databaseName).canonicalFilePath()));
     }
 }
 

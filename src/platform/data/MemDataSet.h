@@ -9,20 +9,22 @@
 
 namespace Bxr {
 
+/// A data set whose records the program appends in memory: AddFieldDef for each field, then
+/// AppendRecord for each record, then Open.
 class BXR_EXPORT TMemDataSet : public TStoredDataSet {
     Q_OBJECT
 public:
     explicit TMemDataSet(TComponent* owner = nullptr);
 
-    // Defines a field; only while the dataset is closed. Raises EDatabaseError for a name
-    // already defined.
+    /// Defines a field; only while the dataset is closed. Raises EDatabaseError for a name
+    /// already defined.
     void AddFieldDef(const QString& name, TFieldType type, int size = 0);
-    // Appends a record, one value per field in definition order (Null for an empty field),
-    // each converted to its field's type. A wrong count or a value that does not convert
-    // raises EDatabaseError and appends nothing. The rows stay through Close and Open.
+    /// Appends a record, one value per field in definition order (Null for an empty field),
+    /// each converted to its field's type. A wrong count or a value that does not convert
+    /// raises EDatabaseError and appends nothing. The rows stay through Close and Open.
     void AppendRecord(const QList<Variant>& values);
     void AppendRecord(std::initializer_list<Variant> values) { AppendRecord(QList<Variant>(values)); }
-    // Removes every record (the field definitions stay).
+    /// Removes every record (the field definitions stay).
     void EmptyDataSet();
 
     void SetFieldValue(int fieldIndex, const Variant& value) override;

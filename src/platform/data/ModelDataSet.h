@@ -24,6 +24,7 @@
 
 namespace Bxr {
 
+/// A data set over a Qt item model: its columns are the fields, its rows the records.
 class BXR_EXPORT TModelDataSet : public TStoredDataSet {
     Q_OBJECT
 public:
@@ -58,10 +59,10 @@ private:
     QList<QMetaObject::Connection> m_watch;
 };
 
-// A query the program has run (QSqlQuery::exec on its own connection), as a dataset: its rows
-// are read once at Open. A scrollable query is read from its first row each time; a
-// forward-only one that has been read already cannot be and raises EDatabaseError. The
-// statement is the program's: it is not checked as report SQL is.
+/// A query the program has run (QSqlQuery::exec on its own connection), as a dataset: its rows
+/// are read once at Open. A scrollable query is read from its first row each time; a
+/// forward-only one that has been read already cannot be and raises EDatabaseError. The
+/// statement is the program's: it is not checked as report SQL is.
 class BXR_EXPORT TQueryDataSet : public TStoredDataSet {
     Q_OBJECT
 public:

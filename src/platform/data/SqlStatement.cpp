@@ -80,7 +80,8 @@ TSqlText scan(const QString& Sql, const LexRules& rules)
             startToken(i);
             // E'...' is PostgreSQL's escape string: the letter E standing alone right before it.
             const bool eString = rules.eStrings && c == QLatin1Char('\'') && i > 0 &&
-                (Sql[i - 1] == QLatin1Char('E') || Sql[i - 1] == QLatin1Char('e')) && (i < 2 || !isWordChar(Sql[i - 2]));
+                (Sql[i - 1] == QLatin1Char('E') || Sql[i - 1] == QLatin1Char('e')) &&
+                (i < 2 || !isWordChar(Sql[i - 2]));
             const bool escapes = c != QLatin1Char('`') && (rules.backslashEscapes || eString);
             bool closed = false;
             for (++i; i < n; ++i) {
@@ -183,7 +184,7 @@ QString WhyNotOneReadingStatement(const QString& Sql, TSqlDialect Dialect)
         return QStringLiteral("only one statement may be given");
     }
     static const QStringList reading = {QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("VALUES"),
-                                        QStringLiteral("TABLE"), QStringLiteral("SHOW"), QStringLiteral("(")};
+                                        QStringLiteral("TABLE"),  QStringLiteral("SHOW"), QStringLiteral("(")};
     if (!reading.contains(text.FirstWord)) {
         return QStringLiteral("only a statement that reads may be given (SELECT, WITH, VALUES, TABLE or SHOW), not %1")
             .arg(text.FirstWord);

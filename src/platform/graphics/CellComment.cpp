@@ -65,7 +65,8 @@ void TCellComment::EncodeInto(QByteArray& out) const
 {
     const bool table = InTable();
     out.resize(0);   // keeps its room
-    out.reserve(kFixed + 2 * int(Format.size()) + (table ? kTableFixed + 6 + 2 * int(Picture.size() + Text.size()) : 0));
+    out.reserve(kFixed + 2 * int(Format.size()) +
+                (table ? kTableFixed + 6 + 2 * int(Picture.size() + Text.size()) : 0));
     out.append(kIdentifier, 4);
     Put<quint16>(out, table ? kTableVersion : kElementVersion);
     Put<quint8>(out, Kind);

@@ -1,7 +1,7 @@
 #include "platform/graphics/Graphic.h"
 
-#include "platform/graphics/Canvas.h"
 #include "platform/core/FileRead.h"
+#include "platform/graphics/Canvas.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/graphics/Graphics.h"
 
-#include "platform/core/IdentTable.h"
 #include "platform/core/ClampedValues.h"
+#include "platform/core/IdentTable.h"
 #include "platform/core/SetIfChanged.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"

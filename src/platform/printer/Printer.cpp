@@ -1,5 +1,6 @@
 #include "platform/printer/Printer.h"
 
+#include "platform/core/PendingFiles.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Screen.h"
 #include "platform/printer/Spooler.h"
@@ -11,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QSettings>
 #include <QTemporaryFile>
+#include <utility>
 
 #include <cmath>
 #include <cstdio>
@@ -60,6 +62,8 @@ public:
     int bin = 0;   // the tray asked for, 0 = the queue's default
     QString workFile;   // the PDF being written
     QString targetFile;   // where the file printer puts it at the end
+    bool targetIsDevice = false;   // a device or FIFO: copied into, not replaced
+    int pendingSlot = -1;   // the work file among the files a signal removes
 
     QPrinterInfo info() const
     {
@@ -132,9 +136,25 @@ TSpoolOptions TPrinter::Impl::spoolOptions() const
 void TPrinter::Impl::discardWork()
 {
     if (!workFile.isEmpty()) QFile::remove(workFile);
+    UnregisterPendingFile(std::exchange(pendingSlot, -1));
     workFile.clear();
     targetFile.clear();
+    targetIsDevice = false;
 }
+
+namespace {
+// The file a path names with its links followed, also when the last target is not there yet:
+// the file printer replaces the target and keeps the link.
+QString followLinks(QString path)
+{
+    for (int depth = 0; depth < 40; ++depth) {
+        const QFileInfo info(path);
+        if (!info.isSymLink()) break;
+        path = QDir::cleanPath(QDir(info.absolutePath()).absoluteFilePath(info.symLinkTarget()));
+    }
+    return path;
+}
+}   // namespace
 
 TPrinter::TPrinter() : m_impl(std::make_unique<Impl>()) {}
 
@@ -410,13 +430,17 @@ void TPrinter::BeginDoc()
     Impl& d = *m_impl;
     // The file printer writes next to its target and renames at the end, so that a failed or
     // aborted document leaves an earlier file of that name as it was.
-    const QString target = d.isPdf ? QFileInfo(PdfFileName()).absoluteFilePath() : QString();
-    QTemporaryFile work(d.isPdf ? QFileInfo(target).absolutePath() + QStringLiteral("/.bxr-print-XXXXXX")
-                                : QDir::tempPath() + QStringLiteral("/bxr-job-XXXXXX"));
+    // A device or FIFO as the file (/dev/null) is written into at the end, never replaced.
+    const QString target = d.isPdf ? followLinks(QFileInfo(PdfFileName()).absoluteFilePath()) : QString();
+    const QFileInfo targetInfo(target);
+    d.targetIsDevice = d.isPdf && targetInfo.exists() && !targetInfo.isFile() && !targetInfo.isDir();
+    QTemporaryFile work(d.isPdf && !d.targetIsDevice ? targetInfo.absolutePath() + QStringLiteral("/.bxr-print-XXXXXX")
+                                                     : QDir::tempPath() + QStringLiteral("/bxr-job-XXXXXX"));
     work.setAutoRemove(false);
     if (!work.open())
         throw EPrinter(QStringLiteral("Cannot create the file \"%1\"").arg(d.isPdf ? target : work.fileTemplate()));
     d.workFile = work.fileName();
+    d.pendingSlot = RegisterPendingFile(d.workFile);
     d.targetFile = target;
     work.close();
     d.printer->setDocName(m_title);
@@ -459,6 +483,23 @@ void TPrinter::EndDoc()
     Impl& d = *m_impl;
     if (d.isPdf) {
         const QByteArray from = QFile::encodeName(d.workFile), to = QFile::encodeName(d.targetFile);
+        if (d.targetIsDevice) {
+            QFile in(d.workFile), out(d.targetFile);
+            bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
+            while (ok && !in.atEnd()) {
+                const QByteArray chunk = in.read(1 << 20);
+                ok = out.write(chunk) == chunk.size();
+            }
+            ok = ok && out.flush();
+            const QString target = d.targetFile, why = out.errorString();
+            if (!ok) {
+                d.discardWork();
+                throw EPrinter(QStringLiteral("Cannot write the file \"%1\": %2").arg(target, why));
+            }
+            m_lastOutputFile = target;
+            d.discardWork();
+            return;
+        }
         if (std::rename(from.constData(), to.constData()) != 0) {
             const QString target = d.targetFile;
             d.discardWork();

@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     orders->Open();
     auto* report = new TBxReport(&owner);
     try {
-        const QByteArray stream = LooksLikeObjectText(bytes) ? ObjectTextToBinary(QString::fromUtf8(bytes))
-                                                             : ExtractComponentStream(bytes);
+        const QByteArray stream =
+            LooksLikeObjectText(bytes) ? ObjectTextToBinary(QString::fromUtf8(bytes)) : ExtractComponentStream(bytes);
         StreamToComponent(stream, report, &owner);
     } catch (const EParserError&) {
         return 0;
@@ -96,4 +96,3 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
     }
     return LLVMFuzzerMutate(data, size, maxSize);
 }
-

@@ -8,8 +8,8 @@
 #include "platform/data/RowStore.h"
 #include "platform/data/Session.h"
 #include "platform/data/SqlDataSet.h"
-#include "platform/data/SqlStatement.h"
 #include "platform/data/SqlReader.h"
+#include "platform/data/SqlStatement.h"
 #include "platform/data/SqlTypes.h"
 
 #include <QSettings>
@@ -307,7 +307,7 @@ TEST_F(SqliteData, ErrorsAreClear)
     q.SetDatabaseName(dir.filePath("missing.db"));
     q.SetSQL("SELECT 1");
     EXPECT_EQ(openError(q),
-              "Database '" + dir.filePath("missing.db") +
+              "Orders: Database '" + dir.filePath("missing.db") +
                   "' not found: no connection of that name is defined or open in the program and no such SQLite file "
                   "exists");
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.db"))) << "no file is created";
@@ -318,7 +318,7 @@ TEST_F(SqliteData, ErrorsAreClear)
     writeFile(garbage, QByteArray(4096, '\x5a'));
     q.SetDatabaseName(garbage);
     q.SetSQL("SELECT * FROM t");
-    EXPECT_EQ(openError(q), "Cannot open database '" + garbage + "': the file is not an SQLite database");
+    EXPECT_EQ(openError(q), "Orders: Cannot open database '" + garbage + "': the file is not an SQLite database");
     TSqlTable t;
     t.SetDatabaseName(garbage);
     t.SetTableName("customers");
@@ -474,8 +474,8 @@ TEST_F(SqliteData, CommandLineSources)
         QString message;
     } bad[] = {
         {"mysql:x",
-         "Bad data source 'mysql:x': expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE or "
-         "db:CONNECTION?sql=..."},
+         "Bad data source 'mysql:x': expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE, "
+         "json:FILE?path=..., xml:FILE?path=... or db:CONNECTION?sql=..."},
         {"sqlite:" + file,
          "Bad data source 'sqlite:" + file + "': expected sqlite:FILE?sql=SELECT ... or sqlite:FILE?table=NAME"},
         {"sqlite:?table=items", "Bad data source 'sqlite:?table=items': no database file given"},
