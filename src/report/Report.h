@@ -10,6 +10,7 @@
 #include "platform/data/DataSet.h"
 #include "print/PrintComponent.h"
 #include "report/Band.h"
+#include "report/Watermark.h"
 
 #include <QList>
 #include <QStringList>
@@ -57,6 +58,7 @@ class BXR_EXPORT TBxReport : public TBxPrintComponent {
     Q_PROPERTY(bool AnimatedStatus READ AnimatedStatus WRITE SetAnimatedStatus)
     Q_PROPERTY(TBxrFrame* Frame READ Frame WRITE SetFrame)
     Q_PROPERTY(TBxrPrinter* PrinterSetting READ PrinterSetting WRITE SetPrinterSettings)
+    Q_PROPERTY(TBxrWatermark* Watermark READ Watermark WRITE SetWatermark)
 public:
     Q_INVOKABLE explicit TBxReport(TComponent* owner = nullptr);
     ~TBxReport() override;
@@ -82,6 +84,10 @@ public:
     void SetPageNoStartAt(int v) { m_pageNoStartAt = std::clamp(v, -MaxPageNumbering, MaxPageNumbering); }
     int PageNoCountBy() const { return m_pageNoCountBy; }
     void SetPageNoCountBy(int v) { m_pageNoCountBy = std::clamp(v, -MaxPageNumbering, MaxPageNumbering); }
+
+    /// Drawn on the pages it names, behind or over what the bands print (report/Watermark.h).
+    TBxrWatermark* Watermark() const { return m_watermark; }
+    void SetWatermark(TBxrWatermark* v);   // copies the values
 
     TColumnEvent OnBeginColumn;
     TColumnEvent OnEndColumn;
@@ -257,6 +263,10 @@ private:
     // past Band and repeat on every page (ReprintHeader) print first on the new one.
     void BreakPage(const TBxrBand* Band);
     bool OuterGroupEnds(const TBxrBand* footer);
+    // The watermark of the page that starts: drawn now when it lies behind, kept for the
+    // page's end when it lies over the content.
+    void StartPageWatermark();
+    void FinishPageWatermark();
     Variant GroupValue(TBxrBand* band, const Variant& PrevValue, const Variant& CurValue);
 
     TDataSet* m_dataSet = nullptr;
@@ -296,6 +306,10 @@ private:
     QList<TClampedValue> m_clamped;
     bool m_onlyGivenData = false;
     QString m_dataRoot;
+    TBxrWatermark* m_watermark;
+    // The text of the over-content watermark the current page is still to get.
+    bool m_watermarkPending = false;
+    QString m_watermarkText;
 };
 
 }   // namespace Bxr
