@@ -3,6 +3,7 @@
 #include <QFile>
 #include <atomic>
 #include <csignal>
+#include <pthread.h>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -35,8 +36,16 @@ void onSignal(int sig)
 
 }   // namespace
 
+// The signals are held on this thread meanwhile (a handler here could not wait for the file
+// to be registered); another thread that takes one waits for the registration.
 TMakingPendingFile::TMakingPendingFile()
 {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaddset(&held, sig);
+    }
+    pthread_sigmask(SIG_BLOCK, &held, &m_saved);
     ++makingHere;
     ++making;
 }
@@ -45,6 +54,7 @@ TMakingPendingFile::~TMakingPendingFile()
 {
     --making;
     --makingHere;
+    pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
 }
 
 int RegisterPendingFile(const QString& Path, const QString& Inner)

@@ -5,6 +5,7 @@
 #include "platform/core/BxrGlobal.h"
 
 #include <QString>
+#include <csignal>
 
 namespace Bxr {
 
@@ -20,6 +21,9 @@ public:
     ~TMakingPendingFile();
     TMakingPendingFile(const TMakingPendingFile&) = delete;
     TMakingPendingFile& operator=(const TMakingPendingFile&) = delete;
+
+private:
+    sigset_t m_saved;
 };
 
 // The file is complete or gone: it is no longer removed on a signal.
