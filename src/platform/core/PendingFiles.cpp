@@ -3,10 +3,10 @@
 #include <QFile>
 #include <atomic>
 #include <csignal>
-#include <pthread.h>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace Bxr {
@@ -36,16 +36,21 @@ void onSignal(int sig)
 
 }   // namespace
 
-// The signals are held on this thread meanwhile (a handler here could not wait for the file
-// to be registered); another thread that takes one waits for the registration.
+// The signals that remove the pending files wait on this thread while it makes and registers
+// one: a handler that ran on the thread in between could not wait for it, and the new file would
+// stay behind.
+thread_local sigset_t maskBeforeMaking;
+
 TMakingPendingFile::TMakingPendingFile()
 {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaddset(&held, sig);
+    if (makingHere == 0) {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            sigaddset(&held, sig);
+        }
+        pthread_sigmask(SIG_BLOCK, &held, &maskBeforeMaking);
     }
-    pthread_sigmask(SIG_BLOCK, &held, &m_saved);
     ++makingHere;
     ++making;
 }
@@ -53,8 +58,9 @@ TMakingPendingFile::TMakingPendingFile()
 TMakingPendingFile::~TMakingPendingFile()
 {
     --making;
-    --makingHere;
-    pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
+    if (--makingHere == 0) {
+        pthread_sigmask(SIG_SETMASK, &maskBeforeMaking, nullptr);
+    }
 }
 
 int RegisterPendingFile(const QString& Path, const QString& Inner)

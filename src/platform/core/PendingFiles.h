@@ -5,7 +5,6 @@
 #include "platform/core/BxrGlobal.h"
 
 #include <QString>
-#include <csignal>
 
 namespace Bxr {
 
@@ -21,9 +20,6 @@ public:
     ~TMakingPendingFile();
     TMakingPendingFile(const TMakingPendingFile&) = delete;
     TMakingPendingFile& operator=(const TMakingPendingFile&) = delete;
-
-private:
-    sigset_t m_saved;
 };
 
 // The file is complete or gone: it is no longer removed on a signal.
