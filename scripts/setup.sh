@@ -29,6 +29,8 @@ PACKAGES=(
   imagemagick
   # readers of the XLSX, CSV and HTML exports
   python3-openpyxl libreoffice-calc-nogui chromium
+  # the syntax check of the batch engines' manifests in deploy/
+  python3-yaml
   # printing through a real spooler
   cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
   # the Debian packages' checker; the API reference
@@ -37,6 +39,8 @@ PACKAGES=(
   python3-reportlab
   # GUI tests
   xvfb xauth
+  # Qt Designer driven for its screenshots (scripts/screenshots.d/sdk.sh)
+  xdotool
 )
 
 SUDO=""

@@ -107,6 +107,8 @@ void RunBatch(TBxReport* report, const BatchOptions& batch, TBurstOptions& optio
         QDir().mkpath(QFileInfo(batch.manifest).path());
         manifest = std::make_unique<TOutputFile>(batch.manifest);
     }
+    // The documents are synced to disk once at the end, before the manifest names them.
+    TDeferredSync deferred;
     BurstReport(report, options, [&](const TBurstDocument& d) {
         for (const QString& f : d.Files) Out() << f << '\n';
         Out().flush();
@@ -123,6 +125,7 @@ void RunBatch(TBxReport* report, const BatchOptions& batch, TBurstOptions& optio
         }
         manifest->Write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
     });
+    TDeferredSync::Sync();
     if (manifest) manifest->Commit();
 }
 

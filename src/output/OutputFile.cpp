@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -207,8 +208,11 @@ void TOutputFile::Commit()
     if (!m_device->Flush()) {
         Fail(m_device->errorString());
     }
-    // The data must be on disk before the name points at it (devices and FIFOs cannot sync).
-    if (::fdatasync(m_fd) != 0 && errno != EINVAL && errno != EROFS) {
+    // The data must be on disk before the name points at it (devices and FIFOs cannot sync);
+    // under a TDeferredSync the file system is synced once at its end instead.
+    if (TDeferredSync::Active()) {
+        TDeferredSync::Note(m_fd);
+    } else if (::fdatasync(m_fd) != 0 && errno != EINVAL && errno != EROFS) {
         Fail(qt_error_string(errno));
     }
     const int fd = std::exchange(m_fd, -1);
@@ -229,6 +233,75 @@ void TOutputFile::Commit()
     }
     UnregisterPendingFile(m_slot);
     m_committed = true;
+}
+
+// ---- deferred syncing -------------------------------------------------------------------------
+
+namespace {
+std::atomic<int> deferredScopes{0};
+std::mutex deferredLock;
+// One open folder per file system written to while a scope lasts; syncfs needs a descriptor.
+std::vector<std::pair<dev_t, int>>& deferredFileSystems()
+{
+    static std::vector<std::pair<dev_t, int>> fileSystems;
+    return fileSystems;
+}
+}   // namespace
+
+TDeferredSync::TDeferredSync()
+{
+    ++deferredScopes;
+}
+
+TDeferredSync::~TDeferredSync()
+{
+    try {
+        Sync();
+    } catch (...) {
+    }
+    --deferredScopes;
+}
+
+bool TDeferredSync::Active()
+{
+    return deferredScopes.load() > 0;
+}
+
+void TDeferredSync::Note(int Fd)
+{
+    struct stat st {};
+    if (::fstat(Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return;
+    }
+    std::lock_guard<std::mutex> g(deferredLock);
+    for (const auto& fs : deferredFileSystems()) {
+        if (fs.first == st.st_dev) {
+            return;
+        }
+    }
+    const int keep = ::fcntl(Fd, F_DUPFD_CLOEXEC, 0);
+    if (keep >= 0) {
+        deferredFileSystems().emplace_back(st.st_dev, keep);
+    }
+}
+
+void TDeferredSync::Sync()
+{
+    std::vector<std::pair<dev_t, int>> fileSystems;
+    {
+        std::lock_guard<std::mutex> g(deferredLock);
+        fileSystems.swap(deferredFileSystems());
+    }
+    int failed = 0;
+    for (const auto& fs : fileSystems) {
+        if (::syncfs(fs.second) != 0 && failed == 0) {
+            failed = errno;
+        }
+        ::close(fs.second);
+    }
+    if (failed != 0) {
+        throw EInOutError(QStringLiteral("Cannot write the files to disk: %1").arg(qt_error_string(failed)));
+    }
 }
 
 // ---- sets of files ----------------------------------------------------------------------------

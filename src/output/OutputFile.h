@@ -80,6 +80,25 @@ private:
     bool m_owner = false;
 };
 
+// While one lives (on any thread), committed output files are not synced one by one: the file
+// systems they lie on are synced once, by Sync or at the end of the scope. A run that writes
+// thousands of small files (one document per customer) spends most of its time waiting for each
+// file's sync otherwise. A crashed process still leaves every file whole or as it was; only a
+// power loss before the final sync can lose the newest files.
+class BXR_EXPORT TDeferredSync {
+public:
+    TDeferredSync();
+    // Syncs what is left; errors are swallowed here (call Sync to hear of them).
+    ~TDeferredSync();
+    TDeferredSync(const TDeferredSync&) = delete;
+    TDeferredSync& operator=(const TDeferredSync&) = delete;
+    // Syncs the file systems written so far; raises EInOutError naming the cause.
+    static void Sync();
+    static bool Active();
+    // Records the file system of a committed file (called by TOutputFile).
+    static void Note(int Fd);
+};
+
 // Writes Data to FileName through a TOutputFile.
 BXR_EXPORT void WriteExportFile(const QString& FileName, const QByteArray& Data);
 

@@ -2,7 +2,9 @@
 
 #include "platform/component/ClassRegistry.h"
 #include "platform/data/CsvDataSet.h"
+#include "platform/data/JsonDataSet.h"
 #include "platform/data/SqlDataSet.h"
+#include "platform/data/XmlDataSet.h"
 #include "report/Band.h"
 #include "report/BarCode.h"
 #include "report/Report.h"
@@ -103,6 +105,8 @@ struct BuiltInRegistrations {
         RegisterClass<TSqlQuery>();
         RegisterClass<TSqlTable>();
         RegisterClass<TCsvDataSet>();
+        RegisterClass<TJsonDataSet>();
+        RegisterClass<TXmlDataSet>();
     }
 };
 const BuiltInRegistrations builtIns;

@@ -2,7 +2,9 @@
 
 #include "barcode/BarCodeProblems.h"
 #include "expr/ExprParser.h"
+#include "platform/data/CsvDataSet.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/SqlDataSet.h"
 #include "platform/graphics/Graphics.h"
 #include "print/Frame.h"
 #include "report/Band.h"
@@ -75,7 +77,9 @@ public:
                 CheckNamedFile(band, element);
             }
         }
+        CheckWatermark();
         CheckClampedValues();
+        CheckDataFiles();
         CheckOverlaps(bands);
         CheckDataSetsUsed();
         return m_problems;
@@ -106,7 +110,8 @@ private:
     // variables are collected (without data, any name passes: only the syntax is checked). An
     // unknown name's type is not known, so the parse is tried with it as a number, a text and a
     // date before the expression counts as wrong.
-    void CheckExpression(const TBxrBand* band, const TBxrControl* element, const QString& text)
+    void CheckExpression(const TBxrBand* band, const TBxrControl* element, const QString& text,
+                         const QString& what = QString())
     {
         if (text.trimmed().isEmpty()) return;
         QStringList unknown;
@@ -136,10 +141,22 @@ private:
         }
         for (const QString& name : unknown) {
             Add(true, band, element,
-                QStringLiteral("Field '%1' not found; fields are %2").arg(name, FieldList(*m_dataSets, name)));
+                what + QStringLiteral("Field '%1' not found; fields are %2").arg(name, FieldList(*m_dataSets, name)));
         }
         if (!failure.isEmpty() && unknown.isEmpty())
-            Add(true, band, element, QStringLiteral("'%1': %2").arg(text, failure));
+            Add(true, band, element, what + QStringLiteral("'%1': %2").arg(text, failure));
+    }
+
+    // The watermark's text parses as the elements' do, and its page list reads.
+    void CheckWatermark()
+    {
+        const TBxrWatermark* w = m_report->Watermark();
+        CheckExpression(nullptr, nullptr, w->Text(), QStringLiteral("watermark text: "));
+        try {
+            TBxrWatermark::ParsePages(w->Pages());
+        } catch (const std::exception& e) {
+            Add(true, nullptr, nullptr, QString::fromUtf8(e.what()));
+        }
     }
 
     // A picture or rich-text file that preparing cannot read fails the run; one named by an
@@ -172,6 +189,23 @@ private:
         else if (QDir::fromNativeSeparators(file).split(QLatin1Char('/')).contains(QStringLiteral("..")))
             Add(false, band, element,
                 QStringLiteral("the %1 '%2' reaches outside the report's folder").arg(what, file));
+    }
+
+    // A data file named by an absolute path is read wherever the report goes ("../" is how a
+    // report reaches the data folder beside its own, as the samples do, and is not warned of).
+    void CheckDataFiles()
+    {
+        for (TDataSet* ds : m_report->StoredDataSets()) {
+            QString file;
+            if (const auto* csv = qobject_cast<const TCsvDataSet*>(ds)) {
+                file = csv->FileName();
+            } else if (const auto* sql = qobject_cast<const TSqlDataSet*>(ds)) {
+                file = sql->NamedFiles().isEmpty() ? QString() : sql->DatabaseName();
+            }
+            if (!file.isEmpty() && QDir::isAbsolutePath(file))
+                Add(false, nullptr, nullptr,
+                    QStringLiteral("data set '%1' reads the file '%2', an absolute path").arg(ds->Name(), file));
+        }
     }
 
     // Values the file held that cannot be drawn, kept at the nearest that can (when it was read).

@@ -5,6 +5,7 @@
 // the QPSQL driver are missing, and the test skips with that. Exec sets up the test's tables
 // (the library's own connections are read-only).
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -68,7 +69,10 @@ public:
         if (!Run(pgBin + "initdb", {"-D", DataDir(), "-U", "bxr", "--auth=trust", "-E", "UTF8", "--no-locale"}, out)) {
             return "initdb failed: " + out;
         }
-        const QString options = QString("-p %1 -k %2 -c listen_addresses=127.0.0.1").arg(m_port).arg(m_dir.path());
+        // Every statement goes to the log, so that tests can see what the library sent.
+        const QString options = QString("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c log_statement=all")
+                                    .arg(m_port)
+                                    .arg(m_dir.path());
         if (!Run(pgBin + "pg_ctl",
                  {"-D", DataDir(), "-o", options, "-l", m_dir.filePath("server.log"), "-w", "-t", "60", "start"},
                  out)) {
@@ -88,6 +92,13 @@ public:
     }
 
     int Port() const { return m_port; }
+
+    // The server's log so far.
+    QString Log() const
+    {
+        QFile f(m_dir.filePath("server.log"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
 
     // Runs statements that set up the test's data as the server's superuser, on a connection of
     // its own (the library's connections are read-only); empty, or the first error.

@@ -4,8 +4,10 @@
 #include "platform/data/CsvDataSet.h"
 #include "platform/data/Database.h"
 #include "platform/data/FilePaths.h"
+#include "platform/data/JsonDataSet.h"
 #include "platform/data/Session.h"
 #include "platform/data/SqlDataSet.h"
+#include "platform/data/XmlDataSet.h"
 #include "report/Report.h"
 #include "resources/TextTable.h"
 
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace Bxr {
@@ -49,7 +52,13 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
     rbCsv->setObjectName(QStringLiteral("rbCsv"));
     types->addWidget(rbTable);
     types->addWidget(rbQuery);
+    rbJson = new QRadioButton(rgDataType);
+    rbJson->setObjectName(QStringLiteral("rbJson"));
+    rbXml = new QRadioButton(rgDataType);
+    rbXml->setObjectName(QStringLiteral("rbXml"));
     types->addWidget(rbCsv);
+    types->addWidget(rbJson);
+    types->addWidget(rbXml);
     types->addStretch(1);
     top->addWidget(rgDataType, 1, 0, 1, 3);
     lblDatabaseName = new QLabel(this);
@@ -102,6 +111,16 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
     csv->addWidget(edDelimiter);
     csv->addStretch(1);
     main->addWidget(gbCsv);
+    gbTree = new QGroupBox(this);
+    gbTree->setObjectName(QStringLiteral("gbTree"));
+    auto* tree = new QHBoxLayout(gbTree);
+    lblPath = new QLabel(gbTree);
+    edPath = new QLineEdit(gbTree);
+    edPath->setObjectName(QStringLiteral("edPath"));
+    lblPath->setBuddy(edPath);
+    tree->addWidget(lblPath);
+    tree->addWidget(edPath, 1);
+    main->addWidget(gbTree);
     auto* filter = new QHBoxLayout;
     lblFilter = new QLabel(this);
     edFilter = new QLineEdit(this);
@@ -110,7 +129,16 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
     filter->addWidget(lblFilter);
     filter->addWidget(edFilter, 1);
     main->addLayout(filter);
-    main->addLayout(AddOkCancel(this, m_shift, btnOK, btnCancel));
+    QHBoxLayout* buttons = AddOkCancel(this, m_shift, btnOK, btnCancel);
+    btnCheck = new QPushButton(this);
+    btnCheck->setObjectName(QStringLiteral("btnCheck"));
+    btnRows = new QPushButton(this);
+    btnRows->setObjectName(QStringLiteral("btnRows"));
+    buttons->insertWidget(0, btnRows);
+    buttons->insertWidget(0, btnCheck);
+    connect(btnCheck, &QPushButton::clicked, this, &TfrmEditDS::CheckConnection);
+    connect(btnRows, &QPushButton::clicked, this, &TfrmEditDS::PreviewRows);
+    main->addLayout(buttons);
 
     QStringList names = Session().GetDatabaseNames();
     names.sort();
@@ -138,6 +166,10 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
         rbCsv->setChecked(true);
         cbDatabaseName->setEditText(shown(c, c->FileName()));
         edDelimiter->setText(QString(c->Delimiter()));
+    } else if (auto* d = qobject_cast<TTreeDataSet*>(m_dataSet)) {
+        (qobject_cast<TXmlDataSet*>(d) ? rbXml : rbJson)->setChecked(true);
+        cbDatabaseName->setEditText(shown(d, d->FileName()));
+        edPath->setText(d->Path());
     }
     if (m_dataSet) {
         edName->setText(m_dataSet->Name());
@@ -147,6 +179,9 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
     typeChanged();
     connect(rbTable, &QRadioButton::toggled, this, &TfrmEditDS::typeChanged);
     connect(rbQuery, &QRadioButton::toggled, this, &TfrmEditDS::typeChanged);
+    connect(rbCsv, &QRadioButton::toggled, this, &TfrmEditDS::typeChanged);
+    connect(rbJson, &QRadioButton::toggled, this, &TfrmEditDS::typeChanged);
+    connect(rbXml, &QRadioButton::toggled, this, &TfrmEditDS::typeChanged);
     connect(cbDatabaseName, qOverload<int>(&QComboBox::activated), this, [this] { ListTables(); });
     connect(cbDatabaseName->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (rbTable->isChecked()) ListTables();
@@ -160,6 +195,8 @@ void TfrmEditDS::FillStringsFromRes()
     const int s = m_shift;
     setWindowTitle(GetString(s, 13010) + (m_dataSet ? QLatin1Char(' ') + m_dataSet->Name() : QString()));
     lblName->setText(GetString(s, 13011));
+    btnCheck->setText(GetString(s, 14740));
+    btnRows->setText(GetString(s, 14741));
     rgDataType->setTitle(GetString(s, 13012));
     rbTable->setText(GetString(s, 13013));
     rbQuery->setText(GetString(s, 13014));
@@ -171,6 +208,10 @@ void TfrmEditDS::FillStringsFromRes()
     gbQuery->setTitle(GetString(s, 13020));
     gbCsv->setTitle(GetString(s, 13026));
     lblDelimiter->setText(GetString(s, 13027));
+    rbJson->setText(GetString(s, 16400));
+    rbXml->setText(GetString(s, 16401));
+    gbTree->setTitle(GetString(s, 16402));
+    lblPath->setText(GetString(s, 16403));
     lblFilter->setText(GetString(s, 13021));
 }
 
@@ -179,6 +220,8 @@ void TfrmEditDS::typeChanged()
     gbTable->setVisible(rbTable->isChecked());
     gbQuery->setVisible(rbQuery->isChecked());
     gbCsv->setVisible(rbCsv->isChecked());
+    gbTree->setVisible(rbJson->isChecked() || rbXml->isChecked());
+    edPath->setPlaceholderText(rbXml->isChecked() ? QStringLiteral("/orders/order") : QStringLiteral("$.orders[*]"));
 }
 
 void TfrmEditDS::ListTables()
@@ -219,12 +262,15 @@ void TfrmEditDS::browse()
     const int s = m_shift;
     const QString filter = rbCsv->isChecked()
         ? QStringLiteral("%1 (*.csv *.txt);;%2 (*)").arg(GetString(s, 13025), GetString(s, 11298))
+        : rbJson->isChecked() ? QStringLiteral("%1 (*.json);;%2 (*)").arg(GetString(s, 16404), GetString(s, 11298))
+        : rbXml->isChecked()
+        ? QStringLiteral("%1 (*.xml);;%2 (*)").arg(GetString(s, 16405), GetString(s, 11298))
         : QStringLiteral("%1 (*.db *.sqlite *.sqlite3);;%2 (*)").arg(GetString(s, 13024), GetString(s, 11298));
     const QString chosen =
         QFileDialog::getOpenFileName(this, GetString(s, 13022), cbDatabaseName->currentText(), filter);
     if (chosen.isEmpty()) return;
     cbDatabaseName->setEditText(chosen);
-    if (!rbCsv->isChecked()) TDatabase::AddKnownFile(chosen);
+    if (rbTable->isChecked() || rbQuery->isChecked()) TDatabase::AddKnownFile(chosen);
     ListTables();
 }
 
@@ -244,6 +290,130 @@ QString TfrmEditDS::problem() const
     return QString();
 }
 
+QString TfrmEditDS::chosenFile() const
+{
+    const QString database = cbDatabaseName->currentText().trimmed();
+    // A file name typed relative means the report's folder (the data set's base) where the data
+    // set has one, else the working folder. A data set the report kept relative stays relative
+    // to that folder; others are kept absolute until the report is saved.
+    QString file = database;
+    if (!database.isEmpty() && !TDatabase::IsDefined(database)) {
+        TDataSet* ds = m_dataSet;
+        auto* stored = qobject_cast<TStoredDataSet*>(ds);
+        const QString base = stored ? stored->BaseDirectory() : QString();
+        file = QFileInfo(ResolveFilePath(database, base)).absoluteFilePath();
+        const QString before = qobject_cast<TSqlDataSet*>(ds) ? qobject_cast<TSqlDataSet*>(ds)->DatabaseName()
+            : qobject_cast<TCsvDataSet*>(ds)                  ? qobject_cast<TCsvDataSet*>(ds)->FileName()
+            : qobject_cast<TTreeDataSet*>(ds)                 ? qobject_cast<TTreeDataSet*>(ds)->FileName()
+                                                              : QString();
+        if (!base.isEmpty() && !before.isEmpty() && QFileInfo(before).isRelative())
+            file = QDir(base).relativeFilePath(file);
+    }
+    return file;
+}
+
+TDataSet* TfrmEditDS::configure(TDataSet* ds, TComponent* owner, const QString& file) const
+{
+    if (rbQuery->isChecked()) {
+        auto* q = qobject_cast<TSqlQuery*>(ds);
+        if (!q) ds = q = new TSqlQuery(owner);
+        q->SetDatabaseName(file);
+        q->SetSQL(memoSQL->toPlainText());
+    } else if (rbTable->isChecked()) {
+        auto* t = qobject_cast<TSqlTable*>(ds);
+        if (!t) ds = t = new TSqlTable(owner);
+        t->SetDatabaseName(file);
+        t->SetTableName(cbTableName->currentText());
+        t->SetIndexName(cbIndexName->currentIndex() > 0 ? cbIndexName->currentText() : QString());
+    } else if (rbJson->isChecked() || rbXml->isChecked()) {
+        auto* d = qobject_cast<TTreeDataSet*>(ds);
+        if (!d)
+            ds = d = rbXml->isChecked() ? static_cast<TTreeDataSet*>(new TXmlDataSet(owner)) : new TJsonDataSet(owner);
+        d->SetFileName(file);
+        d->SetPath(edPath->text().trimmed());
+    } else {
+        auto* c = qobject_cast<TCsvDataSet*>(ds);
+        if (!c) ds = c = new TCsvDataSet(owner);
+        c->SetFileName(file);
+        c->SetDelimiter(edDelimiter->text().isEmpty() ? QChar(',') : edDelimiter->text().at(0));
+    }
+    ds->SetFilter(edFilter->text());
+    ds->SetFiltered(!edFilter->text().trimmed().isEmpty());
+    ds->SetStoreActive(false);
+    return ds;
+}
+
+std::unique_ptr<TDataSet> TfrmEditDS::OpenProbe(QString& error) const
+{
+    std::unique_ptr<TDataSet> probe;
+    try {
+        probe.reset(configure(nullptr, nullptr, chosenFile()));
+        // relative to the same folder as the data set itself
+        if (auto* stored = qobject_cast<TStoredDataSet*>(probe.get()))
+            if (auto* own = qobject_cast<TStoredDataSet*>(m_dataSet)) stored->SetBaseDirectory(own->BaseDirectory());
+        probe->Open();
+    } catch (const std::exception& e) {
+        error = GetString(m_shift, 13030).arg(QString::fromStdString(e.what()));
+        probe.reset();
+    }
+    return probe;
+}
+
+void TfrmEditDS::CheckConnection()
+{
+    QString error;
+    std::unique_ptr<TDataSet> probe = OpenProbe(error);
+    if (!probe) {
+        ShowDialogError(this, error);
+        return;
+    }
+    ShowDialogError(this, GetString(m_shift, 14742).arg(probe->FieldCount()).arg(probe->RecordCount()));
+}
+
+void TfrmEditDS::PreviewRows()
+{
+    QString error;
+    std::unique_ptr<TDataSet> probe = OpenProbe(error);
+    if (!probe) {
+        ShowDialogError(this, error);
+        return;
+    }
+    QDialog rows(this);
+    rows.setObjectName(QStringLiteral("frmPreviewRows"));
+    rows.setWindowTitle(GetString(m_shift, 14743).arg(edName->text().trimmed()));
+    auto* layout = new QVBoxLayout(&rows);
+    auto* table = new QTableWidget(&rows);
+    table->setObjectName(QStringLiteral("tbRows"));
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList headers;
+    for (int f = 0; f < probe->FieldCount(); ++f) headers << probe->Fields()[f]->FieldName();
+    table->setColumnCount(int(headers.size()));
+    table->setHorizontalHeaderLabels(headers);
+    constexpr int kRows = 50;   // a look at the data, not the whole of it
+    probe->First();
+    for (int r = 0; r < kRows && !probe->Eof(); ++r, probe->Next()) {
+        table->insertRow(r);
+        for (int f = 0; f < probe->FieldCount(); ++f)
+            table->setItem(r, f, new QTableWidgetItem(probe->Fields()[f]->AsString()));
+    }
+    layout->addWidget(table);
+    auto* close = new QPushButton(GetString(m_shift, 11112).remove(QLatin1Char('&')), &rows);
+    close->setObjectName(QStringLiteral("btnClose"));
+    connect(close, &QPushButton::clicked, &rows, &QDialog::accept);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    rows.resize(720, 420);
+    if (PreviewRowsHook())
+        PreviewRowsHook()(&rows);
+    else
+        rows.exec();
+}
+
+std::function<void(QDialog*)>& TfrmEditDS::PreviewRowsHook()
+{
+    static std::function<void(QDialog*)> hook;
+    return hook;
+}
+
 void TfrmEditDS::accept()
 {
     const QString bad = problem();
@@ -253,47 +423,14 @@ void TfrmEditDS::accept()
     }
     const bool isNew = !m_dataSet;
     TDataSet* ds = m_dataSet;
-    const QString database = cbDatabaseName->currentText().trimmed();
-    // A file name typed relative means the report's folder (the data set's base) where the data
-    // set has one, else the working folder. A data set the report kept relative stays relative
-    // to that folder; others are kept absolute until the report is saved.
-    QString file = database;
-    if (!database.isEmpty() && !TDatabase::IsDefined(database)) {
-        auto* stored = qobject_cast<TStoredDataSet*>(ds);
-        const QString base = stored ? stored->BaseDirectory() : QString();
-        file = QFileInfo(ResolveFilePath(database, base)).absoluteFilePath();
-        const QString before = qobject_cast<TSqlDataSet*>(ds)   ? qobject_cast<TSqlDataSet*>(ds)->DatabaseName()
-                             : qobject_cast<TCsvDataSet*>(ds) ? qobject_cast<TCsvDataSet*>(ds)->FileName()
-                                                              : QString();
-        if (!base.isEmpty() && !before.isEmpty() && QFileInfo(before).isRelative())
-            file = QDir(base).relativeFilePath(file);
-    }
+    const QString file = chosenFile();
     try {
         if (ds) ds->Close();
-        if (rbQuery->isChecked()) {
-            auto* q = qobject_cast<TSqlQuery*>(ds);
-            if (!q) ds = q = new TSqlQuery(m_report);
-            q->SetDatabaseName(file);
-            q->SetSQL(memoSQL->toPlainText());
-        } else if (rbTable->isChecked()) {
-            auto* t = qobject_cast<TSqlTable*>(ds);
-            if (!t) ds = t = new TSqlTable(m_report);
-            t->SetDatabaseName(file);
-            t->SetTableName(cbTableName->currentText());
-            t->SetIndexName(cbIndexName->currentIndex() > 0 ? cbIndexName->currentText() : QString());
-        } else {
-            auto* c = qobject_cast<TCsvDataSet*>(ds);
-            if (!c) ds = c = new TCsvDataSet(m_report);
-            c->SetFileName(file);
-            c->SetDelimiter(edDelimiter->text().isEmpty() ? QChar(',') : edDelimiter->text().at(0));
-        }
+        ds = configure(ds, m_report, file);
         ds->SetName(edName->text().trimmed());
-        ds->SetFilter(edFilter->text());
-        ds->SetFiltered(!edFilter->text().trimmed().isEmpty());
-        ds->SetStoreActive(false);
         ds->Open();
     } catch (const std::exception& e) {
-        if (isNew) delete ds;
+        if (isNew && ds != m_dataSet) delete ds;
         ShowDialogError(this, GetString(m_shift, 13030).arg(QString::fromStdString(e.what())));
         return;
     }

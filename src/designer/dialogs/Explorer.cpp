@@ -6,6 +6,7 @@
 #include "designer/dialogs/DialogKit.h"
 #include "platform/data/CsvDataSet.h"
 #include "platform/data/SqlDataSet.h"
+#include "platform/data/TreeDataSet.h"
 #include "report/Report.h"
 #include "resources/TextTable.h"
 
@@ -56,7 +57,8 @@ QString ExplorerGlyphName(TBandType type)
 QString ExplorerGlyphName(const TDataSet* dataSet)
 {
     if (qobject_cast<const TSqlQuery*>(dataSet)) return QStringLiteral("query");
-    if (qobject_cast<const TSqlTable*>(dataSet) || qobject_cast<const TCsvDataSet*>(dataSet))
+    if (qobject_cast<const TSqlTable*>(dataSet) || qobject_cast<const TCsvDataSet*>(dataSet) ||
+        qobject_cast<const TTreeDataSet*>(dataSet))
         return QStringLiteral("table");
     return QStringLiteral("dataSet");
 }
@@ -351,7 +353,8 @@ void TfrmBxrExplorer::updateButtons()
         const int d = item->data(0, CodeRole).toInt();
         const TDataSetList& list = m_report->DataSources();
         if (d >= 0 && d < list.size())
-            editable = qobject_cast<TSqlDataSet*>(list[d]) || qobject_cast<TCsvDataSet*>(list[d]);
+            editable = qobject_cast<TSqlDataSet*>(list[d]) || qobject_cast<TCsvDataSet*>(list[d]) ||
+                qobject_cast<TTreeDataSet*>(list[d]);
         editable = editable && list[d]->Owner() == m_report;
     }
     btnEdit->setEnabled(editable);

@@ -2,8 +2,10 @@
 
 #include "platform/data/CsvDataSet.h"
 #include "platform/data/Database.h"
+#include "platform/data/JsonDataSet.h"
 #include "platform/data/Session.h"
 #include "platform/data/SqlDataSet.h"
+#include "platform/data/XmlDataSet.h"
 
 #include <memory>
 
@@ -56,6 +58,26 @@ std::unique_ptr<TDataSet> makeCsv(const QString& source, const QString& rest, TC
     return csv;
 }
 
+// json:FILE[?path=PATH], xml:FILE[?path=PATH]; the path runs to the end as it stands.
+std::unique_ptr<TDataSet> makeTree(const QString& source, const QString& rest, std::unique_ptr<TTreeDataSet> ds)
+{
+    const int q = int(rest.indexOf(QLatin1Char('?')));
+    const QString file = q < 0 ? rest : rest.left(q);
+    if (file.isEmpty()) {
+        badSource(source, QStringLiteral("no file given"));
+    }
+    ds->SetFileName(file);
+    if (q >= 0) {
+        const QString option = rest.mid(q + 1);
+        if (!option.startsWith(QLatin1String("path="))) {
+            badSource(source,
+                      QStringLiteral("unknown option '%1' (path is known)").arg(option.left(option.indexOf(u'='))));
+        }
+        ds->SetPath(option.mid(5));
+    }
+    return ds;
+}
+
 std::unique_ptr<TDataSet> makeSqlite(const QString& source, const QString& rest, TComponent* owner)
 {
     const int sqlAt = rest.indexOf(QLatin1String("?sql="));
@@ -96,6 +118,10 @@ TDataSet* CreateDataSource(const QString& source, const QString& componentName, 
         ds = makeSqlite(source, source.mid(7), owner);
     } else if (source.startsWith(QLatin1String("csv:"))) {
         ds = makeCsv(source, source.mid(4), owner);
+    } else if (source.startsWith(QLatin1String("json:"))) {
+        ds = makeTree(source, source.mid(5), std::make_unique<TJsonDataSet>(owner));
+    } else if (source.startsWith(QLatin1String("xml:"))) {
+        ds = makeTree(source, source.mid(4), std::make_unique<TXmlDataSet>(owner));
     } else if (source.startsWith(QLatin1String("db:"))) {
         // A connection defined in the settings (PostgreSQL, MySQL, ODBC, or a named SQLite file).
         Session();
@@ -107,9 +133,9 @@ TDataSet* CreateDataSource(const QString& source, const QString& componentName, 
         }
         ds = makeSqlite(source, rest, owner);
     } else {
-        badSource(
-            source,
-            QStringLiteral("expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE or db:CONNECTION?sql=..."));
+        badSource(source,
+                  QStringLiteral("expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE, json:FILE?path=..., "
+                                 "xml:FILE?path=... or db:CONNECTION?sql=..."));
     }
     try {
         ds->SetName(componentName);

@@ -124,6 +124,9 @@ void TSqlDataSet::LoadStore(TRowStore& store)
         throw EDatabaseError(QStringLiteral("%1: %2").arg(source, why));
     }
     TReadOnlyTransaction readOnly(db);
+    if (readOnly.m_open && db.driverName() == QLatin1String("QPSQL") && ReadThroughCursor(db, sql, store, source)) {
+        return;
+    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(sql)) {
@@ -133,6 +136,36 @@ void TSqlDataSet::LoadStore(TRowStore& store)
         throw EDatabaseError(QStringLiteral("%1: the statement returns no rows").arg(source));
     }
     ReadQueryIntoStore(q, store, source);
+}
+
+// A PostgreSQL query as a cursor inside the read-only transaction, fetched FetchRows at a time.
+// False, with the transaction as it was, for a statement that a cursor cannot run (SHOW,
+// EXPLAIN): it then runs plainly.
+bool TSqlDataSet::ReadThroughCursor(QSqlDatabase& db, const QString& sql, TRowStore& store, const QString& source)
+{
+    QSqlQuery cursor(db);
+    if (!cursor.exec(QStringLiteral("SAVEPOINT bxr_cursor"))) {
+        return false;
+    }
+    QString statement = sql.trimmed();
+    while (statement.endsWith(QLatin1Char(';'))) {
+        statement.chop(1);
+    }
+    if (!cursor.exec(QStringLiteral("DECLARE bxr_rows NO SCROLL CURSOR FOR ") + statement)) {
+        cursor.exec(QStringLiteral("ROLLBACK TO SAVEPOINT bxr_cursor"));
+        return false;
+    }
+    const QString fetch = QStringLiteral("FETCH FORWARD %1 FROM bxr_rows").arg(m_fetchRows);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    auto run = [&](QSqlQuery& query) {
+        if (!query.exec(fetch)) {
+            throw EDatabaseError(QStringLiteral("%1: %2").arg(source, query.lastError().text()));
+        }
+    };
+    run(q);
+    ReadQueryIntoStore(q, store, source, run);
+    return true;
 }
 
 // ---- TSqlQuery ------------------------------------------------------------------------------

@@ -25,6 +25,11 @@ public:
     // An SQLite file's name is kept relative to the base directory; connection names stay.
     void RebaseFiles(const QString& dir) override;
     QStringList NamedFiles() const override;
+    // Rows a PostgreSQL server sends at a time: the query runs as a server-side cursor, so that
+    // a result of millions of rows never sits whole in the client (the rows spill to a file
+    // beyond what memory keeps).
+    int FetchRows() const { return m_fetchRows; }
+    void SetFetchRows(int rows) { m_fetchRows = qMax(1, rows); }
 
 protected:
     // The statement to run, with every user-given name already quoted.
@@ -32,9 +37,11 @@ protected:
     void LoadStore(TRowStore& store) override;
     QSqlDatabase Connection() const;
     void CheckInactive() const;
+    bool ReadThroughCursor(QSqlDatabase& db, const QString& sql, TRowStore& store, const QString& source);
 
 private:
     QString m_databaseName;
+    int m_fetchRows = 10000;
 };
 
 class BXR_EXPORT TSqlQuery : public TSqlDataSet {

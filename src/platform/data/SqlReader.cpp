@@ -258,7 +258,8 @@ void appendVariant(RowReader& r, int c, const QVariant& v)
 
 }   // namespace
 
-void ReadQueryIntoStore(QSqlQuery& query, TRowStore& store, const QString& source)
+void ReadQueryIntoStore(QSqlQuery& query, TRowStore& store, const QString& source,
+                        const std::function<void(QSqlQuery&)>& FetchMore)
 {
     RowReader reader(store, source);
     const QSqlRecord rec = query.record();
@@ -274,15 +275,23 @@ void ReadQueryIntoStore(QSqlQuery& query, TRowStore& store, const QString& sourc
         const char* declared = sqlite ? sqlite3_column_decltype(sqlite, c) : nullptr;
         reader.AddColumn(rec.fieldName(c), declared ? QString::fromUtf8(declared) : DeclaredTypeOf(driver, rec.field(c)));
     }
-    while (query.next()) {
-        reader.StartRow();
-        for (int c = 0; c < reader.ColumnCount(); ++c) {
-            appendVariant(reader, c, query.value(c));
+    for (;;) {
+        int rows = 0;
+        while (query.next()) {
+            reader.StartRow();
+            for (int c = 0; c < reader.ColumnCount(); ++c) {
+                appendVariant(reader, c, query.value(c));
+            }
+            reader.EndRow();
+            ++rows;
         }
-        reader.EndRow();
-    }
-    if (query.lastError().isValid()) {
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(source, query.lastError().text()));
+        if (query.lastError().isValid()) {
+            throw EDatabaseError(QStringLiteral("%1: %2").arg(source, query.lastError().text()));
+        }
+        if (!FetchMore || rows == 0) {
+            break;
+        }
+        FetchMore(query);
     }
     reader.Finish();
 }

@@ -189,6 +189,12 @@ int main(int argc, char** argv)
                                           : QString());
         t.ListTables();
         shoot(&t, QStringLiteral("datasource-table"));
+        TfrmEditDS j(report, nullptr);
+        j.edName->setText(QStringLiteral("Orders"));
+        j.rbJson->setChecked(true);
+        j.cbDatabaseName->setEditText(QStringLiteral("web-orders.json"));
+        j.edPath->setText(QStringLiteral("$.orders[*]"));
+        shoot(&j, QStringLiteral("datasource-json"));
     }
     {
         TfrmBxrWizard w(report);

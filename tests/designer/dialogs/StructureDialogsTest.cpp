@@ -9,7 +9,9 @@
 #include "designer/dialogs/GroupsDialog.h"
 #include "designer/dialogs/Wizard.h"
 #include "platform/data/Database.h"
+#include "platform/data/JsonDataSet.h"
 #include "platform/data/SqlDataSet.h"
+#include "platform/data/XmlDataSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -363,6 +366,56 @@ TEST_F(Structure, DataSourceEditorAddsTablesAndQueriesOverSqlite)
     dup.edName->setText(QStringLiteral("two words"));
     dup.accept();
     EXPECT_NE(dup.result(), QDialog::Accepted);
+}
+
+TEST_F(Structure, DataSourceEditorReadsJsonAndXmlByAPath)
+{
+    QTemporaryDir tmp;
+    QFile json(tmp.filePath(QStringLiteral("orders.json")));
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(R"({"orders": [{"id": 7, "lines": [{"sku": "A"}, {"sku": "B"}]}]})");
+    json.close();
+    TfrmEditDS dlg(report, nullptr);
+    dlg.edName->setText(QStringLiteral("Lines"));
+    dlg.rbJson->setChecked(true);
+    EXPECT_FALSE(dlg.gbTree->isHidden());
+    EXPECT_TRUE(dlg.gbQuery->isHidden());
+    dlg.cbDatabaseName->setEditText(json.fileName());
+    dlg.edPath->setText(QStringLiteral("$.orders[*].lnes[*]"));
+    dlg.accept();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("'lnes'"))) << messages.last().toStdString();
+    dlg.edPath->setText(QStringLiteral("$.orders[*].lines[*]"));
+    dlg.accept();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    auto* lines = qobject_cast<TJsonDataSet*>(dlg.DataSet());
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->RecordCount(), 2);
+    EXPECT_EQ(lines->Owner(), report);
+
+    // Reopened: JSON, its path shown; changed to another path.
+    TfrmEditDS again(report, lines);
+    EXPECT_TRUE(again.rbJson->isChecked());
+    EXPECT_EQ(again.edPath->text(), QStringLiteral("$.orders[*].lines[*]"));
+    again.edPath->setText(QStringLiteral("$.orders[*]"));
+    again.accept();
+    EXPECT_EQ(lines->Path(), QStringLiteral("$.orders[*]"));
+    EXPECT_EQ(lines->RecordCount(), 1);
+
+    QFile xml(tmp.filePath(QStringLiteral("orders.xml")));
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    xml.write("<orders><order id='1'/><order id='2'/></orders>");
+    xml.close();
+    TfrmEditDS x(report, nullptr);
+    x.edName->setText(QStringLiteral("XmlOrders"));
+    x.rbXml->setChecked(true);
+    x.cbDatabaseName->setEditText(xml.fileName());
+    x.edPath->setText(QStringLiteral("//order"));
+    x.accept();
+    ASSERT_EQ(x.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    EXPECT_TRUE(qobject_cast<TXmlDataSet*>(x.DataSet()));
+    EXPECT_EQ(x.DataSet()->RecordCount(), 2);
 }
 
 class PostgresEditor : public Structure {

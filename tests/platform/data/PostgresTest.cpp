@@ -113,6 +113,36 @@ TEST_F(Postgres, QueryMapsColumnTypesAndValues)
     EXPECT_FALSE(q.FieldByName("data")->IsNull());
 }
 
+// A query streams from a server-side cursor in batches of FetchRows, every row once and in order
+// across the batches; a statement no cursor can run (SHOW) still runs, plainly.
+TEST_F(Postgres, RowsComeFromAServerCursorInBatches)
+{
+    TSqlQuery q;
+    q.SetDatabaseName("pgtest");
+    q.SetFetchRows(4);
+    q.SetSQL("SELECT n, 'row ' || n AS label FROM generate_series(1, 10) AS n ORDER BY n;");
+    q.Open();
+    QStringList labels;
+    for (q.First(); !q.Eof(); q.Next()) {
+        labels << q.FieldByName("label")->AsString();
+    }
+    QStringList expected;
+    for (int n = 1; n <= 10; ++n) {
+        expected << QStringLiteral("row %1").arg(n);
+    }
+    EXPECT_EQ(labels, expected);
+    const QString log = server->Log();
+    EXPECT_TRUE(log.contains("DECLARE bxr_rows NO SCROLL CURSOR FOR SELECT n,")) << log.right(2000).toStdString();
+    EXPECT_GE(log.count("FETCH FORWARD 4 FROM bxr_rows"), 3) << log.right(2000).toStdString();
+    q.Close();
+
+    TSqlQuery show;
+    show.SetDatabaseName("pgtest");
+    show.SetSQL("SHOW server_encoding");
+    show.Open();
+    EXPECT_EQ(show.Fields().value(0)->AsString(), "UTF8");
+}
+
 TEST_F(Postgres, MovesBackAndKeepsBookmarksOnAForwardOnlyCursor)
 {
     TSqlQuery q;

@@ -474,8 +474,8 @@ TEST_F(SqliteData, CommandLineSources)
         QString message;
     } bad[] = {
         {"mysql:x",
-         "Bad data source 'mysql:x': expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE or "
-         "db:CONNECTION?sql=..."},
+         "Bad data source 'mysql:x': expected sqlite:FILE?sql=..., sqlite:FILE?table=NAME, csv:FILE, "
+         "json:FILE?path=..., xml:FILE?path=... or db:CONNECTION?sql=..."},
         {"sqlite:" + file,
          "Bad data source 'sqlite:" + file + "': expected sqlite:FILE?sql=SELECT ... or sqlite:FILE?table=NAME"},
         {"sqlite:?table=items", "Bad data source 'sqlite:?table=items': no database file given"},

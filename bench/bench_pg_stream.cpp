@@ -1,0 +1,74 @@
+// Streaming from PostgreSQL: ROWS rows of a private server's table rendered one pass, as a plain
+// detail report, to text; time and peak memory of `bxr render` (the query comes through a
+// server-side cursor in batches; the rows spill to a file beyond what memory keeps).
+//
+//     bench_pg_stream [ROWS]     (default 1000000; the figure in the notes used 10000000)
+#include "BenchRun.h"
+#include "PostgresServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
+    bxr_test::PostgresServer server;
+    const QString whyNot = server.Start();
+    if (!whyNot.isEmpty()) {
+        std::fprintf(stderr, "no PostgreSQL server: %s\n", qPrintable(whyNot));
+        return 1;
+    }
+    const QString made = server.Exec({QStringLiteral("CREATE TABLE rows AS SELECT n AS id, 'Customer ' || (n % 9973) AS "
+                                                     "name, (n * 37 % 500) + 1 AS quantity, (n * 7307 % 1000000) / "
+                                                     "100.0 AS amount FROM generate_series(1::bigint, %1) AS n")
+                                          .arg(rows)});
+    if (!made.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(made));
+        return 1;
+    }
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("config/BxSoft")));
+    QFile conf(dir.filePath(QStringLiteral("config/BxSoft/BxReport.conf")));
+    conf.open(QIODevice::WriteOnly);
+    conf.write(QStringLiteral("[Databases]\nbench\\Driver=QPSQL\nbench\\Host=127.0.0.1\nbench\\Port=%1\n"
+                              "bench\\Database=postgres\nbench\\User=bxr\n")
+                   .arg(server.Port())
+                   .toUtf8());
+    conf.close();
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    QFile report(dir.filePath(QStringLiteral("rows.txt")));
+    report.open(QIODevice::WriteOnly);
+    QByteArray text = "object Rows: TBxReport\n  DataSet = R\n  TwoPass = False\n  object TBxrBand\n    Height = 18\n"
+                      "    BandType = btDetail\n";
+    int left = 0;
+    for (const char* f : {"id", "name", "quantity", "amount"}) {
+        text += QStringLiteral("    object TBxrExpression\n      Left = %1\n      Top = 0\n      Width = 150\n      Height = "
+                               "16\n      DisplayName = 'R.%2'\n    end\n")
+                    .arg(left)
+                    .arg(QLatin1String(f))
+                    .toUtf8();
+        left += 160;
+    }
+    text += "  end\nend\n";
+    report.write(text);
+    report.close();
+    const QString source = QStringLiteral("R=db:bench?sql=SELECT * FROM rows ORDER BY id");
+    std::printf("%lld rows from PostgreSQL (server-side cursor), one pass, to text and to PDF\n\n", rows);
+    std::printf("| format | seconds | rows/s | peak MB |\n|---|---|---|---|\n");
+    for (const char* format : {"txt", "pdf"}) {
+        const RunResult r = Run({QStringLiteral(BXR_TOOL), QStringLiteral("render"), report.fileName(),
+                                 QStringLiteral("--data"), source, QStringLiteral("-o"),
+                                 dir.filePath(QStringLiteral("out.") + QLatin1String(format))});
+        if (r.status != 0) {
+            std::fprintf(stderr, "bxr render failed (%d)\n", r.status);
+            return 1;
+        }
+        std::printf("| %s | %.1f | %.0f | %.0f |\n", format, r.seconds, rows / r.seconds, r.peakKb / 1024.0);
+        std::fflush(stdout);
+    }
+    return 0;
+}
