@@ -39,6 +39,8 @@ PACKAGES=(
   python3-reportlab
   # GUI tests
   xvfb xauth
+  # Qt Designer driven for its screenshots (scripts/screenshots.d/sdk.sh)
+  xdotool
 )
 
 SUDO=""

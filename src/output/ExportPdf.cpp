@@ -4,9 +4,10 @@
 #include "output/OutputFile.h"
 #include "output/PdfFinish.h"
 #include "output/PdfJoin.h"
+#include "platform/core/PendingFiles.h"
 #include "platform/graphics/Metafile.h"
-#include "print/PrinterSettings.h"
 #include "print/PrintComponent.h"
+#include "print/PrinterSettings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -166,8 +167,8 @@ constexpr int kMaxParts = 8;
 namespace {
 // The pages as one PDF in File (committed by the caller): painted on one thread, or in
 // contiguous runs of pages painted side by side and joined in order.
-void WriteDocument(TOutputFile& File, const QList<TBxrExportPages::TCollectedPage*>& Pages,
-                   const TBxProperty* Props, int Jobs, const QString& FileName)
+void WriteDocument(TOutputFile& File, const QList<TBxrExportPages::TCollectedPage*>& Pages, const TBxProperty* Props,
+                   int Jobs, const QString& FileName)
 {
     const int count = int(Pages.size());
     const int parts =
@@ -182,13 +183,25 @@ void WriteDocument(TOutputFile& File, const QList<TBxrExportPages::TCollectedPag
         return;
     }
     std::vector<std::unique_ptr<QTemporaryFile>> partFiles(parts);
+    // The parts are removed by a signal too; their slots are given up before the files go.
+    struct PendingParts {
+        std::vector<int> Slots;
+        ~PendingParts()
+        {
+            for (int slot : Slots) UnregisterPendingFile(slot);
+        }
+    } pending{std::vector<int>(size_t(parts), -1)};
     RunParallel(parts, parts, [&](int k) {
         const int first = int(qint64(count) * k / parts);
         const int last = int(qint64(count) * (k + 1) / parts);
         auto part =
             std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("bxr-part.XXXXXX.pdf")));
-        if (!part->open()) {
-            throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, part->errorString()));
+        {
+            const TMakingPendingFile making;
+            if (!part->open()) {
+                throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, part->errorString()));
+            }
+            pending.Slots[size_t(k)] = RegisterPendingFile(part->fileName());
         }
         PaintPdf(part.get(), Pages, first, last - first, Props, FileName);
         if (!part->flush()) {

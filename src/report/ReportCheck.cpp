@@ -2,7 +2,9 @@
 
 #include "barcode/BarCodeProblems.h"
 #include "expr/ExprParser.h"
+#include "platform/data/CsvDataSet.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/SqlDataSet.h"
 #include "platform/graphics/Graphics.h"
 #include "print/Frame.h"
 #include "report/Band.h"
@@ -77,6 +79,7 @@ public:
         }
         CheckClampedValues();
         CheckParameters();
+        CheckDataFiles();
         CheckOverlaps(bands);
         CheckDataSetsUsed();
         return m_problems;
@@ -209,6 +212,23 @@ private:
         else if (QDir::fromNativeSeparators(file).split(QLatin1Char('/')).contains(QStringLiteral("..")))
             Add(false, band, element,
                 QStringLiteral("the %1 '%2' reaches outside the report's folder").arg(what, file));
+    }
+
+    // A data file named by an absolute path is read wherever the report goes ("../" is how a
+    // report reaches the data folder beside its own, as the samples do, and is not warned of).
+    void CheckDataFiles()
+    {
+        for (TDataSet* ds : m_report->StoredDataSets()) {
+            QString file;
+            if (const auto* csv = qobject_cast<const TCsvDataSet*>(ds)) {
+                file = csv->FileName();
+            } else if (const auto* sql = qobject_cast<const TSqlDataSet*>(ds)) {
+                file = sql->NamedFiles().isEmpty() ? QString() : sql->DatabaseName();
+            }
+            if (!file.isEmpty() && QDir::isAbsolutePath(file))
+                Add(false, nullptr, nullptr,
+                    QStringLiteral("data set '%1' reads the file '%2', an absolute path").arg(ds->Name(), file));
+        }
     }
 
     // Values the file held that cannot be drawn, kept at the nearest that can (when it was read).

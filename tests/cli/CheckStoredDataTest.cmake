@@ -82,3 +82,4 @@ end
 run(1 check ${work}/sql.txt)
 expect("${out}" "error: data set 'Q' cannot be opened:")
 expect("${out}" "nosuch")
+expect("${out}" "warning: data set 'Q' reads the file '${db}', an absolute path")

@@ -127,6 +127,48 @@ TEST(CellComments, RoundTripAndOtherReadersPassOverThem)
     EXPECT_EQ(Played(with), Played(without));
 }
 
+// The notes of a table printout's cells carry their part, table, column and row, a picture and
+// the whole text; a count that runs past the note is refused; report elements keep version 1.
+TEST(CellComments, TableCellsRoundTripAndLyingCountsAreRefused)
+{
+    TCellComment c;
+    c.Kind = TCellComment::ckNumber;
+    c.Raw = 10000;
+    c.Part = TCellComment::cpTotal;
+    c.Table = 7;
+    c.Column = 3;
+    c.Row = 41;
+    c.Picture = QStringLiteral("\"$\"#,##0.00");
+    c.Text = QStringLiteral("Key account.\nQuarterly review");
+    QByteArray lying = c.Encode();
+    lying.replace(lying.size() - 4 - 2 * c.Text.size(), 4, QByteArray("\xff\xff\xff\x7f", 4));
+    TCellComment element;
+    EXPECT_EQ(element.Encode().mid(4, 2), QByteArray("\x01\x00", 2)) << "report elements write version 1";
+    TMetafile m;
+    {
+        TMetafileCanvas canvas(&m);
+        canvas.Comment(c.Encode());
+        canvas.Comment(lying);
+    }
+    QList<TCellComment> read;
+    int comments = 0;
+    m.EnumerateRecords([&](const TMetafileRecord& r, const TMetafileHandleTable&) {
+        TCellComment one;
+        comments += r.Type() == EMR_GDICOMMENT;
+        if (TCellComment::Decode(r, one)) read.append(one);
+        return true;
+    });
+    EXPECT_EQ(comments, 2);
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read[0].Part, c.Part);
+    EXPECT_EQ(read[0].Table, c.Table);
+    EXPECT_EQ(read[0].Column, c.Column);
+    EXPECT_EQ(read[0].Row, c.Row);
+    EXPECT_EQ(read[0].Picture, c.Picture);
+    EXPECT_EQ(read[0].Text, c.Text);
+    EXPECT_EQ(read[0].Raw, c.Raw);
+}
+
 TEST(TableExports, ReportValuesKeepTheirKindsAndColumnsHoldAcrossPages)
 {
     SetDefaultFormatSettings(TFormatSettings::fromName("en_US"));

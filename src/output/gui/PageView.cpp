@@ -261,6 +261,8 @@ int TBxrPreview::GetZoomFitToPage() const
 void TBxrPreview::PreviewResize()
 {
     const TPageInfo* page = ShownPage();
+    // No sheet before the first page is made.
+    m_pagePanel->setVisible(page != nullptr);
     if (!page) {
         m_client->resize(viewport()->size());
         return;

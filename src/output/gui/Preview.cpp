@@ -619,6 +619,10 @@ void TfrmBxPreview::PagesArrived(const QString& Progress)
     const QString title =
         Progress.isEmpty() ? m_title : m_title + QStringLiteral(" \u2014 ") + Progress;
     const int n = BxrPreview->AvailablePages();
+    if (n == 0 && !Progress.isEmpty()) {
+        // Nothing to show yet (a first pass of two): where the page count goes, what the layout does.
+        lblNumPages->setText(Progress);
+    }
     if (n != m_shownPages) {
         if (m_shownPages == 0 && !m_resetOnActivation) {
             // The first page has come: the view starts as it does on opening.
@@ -687,6 +691,8 @@ TBxOutputResult TfrmBxPreview::PrepareAndExecute(TBxPrintBaseComponent* Componen
     form.setModal(true);
     form.FillStringsFromRes();
     form.m_title = form.windowTitle();
+    form.ShowBars();   // none until the pages come
+    form.BxrPreview->PreviewResize();
     form.m_preparing.start();
     {
         // The layout reports to the window, also when the component shows no progress dialog.
