@@ -90,6 +90,8 @@ public:
 
     // ---- files; each asks first when unsaved edits would be lost
     bool NewReport();
+    // What a report made from scratch starts with: 10 mm margins.
+    static void SetNewReportDefaults(TBxReport* report);
     bool OpenReport();
     bool OpenReportFile(const QString& fileName);
     bool SaveReport();   // to the chosen file, asking for one the first time

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -398,7 +399,24 @@ void TfrmReportSet::Build()
     other->addWidget(gbBars, 1, 0);
     cbTwoPass = check(14488, "cbTwoPass", tsOther);
     other->addWidget(cbTwoPass, 1, 1, Qt::AlignTop);
-    other->setRowStretch(2, 1);
+    auto* gbWatermark = group(16500, "gbWatermark", tsOther);
+    auto* watermark = new QGridLayout(gbWatermark);
+    edWatermarkText = named(new QLineEdit(gbWatermark), "edWatermarkText");
+    edWatermarkAngle = intEdit("edWatermarkAngle", -360, 360, gbWatermark);
+    edWatermarkOpacity = intEdit("edWatermarkOpacity", 0, 100, gbWatermark);
+    edWatermarkPages = named(new QLineEdit(gbWatermark), "edWatermarkPages");
+    cbWatermarkOver = check(16505, "cbWatermarkOver", gbWatermark);
+    watermark->addWidget(label(16501, gbWatermark), 0, 0);
+    watermark->addWidget(edWatermarkText, 0, 1, 1, 3);
+    watermark->addWidget(label(16502, gbWatermark), 1, 0);
+    watermark->addWidget(edWatermarkAngle, 1, 1);
+    watermark->addWidget(label(16503, gbWatermark), 1, 2);
+    watermark->addWidget(edWatermarkOpacity, 1, 3);
+    watermark->addWidget(label(16504, gbWatermark), 2, 0);
+    watermark->addWidget(edWatermarkPages, 2, 1);
+    watermark->addWidget(cbWatermarkOver, 2, 2, 1, 2);
+    other->addWidget(gbWatermark, 2, 0, 1, 2);
+    other->setRowStretch(3, 1);
     pcReportSet->addTab(tsOther, QString());
 
     top->addLayout(AddOkCancelRow(this, btnOK, btnCancel));
@@ -452,6 +470,7 @@ void TfrmReportSet::FillStringsFromRes()
     btnItalic->setToolTip(GetString(s, T::Italic));
     btnUnderline->setToolTip(GetString(s, T::Underline));
     btnFontColor->setToolTip(GetString(s, T::FontColor));
+    edWatermarkPages->setPlaceholderText(GetString(s, 16506));
     SetOkCancelTexts(s, btnOK, btnCancel);
     lbBins->clear();
     for (int i = 0; i <= TBxrPrinter::sbLast; ++i) {
@@ -548,6 +567,12 @@ void TfrmReportSet::Fill()
     edColumnNumber->SetValue(r->ColumnNumber());
     edColumnSpace->SetValue(r->ColumnSpace());
     cbTwoPass->setChecked(r->TwoPass());
+    const TBxrWatermark* wm = r->Watermark();
+    edWatermarkText->setText(wm->Text());
+    edWatermarkAngle->SetValue(wm->Angle());
+    edWatermarkOpacity->SetValue(wm->Opacity());
+    edWatermarkPages->setText(wm->Pages());
+    cbWatermarkOver->setChecked(wm->Position() == wpOver);
 
     auto band = [r](TBandType t) { return r->GetBand(r->GetIndexBand(t)); };
     const QList<std::tuple<TBandType, QCheckBox*, QCheckBox*>> switches = {
@@ -583,6 +608,19 @@ void TfrmReportSet::PaperSizeTyped()
     lbPaperSize->setCurrentItem(lbPaperSize->topLevelItem(CustomSizeIndex()));
     lbPaperSize->blockSignals(false);
     pbPreview->update();
+}
+
+void TfrmReportSet::accept()
+{
+    try {
+        TBxrWatermark::ParsePages(edWatermarkPages->text());
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+        pcReportSet->setCurrentIndex(pcReportSet->count() - 1);
+        edWatermarkPages->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 bool TfrmReportSet::Apply()
@@ -659,6 +697,12 @@ bool TfrmReportSet::Apply()
     r->SetColumnSpace(qBound(0, edColumnSpace->GetIntValue(), 1000000));
     r->SetColumnNumber(qBound(1, edColumnNumber->GetIntValue(), 255));
     r->SetTwoPass(cbTwoPass->isChecked());
+    TBxrWatermark* wm = r->Watermark();
+    wm->SetText(edWatermarkText->text().trimmed());
+    wm->SetAngle(qBound(-360, edWatermarkAngle->GetIntValue(), 360));
+    wm->SetOpacity(qBound(0, edWatermarkOpacity->GetIntValue(), 100));
+    wm->SetPosition(cbWatermarkOver->isChecked() ? wpOver : wpBehind);
+    wm->SetPages(edWatermarkPages->text().trimmed());
     for (TBandType t : {btColumnHeader, btColumnFooter}) {
         const int i = r->GetIndexBand(t);
         if (r->ColumnNumber() > 1 && i < 0) {

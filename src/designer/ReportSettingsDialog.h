@@ -57,6 +57,8 @@ public:
     // of bars changed (the surface needs rebuilding). Raises when the background image fails
     // to load, after the settings before it are written.
     bool Apply();
+    // Stays open on a watermark page list that does not read, saying why.
+    void accept() override;
     TBxReport* Report() const { return m_report; }
 
     QTabWidget* pcReportSet;
@@ -121,6 +123,12 @@ public:
     TBxNumberEdit* edColumnNumber;
     TBxNumberEdit* edColumnSpace;
     QCheckBox* cbTwoPass;
+    // the watermark: its text expression, angle, opacity, pages and place
+    QLineEdit* edWatermarkText;
+    TBxNumberEdit* edWatermarkAngle;
+    TBxNumberEdit* edWatermarkOpacity;
+    QLineEdit* edWatermarkPages;
+    QCheckBox* cbWatermarkOver;
     QPushButton* btnOK;
     QPushButton* btnCancel;
 

@@ -1,6 +1,7 @@
 #include "output/ExportTables.h"
 
 #include "platform/graphics/CellComment.h"
+#include "platform/graphics/DecorationComment.h"
 #include "platform/graphics/Metafile.h"
 
 #include <cmath>
@@ -11,6 +12,7 @@ struct TGridCollector::State {
     int Page = 0;
     int Bar = 0;
     bool HaveComment = false;
+    bool Decoration = false;   // inside a watermark: no cells
     TCellComment Comment;
     int CommentText = -1;   // the text made for the comment, once its first line came
     quint32 TextColor = 0;   // RGB
@@ -81,6 +83,9 @@ void TGridCollector::Record(const TMetafileRecord& Record, const TMetafileHandle
     switch (Record.Type()) {
     case EMR_SETTEXTCOLOR: s.TextColor = RgbOfColorRef(Record.U32(8)); return;
     case EMR_GDICOMMENT:
+        if (DecodeDecorationComment(Record, s.Decoration)) {
+            return;
+        }
         if (TCellComment::Decode(Record, s.Comment)) {
             s.HaveComment = true;
             s.CommentText = -1;
@@ -89,6 +94,9 @@ void TGridCollector::Record(const TMetafileRecord& Record, const TMetafileHandle
     case EMR_EXTTEXTOUTW:
     case EMR_EXTTEXTOUTA: break;
     default: return;
+    }
+    if (s.Decoration) {
+        return;
     }
     TMetafileText text;
     try {

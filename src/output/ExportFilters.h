@@ -119,6 +119,8 @@ private:
     // of its lines came.
     std::unique_ptr<TCellComment> m_cell;
     int m_cellLines = 0;
+    // Inside a page decoration (the watermark), whose texts are not the page's.
+    bool m_decoration = false;
     // The first line free for the rows of a table printout, on the current page and bar.
     int m_pageFloor = 0;
     QHash<int, int> m_barFloors;

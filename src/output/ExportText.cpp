@@ -4,6 +4,7 @@
 #include "platform/core/SpillFile.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CellComment.h"
+#include "platform/graphics/DecorationComment.h"
 #include "platform/graphics/Metafile.h"
 
 #include <QDir>
@@ -75,6 +76,7 @@ void TBxrExportToText::NewPage(int Page, int Bar)
 {
     FlushPage();
     m_cell.reset();
+    m_decoration = false;
     m_bar = Bar;
     if (!Lines || Page == 0 || Bar != 0) {
         return;
@@ -125,6 +127,9 @@ void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMet
         return;
     }
     if (Record.Type() == EMR_GDICOMMENT) {
+        if (DecodeDecorationComment(Record, m_decoration)) {
+            return;
+        }
         TCellComment note;
         if (TCellComment::Decode(Record, note)) {
             m_cell = note.InTable() ? std::make_unique<TCellComment>(std::move(note)) : nullptr;
@@ -132,7 +137,7 @@ void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMet
         }
         return;
     }
-    if (!Record.IsText()) {
+    if (!Record.IsText() || m_decoration) {
         return;
     }
     TMetafileText text;

@@ -70,6 +70,8 @@ void TBxReport::PrepareReport()
     m_wholePage = false;
     m_cutAt = INT_MAX;
     m_columnFooterPlace = {};
+    m_watermarkPending = false;
+    TBxrWatermark::ParsePages(m_watermark->Pages());   // a wrong page list fails before any page
     DataSetRun run(m_dataSet);
     try {
         BeginDoc();
@@ -78,6 +80,7 @@ void TBxReport::PrepareReport()
             // The bar's last page ends here, before the next bar starts its values over.
             PaintFooter(m_columnFooterPlace);
             PaintFooter(m_pageFooterPlace);
+            FinishPageWatermark();
         }
         EndDoc();
         ResetPrintedValues(rtEndReport, QString());
@@ -237,6 +240,54 @@ void TBxReport::BreakPage(const TBxrBand* Band)
     }
 }
 
+void TBxReport::StartPageWatermark()
+{
+    m_watermarkPending = false;
+    if (!m_watermark->Active() || !m_watermark->OnPage(CurPage() + 1)) {
+        return;
+    }
+    // Evaluated when the page starts, on the record that opens it ('Copy for ' + Customer).
+    QString shown;
+    if (!m_watermark->Text().trimmed().isEmpty()) {
+        QString error;
+        Variant v;
+        try {
+            v = GetCalculatedValue(&m_dataSources, m_watermark->Text(), QString(), ctNothing, Variant(), Variant(),
+                                   m_resolver, nullptr, &error);
+        } catch (const EDatabaseError& e) {
+            throw EBxrExpressionError(QStringLiteral("watermark: %1").arg(e.message()));
+        }
+        if (!error.isEmpty()) {
+            ReportEvaluationError({QString(), QStringLiteral("Watermark"), error});
+            return;
+        }
+        shown = v.toString();
+        if (shown.trimmed().isEmpty()) {
+            return;
+        }
+    }
+    if (m_watermark->Position() == wpBehind) {
+        const TPageInfo* p = CurrentPage();
+        m_watermark->Paint(*PageCanvas(),
+                           TRect(p->OffsetLeft, p->OffsetTop, p->Width - p->OffsetRight, p->Height - p->OffsetBottom),
+                           shown, Font()->Name());
+    } else {
+        m_watermarkPending = true;
+        m_watermarkText = shown;
+    }
+}
+
+void TBxReport::FinishPageWatermark()
+{
+    if (!std::exchange(m_watermarkPending, false) || !PageCanvas() || m_pages.isEmpty()) {
+        return;
+    }
+    const TPageInfo* p = CurrentPage();
+    m_watermark->Paint(*PageCanvas(),
+                       TRect(p->OffsetLeft, p->OffsetTop, p->Width - p->OffsetRight, p->Height - p->OffsetBottom),
+                       m_watermarkText, Font()->Name());
+}
+
 QString TBxrEvaluationError::Text() const
 {
     if (Element.isEmpty()) {
@@ -387,10 +438,12 @@ void TBxReport::NewPage(bool NewBar)
     if (!leavesPage) {
         ++c;
     } else {
+        FinishPageWatermark();
         c = 0;
         m_columnTop = 0;
         m_columnBottom = 0;
         TBxPrintComponent::NewPage(NewBar);
+        StartPageWatermark();
     }
     const TPageInfo* p = CurrentPage();
     m_printableWidth = p->Width - p->OffsetLeft - p->OffsetRight;

@@ -39,7 +39,7 @@ QList<TComponent*>& TBxReport::ApplicationComponents()
     return components;
 }
 
-TBxReport::TBxReport(TComponent* owner) : TBxPrintComponent(owner)
+TBxReport::TBxReport(TComponent* owner) : TBxPrintComponent(owner), m_watermark(new TBxrWatermark(this))
 {
     m_resolver = [this](QObject* sender, const QString& name, bool& accept, TFieldType& type, Variant& value) {
         BxrGetVariable(sender, name, accept, type, value);
@@ -51,6 +51,13 @@ TBxReport::~TBxReport()
 {
     Destroying();
     DeleteAllBands();
+}
+
+void TBxReport::SetWatermark(TBxrWatermark* v)
+{
+    if (v != m_watermark) {
+        m_watermark->Assign(v);
+    }
 }
 
 void TBxReport::SetDataSet(TDataSet* v)

@@ -77,6 +77,7 @@ public:
                 CheckNamedFile(band, element);
             }
         }
+        CheckWatermark();
         CheckClampedValues();
         CheckParameters();
         CheckDataFiles();
@@ -146,7 +147,8 @@ private:
     // variables are collected (without data, any name passes: only the syntax is checked). An
     // unknown name's type is not known, so the parse is tried with it as a number, a text and a
     // date before the expression counts as wrong.
-    void CheckExpression(const TBxrBand* band, const TBxrControl* element, const QString& text)
+    void CheckExpression(const TBxrBand* band, const TBxrControl* element, const QString& text,
+                         const QString& what = QString())
     {
         if (text.trimmed().isEmpty()) return;
         QStringList unknown;
@@ -176,10 +178,22 @@ private:
         }
         for (const QString& name : unknown) {
             Add(true, band, element,
-                QStringLiteral("Field '%1' not found; fields are %2").arg(name, FieldList(*m_dataSets, name)));
+                what + QStringLiteral("Field '%1' not found; fields are %2").arg(name, FieldList(*m_dataSets, name)));
         }
         if (!failure.isEmpty() && unknown.isEmpty())
-            Add(true, band, element, QStringLiteral("'%1': %2").arg(text, failure));
+            Add(true, band, element, what + QStringLiteral("'%1': %2").arg(text, failure));
+    }
+
+    // The watermark's text parses as the elements' do, and its page list reads.
+    void CheckWatermark()
+    {
+        const TBxrWatermark* w = m_report->Watermark();
+        CheckExpression(nullptr, nullptr, w->Text(), QStringLiteral("watermark text: "));
+        try {
+            TBxrWatermark::ParsePages(w->Pages());
+        } catch (const std::exception& e) {
+            Add(true, nullptr, nullptr, QString::fromUtf8(e.what()));
+        }
     }
 
     // A picture or rich-text file that preparing cannot read fails the run; one named by an

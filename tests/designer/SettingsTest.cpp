@@ -16,7 +16,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -375,4 +378,38 @@ TEST_F(ReportSettings, BackgroundPictureStaysUnlessRemoved)
     typeInto(bad.edTitle, QStringLiteral("before the picture"));
     EXPECT_ANY_THROW(bad.Apply());
     EXPECT_EQ(report->BxProperty()->Title(), QStringLiteral("before the picture"));
+}
+
+TEST_F(ReportSettings, TheWatermarkFieldsWriteItAndAWrongPageListKeepsTheDialogOpen)
+{
+    TfrmReportSet dlg(report);
+    dlg.show();
+    dlg.pcReportSet->setCurrentIndex(3);
+    typeInto(dlg.edWatermarkText, QStringLiteral("'DRAFT'"));
+    typeInto(dlg.edWatermarkAngle, QStringLiteral("-30"));
+    typeInto(dlg.edWatermarkOpacity, QStringLiteral("40"));
+    click(dlg.cbWatermarkOver);
+    typeInto(dlg.edWatermarkPages, QStringLiteral("2-1"));
+    QString told;
+    QTimer::singleShot(0, [&told] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->reject();
+        }
+    });
+    click(dlg.btnOK);
+    EXPECT_TRUE(told.contains(QLatin1String("'2-1'"))) << told.toStdString();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.isVisible());
+
+    typeInto(dlg.edWatermarkPages, QStringLiteral("1,3-"));
+    click(dlg.btnOK);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    dlg.Apply();
+    const TBxrWatermark* w = report->Watermark();
+    EXPECT_EQ(w->Text(), QStringLiteral("'DRAFT'"));
+    EXPECT_EQ(w->Angle(), -30);
+    EXPECT_EQ(w->Opacity(), 40);
+    EXPECT_EQ(w->Position(), wpOver);
+    EXPECT_EQ(w->Pages(), QStringLiteral("1,3-"));
 }
