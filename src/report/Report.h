@@ -10,11 +10,8 @@
 #include "platform/data/DataSet.h"
 #include "print/PrintComponent.h"
 #include "report/Band.h"
-<<<<<<< HEAD
 #include "report/Parameter.h"
-=======
 #include "report/Watermark.h"
->>>>>>> main
 
 #include <QList>
 #include <QStringList>
@@ -162,30 +159,22 @@ public:
     /// queries get the declared parameters' values for their placeholders first; a parameter
     /// without a value raises EBxPrintError naming it.
     void OpenStoredDataSets();
-<<<<<<< HEAD
 
     // ---- declared parameters ------------------------------------------------------------------
-    // The parameters the report declares (components it owns, stored with it as its data sets
-    // are); expressions read them by name, stored queries bind them as :Name.
+    /// The parameters the report declares (components it owns, stored with it as its data sets
+    /// are); expressions read them by name, stored queries bind them as :Name.
     QList<TBxrParameter*> Parameters() const;
     TBxrParameter* FindParameter(const QString& name) const;   // any case; null when none
-    // The declared parameters that have neither a value given nor a default.
+    /// The declared parameters that have neither a value given nor a default.
     QStringList MissingParameters() const;
-    // Hands the parameters' values (Null for one without) to the stored queries' placeholders;
-    // a query bound to other values is closed, to be read again. OpenStoredDataSets does this.
+    /// Hands the parameters' values (Null for one without) to the stored queries' placeholders;
+    /// a query bound to other values is closed, to be read again. OpenStoredDataSets does this.
     void BindParameters();
-    // For reports one did not write. OnlyGivenData: LoadReport drops every data set the file
-    // stores, so the report reads only the data the host gives it. DataRoot: every file the
-    // report names (its data sets' files, pictures, rich text) must lie inside this folder
-    // (after links are followed); LoadReport and Prepare raise EBxPrintError naming the first
-    // file outside. Empty: any folder.
-=======
     /// For reports one did not write. OnlyGivenData: LoadReport drops every data set the file
     /// stores, so the report reads only the data the host gives it. DataRoot: every file the
     /// report names (its data sets' files, pictures, rich text) must lie inside this folder
     /// (after links are followed); LoadReport and Prepare raise EBxPrintError naming the first
     /// file outside. Empty: any folder.
->>>>>>> main
     bool OnlyGivenData() const { return m_onlyGivenData; }
     void SetOnlyGivenData(bool v) { m_onlyGivenData = v; }
     QString DataRoot() const { return m_dataRoot; }
