@@ -174,22 +174,40 @@ bool sharedPdfWriter(const TBurstOptions& Options)
     return Options.Filter == &TBxrExportToPDF::staticMetaObject && !Options.SeparateFiles;
 }
 
-// Renders and exports Docs[First .. First + Count) over Report. PDFs are painted through one
-// writer and split (a PDF writer's font set-up costs ten times the preparing of an invoice);
-// every other format is exported a document at a time.
+// Renders and exports Docs[First .. First + Count) over Report, counting in Written the
+// documents complete (those before a failure stay written). PDFs are painted through one writer
+// and split (a PDF writer's font set-up costs ten times the preparing of an invoice); every other
+// format is exported a document at a time.
 void renderRun(TBxReport* Report, std::vector<TPlannedDocument>& Docs, int First, int Count,
-               const TBurstOptions& Options, int ExportJobs)
+               const TBurstOptions& Options, int ExportJobs, int& Written)
 {
+    Written = 0;
     if (sharedPdfWriter(Options)) {
         TPdfBurst burst(Options.Properties);
-        for (int i = First; i < First + Count; ++i) {
-            TPlannedDocument& d = Docs[size_t(i)];
-            burst.AddDocument(Report, prepareDocument(Report, d, Options), d.Doc.FileName);
+        // Writes the documents painted so far.
+        auto finish = [&] {
+            const int painted = burst.Count();
+            burst.Finish();
+            for (int i = First; i < First + painted; ++i) {
+                recordFiles(Docs[size_t(i)], Options);
+            }
+            Written = painted;
+        };
+        int added = 0;
+        try {
+            for (; added < Count; ++added) {
+                TPlannedDocument& d = Docs[size_t(First + added)];
+                burst.AddDocument(Report, prepareDocument(Report, d, Options), d.Doc.FileName);
+            }
+        } catch (...) {
+            try {
+                finish();
+            } catch (...) {
+                // the first failure is the one to report
+            }
+            throw;
         }
-        burst.Finish();
-        for (int i = First; i < First + Count; ++i) {
-            recordFiles(Docs[size_t(i)], Options);
-        }
+        finish();
         return;
     }
     for (int i = First; i < First + Count; ++i) {
@@ -198,6 +216,7 @@ void renderRun(TBxReport* Report, std::vector<TPlannedDocument>& Docs, int First
         ExportPagesTo(Report, d.Doc.FileName, Options.SeparateFiles, pages, Options.Filter, ExportJobs,
                       Options.Properties);
         recordFiles(d, Options);
+        ++Written;
     }
 }
 
@@ -211,7 +230,7 @@ int runLength(const TBurstOptions& Options, int Documents, int Threads)
     if (!sharedPdfWriter(Options)) {
         return 1;
     }
-    return qBound(1, Documents / (Threads * 4), kMaxRun);
+    return Threads <= 1 ? kMaxRun : qBound(1, Documents / (Threads * 4), kMaxRun);
 }
 
 }   // namespace
@@ -283,12 +302,22 @@ QList<TBurstDocument> BurstReport(TBxReport* Report, const TBurstOptions& Option
     if (threads <= 1) {
         for (int first = 0; first < total; first += run) {
             const int count = qMin(run, total - first);
-            renderRun(Report, docs, first, count, Options, Options.Jobs);
-            for (int i = first; i < first + count; ++i) {
+            int written = 0;
+            std::exception_ptr failure;
+            try {
+                renderRun(Report, docs, first, count, Options, Options.Jobs, written);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            for (int i = first; i < first + written; ++i) {
                 done.append(docs[size_t(i)].Doc);
                 if (OnDocument) {
                     OnDocument(docs[size_t(i)].Doc);
                 }
+            }
+            if (failure) {
+                Report->DataSet()->SetRowSubset(std::nullopt);
+                std::rethrow_exception(failure);
             }
         }
         Report->DataSet()->SetRowSubset(std::nullopt);
@@ -312,12 +341,21 @@ QList<TBurstDocument> BurstReport(TBxReport* Report, const TBurstOptions& Option
                 report->SetAnimatedStatus(false);
                 for (int first; !stop && (first = next.fetch_add(run)) < total;) {
                     const int count = qMin(run, total - first);
-                    renderRun(report, docs, first, count, Options, 1);
-                    std::lock_guard<std::mutex> g(lock);
-                    for (int i = first; i < first + count; ++i) {
-                        finished[size_t(i)] = 1;
+                    int written = 0;
+                    auto markWritten = [&] {
+                        std::lock_guard<std::mutex> g(lock);
+                        for (int i = first; i < first + written; ++i) {
+                            finished[size_t(i)] = 1;
+                        }
+                        ready.notify_all();
+                    };
+                    try {
+                        renderRun(report, docs, first, count, Options, 1, written);
+                    } catch (...) {
+                        markWritten();
+                        throw;
                     }
-                    ready.notify_all();
+                    markWritten();
                 }
             } catch (...) {
                 std::lock_guard<std::mutex> g(lock);
