@@ -118,6 +118,9 @@ public:
     // ---- from the design surface
     void SurfaceMouseMoved(QWidget* sender, const QPoint& pos);
     void ShowControlMenu(TBxrControl* subject, const QPoint& globalPos);
+    // The band menu's "Add band": a band of the type where the order of bands puts it (a group:
+    // its header and footer around the details).
+    void AddBandNear(TBandType type);
     // Arrow keys and Delete; true when handled.
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
     int LanguageShift() const;

@@ -103,6 +103,9 @@ BXR_EXPORT void SetSavePageToFileProc(TBxPrintProc Proc);
 
 /// The base of every printable component: it prepares its pages (Prepare), shows them in the
 /// preview window (Preview), prints them (Print) and keeps them for ExportTo.
+/// Threads: a component and its data sets are for one thread at a time; several components may
+/// prepare and export at once in different threads. Preview() and Print() with its dialog open
+/// windows and belong to the GUI thread.
 class BXR_EXPORT TBxPrintBaseComponent : public TComponent {
     Q_OBJECT
     Q_PROPERTY(TBxProperty* BxProperty READ BxProperty WRITE SetBxProperty)

@@ -518,8 +518,10 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
 {
     TBxReport* report = Report();
     TCanvas* canvas = report ? report->PageCanvas() : nullptr;
+    // A band never takes negative room: a negative height would walk the page position back
+    // by up to 16 million pixels a record, past the range of a position.
     if (!canvas) {
-        return Height();
+        return qMax(0, Height());
     }
     const bool measuring = (Flags & BXR_MEASURE) != 0;
     const int pw = report->PrintableWidth();
@@ -568,7 +570,7 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
         const int extent = placed.Top + h - Top;
         max = qMax(max, extent);
     }
-    return m_stretch ? max : Height();
+    return qMax(0, m_stretch ? max : Height());
 }
 
 void TBxReport::RefreshValues(TUpdateValue Mode)
@@ -702,6 +704,11 @@ void TBxReport::BxrGetVariable(QObject*, const QString& VariableName, bool& Acce
             m_layoutCounterAsked = true;
         }
         break;
+    }
+    if (const TBxrParameter* p = FindParameter(VariableName)) {
+        Accept = true;
+        VariableType = p->FieldType();
+        Value = p->Value();
     }
     if (GetVariableEvent) {
         GetVariableEvent(this, VariableName, Accept, VariableType, Value);
