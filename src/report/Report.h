@@ -48,6 +48,8 @@ public:
 /// The banded report: bands of elements printed over a data set, one detail band per record,
 /// with groups, running totals and page numbering. A new report has a page header, a detail
 /// and a page footer band; Prepare() lays out the pages, then Preview(), Print() or ExportTo().
+/// Several reports may prepare and export at once in different threads, each report (and its
+/// data sets) in one thread at a time (docs/host.md, "Reports in several threads").
 class BXR_EXPORT TBxReport : public TBxPrintComponent {
     Q_OBJECT
     Q_PROPERTY(TDataSet* DataSet READ DataSet WRITE SetDataSet)
