@@ -533,7 +533,12 @@ void TBxReport::OpenStoredDataSets()
     for (TDataSet* ds : StoredDataSets()) {
         // One the host replaced by a data set of its name is never read.
         if (!ds->Active() && m_dataSources.contains(ds)) {
-            ds->Open();
+            // Which of the report's data sets failed, as bxr check names it.
+            try {
+                ds->Open();
+            } catch (const EDatabaseError& e) {
+                throw EDatabaseError(QStringLiteral("data set '%1' cannot be opened: %2").arg(ds->Name(), e.message()));
+            }
         }
     }
 }
