@@ -94,15 +94,10 @@ function(bxr_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
-  set(test_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;BXR_SCREEN_PPI=96")
-  if(BXR_SANITIZE STREQUAL "thread")
-    # A race fails the test; Qt's own insides are left out (tests/tsan.supp says why).
-    list(APPEND test_env "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp exitcode=66 report_signal_unsafe=0")
-  endif()
   # Parameterised tests are named by their name generators, not by a dump of the parameter.
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "${test_env}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;BXR_SCREEN_PPI=96")
 endfunction()

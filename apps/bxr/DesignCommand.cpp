@@ -81,6 +81,8 @@ int runDesign(const QStringList& args)
     else if (!o.report.isEmpty() &&
              QFileInfo(o.report).suffix().compare(QLatin1String("bxr"), Qt::CaseInsensitive) != 0)
         Fail(QStringLiteral("Cannot open file \"%1\"").arg(o.report));
+    else
+        TfrmReportDesigner::SetNewReportDefaults(report);   // a report made from scratch
     if (!report->DataSet() && !dataSets.isEmpty()) report->SetDataSet(dataSets.first());
     UseLanguage(report->Language(), o.language);
 

@@ -62,7 +62,7 @@ public:
     void SetGapHorizontal(int v) { m_gapHorizontal = v; }
     int GapVertical() const { return m_gapVertical; }
     void SetGapVertical(int v) { m_gapVertical = v; }
-    // The grid is a widget, not a component: it is forgotten when destroyed.
+    /// The grid is a widget, not a component: it is forgotten when destroyed.
     TDBGrid* DBGrid() const { return m_dbGrid; }
     void SetDBGrid(TDBGrid* grid) { m_dbGrid = grid; }
     TDataSet* DataSet() const { return m_dataSet; }
@@ -85,12 +85,12 @@ public:
         if (v) m_calculations->Assign(v);
     }
 
-    // The table's columns as laid out by the last preparation.
+    /// The table's columns as laid out by the last preparation.
     const QList<TColumnInfo>& Columns() const { return m_layout.Columns; }
-    // The cell text of a field: empty for a zero number or date with BlankIfZero, else the
-    // field's display text.
+    /// The cell text of a field: empty for a zero number or date with BlankIfZero, else the
+    /// field's display text.
     QString GetFieldStr(const TField* Field) const;
-    // Whether a field can print: it exists, is not binary, and with csDataSet is visible.
+    /// Whether a field can print: it exists, is not binary, and with csDataSet is visible.
     bool PrintableField(const TField* Field) const;
 
     void PrepareReport() override;

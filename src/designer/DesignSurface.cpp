@@ -1,9 +1,9 @@
 #include "designer/DesignSurface.h"
 
 #include "controls/Ruler.h"
-#include "designer/DesignerWindow.h"
 #include "designer/DesignerHooks.h"
 #include "designer/DesignerOptions.h"
+#include "designer/DesignerWindow.h"
 #include "expr/TextHelpers.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Graphics.h"
@@ -589,6 +589,32 @@ void TBxBandView::dragMoveEvent(QDragMoveEvent* event)
     }
 }
 
+QString FieldDisplayFormat(const TBxReport* report, const QString& source, const QString& field)
+{
+    if (!report) {
+        return QString();
+    }
+    for (const TDataSet* ds : report->DataSources()) {
+        if (!source.isEmpty() && ds->Name().compare(source, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        const TField* f = ds->FindField(field);
+        if (!f) {
+            continue;
+        }
+        switch (f->DataType()) {
+        case ftCurrency:
+        case ftBCD: return QStringLiteral("@N @ND2 @NT, ");   // money: two decimals, thousands apart
+        case ftFloat: return QStringLiteral("@N @ND2 ");
+        case ftDate: return QStringLiteral("@D @DS ");
+        case ftTime: return QStringLiteral("@T ");
+        case ftDateTime: return QStringLiteral("@D @DS @T ");
+        default: return QString();
+        }
+    }
+    return QString();
+}
+
 void TBxBandView::dropEvent(QDropEvent* event)
 {
     const QMimeData* mime = event->mimeData();
@@ -615,8 +641,17 @@ void TBxBandView::dropEvent(QDropEvent* event)
         auto* expr = band->AddElement<TBxrExpression>();
         expr->SetExpression(source.isEmpty() ? field : SetExpression(source, field));
         expr->SetDisplayName(expr->Expression());
+        expr->SetFormat(FieldDisplayFormat(band->Report(), source, field));
         expr->SetLeft(label->Left() + label->Width() + 2);
         expr->SetTop(pos.y());
+        // Both lie inside the band, near the spot: moved in from its right and bottom edges.
+        const int right = expr->Left() + expr->Width();
+        const int shiftLeft = qMin(label->Left(), qMax(0, right - band->Width()));
+        const int top = qMax(0, qMin(pos.y(), band->Height() - qMax(label->Height(), expr->Height())));
+        for (TBxrControl* c : {static_cast<TBxrControl*>(label), static_cast<TBxrControl*>(expr)}) {
+            c->SetLeft(c->Left() - shiftLeft);
+            c->SetTop(top);
+        }
         Attach(label);
         Attach(expr);
     } else if (mime->hasFormat(QLatin1String(kBxMimeSystemVar))) {

@@ -128,4 +128,8 @@ private:
     TBxBandSplitter* m_splitter = nullptr;
 };
 
+// The display format a field dropped on the page gets from its type: money with two decimals
+// and thousands apart, other decimals with two, dates and times in the short form; empty else.
+BXR_EXPORT QString FieldDisplayFormat(const TBxReport* report, const QString& source, const QString& field);
+
 }   // namespace Bxr

@@ -151,7 +151,10 @@ TfrmReportDesigner::TfrmReportDesigner(QWidget* parent)
     // The panels where the user left them.
     QSettings settings(QSettings::UserScope, QLatin1String(kBxSettingsOrganization),
                        QLatin1String(kBxSettingsApplication));
-    mwWorkspace->restoreState(settings.value(QStringLiteral("Designer/Workspace")).toByteArray());
+    if (!mwWorkspace->restoreState(settings.value(QStringLiteral("Designer/Workspace")).toByteArray())) {
+        // first run: narrow panels, the page gets the room
+        mwWorkspace->resizeDocks({dkExplorer, dkProperties}, {260, 300}, Qt::Horizontal);
+    }
     FillStringsFromRes();
 }
 

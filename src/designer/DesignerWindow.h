@@ -90,6 +90,8 @@ public:
 
     // ---- files; each asks first when unsaved edits would be lost
     bool NewReport();
+    // What a report made from scratch starts with: 10 mm margins.
+    static void SetNewReportDefaults(TBxReport* report);
     bool OpenReport();
     bool OpenReportFile(const QString& fileName);
     bool SaveReport();   // to the chosen file, asking for one the first time
@@ -116,6 +118,9 @@ public:
     // ---- from the design surface
     void SurfaceMouseMoved(QWidget* sender, const QPoint& pos);
     void ShowControlMenu(TBxrControl* subject, const QPoint& globalPos);
+    // The band menu's "Add band": a band of the type where the order of bands puts it (a group:
+    // its header and footer around the details).
+    void AddBandNear(TBandType type);
     // Arrow keys and Delete; true when handled.
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
     int LanguageShift() const;

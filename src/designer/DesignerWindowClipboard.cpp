@@ -1,6 +1,7 @@
 // Copy, cut, paste and delete of elements, and moving an element between bands.
 #include "designer/DesignerWindow.h"
 
+#include "designer/DesignerOptions.h"
 #include "designer/DesignerTexts.h"
 #include "platform/component/Filer.h"
 #include "report/Report.h"
@@ -32,6 +33,20 @@ void TfrmReportDesigner::CutToClipboard()
     CopyToClipboard();
     DeleteSelected();
 }
+
+namespace {
+
+bool placeTaken(const TBxrBand* band, int left, int top)
+{
+    for (const TBxrControl* e : band->Elements()) {
+        if (e->Left() == left && e->Top() == top) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}   // namespace
 
 void TfrmReportDesigner::PasteFromClipboard(TBxrBand* Band)
 {
@@ -66,6 +81,13 @@ void TfrmReportDesigner::PasteFromClipboard(TBxrBand* Band)
                 continue;
             }
             c->SetReport(m_report);
+            // A copy on the place of an element of the band lies one grid step further, so that
+            // it shows (and is dragged) apart from the original.
+            const TBxDesignerOptions& o = DesignerOptions();
+            for (int tries = 0; tries < 100 && placeTaken(Band, c->Left(), c->Top()); ++tries) {
+                c->SetLeft(c->Left() + qMax(1, o.GridSizeX));
+                c->SetTop(c->Top() + qMax(1, o.GridSizeY));
+            }
             Band->AttachElement(c);
             c->SetSelected(true);
         } catch (const std::exception& e) {

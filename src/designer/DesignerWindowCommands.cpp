@@ -328,6 +328,34 @@ void TfrmReportDesigner::BuildMenu()
         Changed();
     });
     transparent->setCheckable(true);
+    // Bands next to the one clicked: the ones a report has once, and a group around the details.
+    pmBxrControl->addSeparator();
+    QMenu* bands = named(pmBxrControl->addMenu(QString()), "mnAddBand");
+    bands->menuAction()->setObjectName(QStringLiteral("miAddBand"));
+    for (TBandType type :
+         {btReportTitle, btPageHeader, btColumnHeader, btGroupHeader, btColumnFooter, btPageFooter, btReportSummary}) {
+        QAction* a = bands->addAction(QString());
+        a->setObjectName(QStringLiteral("miAddBand%1").arg(int(type)));
+        a->setData(int(type));
+        connect(a, &QAction::triggered, this, [this, type] { AddBandNear(type); });
+    }
+}
+
+void TfrmReportDesigner::AddBandNear(TBandType type)
+{
+    if (!m_report) {
+        return;
+    }
+    DetachBands();
+    if (type == btGroupHeader) {
+        // a new innermost group: its header and footer around the details, linked
+        int header = -1, footer = -1;
+        m_report->AddGroup(header, footer, false, false, 0, QString());
+    } else {
+        m_report->AddBand(type, true);
+    }
+    ReCreateBands();
+    Changed();
 }
 
 void TfrmReportDesigner::ShowControlMenu(TBxrControl* subject, const QPoint& globalPos)
@@ -355,6 +383,15 @@ void TfrmReportDesigner::ShowControlMenu(TBxrControl* subject, const QPoint& glo
         stretch->setChecked(false);
     }
     find("miTransparent")->setChecked(subject->Transparent());
+    QAction* addBand = find("miAddBand");
+    addBand->setVisible(isBand);
+    if (isBand && m_report) {
+        for (QAction* a : addBand->menu()->actions()) {
+            const auto type = TBandType(a->data().toInt());
+            // one of each but groups
+            a->setEnabled(type == btGroupHeader || m_report->GetIndexBand(type) < 0);
+        }
+    }
     pmBxrControl->popup(globalPos);
 }
 

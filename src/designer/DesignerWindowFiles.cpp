@@ -4,6 +4,7 @@
 
 #include "designer/DesignerTexts.h"
 #include "platform/component/Resource.h"
+#include "print/PrinterSettings.h"
 #include "report/Report.h"
 
 #include <QFileDialog>
@@ -98,6 +99,7 @@ bool TfrmReportDesigner::NewReport()
     }
     DetachBands();
     m_report->NewReport();
+    SetNewReportDefaults(m_report);
     m_report->SetState(rsDesign);
     m_fileName.clear();
     m_undo->clear();
@@ -107,6 +109,17 @@ bool TfrmReportDesigner::NewReport()
     ReCreateBands();
     UpdateCaption();
     return true;
+}
+
+void TfrmReportDesigner::SetNewReportDefaults(TBxReport* report)
+{
+    // 10 mm on every side (the margins count tenths of a millimetre), not the printer's strips
+    TBxrPageMargins* m = report->PrinterSetting()->Margins();
+    m->SetByDefault(false);
+    m->SetLeft(100);
+    m->SetTop(100);
+    m->SetRight(100);
+    m->SetBottom(100);
 }
 
 bool TfrmReportDesigner::OpenReport()

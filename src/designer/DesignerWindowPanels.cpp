@@ -10,6 +10,7 @@
 #include "report/Report.h"
 
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QToolButton>
 
@@ -99,8 +100,11 @@ void TfrmReportDesigner::ToggleExplorer()
         if (m_explorer) {
             // docked beside the page, no longer a tool window over the palette and the dialogs
             m_explorer->setWindowFlags(Qt::Widget);
+            // the floating window's size is too wide for a panel beside the page
+            m_explorer->setMinimumSize(200, 200);
             dkExplorer->setWidget(m_explorer);
             m_explorer->show();
+            mwWorkspace->resizeDocks({dkExplorer}, {280}, Qt::Horizontal);
         }
     }
     if (!m_explorer) {

@@ -8,6 +8,7 @@
 #include "designer/DesignerOptions.h"
 #include "designer/DesignerTexts.h"
 #include "platform/component/Resource.h"
+#include "print/PrintTexts.h"
 #include "report/Registry.h"
 #include "report/Report.h"
 
@@ -131,6 +132,12 @@ void TfrmReportDesigner::FillStringsFromRes()
     set("miFrameColor", GetString(s, T::FrameColor) + QStringLiteral("..."));
     set("miStretch", TextOr(s, T::Stretch, T::StretchOwn));
     set("miTransparent", TextOr(s, T::Transparent, T::TransparentOwn));
+    if (QMenu* bands = pmBxrControl->findChild<QMenu*>(QStringLiteral("mnAddBand"))) {
+        bands->setTitle(GetString(s, T::AddBand));
+        for (QAction* a : bands->actions()) {
+            a->setText(GetString(s, sBxrBandTypeNameBase + a->data().toInt()));
+        }
+    }
     if (QMenu* frame = pmBxrControl->findChild<QMenu*>(QStringLiteral("miFrame"))) {
         frame->setTitle(GetString(s, T::Frame));
     }

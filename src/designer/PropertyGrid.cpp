@@ -184,8 +184,10 @@ void TBxPropertyGrid::AddRows(const QMetaObject* meta, const QString& prefix, QT
         // Rows the subjects share: every one has the property.
         bool shared = true;
         for (TBxrControl* s : subjects) {
+            // ... of the same type (a line's Stretch is a kind, a label's a yes or no)
             QObject* target = Target(s, path);
-            if (!target || target->metaObject()->indexOfProperty(p.name()) < 0) shared = false;
+            const int index = target ? target->metaObject()->indexOfProperty(p.name()) : -1;
+            if (index < 0 || target->metaObject()->property(index).metaType() != p.metaType()) shared = false;
         }
         if (!shared) continue;
         if (kind == kObject) {

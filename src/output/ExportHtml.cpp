@@ -285,6 +285,7 @@ QByteArray TBxrExportToHTML::TableMarkup(quint32 Table, const TExportGrid& Grid)
     };
     QList<Row> rows;
     int columns = 0;
+    int lastBody = -1;   // the table's row number of the last record or total
     Grid.ForEachPage([&](const TGridPage& page, const QList<TGridText>& texts) {
         int last = -1;
         for (const TGridCell& cell : page.Cells) {
@@ -293,6 +294,13 @@ QByteArray TBxrExportToHTML::TableMarkup(quint32 Table, const TExportGrid& Grid)
                 continue;
             }
             if (cell.Row != last) {
+                if (t.Part == TCellComment::cpBody || t.Part == TCellComment::cpTotal) {
+                    // a record with nothing to show (an empty line of a text) is still a row
+                    for (; lastBody + 1 < t.Row; ++lastBody) {
+                        rows.append(Row{TCellComment::cpBody, {}});
+                    }
+                    lastBody = t.Row;
+                }
                 rows.append(Row{t.Part, {}});
                 last = cell.Row;
             }

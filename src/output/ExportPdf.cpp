@@ -159,9 +159,9 @@ void PaintPdf(QIODevice* Out, const QList<TBxrExportPages::TCollectedPage*>& Pag
 // cost more. A thread count that is asked for is used as it stands, up to kMaxParts.
 constexpr int kMinPagesPerPart = 16;
 // Each part's writer keeps its fonts and page index to the end (about half a megabyte), so the
-// parts are bounded whatever --jobs asks: past eight the painting no longer bounds the run (the
-// 100,000-row grouped report: 1.64 s at eight, 1.64 s at fifteen, 3.7 MB more).
-constexpr int kMaxParts = 8;
+// parts are bounded whatever --jobs asks: past six the painting no longer bounds the run (the
+// 100,000-row grouped report: 1.69 s at six, 1.64 s at fifteen, 5 MB more).
+constexpr int kMaxParts = 6;
 }   // namespace
 
 namespace {

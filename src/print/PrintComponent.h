@@ -50,16 +50,16 @@ public:
     TPageInfo(const TPageInfo&) = delete;
     TPageInfo& operator=(const TPageInfo&) = delete;
 
-    // False while the drawing waits in the spill file.
+    /// False while the drawing waits in the spill file.
     bool Resident() const { return m_resident; }
-    // The page's EMF bytes, from memory or the spill file, without loading them into the
-    // page; pages may be read so from several threads while the store does not change.
+    /// The page's EMF bytes, from memory or the spill file, without loading them into the
+    /// page; pages may be read so from several threads while the store does not change.
     QByteArray EmfBytes() const;
-    // Moves the drawing to Spill (written once: drawings do not change after recording).
+    /// Moves the drawing to Spill (written once: drawings do not change after recording).
     void Unload(const std::shared_ptr<TPageSpill>& Spill);
     void Load();
-    // Forgets the drawing for good (a first pass of two): the page keeps its frame only, in the
-    // empty drawing that Spill keeps for such pages.
+    /// Forgets the drawing for good (a first pass of two): the page keeps its frame only, in the
+    /// empty drawing that Spill keeps for such pages.
     void DropDrawing(const std::shared_ptr<TPageSpill>& Spill);
 
     int PageNo = 0;
@@ -70,8 +70,8 @@ public:
     int OffsetRight = 0;
     int OffsetTop = 0;
     int OffsetBottom = 0;
-    // The page's own drawing, or while it has none (spilled or dropped) the shared empty
-    // drawing of its frame.
+    /// The page's own drawing, or while it has none (spilled or dropped) the shared empty
+    /// drawing of its frame.
     TMetafile* Metafile;
 
 private:
@@ -103,6 +103,9 @@ BXR_EXPORT void SetSavePageToFileProc(TBxPrintProc Proc);
 
 /// The base of every printable component: it prepares its pages (Prepare), shows them in the
 /// preview window (Preview), prints them (Print) and keeps them for ExportTo.
+/// Threads: a component and its data sets are for one thread at a time; several components may
+/// prepare and export at once in different threads. Preview() and Print() with its dialog open
+/// windows and belong to the GUI thread.
 class BXR_EXPORT TBxPrintBaseComponent : public TComponent {
     Q_OBJECT
     Q_PROPERTY(TBxProperty* BxProperty READ BxProperty WRITE SetBxProperty)
@@ -112,7 +115,7 @@ public:
     explicit TBxPrintBaseComponent(TComponent* owner = nullptr);
     ~TBxPrintBaseComponent() override;
 
-    // The classic handlers; each has its Qt signal below, sent right after it (both fire).
+    /// The classic handlers; each has its Qt signal below, sent right after it (both fire).
     TNotifyEvent OnBeginDoc;
     TNotifyEvent OnEndDoc;
     TPageEvent OnBeginPage;   // at the end of NewPage, with the new CurPage
@@ -135,8 +138,8 @@ public:
     virtual void PrepareReport();
     virtual void BeginDoc();
     virtual void EndDoc();
-    // Completes the current page and starts the next one: on the same bar, or page 0 of the
-    // next bar when NewBar is set.
+    /// Completes the current page and starts the next one: on the same bar, or page 0 of the
+    /// next bar when NewBar is set.
     virtual void NewPage(bool NewBar);
 
     void PrepareStart();
@@ -148,32 +151,32 @@ public:
     /// Constant time: the counts grow with the store.
     int GetNumPages() const;
     int GetNumBars() const;
-    // The first stored page at (Page, Bar), else the last stored page; raises on an empty store.
-    // Constant time through the (page, bar) index. The page's drawing is in memory and stays
-    // there at least until two more pages have been asked for.
+    /// The first stored page at (Page, Bar), else the last stored page; raises on an empty store.
+    /// Constant time through the (page, bar) index. The page's drawing is in memory and stays
+    /// there at least until two more pages have been asked for.
     TPageInfo* GetPage(int Page, int Bar) const;
-    // As GetPage, leaving a spilled drawing where it is (read it with EmfBytes).
+    /// As GetPage, leaving a spilled drawing where it is (read it with EmfBytes).
     TPageInfo* FindPage(int Page, int Bar) const;
-    // The most pages a document may have; preparing more raises EBxPrintError.
+    /// The most pages a document may have; preparing more raises EBxPrintError.
     static constexpr int MaxPages = 1000000;
     TPageInfo* CurrentPage() const { return GetPage(m_curPage, m_curBar); }
-    // Every stored page in order; the drawings of pages outside the cache may be spilled.
+    /// Every stored page in order; the drawings of pages outside the cache may be spilled.
     const QList<TPageInfo*>& Pages() const { return m_pages; }
-    // Finished pages keep their drawings in memory up to this many bytes (at least the two
-    // latest); older ones go to a temporary spill file. 8 MiB by default.
+    /// Finished pages keep their drawings in memory up to this many bytes (at least the two
+    /// latest); older ones go to a temporary spill file. 8 MiB by default.
     qint64 PageCacheBytes() const { return m_pageCacheBytes; }
     void SetPageCacheBytes(qint64 v) { m_pageCacheBytes = qMax<qint64>(0, v); }
     virtual void FreePages();
-    // To be called after stored pages were renumbered or taken out of the list in place.
+    /// To be called after stored pages were renumbered or taken out of the list in place.
     void PagesChanged();
-    // Takes pages that leave the store out of its cache.
+    /// Takes pages that leave the store out of its cache.
     void ForgetCachedPages(const QList<TPageInfo*>& Pages);
-    // Changes whenever the page and bar counts may have changed (a page stored, a pass begun).
+    /// Changes whenever the page and bar counts may have changed (a page stored, a pass begun).
     quint64 PageCountStamp() const { return m_pageCountStamp; }
 
     void SavePrinter();
     void RestorePrinter();
-    // The ordinal of the effective language, 0 when it cannot be determined.
+    /// The ordinal of the effective language, 0 when it cannot be determined.
     int GetLanguageShift() const;
 
     bool DocumentReady() const { return m_documentReady; }
@@ -196,13 +199,13 @@ public:
     void SetAnimatedStatus(bool v) { m_animatedStatus = v; }
     bool TwoPass() const { return m_twoPass; }
     void SetTwoPass(bool v) { m_twoPass = v; }
-    // Whether the current (or last) prepare cycle runs two passes: TwoPass, or a document that
-    // prints its page or bar count.
+    /// Whether the current (or last) prepare cycle runs two passes: TwoPass, or a document that
+    /// prints its page or bar count.
     bool RunsTwoPasses() const { return m_twoPassRun; }
 
-    // While Prepare runs. The finished pages are those whose drawings are complete and final:
-    // while a document prepares, the pages of its last pass made so far (none in a first pass
-    // of two, whose drawings are dropped). A preview shows these as they come.
+    /// While Prepare runs. The finished pages are those whose drawings are complete and final:
+    /// while a document prepares, the pages of its last pass made so far (none in a first pass
+    /// of two, whose drawings are dropped). A preview shows these as they come.
     bool Preparing() const { return m_preparing; }
     int FinishedPageCount() const { return m_finishedPages; }
 
@@ -210,7 +213,7 @@ public:
     int FirstPassPageCount() const { return m_firstPassPageCount; }
     int FirstPassBarCount() const { return m_firstPassBarCount; }
     QString CaptionText() const { return m_captionText; }
-    // The current page position; the preview sets it to the page on display.
+    /// The current page position; the preview sets it to the page on display.
     int CurPage() const { return m_curPage; }
     void SetCurPage(int v) { m_curPage = v; }
     int CurBar() const { return m_curBar; }
@@ -218,10 +221,10 @@ public:
     TMetafileCanvas* PageCanvas() const { return m_pageCanvas.get(); }
 
 Q_SIGNALS:
-    // Pages leave the store: they are about to be freed, or a composite no longer holds them.
-    // Whoever refers to them drops its references here.
+    /// Pages leave the store: they are about to be freed, or a composite no longer holds them.
+    /// Whoever refers to them drops its references here.
     void PagesReleased(const QList<TPageInfo*>& Pages);
-    // The signals of OnBeginDoc, OnEndDoc, OnBeginPage and OnEndPage (in every pass).
+    /// The signals of OnBeginDoc, OnEndDoc, OnBeginPage and OnEndPage (in every pass).
     void beginDoc();
     void endDoc();
     void beginPage(int page);

@@ -557,8 +557,10 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
 {
     TBxReport* report = Report();
     TCanvas* canvas = report ? report->PageCanvas() : nullptr;
+    // A band never takes negative room: a negative height would walk the page position back
+    // by up to 16 million pixels a record, past the range of a position.
     if (!canvas) {
-        return Height();
+        return qMax(0, Height());
     }
     const bool measuring = (Flags & BXR_MEASURE) != 0;
     const int pw = report->PrintableWidth();
@@ -627,7 +629,7 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
         const int extent = placed.Top + h - Top;
         max = qMax(max, extent);
     }
-    return m_stretch ? max : Height();
+    return qMax(0, m_stretch ? max : Height());
 }
 
 void TBxReport::RefreshValues(TUpdateValue Mode)

@@ -27,8 +27,8 @@ struct BXR_EXPORT TBxrEvaluationError {
     QString Element;
     QString Band;
     QString Message;
-    // "element 'Amount' (band 'Detail'): Division by zero"; without an element (a band's own
-    // fault) "band 'Detail': ..."
+    /// "element 'Amount' (band 'Detail'): Division by zero"; without an element (a band's own
+    /// fault) "band 'Detail': ..."
     QString Text() const;
 };
 
@@ -66,12 +66,12 @@ public:
     TDataSet* DataSet() const { return m_dataSet; }
     void SetDataSet(TDataSet* v);
     TDataSet* GetDataSet() const { return m_dataSet; }
-    // Bars and columns: values below 1 give 1; above the maximum they raise EComponentError
-    // (every bar is a run of pages, every column at least a pixel of the page).
+    /// Bars and columns: values below 1 give 1; above the maximum they raise EComponentError
+    /// (every bar is a run of pages, every column at least a pixel of the page).
     static constexpr int MaxBarNumber = 1000;
     static constexpr int MaxColumnNumber = 1000;
-    // Column spacing and page numbering are kept within these bounds, so that layout and page
-    // numbers cannot overflow.
+    /// Column spacing and page numbering are kept within these bounds, so that layout and page
+    /// numbers cannot overflow.
     static constexpr int MaxColumnSpace = 1 << 20;
     static constexpr int MaxPageNumbering = 1 << 20;
     int BarNumber() const { return m_barNumber; }
@@ -91,11 +91,11 @@ public:
 
     TColumnEvent OnBeginColumn;
     TColumnEvent OnEndColumn;
-    // Application variables for expressions; asked after the system data names.
+    /// Application variables for expressions; asked after the system data names.
     TGetVariableEvent GetVariableEvent;
-    // The designer is told of selection changes through this.
+    /// The designer is told of selection changes through this.
     std::function<void(TBxrControl*)> OnSelectionChanged;
-    // ... and of elements added to a band.
+    /// ... and of elements added to a band.
     std::function<void(TBxrControl*)> OnElementInserted;
 
     TBxReportState State() const { return m_state; }
@@ -138,37 +138,37 @@ public:
     int GetIndexBand(TBandType BandType) const;
     TBxrBand* GetBand(int Index) const;
     TBxrControl* GetFirstSelected() const;
-    // 0 selects all elements, 1 unselects them, 2 inverts, 4 unselects the bands themselves.
+    /// 0 selects all elements, 1 unselects them, 2 inverts, 4 unselects the bands themselves.
     void SelectElements(int Mode);
     void AssignGroups(bool Clear, QStringList& List) const;
     void AssignDataSets(QStringList& List) const;
     QString GetUniqueName(const QString& Name) const;
 
     // ---- data sources -----------------------------------------------------------------------
-    // Rebuilds the data source list from the components of the report's owner (designing) or
-    // of the application; the main dataset first.
+    /// Rebuilds the data source list from the components of the report's owner (designing) or
+    /// of the application; the main dataset first.
     void FillDSList();
     const TDataSetList& DataSources() const { return m_dataSources; }
-    // The data sets the report owns: written with it into report files (closed, their files
-    // relative to the report file where they lie below its folder) and read back with it.
+    /// The data sets the report owns: written with it into report files (closed, their files
+    /// relative to the report file where they lie below its folder) and read back with it.
     TDataSetList StoredDataSets() const;
     /// Opens the stored data sets that are closed, but for those the host replaced: a data set
     /// of the host's (among the components FillDSList looks at) with the name of a stored one
     /// takes its place, as the main data set too. A failure raises EDatabaseError.
     void OpenStoredDataSets();
-    // For reports one did not write. OnlyGivenData: LoadReport drops every data set the file
-    // stores, so the report reads only the data the host gives it. DataRoot: every file the
-    // report names (its data sets' files, pictures, rich text) must lie inside this folder
-    // (after links are followed); LoadReport and Prepare raise EBxPrintError naming the first
-    // file outside. Empty: any folder.
+    /// For reports one did not write. OnlyGivenData: LoadReport drops every data set the file
+    /// stores, so the report reads only the data the host gives it. DataRoot: every file the
+    /// report names (its data sets' files, pictures, rich text) must lie inside this folder
+    /// (after links are followed); LoadReport and Prepare raise EBxPrintError naming the first
+    /// file outside. Empty: any folder.
     bool OnlyGivenData() const { return m_onlyGivenData; }
     void SetOnlyGivenData(bool v) { m_onlyGivenData = v; }
     QString DataRoot() const { return m_dataRoot; }
     void SetDataRoot(const QString& Dir) { m_dataRoot = Dir; }
-    // Raises EBxPrintError when a file the report names lies outside DataRoot.
+    /// Raises EBxPrintError when a file the report names lies outside DataRoot.
     void CheckDataRoot() const;
-    // The components whose datasets FillDSList offers when the report is not being designed
-    // (the host's forms and data modules); defaults to the report's owner.
+    /// The components whose datasets FillDSList offers when the report is not being designed
+    /// (the host's forms and data modules); defaults to the report's owner.
     static QList<TComponent*>& ApplicationComponents();
 
     // ---- engine -----------------------------------------------------------------------------
@@ -180,8 +180,8 @@ public:
     void BxrGetVariable(QObject* Sender, const QString& VariableName, bool& Accept, TFieldType& VariableType,
                         Variant& Value);
     const TGetVariableEvent& VariableResolver() const { return m_resolver; }
-    // Set when an expression asks for a page, bar or column number or count as a variable;
-    // an element clears it before it evaluates and reads it after.
+    /// Set when an expression asks for a page, bar or column number or count as a variable;
+    /// an element clears it before it evaluates and reads it after.
     bool LayoutCounterAsked() const { return m_layoutCounterAsked; }
     void SetLayoutCounterAsked(bool v) { m_layoutCounterAsked = v; }
     int PrintableWidth() const { return m_printableWidth; }
@@ -189,8 +189,8 @@ public:
     int CurrentColumn() const { return m_currentColumn; }
     int LayoutCurY() const { return CurY; }
     int LayoutBottomY() const { return BottomY; }
-    // The failed evaluations of the last preparation (both passes and every bar), in the
-    // order they first happened; each is also announced by EvaluationFailed.
+    /// The failed evaluations of the last preparation (both passes and every bar), in the
+    /// order they first happened; each is also announced by EvaluationFailed.
     const QList<TBxrEvaluationError>& EvaluationErrors() const { return m_evaluationErrors; }
     void ReportEvaluationError(const TBxrEvaluationError& Error);
     // Records a bookmark or link (TLinkComment::TKind) of Band or Element on the page: its
@@ -205,22 +205,22 @@ Q_SIGNALS:
 public:
     /// ---- designer and files -----------------------------------------------------------------
     void DesignReport();
-    // Set by the designer module: shows the designer window on a report, modally.
+    /// Set by the designer module: shows the designer window on a report, modally.
     static std::function<void(TBxReport*)> DesignerWindowProc;
-    // The report is kept by what holds it (a form in Qt Designer keeps it in the .ui file): the
-    // designer's edits stay in the report, and closing the designer asks for no report file.
+    /// The report is kept by what holds it (a form in Qt Designer keeps it in the .ui file): the
+    /// designer's edits stay in the report, and closing the designer asks for no report file.
     bool KeptByHolder() const { return m_keptByHolder; }
     void SetKeptByHolder(bool v) { m_keptByHolder = v; }
     void SaveReport(const QString& FileName);
     void LoadReport(const QString& FileName);
-    // The component references the last LoadReport found no component for, such as a stored
-    // DataSet whose dataset the host has not created; those properties stay unset.
+    /// The component references the last LoadReport found no component for, such as a stored
+    /// DataSet whose dataset the host has not created; those properties stay unset.
     const TUnresolvedReferences& UnresolvedReferences() const { return m_unresolved; }
-    // The name the file gave one of the report's own references ("DataSet") that did not
-    // resolve; empty when it resolved or was not stored.
+    /// The name the file gave one of the report's own references ("DataSet") that did not
+    /// resolve; empty when it resolved or was not stored.
     QString UnresolvedName(const QString& property) const;
-    // The values the last LoadReport found out of range and kept at the nearest one that can be
-    // drawn (font heights, frame widths, positions), for `bxr check` to list.
+    /// The values the last LoadReport found out of range and kept at the nearest one that can be
+    /// drawn (font heights, frame widths, positions), for `bxr check` to list.
     const QList<TClampedValue>& ClampedValues() const { return m_clamped; }
 
     // ---- streaming --------------------------------------------------------------------------
@@ -230,7 +230,7 @@ public:
     void ReadState(TReader& reader) override;
     void Notification(TComponent* component, TOperation operation) override;
 
-    // Band list upkeep for loading and destruction.
+    /// Band list upkeep for loading and destruction.
     void AttachBand(TBxrBand* Band);
     void RemoveBand(TBxrBand* Band);
 

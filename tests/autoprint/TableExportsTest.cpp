@@ -461,7 +461,7 @@ TEST_P(TableExports, EveryFormatHoldsTheTablesRowsAndColumns)
     for (int r = 0; r < shown.size(); ++r) {
         if (r < tc.headerLines) {
             lines.append(shown[r].first());
-        } else if (!shown[r].join(QString()).isEmpty()) {
+        } else {
             tableRows.append(shown[r]);
         }
     }

@@ -1,6 +1,16 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#ifdef BXR_TSAN_SUPPRESSIONS
+// ThreadSanitizer asks the program for its suppressions (tests/tsan.supp) as it starts.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return
+#include "TsanSuppressions.inc"
+        ;
+}
+#endif
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM",

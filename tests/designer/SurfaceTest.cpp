@@ -1,5 +1,7 @@
 #include "DesignerFixture.h"
 
+#include "platform/data/MemDataSet.h"
+
 #include "report/Registry.h"
 
 #include <QAction>
@@ -256,4 +258,42 @@ TEST_F(DesignerWindow, TheBandRulerMeasuresFromTheBandTop)
     EXPECT_EQ(w->BxRulerUp->Position(), w->BxRulerUp->OffsetStart() + 120);
     for (TBxBandSection* other : w->Sections())
         if (other != section) EXPECT_EQ(other->Ruler()->Position(), -1);
+}
+
+// A field dropped from the explorer prints in the display form of its type, and lies inside the
+// band even when dropped at its right or bottom edge.
+TEST_F(DesignerWindow, ADroppedFieldGetsItsTypesFormatAndLiesInsideTheBand)
+{
+    auto* orders = new TMemDataSet(&owner);
+    orders->SetName(QStringLiteral("Orders"));
+    orders->AddFieldDef(QStringLiteral("amount"), ftCurrency);
+    orders->AddFieldDef(QStringLiteral("price"), ftFloat);
+    orders->AddFieldDef(QStringLiteral("shipped"), ftDate);
+    orders->AddFieldDef(QStringLiteral("customer"), ftString, 30);
+    orders->Open();
+    report->FillDSList();
+    const struct {
+        const char* field;
+        const char* format;
+    } cases[] = {{"Orders.amount", "@N @ND2 @NT, "},
+                 {"Orders.price", "@N @ND2 "},
+                 {"Orders.shipped", "@D @DS "},
+                 {"Orders.customer", ""}};
+    TBxrBand* detail = band(btDetail);
+    for (const auto& c : cases) {
+        QMimeData field;
+        field.setData(QLatin1String(kBxMimeField), c.field);
+        const QPoint edge(detail->Width() - 3, detail->Height() - 2);
+        ASSERT_TRUE(dropOn(view(btDetail), &field, edge)) << c.field;
+        auto* label = detail->Elements()[detail->Elements().size() - 2];
+        auto* expr = qobject_cast<TBxrExpression*>(detail->Elements().last());
+        ASSERT_TRUE(expr) << c.field;
+        EXPECT_EQ(expr->Format(), QLatin1String(c.format)) << c.field;
+        for (TBxrControl* e : {label, static_cast<TBxrControl*>(expr)}) {
+            EXPECT_GE(e->Left(), 0) << c.field;
+            EXPECT_LE(e->Left() + e->Width(), detail->Width()) << c.field;
+            EXPECT_LE(e->Top() + e->Height(), detail->Height()) << c.field;
+        }
+        EXPECT_EQ(expr->Left(), label->Left() + label->Width() + 2) << c.field;
+    }
 }

@@ -37,6 +37,15 @@ int printableWidth(TBxReport* r)
 
 }   // namespace
 
+TEST_F(DesignerWindow, ANewReportStartsWithTenMillimetreMargins)
+{
+    answer = TfrmReportDesigner::saDiscard;
+    ASSERT_TRUE(w->NewReport());
+    const TBxrPageMargins* m = report->PrinterSetting()->Margins();
+    EXPECT_FALSE(m->ByDefault());
+    EXPECT_EQ(QList<int>({m->Left(), m->Top(), m->Right(), m->Bottom()}), QList<int>({100, 100, 100, 100}));
+}
+
 TEST_F(DesignerWindow, NewShowsTheThreeDefaultBandsInOrder)
 {
     report->AddBand(btReportTitle, true);
@@ -167,11 +176,16 @@ TEST_F(DesignerWindow, ClipboardCopiesCutsAndPastesStreamedCopies)
     w->PasteFromClipboard(band(btPageFooter));
     ASSERT_EQ(band(btPageFooter)->Elements().size(), 2);
     for (TBxrControl* c : band(btPageFooter)->Elements()) {
-        EXPECT_EQ(c->Left(), 12);
-        EXPECT_EQ(c->Top(), 14);
         EXPECT_EQ(c->DisplayName(), QStringLiteral("Total"));
         EXPECT_EQ(c->Report(), report);
     }
+    // the first where the original was, the second a grid step apart from it, and selected alone
+    const QList<TBxrControl*>& pasted = band(btPageFooter)->Elements();
+    EXPECT_EQ(QPoint(pasted[0]->Left(), pasted[0]->Top()), QPoint(12, 14));
+    EXPECT_EQ(QPoint(pasted[1]->Left(), pasted[1]->Top()), QPoint(20, 22));
+    EXPECT_FALSE(pasted[0]->Selected());
+    EXPECT_TRUE(pasted[1]->Selected());
+    EXPECT_EQ(w->SelectedControls(), QList<TBxrControl*>{pasted[1]});
     // cut frees the element; the clipboard still pastes it
     select(band(btDetail)->Elements()[0]);
     click(w->btnCut);

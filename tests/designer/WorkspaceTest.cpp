@@ -184,4 +184,37 @@ TEST_F(Workspace, RecentFilesListTheNewestFirstAndTheDocksKeepTheirPlace)
     again.SetReport(nullptr);
 }
 
+// The band menu adds bands in context: a title once, a group as its header and footer around the
+// details; each one step of undo.
+TEST_F(Workspace, TheBandMenuAddsBandsWhereTheyBelong)
+{
+    const int bands = report->BandCount();
+    auto addFromMenu = [&](TBandType type) {
+        QTest::mouseClick(view(btDetail), Qt::RightButton, {}, QPoint(300, 10));
+        QAction* add = w->pmBxrControl->findChild<QAction*>(QStringLiteral("miAddBand"));
+        EXPECT_TRUE(add && add->isVisible());
+        QAction* item = w->pmBxrControl->findChild<QAction*>(QStringLiteral("miAddBand%1").arg(int(type)));
+        EXPECT_TRUE(item);
+        const bool enabled = item && item->isEnabled();
+        if (enabled) item->trigger();
+        w->pmBxrControl->hide();
+        return enabled;
+    };
+    ASSERT_TRUE(addFromMenu(btReportTitle));
+    EXPECT_EQ(report->BandCount(), bands + 1);
+    EXPECT_EQ(report->GetBand(0)->BandType(), btReportTitle);
+    EXPECT_FALSE(addFromMenu(btReportTitle));   // once
+    ASSERT_TRUE(addFromMenu(btGroupHeader));
+    EXPECT_EQ(report->BandCount(), bands + 3);
+    TBxrBand* header = band(btGroupHeader);
+    ASSERT_TRUE(header);
+    TBxrBand* footer = report->GetBand(header->LinkedBand());
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->BandType(), btGroupFooter);
+    EXPECT_LT(report->Bands().indexOf(header), report->GetIndexBand(btDetail));
+    EXPECT_GT(report->Bands().indexOf(footer), report->GetIndexBand(btDetail));
+    w->UndoStack()->undo();
+    EXPECT_EQ(report->BandCount(), bands + 1);
+}
+
 }   // namespace

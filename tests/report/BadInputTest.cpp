@@ -373,6 +373,34 @@ TEST(BadValues, NamedFilesAreReadOnlyFromRegularFiles)
     }
 }
 
+// A band of negative height takes no room: it once moved the page position back 16 million
+// pixels a record, out of range after 128 records (a finding of the render fuzz target).
+TEST(BadValues, ABandOfNegativeHeightTakesNoRoom)
+{
+    TComponent owner;
+    auto* data = new TMemDataSet(&owner);
+    data->SetName(QStringLiteral("Orders"));
+    data->AddFieldDef(QStringLiteral("Name"), ftString, 20);
+    for (int i = 0; i < 200; ++i) data->AppendRecord({Variant(QStringLiteral("Row %1").arg(i))});
+    data->Open();
+    auto* report = new TBxReport(&owner);
+    report->SetAnimatedStatus(false);
+    report->SetDataSet(data);
+    report->AddBand(btDetail, false);
+    report->AddBand(btReportSummary, false);
+    TBxrBand* detail = report->GetBand(report->GetIndexBand(btDetail));
+    detail->SetHeight(INT_MIN);
+    auto* label = detail->AddElement<TBxrExpression>();
+    label->SetDisplayName(QStringLiteral("Orders.Name"));
+    label->SetBounds(10, 0, 200, 18);
+    EXPECT_EQ(detail->PrintBand(0, 1000, BXR_MEASURE), 0);
+    report->Prepare();
+    EXPECT_GE(report->GetNumPages(), 1);
+    QTemporaryDir dir;
+    EXPECT_NO_THROW(ExportTo(report, dir.filePath(QStringLiteral("out.txt")), false, {QStringLiteral("1")},
+                             ExportClassForExtension(QStringLiteral("txt"))));
+}
+
 // Values that cannot be drawn are taken as the nearest that can when the report is read, and
 // noted for `bxr check`; every export then runs on them without overflow.
 TEST(BadValues, UndrawableFontAndFrameValuesAreClampedWhenRead)

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace Bxr {
@@ -128,7 +129,16 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
     filter->addWidget(lblFilter);
     filter->addWidget(edFilter, 1);
     main->addLayout(filter);
-    main->addLayout(AddOkCancel(this, m_shift, btnOK, btnCancel));
+    QHBoxLayout* buttons = AddOkCancel(this, m_shift, btnOK, btnCancel);
+    btnCheck = new QPushButton(this);
+    btnCheck->setObjectName(QStringLiteral("btnCheck"));
+    btnRows = new QPushButton(this);
+    btnRows->setObjectName(QStringLiteral("btnRows"));
+    buttons->insertWidget(0, btnRows);
+    buttons->insertWidget(0, btnCheck);
+    connect(btnCheck, &QPushButton::clicked, this, &TfrmEditDS::CheckConnection);
+    connect(btnRows, &QPushButton::clicked, this, &TfrmEditDS::PreviewRows);
+    main->addLayout(buttons);
 
     QStringList names = Session().GetDatabaseNames();
     names.sort();
@@ -185,6 +195,8 @@ void TfrmEditDS::FillStringsFromRes()
     const int s = m_shift;
     setWindowTitle(GetString(s, 13010) + (m_dataSet ? QLatin1Char(' ') + m_dataSet->Name() : QString()));
     lblName->setText(GetString(s, 13011));
+    btnCheck->setText(GetString(s, 14740));
+    btnRows->setText(GetString(s, 14741));
     rgDataType->setTitle(GetString(s, 13012));
     rbTable->setText(GetString(s, 13013));
     rbQuery->setText(GetString(s, 13014));
@@ -278,21 +290,15 @@ QString TfrmEditDS::problem() const
     return QString();
 }
 
-void TfrmEditDS::accept()
+QString TfrmEditDS::chosenFile() const
 {
-    const QString bad = problem();
-    if (!bad.isEmpty()) {
-        ShowDialogError(this, bad);
-        return;
-    }
-    const bool isNew = !m_dataSet;
-    TDataSet* ds = m_dataSet;
     const QString database = cbDatabaseName->currentText().trimmed();
     // A file name typed relative means the report's folder (the data set's base) where the data
     // set has one, else the working folder. A data set the report kept relative stays relative
     // to that folder; others are kept absolute until the report is saved.
     QString file = database;
     if (!database.isEmpty() && !TDatabase::IsDefined(database)) {
+        TDataSet* ds = m_dataSet;
         auto* stored = qobject_cast<TStoredDataSet*>(ds);
         const QString base = stored ? stored->BaseDirectory() : QString();
         file = QFileInfo(ResolveFilePath(database, base)).absoluteFilePath();
@@ -303,39 +309,128 @@ void TfrmEditDS::accept()
         if (!base.isEmpty() && !before.isEmpty() && QFileInfo(before).isRelative())
             file = QDir(base).relativeFilePath(file);
     }
+    return file;
+}
+
+TDataSet* TfrmEditDS::configure(TDataSet* ds, TComponent* owner, const QString& file) const
+{
+    if (rbQuery->isChecked()) {
+        auto* q = qobject_cast<TSqlQuery*>(ds);
+        if (!q) ds = q = new TSqlQuery(owner);
+        q->SetDatabaseName(file);
+        q->SetSQL(memoSQL->toPlainText());
+    } else if (rbTable->isChecked()) {
+        auto* t = qobject_cast<TSqlTable*>(ds);
+        if (!t) ds = t = new TSqlTable(owner);
+        t->SetDatabaseName(file);
+        t->SetTableName(cbTableName->currentText());
+        t->SetIndexName(cbIndexName->currentIndex() > 0 ? cbIndexName->currentText() : QString());
+    } else if (rbJson->isChecked() || rbXml->isChecked()) {
+        auto* d = qobject_cast<TTreeDataSet*>(ds);
+        if (!d)
+            ds = d = rbXml->isChecked() ? static_cast<TTreeDataSet*>(new TXmlDataSet(owner)) : new TJsonDataSet(owner);
+        d->SetFileName(file);
+        d->SetPath(edPath->text().trimmed());
+    } else {
+        auto* c = qobject_cast<TCsvDataSet*>(ds);
+        if (!c) ds = c = new TCsvDataSet(owner);
+        c->SetFileName(file);
+        c->SetDelimiter(edDelimiter->text().isEmpty() ? QChar(',') : edDelimiter->text().at(0));
+    }
+    ds->SetFilter(edFilter->text());
+    ds->SetFiltered(!edFilter->text().trimmed().isEmpty());
+    ds->SetStoreActive(false);
+    return ds;
+}
+
+std::unique_ptr<TDataSet> TfrmEditDS::OpenProbe(QString& error) const
+{
+    std::unique_ptr<TDataSet> probe;
+    try {
+        probe.reset(configure(nullptr, nullptr, chosenFile()));
+        // relative to the same folder as the data set itself
+        if (auto* stored = qobject_cast<TStoredDataSet*>(probe.get()))
+            if (auto* own = qobject_cast<TStoredDataSet*>(m_dataSet)) stored->SetBaseDirectory(own->BaseDirectory());
+        probe->Open();
+    } catch (const std::exception& e) {
+        error = GetString(m_shift, 13030).arg(QString::fromStdString(e.what()));
+        probe.reset();
+    }
+    return probe;
+}
+
+void TfrmEditDS::CheckConnection()
+{
+    QString error;
+    std::unique_ptr<TDataSet> probe = OpenProbe(error);
+    if (!probe) {
+        ShowDialogError(this, error);
+        return;
+    }
+    ShowDialogError(this, GetString(m_shift, 14742).arg(probe->FieldCount()).arg(probe->RecordCount()));
+}
+
+void TfrmEditDS::PreviewRows()
+{
+    QString error;
+    std::unique_ptr<TDataSet> probe = OpenProbe(error);
+    if (!probe) {
+        ShowDialogError(this, error);
+        return;
+    }
+    QDialog rows(this);
+    rows.setObjectName(QStringLiteral("frmPreviewRows"));
+    rows.setWindowTitle(GetString(m_shift, 14743).arg(edName->text().trimmed()));
+    auto* layout = new QVBoxLayout(&rows);
+    auto* table = new QTableWidget(&rows);
+    table->setObjectName(QStringLiteral("tbRows"));
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList headers;
+    for (int f = 0; f < probe->FieldCount(); ++f) headers << probe->Fields()[f]->FieldName();
+    table->setColumnCount(int(headers.size()));
+    table->setHorizontalHeaderLabels(headers);
+    constexpr int kRows = 50;   // a look at the data, not the whole of it
+    probe->First();
+    for (int r = 0; r < kRows && !probe->Eof(); ++r, probe->Next()) {
+        table->insertRow(r);
+        for (int f = 0; f < probe->FieldCount(); ++f)
+            table->setItem(r, f, new QTableWidgetItem(probe->Fields()[f]->AsString()));
+    }
+    layout->addWidget(table);
+    auto* close = new QPushButton(GetString(m_shift, 11112).remove(QLatin1Char('&')), &rows);
+    close->setObjectName(QStringLiteral("btnClose"));
+    connect(close, &QPushButton::clicked, &rows, &QDialog::accept);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    rows.resize(720, 420);
+    if (PreviewRowsHook())
+        PreviewRowsHook()(&rows);
+    else
+        rows.exec();
+}
+
+std::function<void(QDialog*)>& TfrmEditDS::PreviewRowsHook()
+{
+    static std::function<void(QDialog*)> hook;
+    return hook;
+}
+
+void TfrmEditDS::accept()
+{
+    const QString bad = problem();
+    if (!bad.isEmpty()) {
+        ShowDialogError(this, bad);
+        return;
+    }
+    const bool isNew = !m_dataSet;
+    TDataSet* ds = m_dataSet;
+    const QString file = chosenFile();
     try {
         if (ds) ds->Close();
-        if (rbQuery->isChecked()) {
-            auto* q = qobject_cast<TSqlQuery*>(ds);
-            if (!q) ds = q = new TSqlQuery(m_report);
-            q->SetDatabaseName(file);
-            q->SetSQL(memoSQL->toPlainText());
-        } else if (rbTable->isChecked()) {
-            auto* t = qobject_cast<TSqlTable*>(ds);
-            if (!t) ds = t = new TSqlTable(m_report);
-            t->SetDatabaseName(file);
-            t->SetTableName(cbTableName->currentText());
-            t->SetIndexName(cbIndexName->currentIndex() > 0 ? cbIndexName->currentText() : QString());
-        } else if (rbJson->isChecked() || rbXml->isChecked()) {
-            auto* d = qobject_cast<TTreeDataSet*>(ds);
-            if (!d)
-                ds = d = rbXml->isChecked() ? static_cast<TTreeDataSet*>(new TXmlDataSet(m_report))
-                                            : new TJsonDataSet(m_report);
-            d->SetFileName(file);
-            d->SetPath(edPath->text().trimmed());
-        } else {
-            auto* c = qobject_cast<TCsvDataSet*>(ds);
-            if (!c) ds = c = new TCsvDataSet(m_report);
-            c->SetFileName(file);
-            c->SetDelimiter(edDelimiter->text().isEmpty() ? QChar(',') : edDelimiter->text().at(0));
-        }
+        ds = configure(ds, m_report, file);
         ds->SetName(edName->text().trimmed());
-        ds->SetFilter(edFilter->text());
-        ds->SetFiltered(!edFilter->text().trimmed().isEmpty());
-        ds->SetStoreActive(false);
         ds->Open();
     } catch (const std::exception& e) {
-        if (isNew) delete ds;
+        if (isNew && ds != m_dataSet) delete ds;
         ShowDialogError(this, GetString(m_shift, 13030).arg(QString::fromStdString(e.what())));
         return;
     }

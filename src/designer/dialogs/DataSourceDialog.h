@@ -7,6 +7,8 @@
 #include "platform/core/BxrGlobal.h"
 
 #include <QDialog>
+#include <functional>
+#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -19,6 +21,7 @@ class QRadioButton;
 namespace Bxr {
 
 class TBxReport;
+class TComponent;
 class TDataSet;
 
 class BXR_EXPORT TfrmEditDS : public QDialog {
@@ -59,6 +62,16 @@ public:
     QLineEdit* edFilter;
     QPushButton* btnOK;
     QPushButton* btnCancel;
+    QPushButton* btnCheck;
+    QPushButton* btnRows;
+
+    // "Check connection": opens the data set as chosen (the report's own stays as it is) and
+    // says how many fields and rows it has, or why it does not open.
+    void CheckConnection();
+    // "Preview rows": the first 50 rows as chosen, in a table.
+    void PreviewRows();
+    // Replaces the row window's exec (tests look at the window and close it). Process-wide.
+    static std::function<void(QDialog*)>& PreviewRowsHook();
 
     // Lists the tables of the database in the combo (and selects the first).
     void ListTables();
@@ -69,6 +82,13 @@ public:
     void accept() override;
 
 private:
+    // The file or database name as chosen, resolved as the data set keeps it.
+    QString chosenFile() const;
+    // The data set of the choices: Ds changed in place when of the chosen kind, else a new one
+    // owned by Owner; its name is left alone.
+    TDataSet* configure(TDataSet* ds, TComponent* owner, const QString& file) const;
+    // A data set of the choices of the dialog's own, opened; null with Error when it does not open.
+    std::unique_ptr<TDataSet> OpenProbe(QString& error) const;
     void typeChanged();
     void browse();
     QString problem() const;

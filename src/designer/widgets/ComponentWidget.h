@@ -24,40 +24,40 @@ class BXR_EXPORT TBxComponentWidget : public QWidget {
     // read as before.
     Q_PROPERTY(QByteArray ComponentText READ ComponentTextUtf8 WRITE SetComponentTextUtf8 DESIGNABLE true STORED true)
 public:
-    // make creates the component (owned by the widget), now and whenever its text is read anew.
+    /// make creates the component (owned by the widget), now and whenever its text is read anew.
     TBxComponentWidget(std::function<TComponent*()> make, QWidget* parent);
     ~TBxComponentWidget() override;
 
     TComponent* Component() const { return m_component; }
     TBxPrintBaseComponent* PrintComponent() const { return qobject_cast<TBxPrintBaseComponent*>(m_component); }
 
-    // The component's stream in its text form; setting it reads the component anew (EReadError,
-    // with the component unchanged, for text that does not load).
+    /// The component's stream in its text form; setting it reads the component anew (EReadError,
+    /// with the component unchanged, for text that does not load).
     QString ComponentText() const;
     void SetComponentText(const QString& text);
     QByteArray ComponentTextUtf8() const { return ComponentText().toUtf8(); }
     void SetComponentTextUtf8(const QByteArray& text) { SetComponentText(QString::fromUtf8(text)); }
 
-    // The published properties of plain kinds (numbers, texts, truth values, names of
-    // enumerations, nested ones as "Frame.Color") that are mirrored as dynamic properties.
+    /// The published properties of plain kinds (numbers, texts, truth values, names of
+    /// enumerations, nested ones as "Frame.Color") that are mirrored as dynamic properties.
     QList<QByteArray> MirroredProperties() const { return m_mirrored; }
-    // In Qt Designer: the widget shows as an icon, and the component is in design state (so that
-    // "Preview..." shows the preview window, never a handler of the program).
+    /// In Qt Designer: the widget shows as an icon, and the component is in design state (so that
+    /// "Preview..." shows the preview window, never a handler of the program).
     void SetDesignTime(bool v);
     bool DesignTime() const { return m_designTime; }
-    // The picture on the form (Qt Designer's widget box icon of the component); without one the
-    // widget draws a sheet with the initials of the component's class.
+    /// The picture on the form (Qt Designer's widget box icon of the component); without one the
+    /// widget draws a sheet with the initials of the component's class.
     void SetPicture(const QIcon& picture);
 
-    // To be called after the component was changed in place (by the report designer): reads the
-    // mirrored properties anew.
+    /// To be called after the component was changed in place (by the report designer): reads the
+    /// mirrored properties anew.
     void ComponentEdited();
 
     QSize sizeHint() const override { return QSize(40, 40); }
 
 Q_SIGNALS:
-    // The mirrored properties were read anew from the component (a new text, an edit in place);
-    // whoever keeps copies of them (the form editor's property sheet) reads them again.
+    /// The mirrored properties were read anew from the component (a new text, an edit in place);
+    /// whoever keeps copies of them (the form editor's property sheet) reads them again.
     void MirroredPropertiesChanged();
 
 protected:

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace Bxr {
@@ -35,8 +36,21 @@ void onSignal(int sig)
 
 }   // namespace
 
+// The signals that remove the pending files wait on this thread while it makes and registers
+// one: a handler that ran on the thread in between could not wait for it, and the new file would
+// stay behind.
+thread_local sigset_t maskBeforeMaking;
+
 TMakingPendingFile::TMakingPendingFile()
 {
+    if (makingHere == 0) {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            sigaddset(&held, sig);
+        }
+        pthread_sigmask(SIG_BLOCK, &held, &maskBeforeMaking);
+    }
     ++makingHere;
     ++making;
 }
@@ -44,7 +58,9 @@ TMakingPendingFile::TMakingPendingFile()
 TMakingPendingFile::~TMakingPendingFile()
 {
     --making;
-    --makingHere;
+    if (--makingHere == 0) {
+        pthread_sigmask(SIG_SETMASK, &maskBeforeMaking, nullptr);
+    }
 }
 
 int RegisterPendingFile(const QString& Path, const QString& Inner)

@@ -32,16 +32,16 @@ public:
     TModelDataSet(QAbstractItemModel* model, const QString& name, TComponent* owner = nullptr);
     ~TModelDataSet() override;
 
-    // The model read; not owned (the dataset closes when the model is destroyed). Only while
-    // the dataset is closed.
+    /// The model read; not owned (the dataset closes when the model is destroyed). Only while
+    /// the dataset is closed.
     QAbstractItemModel* Model() const { return m_model; }
     void SetModel(QAbstractItemModel* model);
-    // The role the values are read with (Qt::DisplayRole by default; Qt::EditRole where the
-    // model keeps its raw values there).
+    /// The role the values are read with (Qt::DisplayRole by default; Qt::EditRole where the
+    /// model keeps its raw values there).
     int Role() const { return m_role; }
     void SetRole(int role);
 
-    // Reads the model again now (a no-op on a closed dataset); moves to the first record.
+    /// Reads the model again now (a no-op on a closed dataset); moves to the first record.
     void Refresh();
 
 protected:
@@ -69,8 +69,8 @@ public:
     explicit TQueryDataSet(TComponent* owner = nullptr);
     TQueryDataSet(QSqlQuery query, const QString& name, TComponent* owner = nullptr);
 
-    // Shares the program's query (a QSqlQuery copy reads the same result). Only while the
-    // dataset is closed.
+    /// Shares the program's query (a QSqlQuery copy reads the same result). Only while the
+    /// dataset is closed.
     void SetQuery(QSqlQuery query);
     const QSqlQuery& Query() const { return m_query; }
 

@@ -168,16 +168,30 @@ QString TPrinter::PdfPrinterName()
     return QStringLiteral("PDF file");
 }
 
+// The settings store is asked under a lock of ours, and its answer copied: reports preparing
+// in several threads each read the setting, and QSettings shares its cached values.
+static std::mutex& pdfSettingLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 QString TPrinter::PdfFileName()
 {
     const QString env = qEnvironmentVariable("BXR_PDF_PRINTER_FILE");
     if (!env.isEmpty()) return env;
-    const QString stored = settingsStore().value(QLatin1String(kPdfFileKey)).toString();
+    QString stored;
+    {
+        std::lock_guard guard(pdfSettingLock());
+        const QString shared = settingsStore().value(QLatin1String(kPdfFileKey)).toString();
+        stored = QString(shared.constData(), shared.size());
+    }
     return stored.isEmpty() ? QStringLiteral("bxr-print.pdf") : stored;
 }
 
 void TPrinter::SetPdfFileName(const QString& fileName)
 {
+    std::lock_guard guard(pdfSettingLock());
     QSettings s = settingsStore();
     if (fileName.isEmpty())
         s.remove(QLatin1String(kPdfFileKey));

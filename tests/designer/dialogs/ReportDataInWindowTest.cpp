@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
@@ -272,4 +273,40 @@ TEST_F(ReportDataInWindow, APreviewWithoutAReportDataSetRunsAsRenderOrSaysWhy)
     EXPECT_EQ(shown, 1) << messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(messages, QStringList());
     EXPECT_EQ(report->DataSet(), nullptr);   // the report itself is left as it was
+}
+
+// The data-source editor checks the connection and shows the first rows of what is chosen,
+// before OK and without touching the report's data set.
+TEST_F(ReportDataInWindow, TheDataSourceEditorChecksTheConnectionAndShowsTheFirstRows)
+{
+    ASSERT_TRUE(w->OpenReportFile(invoice));
+    TDataSet* lines = dataSetNamed(report, QStringLiteral("Lines"));
+    ASSERT_TRUE(lines);
+    OpenDataSources(report);
+    const int fields = lines->FieldCount(), rows = lines->RecordCount();
+    TfrmEditDS dlg(report, lines, w.get());
+    messages.clear();
+    dlg.btnCheck->click();
+    EXPECT_EQ(messages, QStringList{GetString(0, 14742).arg(fields).arg(rows)});
+    int shownRows = -1, shownColumns = -1;
+    TfrmEditDS::PreviewRowsHook() = [&](QDialog* d) {
+        auto* table = d->findChild<QTableWidget*>(QStringLiteral("tbRows"));
+        ASSERT_TRUE(table);
+        shownRows = table->rowCount();
+        shownColumns = table->columnCount();
+    };
+    dlg.btnRows->click();
+    EXPECT_EQ(shownRows, qMin(50, rows));
+    EXPECT_EQ(shownColumns, fields);
+    // what does not open says why; the report's data set is left as it was
+    dlg.memoSQL->setPlainText(QStringLiteral("select nothing from nowhere"));
+    messages.clear();
+    shownRows = -1;
+    dlg.btnRows->click();
+    EXPECT_EQ(shownRows, -1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(GetString(0, 13030).section(QLatin1Char('%'), 0, 0))) << messages[0].toStdString();
+    EXPECT_TRUE(lines->Active());
+    EXPECT_EQ(lines->RecordCount(), rows);
+    TfrmEditDS::PreviewRowsHook() = nullptr;
 }

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The designer's workspace on the invoice (docked explorer, property grid on two selected
+# captions) in the language BXR_LANG; in English also at twice the scale.
+set -euo pipefail
+REPORT="$BUILD_DIR/examples/reports/invoice.bxr"
+"$BUILD_DIR/tests/designer/dialogs/workspace_screenshots" "$OUT" "$BXR_LANG" "$REPORT"
+echo "$OUT/workspace-$BXR_LANG.png"
+if [ "$BXR_LANG" = en ]; then
+  QT_SCALE_FACTOR=2 "$BUILD_DIR/tests/designer/dialogs/workspace_screenshots" "$OUT" "$BXR_LANG" "$REPORT" -x2
+  echo "$OUT/workspace-$BXR_LANG-x2.png"
+fi

@@ -1,0 +1,57 @@
+// Screenshots of the designer's workspace on a report: workspace_screenshots OUT LANG REPORT
+// [SUFFIX] writes OUT/workspace-<LANG><SUFFIX>.png (the window with its docked explorer and the
+// property grid showing two selected elements) and OUT/workspace-grid-<LANG><SUFFIX>.png (the
+// property grid alone).
+#include "ScreenshotUtil.h"
+#include "designer/DesignerWindow.h"
+#include "designer/PropertyGrid.h"
+#include "report/Report.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QToolButton>
+
+using namespace Bxr;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // the panels as a first run places them, whatever the user's settings hold
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    if (argc < 4) {
+        QTextStream(stderr) << "usage: workspace_screenshots OUT LANG REPORT [SUFFIX]\n";
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString lang = QString::fromLocal8Bit(argv[2]);
+    const QString suffix = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
+    TComponent owner;
+    auto* report = new TBxReport(&owner);
+    TfrmReportDesigner w;
+    w.SetReport(report);
+    if (!w.OpenReportFile(QString::fromLocal8Bit(argv[3]))) return 1;
+    report->Language()->SetAutoDetect(false);
+    report->Language()->SetLanguageID(TBxrLangID(LanguageIndex(lang)));
+    w.FillStringsFromRes();
+    w.resize(1500, 950);
+    w.show();
+    w.btnBxrExplorer->click();
+    // two captions of the page header, edited together in the grid
+    for (TBxrBand* b : report->Bands()) {
+        if (b->BandType() != btPageHeader || b->Elements().size() < 2) continue;
+        b->Elements()[0]->SetSelected(true);
+        b->Elements()[1]->SetSelected(true);
+        break;
+    }
+    w.WMChangeSelected();
+    Settle(400);
+    Save(&w, QDir(out).filePath(QStringLiteral("workspace-%1%2.png").arg(lang, suffix)));
+    Save(w.dkProperties, QDir(out).filePath(QStringLiteral("workspace-grid-%1%2.png").arg(lang, suffix)));
+    w.SetReport(nullptr);
+    return 0;
+}
