@@ -42,6 +42,7 @@ int runCheck(const QStringList& args)
     report->LoadReport(reportFile);
     ReplaceStoredDataSets(report, dataSets);
     InstallReportParams(report, params);
+    report->BindParameters();   // the stored queries run with the values (or Null) as a run would
 
     // The report's own data sources are opened (read-only) as preparing would open them: a
     // missing file, SQL that fails and the fields the data lacks show here, not in the run.

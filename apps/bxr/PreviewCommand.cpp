@@ -66,8 +66,9 @@ int runPreview(const QStringList& args)
         throw std::runtime_error("the preview window needs a display; run it in a desktop session (DISPLAY or "
                                  "WAYLAND_DISPLAY), or use bxr render for files");
     TComponent owner;
-    TBxReport* report = LoadReportWithData(a.report, a.sources, a.params, &owner, a.limits);
+    TBxReport* report = LoadReportWithData(a.report, a.sources, a.params, &owner, a.limits, false);
     UseLanguage(report->Language(), a.language);
+    if (!AskForReportParams(report)) return 0;   // the parameter dialog was cancelled
     if (a.twoPass) report->SetTwoPass(true);
     report->Preview();
     if (!report->DocumentReady()) throw std::runtime_error("the report made no pages");

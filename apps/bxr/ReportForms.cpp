@@ -1,5 +1,7 @@
 #include "ReportForms.h"
 
+#include "report/gui/ParameterDialog.h"
+
 #include <QMutex>
 #include <mutex>
 #include "Command.h"
@@ -116,6 +118,8 @@ TReportParam ParseReportParam(const QString& text)
     }
     TReportParam p;
     p.Name = name;
+    p.Text = value;
+    p.GivenType = colon >= 0 ? type : QString();
     bool ok = true;
     if (type == QLatin1String("int") || type == QLatin1String("integer")) {
         const qlonglong v = value.toLongLong(&ok);
@@ -150,8 +154,43 @@ TReportParam ParseReportParam(const QString& text)
     return p;
 }
 
+namespace {
+// The command line's names of a type, as TBxrParameter::TypeName writes them.
+QString canonicalType(const QString& type)
+{
+    if (type == QLatin1String("integer")) return QStringLiteral("int");
+    if (type == QLatin1String("number")) return QStringLiteral("float");
+    if (type == QLatin1String("boolean")) return QStringLiteral("bool");
+    if (type == QLatin1String("string")) return QStringLiteral("text");
+    return type;
+}
+}   // namespace
+
 void InstallReportParams(TBxReport* report, const QList<TReportParam>& params)
 {
+    const QList<TBxrParameter*> declared = report->Parameters();
+    if (!declared.isEmpty()) {
+        QStringList names;
+        for (const TBxrParameter* p : declared) names << p->Name();
+        for (const TReportParam& given : params) {
+            TBxrParameter* p = report->FindParameter(given.Name);
+            if (!p) {
+                throw EUsageError(QStringLiteral("--param %1: the report declares no such parameter (it declares %2)")
+                                      .arg(given.Name, names.join(QStringLiteral(", "))));
+            }
+            const QString declaredType = TBxrParameter::TypeName(p->ParamType());
+            if (!given.GivenType.isEmpty() && canonicalType(given.GivenType) != declaredType) {
+                throw EUsageError(QStringLiteral("--param %1: the report declares it as %2, not %3")
+                                      .arg(given.Name, declaredType, given.GivenType));
+            }
+            try {
+                p->SetValue(p->FromText(given.Text));
+            } catch (const EConvertError& e) {
+                throw EUsageError(QStringLiteral("--param %1: %2").arg(given.Name, e.message()));
+            }
+        }
+        return;
+    }
     if (params.isEmpty()) return;
     report->GetVariableEvent = [params](QObject*, const QString& name, bool& accept, TFieldType& type, Variant& value) {
         for (const TReportParam& p : params) {
@@ -163,6 +202,21 @@ void InstallReportParams(TBxReport* report, const QList<TReportParam>& params)
             }
         }
     };
+}
+
+void RequireReportParams(TBxReport* report)
+{
+    const QStringList missing = report->MissingParameters();
+    if (!missing.isEmpty()) {
+        throw EUsageError(QStringLiteral("the report parameter '%1' has no value and no default: give it with "
+                                         "--param %1=VALUE")
+                              .arg(missing.first()));
+    }
+}
+
+bool AskForReportParams(TBxReport* report)
+{
+    return AskReportParameters(report);
 }
 
 QPair<QString, QString> ParseDataArg(const QString& value)
@@ -232,7 +286,8 @@ void ApplyDataLimits(TBxReport* report, const TDataLimits& limits)
 }
 
 TBxReport* LoadReportWithData(const QString& file, const QList<QPair<QString, QString>>& sources,
-                              const QList<TReportParam>& params, TComponent* owner, const TDataLimits& limits)
+                              const QList<TReportParam>& params, TComponent* owner, const TDataLimits& limits,
+                              bool requireParams)
 {
     const TDataSetList dataSets = CreateDataSources(sources, owner);
     auto* report = new TBxReport(owner);
@@ -241,6 +296,7 @@ TBxReport* LoadReportWithData(const QString& file, const QList<QPair<QString, QS
     ReplaceStoredDataSets(report, dataSets);
     BindMainDataSet(report, dataSets);
     InstallReportParams(report, params);
+    if (requireParams) RequireReportParams(report);
     CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
     return report;
 }

@@ -35,13 +35,23 @@ struct TReportParam {
     QString Name;
     TFieldType Type = ftString;
     Variant Value;
+    QString Text;   // the value as given
+    QString GivenType;   // the TYPE of NAME:TYPE=VALUE; empty when inferred
 };
 // Parses "NAME=VALUE" (typed from the value's form: whole number, decimal number, ISO date
 // yyyy-mm-dd, else text) or "NAME:TYPE=VALUE" (int, float, date, datetime, bool, text);
 // EUsageError for a malformed one.
 TReportParam ParseReportParam(const QString& text);
-// Lets the report's expressions read the parameters (through its variable handler).
+// Lets the report's expressions read the parameters. A report that declares parameters gets
+// the values into its declarations (read in the declared types; a name it does not declare is
+// an EUsageError naming the ones it does); one that declares none reads them through its
+// variable handler, typed as given.
 void InstallReportParams(TBxReport* report, const QList<TReportParam>& params);
+// EUsageError naming the first declared parameter that has neither a value nor a default.
+void RequireReportParams(TBxReport* report);
+// Asks in the parameter dialog for the declared parameters not given (their defaults filled
+// in); false when the person cancels. Needs a widgets application (bxr preview).
+bool AskForReportParams(TBxReport* report);
 
 // --data NAME=SOURCE as (name, source); EUsageError when the name is missing.
 QPair<QString, QString> ParseDataArg(const QString& value);
@@ -80,9 +90,10 @@ void ApplyDataLimits(TBxReport* report, const TDataLimits& limits);
 // The report file read, owned by owner, beside the --data sets made from sources (made first,
 // so that its stored references resolve by name; they replace its stored ones of their names and
 // give its main data set), with the --param values, and checked before it is prepared.
+// RequireParams: a declared parameter without a value is an error here (else the caller asks).
 TBxReport* LoadReportWithData(const QString& file, const QList<QPair<QString, QString>>& sources,
                               const QList<TReportParam>& params, TComponent* owner,
-                              const TDataLimits& limits = TDataLimits());
+                              const TDataLimits& limits = TDataLimits(), bool requireParams = true);
 
 // Warns on stderr, once per font and script, of text that no installed font can draw.
 void WarnOfMissingGlyphs();

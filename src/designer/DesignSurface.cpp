@@ -173,13 +173,19 @@ void TBxBandView::ElementChanged(TBxrControl* c)
     }
 }
 
+namespace {
+
+constexpr int kHandleOut = 3;   // how far a selected element's handles reach beyond its edges
+
+}   // namespace
+
 TBxrControl* TBxBandView::ElementAt(const QPoint& p) const
 {
     const QList<TBxrControl*>& list = m_band->Elements();
     for (int i = int(list.size()) - 1; i >= 0; --i) {
         TBxrControl* c = list[i];
         // the handles of a selected element stick out of it a little
-        const int grow = c->Selected() ? 2 : 0;
+        const int grow = c->Selected() ? kHandleOut : 0;
         if (QRect(c->Left(), c->Top(), c->Width() + 1, c->Height() + 1)
                 .adjusted(-grow, -grow, grow, grow)
                 .contains(p)) {
@@ -197,10 +203,12 @@ TBxrControlResize TBxBandView::HandleAt(const TBxrControl* c, const QPoint& loca
     const int h = c->Height();
     const int hw = w / 2;
     const int hh = h / 2;
-    const bool nearLeft = x >= 0 && x <= 5;
-    const bool nearTop = y >= 0 && y <= 5;
-    const bool right = x >= w - 5 && x <= w;
-    const bool bottom = y >= h - 5 && y <= h;
+    // A handle is a 5-pixel square on the element's edge, half of it outside: all of it counts,
+    // and the inner strip of the edge as before.
+    const bool nearLeft = x >= -kHandleOut && x <= 5;
+    const bool nearTop = y >= -kHandleOut && y <= 5;
+    const bool right = x >= w - 5 && x <= w + kHandleOut;
+    const bool bottom = y >= h - 5 && y <= h + kHandleOut;
     const bool hmid = x >= hw - 5 && x <= hw + 5;
     const bool vmid = y >= hh - 5 && y <= hh + 5;
     if (nearLeft) {
@@ -399,8 +407,14 @@ void TBxBandView::Drag(const QPoint& pos)
                 l = (l / o.GridSizeX) * o.GridSizeX;
                 t = (t / o.GridSizeY) * o.GridSizeY;
             }
-            t = qMax(0, t);
+            // the element stays inside its band
             TBxrControl* c = it.key();
+            if (const TBxrBand* band = c->Band()) {
+                l = qMin(l, band->Width() - c->Width());
+                t = qMin(t, band->Height() - c->Height());
+            }
+            l = qMax(0, l);
+            t = qMax(0, t);
             if (c->Left() != l || c->Top() != t) {
                 c->SetBounds(l, t, c->Width(), c->Height());
             }

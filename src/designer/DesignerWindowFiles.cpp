@@ -6,6 +6,7 @@
 #include "platform/component/Resource.h"
 #include "print/PrinterSettings.h"
 #include "report/Report.h"
+#include "report/gui/ParameterDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -222,7 +223,10 @@ bool TfrmReportDesigner::SaveReportTo(const QString& fileName)
 
 void TfrmReportDesigner::PreviewReport()
 {
-    RunReport([this] { m_report->Preview(); });
+    // The report's parameters that nothing has set are asked for first, as bxr preview does.
+    RunReport([this] {
+        if (AskReportParameters(m_report, this)) m_report->Preview();
+    });
 }
 
 void TfrmReportDesigner::PrintReport()

@@ -764,6 +764,11 @@ void TBxReport::BxrGetVariable(QObject*, const QString& VariableName, bool& Acce
         }
         break;
     }
+    if (const TBxrParameter* p = FindParameter(VariableName)) {
+        Accept = true;
+        VariableType = p->FieldType();
+        Value = p->Value();
+    }
     if (GetVariableEvent) {
         GetVariableEvent(this, VariableName, Accept, VariableType, Value);
     }

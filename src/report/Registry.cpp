@@ -101,6 +101,7 @@ struct BuiltInRegistrations {
         RegisterBxrControl(&TBxRichText::staticMetaObject, sBxrHintAddRichText, QString());
         RegisterClass<TBxrBand>();
         RegisterClass<TBxReport>();
+        RegisterClass<TBxrParameter>();
         // The data sets a report file may carry.
         RegisterClass<TSqlQuery>();
         RegisterClass<TSqlTable>();

@@ -1,5 +1,8 @@
 #include "report/Report.h"
 
+#include "platform/core/FormatSettings.h"
+#include "platform/data/SqlDataSet.h"
+
 #include "expr/TextHelpers.h"
 #include "platform/component/ClassRegistry.h"
 #include "platform/component/Resource.h"
@@ -442,14 +445,100 @@ void TBxReport::CheckDataRoot() const
     }
 }
 
+QList<TBxrParameter*> TBxReport::Parameters() const
+{
+    QList<TBxrParameter*> list;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        if (auto* p = qobject_cast<TBxrParameter*>(Components(i))) {
+            list.append(p);
+        }
+    }
+    return list;
+}
+
+TBxrParameter* TBxReport::FindParameter(const QString& name) const
+{
+    for (TBxrParameter* p : Parameters()) {
+        if (p->Name().compare(name, Qt::CaseInsensitive) == 0) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+QStringList TBxReport::MissingParameters() const
+{
+    QStringList names;
+    for (const TBxrParameter* p : Parameters()) {
+        if (!p->HasValue()) {
+            names << p->Name();
+        }
+    }
+    return names;
+}
+
+void TBxReport::BindParameters()
+{
+    const QList<TBxrParameter*> params = Parameters();
+    if (params.isEmpty()) return;
+    QHash<QString, Variant> values;
+    for (const TBxrParameter* p : params) {
+        Variant v = Variant::null();
+        try {
+            if (p->HasValue()) v = p->Value();
+        } catch (const EConvertError&) {
+            // A default not of the type: bxr check names it, preparing refuses it.
+        }
+        values.insert(p->Name().toUpper(), v);
+    }
+    const auto same = [](const QHash<QString, Variant>& a, const QHash<QString, Variant>& b) {
+        if (a.size() != b.size()) return false;
+        for (auto it = a.constBegin(); it != a.constEnd(); ++it) {
+            const auto other = b.constFind(it.key());
+            if (other == b.constEnd() || other->type() != it->type() || other->toString() != it->toString()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (TDataSet* ds : StoredDataSets()) {
+        auto* sql = qobject_cast<TSqlDataSet*>(ds);
+        if (!sql || same(sql->ParamValues(), values)) continue;
+        sql->Close();   // read again with the new values
+        sql->ClearParams();
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it) sql->SetParamValue(it.key(), *it);
+    }
+}
+
 void TBxReport::OpenStoredDataSets()
 {
     CheckDataRoot();
+    const QList<TBxrParameter*> params = Parameters();
+    if (!params.isEmpty()) {
+        const QStringList missing = MissingParameters();
+        if (!missing.isEmpty()) {
+            throw EBxPrintError(
+                QStringLiteral("The report parameter '%1' has no value and no default").arg(missing.first()));
+        }
+        for (const TBxrParameter* p : params) {
+            try {
+                p->Value();
+            } catch (const EConvertError& e) {
+                throw EBxPrintError(QStringLiteral("The report parameter '%1': %2").arg(p->Name(), e.message()));
+            }
+        }
+        BindParameters();
+    }
     FillDSList();
     for (TDataSet* ds : StoredDataSets()) {
         // One the host replaced by a data set of its name is never read.
         if (!ds->Active() && m_dataSources.contains(ds)) {
-            ds->Open();
+            // Which of the report's data sets failed, as bxr check names it.
+            try {
+                ds->Open();
+            } catch (const EDatabaseError& e) {
+                throw EDatabaseError(QStringLiteral("data set '%1' cannot be opened: %2").arg(ds->Name(), e.message()));
+            }
         }
     }
 }
@@ -563,6 +652,9 @@ void TBxReport::GetChildren(const TGetChildProc& proc, TComponent* root)
     for (TDataSet* ds : StoredDataSets()) {
         proc(ds);
     }
+    for (TBxrParameter* p : Parameters()) {
+        proc(p);
+    }
     for (TBxrBand* b : m_bands) {
         proc(b);
     }
@@ -574,6 +666,9 @@ void TBxReport::ReadState(TReader& reader)
     // The file's data sets replace the ones stored before.
     for (TDataSet* ds : StoredDataSets()) {
         delete ds;
+    }
+    for (TBxrParameter* p : Parameters()) {
+        delete p;
     }
     TBxPrintComponent::ReadState(reader);
 }

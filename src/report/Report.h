@@ -10,6 +10,7 @@
 #include "platform/data/DataSet.h"
 #include "print/PrintComponent.h"
 #include "report/Band.h"
+#include "report/Parameter.h"
 #include "report/Watermark.h"
 
 #include <QList>
@@ -47,6 +48,8 @@ public:
 /// The banded report: bands of elements printed over a data set, one detail band per record,
 /// with groups, running totals and page numbering. A new report has a page header, a detail
 /// and a page footer band; Prepare() lays out the pages, then Preview(), Print() or ExportTo().
+/// Several reports may prepare and export at once in different threads, each report (and its
+/// data sets) in one thread at a time (docs/host.md, "Reports in several threads").
 class BXR_EXPORT TBxReport : public TBxPrintComponent {
     Q_OBJECT
     Q_PROPERTY(TDataSet* DataSet READ DataSet WRITE SetDataSet)
@@ -154,8 +157,21 @@ public:
     TDataSetList StoredDataSets() const;
     /// Opens the stored data sets that are closed, but for those the host replaced: a data set
     /// of the host's (among the components FillDSList looks at) with the name of a stored one
-    /// takes its place, as the main data set too. A failure raises EDatabaseError.
+    /// takes its place, as the main data set too. A failure raises EDatabaseError. The stored
+    /// queries get the declared parameters' values for their placeholders first; a parameter
+    /// without a value raises EBxPrintError naming it.
     void OpenStoredDataSets();
+
+    // ---- declared parameters ------------------------------------------------------------------
+    /// The parameters the report declares (components it owns, stored with it as its data sets
+    /// are); expressions read them by name, stored queries bind them as :Name.
+    QList<TBxrParameter*> Parameters() const;
+    TBxrParameter* FindParameter(const QString& name) const;   // any case; null when none
+    /// The declared parameters that have neither a value given nor a default.
+    QStringList MissingParameters() const;
+    /// Hands the parameters' values (Null for one without) to the stored queries' placeholders;
+    /// a query bound to other values is closed, to be read again. OpenStoredDataSets does this.
+    void BindParameters();
     /// For reports one did not write. OnlyGivenData: LoadReport drops every data set the file
     /// stores, so the report reads only the data the host gives it. DataRoot: every file the
     /// report names (its data sets' files, pictures, rich text) must lie inside this folder

@@ -81,6 +81,7 @@ public:
         }
         CheckWatermark();
         CheckClampedValues();
+        CheckParameters();
         CheckDataFiles();
         CheckOverlaps(bands);
         CheckDataSetsUsed();
@@ -92,6 +93,42 @@ private:
     {
         if (message.isEmpty()) return;
         m_problems.append({error, PlaceName(band), element ? PlaceName(element) : QString(), message});
+    }
+
+    // A default of the wrong type, choices from a data set that is not there, and one that a
+    // run would have to be given.
+    void CheckParameters()
+    {
+        for (const TBxrParameter* p : m_report->Parameters()) {
+            const QString where = QStringLiteral("parameter '%1': ").arg(p->Name());
+            if (p->HasDefault()) {
+                try {
+                    p->FromText(p->DefaultValue());
+                } catch (const std::exception& e) {
+                    Add(true, nullptr, nullptr,
+                        where + QStringLiteral("its default is no %1 value: %2")
+                                    .arg(TBxrParameter::TypeName(p->ParamType()), QString::fromUtf8(e.what())));
+                }
+            } else if (!p->IsGiven()) {
+                Add(false, nullptr, nullptr,
+                    where + QStringLiteral("it has no default: a run needs its value (--param %1=VALUE, or the "
+                                           "parameter dialog)")
+                                .arg(p->Name()));
+            }
+            if (!p->ChoicesDataSet().isEmpty()) {
+                bool found = false;
+                for (const TDataSet* ds : m_report->StoredDataSets()) {
+                    found = found || ds->Name().compare(p->ChoicesDataSet(), Qt::CaseInsensitive) == 0;
+                }
+                for (const TDataSet* ds : m_dataSets ? *m_dataSets : TDataSetList()) {
+                    found = found || ds->Name().compare(p->ChoicesDataSet(), Qt::CaseInsensitive) == 0;
+                }
+                if (!found) {
+                    Add(true, nullptr, nullptr,
+                        where + QStringLiteral("no data set named '%1' gives its choices").arg(p->ChoicesDataSet()));
+                }
+            }
+        }
     }
 
     void CheckLink(int index, TBxrBand* band)

@@ -71,6 +71,9 @@ file(WRITE ${work}/people.txt "${text}")
 run(1 check ${work}/people.txt)
 expect("${out}" "error: data set 'People' cannot be opened:")
 expect("${out}" "people.csv")
+run(1 render ${work}/people.txt -o ${work}/out.txt)
+expect("${err}" "data set 'People' cannot be opened:")
+expect("${err}" "people.csv")
 file(WRITE ${work}/sql.txt "object R: TBxReport
   DataSet = Q
   object Q: TSqlQuery

@@ -20,10 +20,18 @@ TEST_F(DesignerWindow, EveryHandleResizesItsOwnEdges)
     // an element at (100, 40), 60 x 30, grabbed on its edges; every drag moves the mouse by
     // (+10, +6)
     const QList<Case> cases = {
-        {"left top", {0, 0}, {110, 46, 50, 24}},   {"top", {30, 0}, {100, 46, 60, 24}},
-        {"right top", {60, 0}, {100, 46, 70, 24}}, {"left", {0, 15}, {110, 40, 50, 30}},
-        {"right", {60, 15}, {100, 40, 70, 30}},    {"left bottom", {0, 30}, {110, 40, 50, 36}},
-        {"bottom", {30, 30}, {100, 40, 60, 36}},   {"right bottom", {60, 30}, {100, 40, 70, 36}},
+        {"left top", {0, 0}, {110, 46, 50, 24}},
+        {"top", {30, 0}, {100, 46, 60, 24}},
+        {"right top", {60, 0}, {100, 46, 70, 24}},
+        {"left", {0, 15}, {110, 40, 50, 30}},
+        {"right", {60, 15}, {100, 40, 70, 30}},
+        {"left bottom", {0, 30}, {110, 40, 50, 36}},
+        {"bottom", {30, 30}, {100, 40, 60, 36}},
+        {"right bottom", {60, 30}, {100, 40, 70, 36}},
+        // the outer half of a handle, drawn beyond the edge, grabs as well
+        {"left top, outside", {-2, -2}, {108, 44, 52, 26}},   // the edge goes to the mouse
+        {"right bottom, outside", {62, 32}, {100, 40, 72, 38}},
+        {"right, outside", {62, 15}, {100, 40, 72, 30}},
     };
     for (const Case& c : cases) {
         TBxrControl* e = add(btDetail, 100, 40, 60, 30);
@@ -66,12 +74,14 @@ TEST_F(DesignerWindow, MovesSnapToTheGridWhenSnappingIsOn)
         QTest::keyClick(view(btDetail), Qt::Key_Delete);
     }
     DesignerOptions().SnapToGrid = false;
-    // a move above the band ends at Top 0; to the left keeps the negative Left
+    // a move past any edge of the band ends at that edge: the element stays inside its band
     TBxrControl* e = add(btDetail, 20, 10, 30, 20);
     select(e);
     drag(view(btDetail), QPoint(30, 20), QPoint(5, 2));
-    EXPECT_EQ(e->Top(), 0);
-    EXPECT_EQ(e->Left(), -5);
+    EXPECT_EQ(QPoint(e->Left(), e->Top()), QPoint(0, 0));
+    TBxrBand* detail = band(btDetail);
+    drag(view(btDetail), QPoint(10, 10), QPoint(detail->Width() + 40, detail->Height() + 40));
+    EXPECT_EQ(QPoint(e->Left(), e->Top()), QPoint(detail->Width() - 30, detail->Height() - 20));
 }
 
 TEST_F(DesignerWindow, DraggingMovesEverySelectedElementAndGrowsTheBand)

@@ -151,7 +151,9 @@ using TFilterCompiler = std::function<TFilterPredicate(TDataSet& dataSet, const 
 BXR_EXPORT TFilterCompiler SetFilterCompiler(TFilterCompiler compiler);
 
 /// The base of every data set a report reads: fields, records, a current record, Open and
-/// Close, First and Next.
+/// Close, First and Next. A data set is for one thread at a time (moving changes it, reading a
+/// value may bring rows back from its spill file); different data sets work in different
+/// threads at once.
 class BXR_EXPORT TDataSet : public TComponent {
     Q_OBJECT
     Q_PROPERTY(bool Active READ StoredActive WRITE SetActive)

@@ -6,9 +6,11 @@
 #include "platform/data/SqlReader.h"
 #include "platform/data/SqlStatement.h"
 
+#include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace Bxr {
@@ -67,7 +69,66 @@ void TSqlDataSet::RebaseFiles(const QString& dir)
     TStoredDataSet::RebaseFiles(dir);
 }
 
+void TSqlDataSet::SetParamValue(const QString& name, const Variant& value)
+{
+    CheckInactive();
+    QString key = name.toUpper();
+    if (key.startsWith(QLatin1Char(':'))) key.remove(0, 1);
+    m_params.insert(key, value);
+}
+
+void TSqlDataSet::ClearParams()
+{
+    CheckInactive();
+    m_params.clear();
+}
+
 namespace {
+
+// A value as the Qt drivers bind it: dates as QDate / QDateTime.
+QVariant boundValue(const Variant& v)
+{
+    switch (v.type()) {
+    case VarType::Empty:
+    case VarType::Null: return QVariant();
+    case VarType::Integer:
+    case VarType::Int64: return QVariant(qlonglong(v.toInt64()));
+    case VarType::Boolean: return QVariant(v.toBool());
+    case VarType::Double:
+    case VarType::Currency: return QVariant(v.toDouble());
+    case VarType::DateTime: {
+        const double days = v.toDateTime();
+        const QDate date = QDate(1899, 12, 30).addDays(qint64(std::floor(days)));
+        const qint64 ms = qRound64((days - std::floor(days)) * 86400000.0);
+        if (ms == 0) return QVariant(date);
+        return QVariant(QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms))));
+    }
+    default: return QVariant(v.toString());
+    }
+}
+
+// The named placeholders of a statement (":Since"), outside quoted texts and names and not
+// PostgreSQL's casts ("::int").
+QStringList placeholderNames(const QString& sql)
+{
+    QStringList names;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            const int end = int(sql.indexOf(c, i + 1));
+            i = end < 0 ? int(sql.size()) : end;
+        } else if (c == u':' && i + 1 < sql.size() && sql[i + 1] == u':') {
+            ++i;
+        } else if (c == u':' && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
+            int end = i + 1;
+            while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == u'_')) ++end;
+            const QString name = sql.mid(i, end - i);
+            if (!names.contains(name)) names << name;
+            i = end - 1;
+        }
+    }
+    return names;
+}
 
 TSqlDialect DialectOf(const QSqlDatabase& db)
 {
@@ -113,7 +174,8 @@ void TSqlDataSet::LoadStore(TRowStore& store)
     store.Clear();
     const QVariant handle = db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        ReadSqliteIntoStore(*static_cast<sqlite3* const*>(handle.constData()), sql, store, source);
+        ReadSqliteIntoStore(*static_cast<sqlite3* const*>(handle.constData()), sql, store, source,
+                            m_params.isEmpty() ? nullptr : &m_params);
         return;
     }
     // Reading never changes the database: SQLite files are opened read-only, servers that know
@@ -124,12 +186,27 @@ void TSqlDataSet::LoadStore(TRowStore& store)
         throw EDatabaseError(QStringLiteral("%1: %2").arg(source, why));
     }
     TReadOnlyTransaction readOnly(db);
-    if (readOnly.m_open && db.driverName() == QLatin1String("QPSQL") && ReadThroughCursor(db, sql, store, source)) {
+    // Bound values need a prepared statement, which a cursor declaration does not take.
+    if (readOnly.m_open && m_params.isEmpty() && db.driverName() == QLatin1String("QPSQL") &&
+        ReadThroughCursor(db, sql, store, source)) {
         return;
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(sql)) {
+    bool ran = false;
+    if (m_params.isEmpty()) {
+        ran = q.exec(sql);
+    } else if (q.prepare(sql)) {
+        for (const QString& name : placeholderNames(sql)) {
+            const QString key = name.mid(1).toUpper();
+            if (!m_params.contains(key)) {
+                throw EDatabaseError(QStringLiteral("%1: the statement's parameter %2 has no value").arg(source, name));
+            }
+            q.bindValue(name, boundValue(m_params.value(key)));
+        }
+        ran = q.exec();
+    }
+    if (!ran) {
         throw EDatabaseError(QStringLiteral("%1: %2").arg(source, q.lastError().text()));
     }
     if (!q.isSelect()) {

@@ -6,6 +6,7 @@
 #include "platform/core/BxrGlobal.h"
 #include "platform/data/StoredDataSet.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 
 class QSqlQuery;
@@ -31,6 +32,14 @@ public:
     int FetchRows() const { return m_fetchRows; }
     void SetFetchRows(int rows) { m_fetchRows = qMax(1, rows); }
 
+    // Values bound to the statement's named placeholders (:Since), never pasted into its text.
+    // While any is given, every placeholder of the statement needs one (EDatabaseError names
+    // the one that has none); with none given the statement runs as it stands. Names compare
+    // in any case.
+    void SetParamValue(const QString& name, const Variant& value);
+    void ClearParams();
+    const QHash<QString, Variant>& ParamValues() const { return m_params; }
+
 protected:
     // The statement to run, with every user-given name already quoted.
     virtual QString SelectStatement(const QSqlDatabase& db) = 0;
@@ -42,6 +51,7 @@ protected:
 private:
     QString m_databaseName;
     int m_fetchRows = 10000;
+    QHash<QString, Variant> m_params;   // keys upper case
 };
 
 class BXR_EXPORT TSqlQuery : public TSqlDataSet {

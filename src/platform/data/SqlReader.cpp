@@ -296,7 +296,8 @@ void ReadQueryIntoStore(QSqlQuery& query, TRowStore& store, const QString& sourc
     reader.Finish();
 }
 
-void ReadSqliteIntoStore(sqlite3* db, const QString& sql, TRowStore& store, const QString& source)
+void ReadSqliteIntoStore(sqlite3* db, const QString& sql, TRowStore& store, const QString& source,
+                         const QHash<QString, Variant>* params)
 {
     auto fail = [&](const QString& why) { throw EDatabaseError(QStringLiteral("%1: %2").arg(source, why)); };
     auto sqliteError = [&] { return QString::fromUtf8(sqlite3_errmsg(db)); };
@@ -317,6 +318,40 @@ void ReadSqliteIntoStore(sqlite3* db, const QString& sql, TRowStore& store, cons
     // A host's own connection is writable: the statement itself must only read.
     if (!sqlite3_stmt_readonly(raw)) {
         fail(QStringLiteral("the statement would change the database; a report's query only reads"));
+    }
+    for (int i = 1; params && i <= sqlite3_bind_parameter_count(raw); ++i) {
+        const char* given = sqlite3_bind_parameter_name(raw, i);
+        const QString name = given ? QString::fromUtf8(given) : QStringLiteral("?%1").arg(i);
+        const auto it = params->constFind(name.mid(1).toUpper());
+        if (!given || it == params->constEnd()) {
+            fail(QStringLiteral("the statement's parameter %1 has no value").arg(name));
+        }
+        const Variant& v = *it;
+        switch (v.type()) {
+        case VarType::Empty:
+        case VarType::Null: sqlite3_bind_null(raw, i); break;
+        case VarType::Integer:
+        case VarType::Int64:
+        case VarType::Boolean: sqlite3_bind_int64(raw, i, v.toInt64()); break;
+        case VarType::Double:
+        case VarType::Currency: sqlite3_bind_double(raw, i, v.toDouble()); break;
+        case VarType::DateTime: {
+            // As the sample databases keep dates: ISO text, the time only when there is one.
+            const double days = v.toDateTime();
+            const QDate date = QDate(1899, 12, 30).addDays(qint64(std::floor(days)));
+            const qint64 ms = qRound64((days - std::floor(days)) * 86400000.0);
+            const QString text = ms == 0 ? date.toString(Qt::ISODate)
+                                         : date.toString(Qt::ISODate) + QLatin1Char(' ') +
+                    QTime::fromMSecsSinceStartOfDay(int(ms)).toString(QStringLiteral("HH:mm:ss"));
+            sqlite3_bind_text16(raw, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QString text = v.toString();
+            sqlite3_bind_text16(raw, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        }
     }
     RowReader reader(store, source);
     for (int c = 0; c < sqlite3_column_count(raw); ++c) {

@@ -7,6 +7,9 @@
 
 #include "platform/core/BxrGlobal.h"
 
+#include "platform/core/Variant.h"
+
+#include <QHash>
 #include <QString>
 
 class QSqlQuery;
@@ -22,7 +25,10 @@ class TRowStore;
 BXR_EXPORT void ReadQueryIntoStore(QSqlQuery& query, TRowStore& store, const QString& source,
                                    const std::function<void(QSqlQuery&)>& FetchMore = {});
 // SQLite: runs one statement on the connection's handle and reads it without the per-value
-// QVariant round trip. A text holding more than one statement is refused.
-BXR_EXPORT void ReadSqliteIntoStore(sqlite3* db, const QString& sql, TRowStore& store, const QString& source);
+// QVariant round trip. A text holding more than one statement is refused. Params (keys upper
+// case, without the ':'): the values bound to the statement's named placeholders, each of
+// which then needs one; null binds nothing.
+BXR_EXPORT void ReadSqliteIntoStore(sqlite3* db, const QString& sql, TRowStore& store, const QString& source,
+                                    const QHash<QString, Variant>* params = nullptr);
 
 }   // namespace Bxr

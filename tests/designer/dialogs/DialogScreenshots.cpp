@@ -16,6 +16,7 @@
 #include "report/BarCode.h"
 #include "report/Report.h"
 #include "report/RichText.h"
+#include "report/gui/ParameterDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,6 +196,30 @@ int main(int argc, char** argv)
         j.cbDatabaseName->setEditText(QStringLiteral("web-orders.json"));
         j.edPath->setText(QStringLiteral("$.orders[*]"));
         shoot(&j, QStringLiteral("datasource-json"));
+    }
+    {
+        // The dialog a preview asks the report's parameters in: one editor of each kind.
+        TBxReport asked;
+        asked.Language()->SetAutoDetect(false);
+        asked.Language()->SetLanguageID(report->Language()->LanguageID());
+        const struct {
+            const char* name;
+            const char* caption;
+            TBxrParamType type;
+            const char* value;
+        } params[] = {{"Customer", "Customer", ptText, "Alpine Outfitters"},
+                      {"Since", "Orders since", ptDate, "2024-01-01"},
+                      {"MinAmount", "Smallest amount", ptFloat, "100"},
+                      {"OnlyOpen", "Unpaid orders only", ptBoolean, "True"}};
+        for (const auto& p : params) {
+            auto* d = new TBxrParameter(&asked);
+            d->SetName(QLatin1String(p.name));
+            d->SetCaption(QLatin1String(p.caption));
+            d->SetParamType(p.type);
+            d->SetDefaultValue(QLatin1String(p.value));
+        }
+        TfrmBxrParameters dialog(&asked);
+        shoot(&dialog, QStringLiteral("parameters"));
     }
     {
         TfrmBxrWizard w(report);
