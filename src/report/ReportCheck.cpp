@@ -116,12 +116,13 @@ private:
                                 .arg(p->Name()));
             }
             if (!p->ChoicesDataSet().isEmpty()) {
+                // The data set of the choices is used by the report, if by no expression.
                 bool found = false;
-                for (const TDataSet* ds : m_report->StoredDataSets()) {
-                    found = found || ds->Name().compare(p->ChoicesDataSet(), Qt::CaseInsensitive) == 0;
-                }
-                for (const TDataSet* ds : m_dataSets ? *m_dataSets : TDataSetList()) {
-                    found = found || ds->Name().compare(p->ChoicesDataSet(), Qt::CaseInsensitive) == 0;
+                for (const TDataSet* ds : m_report->StoredDataSets() + (m_dataSets ? *m_dataSets : TDataSetList())) {
+                    if (ds->Name().compare(p->ChoicesDataSet(), Qt::CaseInsensitive) == 0) {
+                        found = true;
+                        m_used.insert(ds);
+                    }
                 }
                 if (!found) {
                     Add(true, nullptr, nullptr,

@@ -95,3 +95,19 @@ expect("${out}${err}" "error: parameter 'Since': its default is no date value: '
 expect("${out}${err}" "error: parameter 'Country': no data set named 'Countries' gives its choices")
 run(0 check ${work}/r.txt)
 expect("${out}${err}" "warning: parameter 'Country': it has no default")
+
+# The sample with declared parameters: over its defaults, and for another country and span.
+set(sample ${BINARY_DIR}/examples/reports/orders-by-country.bxr)
+run(0 render ${sample} -o ${work}/france.txt --locale en_US)
+file(READ ${work}/france.txt text)
+foreach(line "Orders from France" "2024-01-01 to 2024-12-31" "3 +2024-01-06 +Garonne Bricolage, Toulouse +363\\.53"
+             "Orders: +30 +41,680\\.65")
+  if(NOT text MATCHES "${line}")
+    message(FATAL_ERROR "orders-by-country: no line '${line}' in:\n${text}")
+  endif()
+endforeach()
+run(0 render ${sample} -o ${work}/spain.txt --locale en_US --param Country=Spain --param Until=2024-06-30)
+file(READ ${work}/spain.txt text)
+if(NOT text MATCHES "Orders from Spain" OR NOT text MATCHES "Orders: +11 +22,541\\.84")
+  message(FATAL_ERROR "orders-by-country for Spain:\n${text}")
+endif()
