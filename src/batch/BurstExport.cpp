@@ -3,6 +3,7 @@
 #include "expr/ExprParser.h"
 #include "output/ExportFilters.h"
 #include "output/ExportJobs.h"
+#include "output/PdfBurst.h"
 #include "platform/data/DataSet.h"
 #include "print/PrintComponent.h"
 #include "report/Report.h"
@@ -29,6 +30,7 @@ const QString kKeyPlaceholder = QStringLiteral("{key}");
 struct TPlannedDocument {
     TBurstDocument Doc;
     std::vector<int> Rows;   // source indices of its records, in data order
+    int Bars = 1;   // of its prepared pages
 };
 
 [[noreturn]] void fail(const QString& Text)
@@ -126,8 +128,8 @@ QStringList writtenFiles(const TBurstOptions& Options, const QString& FileName, 
     return files;
 }
 
-// Prepares Report over the document's records and exports it.
-void renderDocument(TBxReport* Report, TPlannedDocument& Planned, const TBurstOptions& Options, int ExportJobs)
+// Prepares Report over the document's records; the pages of it to export.
+QList<int> prepareDocument(TBxReport* Report, TPlannedDocument& Planned, const TBurstOptions& Options)
 {
     TBurstDocument& doc = Planned.Doc;
     Report->DataSet()->SetRowSubset(Planned.Rows);
@@ -136,14 +138,21 @@ void renderDocument(TBxReport* Report, TPlannedDocument& Planned, const TBurstOp
     if (doc.Pages == 0) {
         fail(QStringLiteral("The document for '%1' has no pages").arg(doc.Key));
     }
+    Planned.Bars = Report->GetNumBars();
     QList<int> pages = Options.Pages;
     if (pages.isEmpty()) {
         for (int p = 1; p <= doc.Pages; ++p) {
             pages.append(p);
         }
     }
-    ExportPagesTo(Report, doc.FileName, Options.SeparateFiles, pages, Options.Filter, ExportJobs, Options.Properties);
-    doc.Files = writtenFiles(Options, doc.FileName, doc.Pages, Report->GetNumBars());
+    return pages;
+}
+
+// Lists and hashes what was written for the document.
+void recordFiles(TPlannedDocument& Planned, const TBurstOptions& Options)
+{
+    TBurstDocument& doc = Planned.Doc;
+    doc.Files = writtenFiles(Options, doc.FileName, doc.Pages, Planned.Bars);
     QCryptographicHash sha(QCryptographicHash::Sha256);
     doc.Bytes = 0;
     for (const QString& f : doc.Files) {
@@ -157,6 +166,71 @@ void renderDocument(TBxReport* Report, TPlannedDocument& Planned, const TBurstOp
     doc.Sha256 = sha.result().toHex();
     Planned.Rows.clear();
     Planned.Rows.shrink_to_fit();
+}
+
+// One PDF a document, no page files: the documents of a run share one PDF writer.
+bool sharedPdfWriter(const TBurstOptions& Options)
+{
+    return Options.Filter == &TBxrExportToPDF::staticMetaObject && !Options.SeparateFiles;
+}
+
+// Renders and exports Docs[First .. First + Count) over Report, counting in Written the
+// documents complete (those before a failure stay written). PDFs are painted through one writer
+// and split (a PDF writer's font set-up costs ten times the preparing of an invoice); every other
+// format is exported a document at a time.
+void renderRun(TBxReport* Report, std::vector<TPlannedDocument>& Docs, int First, int Count,
+               const TBurstOptions& Options, int ExportJobs, int& Written)
+{
+    Written = 0;
+    if (sharedPdfWriter(Options)) {
+        TPdfBurst burst(Options.Properties);
+        // Writes the documents painted so far.
+        auto finish = [&] {
+            const int painted = burst.Count();
+            burst.Finish();
+            for (int i = First; i < First + painted; ++i) {
+                recordFiles(Docs[size_t(i)], Options);
+            }
+            Written = painted;
+        };
+        int added = 0;
+        try {
+            for (; added < Count; ++added) {
+                TPlannedDocument& d = Docs[size_t(First + added)];
+                burst.AddDocument(Report, prepareDocument(Report, d, Options), d.Doc.FileName);
+            }
+        } catch (...) {
+            try {
+                finish();
+            } catch (...) {
+                // the first failure is the one to report
+            }
+            throw;
+        }
+        finish();
+        return;
+    }
+    for (int i = First; i < First + Count; ++i) {
+        TPlannedDocument& d = Docs[size_t(i)];
+        const QList<int> pages = prepareDocument(Report, d, Options);
+        ExportPagesTo(Report, d.Doc.FileName, Options.SeparateFiles, pages, Options.Filter, ExportJobs,
+                      Options.Properties);
+        recordFiles(d, Options);
+        ++Written;
+    }
+}
+
+// The documents a worker renders at a time: a run shares a PDF writer, up to kMaxRun documents
+// (the writer keeps every page's index and each font's glyph list to the end); smaller runs when
+// there are few documents for the threads, so that each thread has several runs to take.
+constexpr int kMaxRun = 256;
+
+int runLength(const TBurstOptions& Options, int Documents, int Threads)
+{
+    if (!sharedPdfWriter(Options)) {
+        return 1;
+    }
+    return Threads <= 1 ? kMaxRun : qBound(1, Documents / (Threads * 4), kMaxRun);
 }
 
 }   // namespace
@@ -223,12 +297,27 @@ QList<TBurstDocument> BurstReport(TBxReport* Report, const TBurstOptions& Option
     QList<TBurstDocument> done;
     const int threads =
         Options.MakeReport ? qMin<int>(int(docs.size()), Options.Jobs > 0 ? Options.Jobs : ExportThreadCount(0)) : 1;
+    const int total = int(docs.size());
+    const int run = runLength(Options, total, qMax(1, threads));
     if (threads <= 1) {
-        for (auto& d : docs) {
-            renderDocument(Report, d, Options, Options.Jobs);
-            done.append(d.Doc);
-            if (OnDocument) {
-                OnDocument(d.Doc);
+        for (int first = 0; first < total; first += run) {
+            const int count = qMin(run, total - first);
+            int written = 0;
+            std::exception_ptr failure;
+            try {
+                renderRun(Report, docs, first, count, Options, Options.Jobs, written);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            for (int i = first; i < first + written; ++i) {
+                done.append(docs[size_t(i)].Doc);
+                if (OnDocument) {
+                    OnDocument(docs[size_t(i)].Doc);
+                }
+            }
+            if (failure) {
+                Report->DataSet()->SetRowSubset(std::nullopt);
+                std::rethrow_exception(failure);
             }
         }
         Report->DataSet()->SetRowSubset(std::nullopt);
@@ -250,11 +339,23 @@ QList<TBurstDocument> BurstReport(TBxReport* Report, const TBurstOptions& Option
                 TComponent owner;
                 TBxReport* report = Options.MakeReport(&owner);
                 report->SetAnimatedStatus(false);
-                for (int i; !stop && (i = next++) < int(docs.size());) {
-                    renderDocument(report, docs[size_t(i)], Options, 1);
-                    std::lock_guard<std::mutex> g(lock);
-                    finished[size_t(i)] = 1;
-                    ready.notify_all();
+                for (int first; !stop && (first = next.fetch_add(run)) < total;) {
+                    const int count = qMin(run, total - first);
+                    int written = 0;
+                    auto markWritten = [&] {
+                        std::lock_guard<std::mutex> g(lock);
+                        for (int i = first; i < first + written; ++i) {
+                            finished[size_t(i)] = 1;
+                        }
+                        ready.notify_all();
+                    };
+                    try {
+                        renderRun(report, docs, first, count, Options, 1, written);
+                    } catch (...) {
+                        markWritten();
+                        throw;
+                    }
+                    markWritten();
                 }
             } catch (...) {
                 std::lock_guard<std::mutex> g(lock);

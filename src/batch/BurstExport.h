@@ -59,7 +59,8 @@ BXR_EXPORT QString SafeKeyName(const QString& Key, bool NullKey);
 BXR_EXPORT int ShardOfKey(const QString& Key, int ShardCount);
 
 // Renders and exports the documents of this shard, in the data order of their keys, calling
-// OnDocument on the calling thread for each, in that order, once its files are complete. Raises
+// OnDocument on the calling thread for each, in that order, once its files are complete (PDFs
+// are written a run of up to 256 documents at a time, so they come in bursts). Raises
 // EBxPrintError (no main data set, a split expression that cannot be evaluated, no "{key}"),
 // EInOutError (a file cannot be written; the documents before it stay written).
 BXR_EXPORT QList<TBurstDocument> BurstReport(TBxReport* Report, const TBurstOptions& Options,

@@ -128,6 +128,15 @@ QPageSize PageSizeOf(const QSize& pixels, int ppi)
 }
 }   // namespace
 
+TPdfDocumentInfo PdfDocumentInfoOf(const TBxProperty* Props)
+{
+    TPdfDocumentInfo info;
+    info.Entries = InfoEntries(Props);
+    info.CreationDate = CreationDate();
+    info.Xmp = Xmp(Props);
+    return info;
+}
+
 namespace {
 // Paints Pages[First .. First + Count) into one PDF written to Out as it goes.
 void PaintPdf(QIODevice* Out, const QList<TBxrExportPages::TCollectedPage*>& Pages, int First, int Count,
@@ -173,10 +182,7 @@ void WriteDocument(TOutputFile& File, const QList<TBxrExportPages::TCollectedPag
     const int count = int(Pages.size());
     const int parts =
         qMin(kMaxParts, Jobs > 0 ? qMin(Jobs, count) : qMin(ExportThreadCount(Jobs), count / kMinPagesPerPart));
-    TPdfDocumentInfo info;
-    info.Entries = InfoEntries(Props);
-    info.CreationDate = CreationDate();
-    info.Xmp = Xmp(Props);
+    const TPdfDocumentInfo info = PdfDocumentInfoOf(Props);
     if (parts <= 1) {
         PaintPdf(File.Device(), Pages, 0, count, Props, FileName);
         File.Write(InfoUpdate(File.Tail(), File.Written(), info));

@@ -10,6 +10,7 @@
 
 namespace Bxr {
 
+class TBxProperty;
 class TOutputFile;
 
 struct BXR_EXPORT TPdfDocumentInfo {
@@ -17,6 +18,9 @@ struct BXR_EXPORT TPdfDocumentInfo {
     QByteArray CreationDate;   // "D:YYYYMMDDHHmmSSZ"
     QByteArray Xmp;   // the metadata stream of the catalog
 };
+
+// A report's document properties as a PDF's Info entries, creation date (now) and XMP packet.
+BXR_EXPORT TPdfDocumentInfo PdfDocumentInfoOf(const TBxProperty* Props);
 
 // The Info dictionary itself, "<<" to ">>", its texts in UTF-16 so that no character ends them.
 BXR_EXPORT QByteArray PdfInfoDictionary(const TPdfDocumentInfo& Info);
