@@ -6,6 +6,7 @@
 #include <QLatin1String>
 
 class QDialog;
+class QWidget;
 class QHBoxLayout;
 class QPushButton;
 
@@ -21,7 +22,10 @@ W* named(W* w, const char* name)
 
 // The right-aligned OK (default, accepts) and Cancel (rejects) buttons of dialog, named btnOK
 // and btnCancel, in a row for the caller to place; their captions come with the dialog's texts.
+// The OK and Cancel row; the dialog's first field takes the focus when it shows.
 BXR_EXPORT QHBoxLayout* AddOkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel);
+// Focuses the first field (edit, number, list, text) of the dialog unless one has the focus.
+BXR_EXPORT void FocusFirstField(QWidget* dialog);
 // The captions of those buttons in the language of shift.
 BXR_EXPORT void SetOkCancelTexts(int shift, QPushButton* ok, QPushButton* cancel);
 

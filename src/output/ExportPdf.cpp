@@ -284,7 +284,18 @@ void TBxrExportToPDF::WritePages(const QString& FileName, const QList<TCollected
     }
     TBxProperty none;
     const TBxProperty* props = Component ? Component->BxProperty() : &none;
-    const TPdfFinishOptions finish = FinishOptions();
+    TPdfFinishOptions finish = FinishOptions();
+    if (!Component || Component->HasLinkMarks()) {
+        const int ppi = TBxrPrinter::GetScreenPPI();
+        for (int i = 0; i < Pages.size(); ++i) {
+            const TCollectedPage* p = Pages[i];
+            TMetafile stored;
+            if (!p->Metafile && p->Source) {
+                stored.SetStoredData(p->Source->EmfBytes());
+            }
+            finish.Navigation.AddPage(p->Metafile ? *p->Metafile : stored, i, p->Size.height(), ppi);
+        }
+    }
     if (!finish.Any()) {
         TOutputFile file(FileName);
         WriteDocument(file, Pages, props, Jobs, FileName);

@@ -398,6 +398,9 @@ void FinishPdf(const QString& SourceFile, const TPdfFinishOptions& Options, TOut
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         pdf.processFile(SourceFile.toLocal8Bit().constData());
+        if (!Options.Navigation.Empty()) {
+            AddPdfNavigation(pdf, Options.Navigation);
+        }
         if (!Options.PdfA.isEmpty()) {
             makeArchival(pdf, Options);
         }

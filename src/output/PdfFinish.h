@@ -3,6 +3,7 @@
 // encryption and a digital signature. The finished file is rewritten once through libqpdf; the
 // signature is then computed over the bytes of that file and written into the space it left.
 
+#include "output/PdfNavigation.h"
 #include "platform/core/BxrGlobal.h"
 
 #include <QByteArray>
@@ -51,7 +52,13 @@ struct BXR_EXPORT TPdfFinishOptions {
     QRectF SignBox;
     QDateTime SignTime;   // invalid: now
 
-    bool Any() const { return !PdfA.isEmpty() || !Attachments.isEmpty() || Encrypted() || Signed(); }
+    // The outline and the links of the pages, found by the export.
+    TPdfNavigation Navigation;
+
+    bool Any() const
+    {
+        return !PdfA.isEmpty() || !Attachments.isEmpty() || Encrypted() || Signed() || !Navigation.Empty();
+    }
     bool Encrypted() const { return !UserPassword.isEmpty() || !OwnerPassword.isEmpty(); }
     bool Signed() const { return !SignKeyFile.isEmpty(); }
 

@@ -260,6 +260,7 @@ void TBxPrintBaseComponent::BeginDoc()
 {
     Screen()->SetCursor(crHourGlass);
     m_documentReady = false;
+    m_hasLinkMarks = false;
     if (OnBeginDoc) {
         OnBeginDoc(this);
     }

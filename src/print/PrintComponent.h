@@ -180,6 +180,10 @@ public:
     int GetLanguageShift() const;
 
     bool DocumentReady() const { return m_documentReady; }
+    // Whether a page of the last preparation carries bookmarks or links
+    // (platform/graphics/LinkComment.h); the exports look for them only then.
+    bool HasLinkMarks() const { return m_hasLinkMarks; }
+    void NoteLinkMarks() { m_hasLinkMarks = true; }
     TStatus Status() const { return m_status; }
 
     TBxProperty* BxProperty() const { return m_bxProperty; }
@@ -251,6 +255,7 @@ private:
     void CachePage(TPageInfo* Page) const;
 
     bool m_documentReady = false;
+    bool m_hasLinkMarks = false;
     TStatus m_status = stIdle;
     TBxProperty* m_bxProperty;
     TBxrFrame* m_frame;

@@ -36,6 +36,30 @@ void TBxrBand::SetExpression(const QString& v)
     if (SetIfChanged(m_expression, v)) Repaint();
 }
 
+int TBxrBand::OutlineLevel() const
+{
+    const TBxReport* report = Report();
+    if (!report) {
+        return 1;
+    }
+    const TBxrBand* own = m_bandType == btGroupFooter ? report->GetBand(m_linkedBand) : this;
+    if (m_bandType == btGroupFooter && (!own || own->BandType() != btGroupHeader)) {
+        own = this;
+    }
+    // Group headers come outer first: a header's level is its place among them; the detail
+    // band lies inside all of them.
+    int headers = 0;
+    for (const TBxrBand* b : report->Bands()) {
+        if (b == own && own->BandType() == btGroupHeader) {
+            return headers + 1;
+        }
+        if (b->BandType() == btGroupHeader) {
+            ++headers;
+        }
+    }
+    return m_bandType == btDetail ? headers + 1 : 1;
+}
+
 int TBxrBand::AddElement(const QMetaObject* ControlClass)
 {
     QObject* obj = ControlClass->newInstance(Q_ARG(TComponent*, this));

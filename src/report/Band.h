@@ -41,6 +41,10 @@ public:
     void SetLessThan(double v) { m_lessThan = v; }
     QString Expression() const { return m_expression; }
     void SetExpression(const QString& v);
+    /// The outline level of the band's Bookmark and of its elements' bookmarks: 1 outside
+    /// every group, one more inside each. (A band has Bookmark and Hyperlink as every element
+    /// has: 'Order ' + STR(Orders.id) on a group header marks where each group starts.)
+    int OutlineLevel() const;
 
     const QList<TBxrControl*>& Elements() const { return m_elements; }
     /// Creates an element of the class (by its meta-object) owned by the band, with a unique

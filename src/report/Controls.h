@@ -45,6 +45,8 @@ class BXR_EXPORT TBxrControl : public TComponent, public TBxrFrameParent {
     Q_PROPERTY(Bxr::BxrReportTypes::TBxrObjectPosition ObjectPosition READ ObjectPosition WRITE SetObjectPosition)
     Q_PROPERTY(TColor BackColor READ BackColor WRITE SetBackColor)
     Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
+    Q_PROPERTY(QString Bookmark READ Bookmark WRITE SetBookmark)
+    Q_PROPERTY(QString Hyperlink READ Hyperlink WRITE SetHyperlink)
 public:
     /// Owned by a band, an element takes the band's report and the report's default font.
     Q_INVOKABLE explicit TBxrControl(TComponent* owner = nullptr);
@@ -80,6 +82,15 @@ public:
     void SetBackColor(TColor v);
     TFont* Font() const { return m_font; }
     void SetFont(TFont* v);
+
+    /// An expression whose value titles an entry of the document's outline (PDF outline, HTML
+    /// anchors and contents) where the element prints; empty: none.
+    QString Bookmark() const { return m_bookmark; }
+    void SetBookmark(const QString& v) { m_bookmark = v; }
+    /// An expression whose value makes the element a link: a URL (http, https, mailto, ftp),
+    /// or "#" and a bookmark's title; empty: none.
+    QString Hyperlink() const { return m_hyperlink; }
+    void SetHyperlink(const QString& v) { m_hyperlink = v; }
 
     bool Selected() const { return m_selected; }
     virtual void SetSelected(bool v);
@@ -158,6 +169,8 @@ private:
     TBxPrintWhen m_printWhen;
     TBxReport* m_report = nullptr;
     bool m_listed = false;   // in its band's element list (kept by the band)
+    QString m_bookmark;
+    QString m_hyperlink;
     friend class TBxrBand;
 };
 

@@ -1,6 +1,7 @@
 // The layout engine: walks the main dataset and lays the bands out onto pages, columns and bars.
 #include "expr/ExprParser.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/graphics/LinkComment.h"
 #include "platform/graphics/Metafile.h"
 #include "print/Progress.h"
 #include "report/Report.h"
@@ -288,6 +289,44 @@ void TBxReport::FinishPageWatermark()
                        m_watermarkText, Font()->Name());
 }
 
+void TBxReport::MarkLink(const TBxrBand* Band, const TBxrControl* Element, int Kind, const QString& Expression,
+                         const TRect& Box)
+{
+    const QString place = Element ? PlaceName(Element) : QString();
+    const QString bandName = PlaceName(Band);
+    const QString what = Kind == TLinkComment::lkBookmark ? QStringLiteral("bookmark") : QStringLiteral("hyperlink");
+    QString error;
+    Variant v;
+    try {
+        v = GetCalculatedValue(&m_dataSources, Expression, QString(), ctNothing, Variant(), Variant(), m_resolver,
+                               nullptr, &error);
+    } catch (const EDatabaseError& e) {
+        const TBxrEvaluationError at{place, bandName, what + QStringLiteral(": ") + e.message()};
+        throw EBxrExpressionError(at.Text());
+    }
+    if (!error.isEmpty()) {
+        ReportEvaluationError({place, bandName, what + QStringLiteral(": ") + error});
+        return;
+    }
+    TLinkComment c;
+    c.Kind = TLinkComment::TKind(Kind);
+    c.Text = v.toString().simplified();
+    if (c.Text.isEmpty()) {
+        return;   // this record has none
+    }
+    if (c.Kind == TLinkComment::lkLink && !TLinkComment::SafeTarget(c.Text)) {
+        ReportEvaluationError({place, bandName,
+                               QStringLiteral("hyperlink '%1' is neither http, https, mailto nor ftp, nor a "
+                                              "#bookmark; left out")
+                                   .arg(c.Text)});
+        return;
+    }
+    c.Level = Band->OutlineLevel();
+    c.Box = Box;
+    PageCanvas()->Comment(c.Encode());
+    NoteLinkMarks();
+}
+
 QString TBxrEvaluationError::Text() const
 {
     if (Element.isEmpty()) {
@@ -529,6 +568,17 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
         Top = 0;
     }
     int max = 0;
+    if (!measuring && (!Bookmark().isEmpty() || !Hyperlink().isEmpty()) && Top < report->m_cutAt) {
+        // A band's own marks span the column it prints in.
+        const int left = report->ColumnLeft();
+        const TRect box(left, Top, left + (pw > 0 ? pw : Width()), Top + Height());
+        if (!Bookmark().isEmpty()) {
+            report->MarkLink(this, nullptr, TLinkComment::lkBookmark, Bookmark(), box);
+        }
+        if (!Hyperlink().isEmpty()) {
+            report->MarkLink(this, nullptr, TLinkComment::lkLink, Hyperlink(), box);
+        }
+    }
     for (TBxrControl* e : m_elements) {
         if (!measuring && pw > 0) {
             const int bar = report->CurBar();
@@ -564,6 +614,15 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
         }
         const TRect placed = r;
         int h = e->Draw(*canvas, r, Flags, max);
+        if (!measuring && (!e->Bookmark().isEmpty() || !e->Hyperlink().isEmpty())) {
+            const TRect box(placed.Left, placed.Top, placed.Right, placed.Top + std::max(h, placed.Height()));
+            if (!e->Bookmark().isEmpty()) {
+                report->MarkLink(this, e, TLinkComment::lkBookmark, e->Bookmark(), box);
+            }
+            if (!e->Hyperlink().isEmpty()) {
+                report->MarkLink(this, e, TLinkComment::lkLink, e->Hyperlink(), box);
+            }
+        }
         if (measuring && e->ObjectPosition() == opDesigned) {
             h += e->Top();
         }

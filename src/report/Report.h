@@ -209,6 +209,11 @@ public:
     /// order they first happened; each is also announced by EvaluationFailed.
     const QList<TBxrEvaluationError>& EvaluationErrors() const { return m_evaluationErrors; }
     void ReportEvaluationError(const TBxrEvaluationError& Error);
+    // Records a bookmark or link (TLinkComment::TKind) of Band or Element on the page: its
+    // expression's value over Box. An expression that does not parse raises
+    // EBxrExpressionError; a failed evaluation or an unsafe target is reported and left out.
+    void MarkLink(const TBxrBand* Band, const TBxrControl* Element, int Kind, const QString& Expression,
+                  const TRect& Box);
 
 Q_SIGNALS:
     void EvaluationFailed(const TBxrEvaluationError& Error);

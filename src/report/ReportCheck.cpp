@@ -62,6 +62,7 @@ public:
             TBxrBand* band = bands[i];
             CheckLink(i, band);
             if (band->BandType() == btGroupHeader) CheckExpression(band, nullptr, band->Expression());
+            CheckLinks(band, nullptr, band);
             for (TBxrControl* element : band->Elements()) {
                 if (auto* e = qobject_cast<TBxrExpression*>(element)) {
                     // Preparing evaluates the display text, so that is the one checked.
@@ -73,6 +74,7 @@ public:
                                 .arg(e->DisplayName(), e->Expression()));
                 }
                 if (auto* b = qobject_cast<TBxBarCode*>(element)) CheckBarCode(band, b);
+                CheckLinks(band, element, element);
                 CheckPlacement(band, element);
                 CheckNamedFile(band, element);
             }
@@ -183,6 +185,13 @@ private:
         }
         if (!failure.isEmpty() && unknown.isEmpty())
             Add(true, band, element, what + QStringLiteral("'%1': %2").arg(text, failure));
+    }
+
+    // A bookmark's and a link's expressions parse as the elements' do.
+    void CheckLinks(const TBxrBand* band, const TBxrControl* element, const TBxrControl* marked)
+    {
+        CheckExpression(band, element, marked->Bookmark(), QStringLiteral("bookmark: "));
+        CheckExpression(band, element, marked->Hyperlink(), QStringLiteral("hyperlink: "));
     }
 
     // The watermark's text parses as the elements' do, and its page list reads.

@@ -65,10 +65,15 @@ TEST_P(PreviewPrepareTest, PageOneShowsWhileTheRestIsMadeAndIsTheFinishedDocumen
         QByteArray emf;
         QString count;
     } early;
+    // The window sets its view up (page 1, fitted) in the turn after it shows: the reader acts
+    // from the turn after that, as a person could (on a loaded machine the first turn may
+    // already see two pages).
+    int turnsOpen = 0;
     WhilePreparing([&] {
         TfrmBxPreview* f = OpenPreview();
         TBxReport* r = t.f.report;
-        if (!f || !r->Preparing() || f->BxrPreview->AvailablePages() < 2) return false;
+        if (f) ++turnsOpen;
+        if (!f || turnsOpen < 3 || !r->Preparing() || f->BxrPreview->AvailablePages() < 2) return false;
         if (early.available > 0) {
             // The page count on display follows the pages as they come.
             const int shown = f->lblNumPages->text().section(' ', 1).toInt();

@@ -7,6 +7,9 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "designer/dialogs/DataSourceDialog.h"
+#include "designer/dialogs/GroupsDialog.h"
+
 using namespace Bxr;
 
 class DialogsInWindow : public DesignerWindow {};
@@ -27,4 +30,34 @@ TEST_F(DialogsInWindow, TheStatusBarShowsThePlaceAndSizeSetInTheSizesDialog)
     w->pmBxrControl->hide();
     EXPECT_EQ(c->Left(), 40);
     EXPECT_EQ(w->pnlControl->text(), QStringLiteral("(L:40,T:2),(W:50,H:20)"));
+}
+
+// Each dialog opens with its first field focused: the user types at once.
+TEST_F(DialogsInWindow, TheFirstFieldOfEachDialogHasTheFocus)
+{
+    TBxrControl* label = add(btDetail, 10, 2, 50, 20);
+    const struct {
+        const char* field;
+        std::function<void()> open;
+    } cases[] = {
+        {"edDisplayName", [&] { QTest::mouseDClick(view(btDetail), Qt::LeftButton, {}, QPoint(20, 10)); }},
+        {"edName", [&] { EditReportDataSet(report, nullptr, w.get()); }},
+        {"edTop",
+         [&] {
+             select(label);
+             DesignerDialogs().EditSizes({label}, w.get());
+         }},
+    };
+    for (const auto& c : cases) {
+        QString focused = QStringLiteral("(no dialog)");
+        AnswerNextDialog([&focused](QDialog* d) {
+            QTimer::singleShot(50, d, [&focused, d] {
+                focused = d->focusWidget() ? d->focusWidget()->objectName() : QStringLiteral("(none)");
+                d->reject();
+            });
+        });
+        c.open();
+        EXPECT_EQ(focused, QLatin1String(c.field));
+    }
+    (void)label;
 }

@@ -7,8 +7,10 @@
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/Explorer.h"
 #include "designer/dialogs/GroupsDialog.h"
+#include "designer/dialogs/ParametersDialog.h"
 #include "designer/dialogs/Wizard.h"
 #include "platform/data/Database.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/data/JsonDataSet.h"
 #include "platform/data/SqlDataSet.h"
 #include "platform/data/XmlDataSet.h"
@@ -211,7 +213,7 @@ TEST_F(Structure, ExplorerMovesElementsBetweenBandsInReportAndTree)
     std::unique_ptr<QMimeData> field(
         explorer.tvDataSources->MimeFor(explorer.tvDataSources->topLevelItem(0)->child(1)));
     EXPECT_EQ(field->data(QLatin1String(kBxMimeField)), QByteArray("Orders.Customer"));
-    EXPECT_EQ(explorer.tvDataSources->topLevelItem(0)->child(1)->text(0), QStringLiteral("Customer  String (30)"));
+    EXPECT_EQ(explorer.tvDataSources->topLevelItem(0)->child(1)->text(0), QStringLiteral("Customer  Text (30)"));
     std::unique_ptr<QMimeData> var(explorer.tvVariables->MimeFor(explorer.tvVariables->topLevelItem(0)->child(7)));
     EXPECT_EQ(var->data(QLatin1String(kBxMimeSystemVar)), QByteArray("PageNo"));
     EXPECT_EQ(explorer.tvVariables->topLevelItem(1)->childCount(), 0);
@@ -418,6 +420,55 @@ TEST_F(Structure, DataSourceEditorReadsJsonAndXmlByAPath)
     EXPECT_EQ(x.DataSet()->RecordCount(), 2);
 }
 
+TEST_F(Structure, ParameterListDeclaresChangesAndDeletesParameters)
+{
+    auto* since = new TBxrParameter(report);
+    since->SetName(QStringLiteral("Since"));
+    since->SetParamType(ptDate);
+    auto* countries = new TMemDataSet(report);   // a data set the report stores
+    countries->SetName(QStringLiteral("Countries"));
+    TfrmBxrParameterList dlg(report);
+    ASSERT_EQ(dlg.lbParameters->count(), 1);
+    EXPECT_EQ(dlg.edName->text(), QStringLiteral("Since"));
+    EXPECT_EQ(dlg.cbType->currentIndex(), int(ptDate));
+    EXPECT_EQ(dlg.cbType->currentText(), QStringLiteral("date"));
+
+    dlg.AddParameter();
+    dlg.edName->setText(QStringLiteral("Country"));
+    dlg.edCaption->setText(QStringLiteral("Country of the customers"));
+    dlg.edDefault->setText(QStringLiteral("France"));
+    ASSERT_GE(dlg.cbChoices->findText(QStringLiteral("Countries")), 1);
+    dlg.cbChoices->setCurrentIndex(dlg.cbChoices->findText(QStringLiteral("Countries")));
+    dlg.lbParameters->setCurrentRow(0);
+    dlg.edDefault->setText(QStringLiteral("last week"));
+    dlg.accept();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(), QStringLiteral("Parameter \"Since\": 'last week' is not a date (yyyy-mm-dd)"));
+    EXPECT_EQ(report->Parameters().size(), 1) << "nothing written while the dialog refuses";
+    dlg.edDefault->setText(QStringLiteral("2024-01-01"));
+    dlg.lbParameters->setCurrentRow(1);
+    dlg.edName->setText(QStringLiteral("countries"));
+    dlg.accept();
+    EXPECT_EQ(messages.last(), QStringLiteral("The name \"countries\" is taken."));
+    dlg.edName->setText(QStringLiteral("Country"));
+    dlg.accept();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    ASSERT_EQ(report->Parameters().size(), 2);
+    EXPECT_EQ(since->DefaultValue(), QStringLiteral("2024-01-01"));
+    const TBxrParameter* country = report->FindParameter(QStringLiteral("Country"));
+    ASSERT_TRUE(country);
+    EXPECT_EQ(country->Caption(), QStringLiteral("Country of the customers"));
+    EXPECT_EQ(country->ChoicesDataSet(), QStringLiteral("Countries"));
+
+    TfrmBxrParameterList again(report);
+    again.lbParameters->setCurrentRow(0);
+    again.DeleteParameter();
+    again.accept();
+    ASSERT_EQ(report->Parameters().size(), 1);
+    EXPECT_EQ(report->Parameters().first()->Name(), QStringLiteral("Country"));
+}
+
 class PostgresEditor : public Structure {
 protected:
     static void SetUpTestSuite()
@@ -551,15 +602,32 @@ TEST_F(Wizard, GroupLevelsEnableEachOther)
     EXPECT_FALSE(w.cbGroup[1]->isEnabled());
     w.cbGroup[0]->click();
     EXPECT_TRUE(w.cbGroupBy[0]->isEnabled());
-    EXPECT_TRUE(w.cbGroup[1]->isChecked());
-    w.cbGroup[1]->click();   // off again
+    // one click, one level: the next is offered, not ticked
+    EXPECT_TRUE(w.cbGroup[1]->isEnabled());
+    EXPECT_FALSE(w.cbGroup[1]->isChecked());
     w.cbGroup[1]->click();
-    EXPECT_TRUE(w.cbGroup[2]->isChecked());
-    w.cbGroup[0]->click();
+    EXPECT_TRUE(w.cbGroup[1]->isChecked());
+    EXPECT_TRUE(w.cbGroup[2]->isEnabled());
+    EXPECT_FALSE(w.cbGroup[2]->isChecked());
+    w.cbGroup[2]->click();
+    w.cbGroup[0]->click();   // off: the deeper levels with it
     EXPECT_FALSE(w.cbGroup[1]->isChecked());
     EXPECT_FALSE(w.cbGroup[1]->isEnabled());
     EXPECT_FALSE(w.cbGroup[2]->isChecked());
     EXPECT_FALSE(w.cbGroup[2]->isEnabled());
+}
+
+TEST_F(Wizard, FieldTypesShowInTheUsersWords)
+{
+    TfrmBxrWizard w(report);
+    ASSERT_GT(w.lvFields->topLevelItemCount(), 0);
+    QStringList types;
+    for (int i = 0; i < w.lvFields->topLevelItemCount(); ++i) types << w.lvFields->topLevelItem(i)->text(3);
+    for (const QString& t : types) EXPECT_FALSE(t.startsWith(QLatin1String("ft"))) << t.toStdString();
+    EXPECT_EQ(FriendlyTypeName(0, ftString), QStringLiteral("Text"));
+    EXPECT_EQ(FriendlyTypeName(0, ftDate), QStringLiteral("Date"));
+    EXPECT_EQ(FriendlyTypeName(0, ftCurrency), QStringLiteral("Money"));
+    EXPECT_EQ(FriendlyTypeName(3, ftInteger), QStringLiteral("Ganzzahl"));
 }
 
 TEST_F(Wizard, ColumnarPlacesCaptionsAndValuesSideBySide)
