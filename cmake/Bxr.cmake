@@ -98,6 +98,7 @@ function(bxr_add_test name)
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;BXR_SCREEN_PPI=96")
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
+  # gtest_discover_tests passes one ENVIRONMENT entry only (it splits the list at its
+  # semicolons): the test programs set the rest themselves (tests/common/TestMain.cpp).
 endfunction()

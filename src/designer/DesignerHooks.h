@@ -38,6 +38,8 @@ struct BXR_EXPORT TBxDesignerDialogs {
     std::function<bool(TBxReport* report, QWidget* parent)> RunWizard;
     // Groups dialog; true when the user applied a change to the report's groups.
     std::function<bool(TBxReport* report, QWidget* parent)> EditGroups;
+    // The report's declared parameters; true when they changed.
+    std::function<bool(TBxReport* report, QWidget* parent)> EditParameters;
     // Data-source editor; true when the report's data sets changed.
     std::function<bool(TBxReport* report, QWidget* parent)> EditDataSources;
     // The expression builder on Text over the report's data sets; true with Text replaced on OK.

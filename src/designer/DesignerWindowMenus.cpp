@@ -115,6 +115,11 @@ void TfrmReportDesigner::BuildMenuBar()
     QMenu* report = menu("mnReport");
     item(report, "miReportSettings", "reportSet", {}, [this] { RunReportSetDialog(); });
     item(report, "miReportGroups", "groups", {}, [this] { RunGroups(); });
+    item(report, "miReportParameters", nullptr, {}, [this] {
+        if (m_report && DesignerDialogs().EditParameters && DesignerDialogs().EditParameters(m_report, this)) {
+            Changed();
+        }
+    });
     report->addSeparator();
     item(report, "miReportOptions", "layout", {}, [this] { RunLayoutDialog(); });
 
@@ -178,6 +183,7 @@ void TfrmReportDesigner::FillMenuTexts()
                                                   {"miViewExplorer", T::PanelExplorer},
                                                   {"miReportSettings", T::ItemReportSettings},
                                                   {"miReportGroups", T::ItemGroups},
+                                                  {"miReportParameters", 16420},
                                                   {"miReportOptions", T::ItemOptions},
                                                   {"miHelpAbout", T::ItemAbout}};
     for (const auto& i : items) {
@@ -198,6 +204,7 @@ void TfrmReportDesigner::FillMenuTexts()
     const TBxDesignerDialogs& d = DesignerDialogs();
     MenuAction(QStringLiteral("miFileWizard"))->setEnabled(bool(d.RunWizard));
     MenuAction(QStringLiteral("miReportGroups"))->setEnabled(bool(d.EditGroups));
+    MenuAction(QStringLiteral("miReportParameters"))->setEnabled(bool(d.EditParameters));
     MenuAction(QStringLiteral("miViewExplorer"))->setEnabled(bool(d.CreateExplorer));
 }
 

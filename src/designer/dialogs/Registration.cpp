@@ -6,6 +6,7 @@
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/Explorer.h"
 #include "designer/dialogs/GroupsDialog.h"
+#include "designer/dialogs/ParametersDialog.h"
 #include "designer/dialogs/PenStyleDialog.h"
 #include "designer/dialogs/SizesDialog.h"
 #include "designer/dialogs/Wizard.h"
@@ -50,6 +51,9 @@ struct TDialogRegistration {
         };
         hooks.EditGroups = [](TBxReport* report, QWidget* parent) {
             return EditReportGroups(report, activeParent(parent));
+        };
+        hooks.EditParameters = [](TBxReport* report, QWidget* parent) {
+            return EditReportParameters(report, activeParent(parent));
         };
         hooks.EditDataSources = [](TBxReport* report, QWidget* parent) {
             return EditReportDataSet(report, nullptr, activeParent(parent));

@@ -8,6 +8,7 @@
 #include "designer/dialogs/ExpressionBuilder.h"
 #include "designer/dialogs/FormatDialog.h"
 #include "designer/dialogs/GroupsDialog.h"
+#include "designer/dialogs/ParametersDialog.h"
 #include "designer/dialogs/PenStyleDialog.h"
 #include "designer/dialogs/PrintWhenDialog.h"
 #include "designer/dialogs/SizesDialog.h"
@@ -220,6 +221,9 @@ int main(int argc, char** argv)
         }
         TfrmBxrParameters dialog(&asked);
         shoot(&dialog, QStringLiteral("parameters"));
+        TfrmBxrParameterList list(&asked);
+        list.lbParameters->setCurrentRow(1);
+        shoot(&list, QStringLiteral("parameter-list"));
     }
     {
         TfrmBxrWizard w(report);

@@ -7,8 +7,10 @@
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/Explorer.h"
 #include "designer/dialogs/GroupsDialog.h"
+#include "designer/dialogs/ParametersDialog.h"
 #include "designer/dialogs/Wizard.h"
 #include "platform/data/Database.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/data/JsonDataSet.h"
 #include "platform/data/SqlDataSet.h"
 #include "platform/data/XmlDataSet.h"
@@ -416,6 +418,55 @@ TEST_F(Structure, DataSourceEditorReadsJsonAndXmlByAPath)
     ASSERT_EQ(x.result(), QDialog::Accepted) << messages.join('\n').toStdString();
     EXPECT_TRUE(qobject_cast<TXmlDataSet*>(x.DataSet()));
     EXPECT_EQ(x.DataSet()->RecordCount(), 2);
+}
+
+TEST_F(Structure, ParameterListDeclaresChangesAndDeletesParameters)
+{
+    auto* since = new TBxrParameter(report);
+    since->SetName(QStringLiteral("Since"));
+    since->SetParamType(ptDate);
+    auto* countries = new TMemDataSet(report);   // a data set the report stores
+    countries->SetName(QStringLiteral("Countries"));
+    TfrmBxrParameterList dlg(report);
+    ASSERT_EQ(dlg.lbParameters->count(), 1);
+    EXPECT_EQ(dlg.edName->text(), QStringLiteral("Since"));
+    EXPECT_EQ(dlg.cbType->currentIndex(), int(ptDate));
+    EXPECT_EQ(dlg.cbType->currentText(), QStringLiteral("date"));
+
+    dlg.AddParameter();
+    dlg.edName->setText(QStringLiteral("Country"));
+    dlg.edCaption->setText(QStringLiteral("Country of the customers"));
+    dlg.edDefault->setText(QStringLiteral("France"));
+    ASSERT_GE(dlg.cbChoices->findText(QStringLiteral("Countries")), 1);
+    dlg.cbChoices->setCurrentIndex(dlg.cbChoices->findText(QStringLiteral("Countries")));
+    dlg.lbParameters->setCurrentRow(0);
+    dlg.edDefault->setText(QStringLiteral("last week"));
+    dlg.accept();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(), QStringLiteral("Parameter \"Since\": 'last week' is not a date (yyyy-mm-dd)"));
+    EXPECT_EQ(report->Parameters().size(), 1) << "nothing written while the dialog refuses";
+    dlg.edDefault->setText(QStringLiteral("2024-01-01"));
+    dlg.lbParameters->setCurrentRow(1);
+    dlg.edName->setText(QStringLiteral("countries"));
+    dlg.accept();
+    EXPECT_EQ(messages.last(), QStringLiteral("The name \"countries\" is taken."));
+    dlg.edName->setText(QStringLiteral("Country"));
+    dlg.accept();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    ASSERT_EQ(report->Parameters().size(), 2);
+    EXPECT_EQ(since->DefaultValue(), QStringLiteral("2024-01-01"));
+    const TBxrParameter* country = report->FindParameter(QStringLiteral("Country"));
+    ASSERT_TRUE(country);
+    EXPECT_EQ(country->Caption(), QStringLiteral("Country of the customers"));
+    EXPECT_EQ(country->ChoicesDataSet(), QStringLiteral("Countries"));
+
+    TfrmBxrParameterList again(report);
+    again.lbParameters->setCurrentRow(0);
+    again.DeleteParameter();
+    again.accept();
+    ASSERT_EQ(report->Parameters().size(), 1);
+    EXPECT_EQ(report->Parameters().first()->Name(), QStringLiteral("Country"));
 }
 
 class PostgresEditor : public Structure {
