@@ -2,6 +2,7 @@
 
 #include "platform/graphics/CellComment.h"
 #include "platform/graphics/DecorationComment.h"
+#include "platform/graphics/LinkComment.h"
 #include "platform/graphics/Metafile.h"
 
 #include <cmath>
@@ -82,8 +83,22 @@ void TGridCollector::Record(const TMetafileRecord& Record, const TMetafileHandle
     State& s = *m_state;
     switch (Record.Type()) {
     case EMR_SETTEXTCOLOR: s.TextColor = RgbOfColorRef(Record.U32(8)); return;
-    case EMR_GDICOMMENT:
+    case EMR_GDICOMMENT: {
         if (DecodeDecorationComment(Record, s.Decoration)) {
+            return;
+        }
+        // A link comes after its element's texts: it goes to those inside its box.
+        TLinkComment link;
+        if (TLinkComment::Decode(Record, link)) {
+            if (link.Kind == TLinkComment::lkLink && !link.ToBookmark() && TLinkComment::SafeTarget(link.Text)) {
+                const TRect& b = link.Box;
+                for (qsizetype i = Into.Texts.size() - 1; i >= 0; --i) {
+                    TGridText& t = Into.Texts[i];
+                    if (t.Page != s.Page || t.Bar != s.Bar) break;
+                    const int x = (t.Box.Left + t.Box.Right) / 2, y = (t.Box.Top + t.Box.Bottom) / 2;
+                    if (x >= b.Left && x < b.Right && y >= b.Top && y < b.Bottom) t.Link = link.Text;
+                }
+            }
             return;
         }
         if (TCellComment::Decode(Record, s.Comment)) {
@@ -91,6 +106,7 @@ void TGridCollector::Record(const TMetafileRecord& Record, const TMetafileHandle
             s.CommentText = -1;
         }
         return;
+    }
     case EMR_EXTTEXTOUTW:
     case EMR_EXTTEXTOUTA: break;
     default: return;

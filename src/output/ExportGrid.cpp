@@ -163,7 +163,7 @@ void WriteText(QDataStream& s, const TGridText& t)
 {
     s << qint32(t.Page) << qint32(t.Bar) << qint32(t.Box.Left) << qint32(t.Box.Top) << qint32(t.Box.Right)
       << qint32(t.Box.Bottom) << t.Text << qint32(t.Style) << qint32(t.Kind) << t.Raw << qint32(t.Format)
-      << quint8(t.Part);
+      << quint8(t.Part) << t.Link;
     if (t.Part != TCellComment::cpElement) {
         s << qint32(t.Picture) << t.Table << qint32(t.Column) << qint32(t.Row);
     }
@@ -174,7 +174,7 @@ TGridText ReadText(QDataStream& s)
     qint32 page, bar, left, top, right, bottom, style, kind, format;
     quint8 part;
     TGridText t;
-    s >> page >> bar >> left >> top >> right >> bottom >> t.Text >> style >> kind >> t.Raw >> format >> part;
+    s >> page >> bar >> left >> top >> right >> bottom >> t.Text >> style >> kind >> t.Raw >> format >> part >> t.Link;
     t.Page = page;
     t.Bar = bar;
     t.Box = TRect(left, top, right, bottom);

@@ -60,6 +60,8 @@ struct BXR_EXPORT TGridText {
     quint32 Table = 0;
     int Column = -1;
     int Row = 0;
+    // The URL the element links to (platform/graphics/LinkComment.h); empty for none.
+    QString Link;
 };
 
 // The texts of a document, in drawing order, with their styles, format codes and pictures.

@@ -3,6 +3,7 @@
 #include "output/OutputFile.h"
 #include "output/SheetFormats.h"
 #include "platform/core/SpillFile.h"
+#include "platform/graphics/LinkComment.h"
 #include "platform/graphics/Metafile.h"
 #include "print/PrinterSettings.h"
 #include "print/DocumentProperties.h"
@@ -40,6 +41,10 @@ void TBxrExportToHTML::StartExport()
     m_pageCount = 0;
     m_tables.Clear();
     m_tableAt.clear();
+    m_outline.clear();
+    m_anchorUses.clear();
+    m_outline.clear();
+    m_anchorUses.clear();
 }
 
 void TBxrExportToHTML::EndExport()
@@ -90,6 +95,12 @@ QString FontFamily(const TMetafileFont& f)
                           : QStringLiteral("'%1',%2").arg(face, QString::fromLatin1(generic));
 }
 
+// The anchor of a bookmark's title: the same for every link that names it.
+QString AnchorOf(const QString& Title)
+{
+    return QStringLiteral("bm-") + QString::fromLatin1(Title.toUtf8().toHex());
+}
+
 }   // namespace
 
 void TBxrExportToHTML::NewPage(int Page, int Bar)
@@ -114,6 +125,23 @@ void TBxrExportToHTML::ExportEMFRecord(const TMetafileRecord& Record, const TMet
     }
     m_cells->Record(Record, Handles, m_tables.Current);
     PageState& p = *m_page;
+    TLinkComment mark;
+    if (Record.Type() == EMR_GDICOMMENT && TLinkComment::Decode(Record, mark)) {
+        const TRect& b = mark.Box;
+        if (mark.Kind == TLinkComment::lkBookmark) {
+            // The first bookmark of a title is the one links to it go to.
+            const int uses = m_anchorUses[mark.Text]++;
+            const QString anchor = AnchorOf(mark.Text) + (uses ? QStringLiteral("-%1").arg(uses) : QString());
+            m_outline.append({mark.Level, mark.Text, anchor});
+            p.Texts += QStringLiteral("<a class=\"b\" id=\"%1\" style=\"left:%2;top:%3\"></a>\n")
+                           .arg(anchor, Px(b.Left), Px(b.Top));
+        } else if (TLinkComment::SafeTarget(mark.Text)) {
+            const QString href = mark.ToBookmark() ? QLatin1Char('#') + AnchorOf(mark.BookmarkTarget()) : mark.Text;
+            p.Texts += QStringLiteral("<a class=\"l\" href=\"%1\" style=\"left:%2;top:%3;width:%4;height:%5\"></a>\n")
+                           .arg(HtmlText(href), Px(b.Left), Px(b.Top), Px(b.Width()), Px(b.Height()));
+        }
+        return;
+    }
     if (Record.Type() == EMR_SETTEXTCOLOR) {
         const quint32 c = Record.U32(8);
         p.TextColor = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
@@ -357,6 +385,35 @@ QByteArray TBxrExportToHTML::TableMarkup(quint32 Table, const TExportGrid& Grid)
     return out.toUtf8();
 }
 
+QByteArray TBxrExportToHTML::ContentsMarkup() const
+{
+    if (m_outline.isEmpty()) {
+        return {};
+    }
+    // Nested lists by outline level: a deeper entry opens lists down to its level.
+    QString out = QStringLiteral("<nav class=\"toc\">\n");
+    int depth = 0;
+    for (const TOutlineEntry& e : m_outline) {
+        const int level = std::max(1, e.Level);
+        if (level > depth) {
+            for (; depth < level; ++depth) {
+                out += QStringLiteral("<ul>\n");
+            }
+        } else {
+            for (; depth > level; --depth) {
+                out += QStringLiteral("</li></ul>\n");
+            }
+            out += QStringLiteral("</li>\n");
+        }
+        out += QStringLiteral("<li><a href=\"#%1\">%2</a>").arg(e.Anchor, HtmlText(e.Title));
+    }
+    for (; depth > 0; --depth) {
+        out += QStringLiteral("</li></ul>\n");
+    }
+    out += QStringLiteral("</nav>\n");
+    return out.toUtf8();
+}
+
 void TBxrExportToHTML::SaveToFile(const QString& FileName)
 {
     FinishPage();
@@ -375,6 +432,9 @@ void TBxrExportToHTML::SaveToFile(const QString& FileName)
             ".p>svg{position:absolute;left:0;top:0;width:100%;height:100%}\n"
             ".t{position:absolute;white-space:pre;line-height:normal;transform-origin:0 0}\n"
             ".c{position:absolute;overflow:hidden}\n"
+            ".b{position:absolute}\n.l{position:absolute;display:block}\n"
+            ".toc{background:#fff;margin:16px auto;padding:8px 24px;width:max-content;font:10pt sans-serif}\n"
+            "@media print{.toc{display:none}}\n"
             "@page{size:%2 %3;margin:0}\n"
             "@media print{body{background:none}.p{margin:0;box-shadow:none;break-after:page}}\n")
             .arg(HtmlText(title), Px(paper.width()), Px(paper.height()))
@@ -395,6 +455,7 @@ void TBxrExportToHTML::SaveToFile(const QString& FileName)
     head += "</style>\n</head>\n<body>\n";
     TOutputFile file(FileName);
     file.Write(head);
+    file.Write(ContentsMarkup());
     QByteArray chunk;
     int nextTable = 0;
     for (qint64 at = 0, size = m_pages ? m_pages->Size() : 0;; at += chunk.size()) {
@@ -418,6 +479,8 @@ void TBxrExportToHTML::SaveToFile(const QString& FileName)
     m_pageCount = 0;
     m_tables.Clear();
     m_tableAt.clear();
+    m_outline.clear();
+    m_anchorUses.clear();
     m_paper = QSize();
 }
 

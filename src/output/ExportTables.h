@@ -8,6 +8,7 @@
 #include "platform/core/BxrGlobal.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -121,6 +122,16 @@ private:
     std::unique_ptr<TSpillFile> m_pages;
     int m_pageCount = 0;
     QSize m_paper;   // of the first page in the file
+    // The bookmarks met so far, for the contents list at the top: outline level, title, anchor.
+    struct TOutlineEntry {
+        int Level;
+        QString Title;
+        QString Anchor;
+    };
+    QList<TOutlineEntry> m_outline;
+    // The contents list of the bookmarks (nothing when there are none).
+    QByteArray ContentsMarkup() const;
+    QHash<QString, int> m_anchorUses;
 };
 
 }   // namespace Bxr

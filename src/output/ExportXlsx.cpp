@@ -283,7 +283,14 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TExportGrid& gr
                 const TGridText& t = texts.at(cell.Text);
                 const lxw_row_t r = lxw_row_t(row + cell.Row);
                 const lxw_col_t c = lxw_col_t(cell.Col);
-                if (!cell.Joined && t.Kind != TCellComment::ckText && std::isfinite(t.Raw)) {
+                if (!t.Link.isEmpty() && !cell.Joined) {
+                    // A linked element: the URL with the text it shows.
+                    const QByteArray url = t.Link.toUtf8();
+                    const QByteArray text = cell.Shown.toUtf8();
+                    book.Check(worksheet_write_url_opt(sheet, r, c, url.constData(),
+                                                       formats.For(t.Style, QString(), false), text.constData(),
+                                                       nullptr));
+                } else if (!cell.Joined && t.Kind != TCellComment::ckText && std::isfinite(t.Raw)) {
                     const QString codes = t.Format >= 0 ? grid.Formats().at(t.Format) : QString();
                     const QString numberFormat = t.Format < 0 && t.Picture >= 0
                         ? SheetPictureFormat(grid.Pictures().at(t.Picture), t.Kind)

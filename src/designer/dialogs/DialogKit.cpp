@@ -186,4 +186,37 @@ void OpenDataSources(TBxReport* report)
     }
 }
 
+QString FriendlyTypeName(int shift, TFieldType type)
+{
+    // 14750 text, 14751 whole number, 14752 number, 14753 money, 14754 yes/no, 14755 date,
+    // 14756 time, 14757 date and time, 14758 binary, 14759 other
+    int id = 14759;
+    switch (type) {
+    case ftString:
+    case ftMemo:
+    case ftFmtMemo:
+    case ftFixedChar:
+    case ftWideString: id = 14750; break;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint: id = 14751; break;
+    case ftFloat: id = 14752; break;
+    case ftCurrency:
+    case ftBCD: id = 14753; break;
+    case ftBoolean: id = 14754; break;
+    case ftDate: id = 14755; break;
+    case ftTime: id = 14756; break;
+    case ftDateTime: id = 14757; break;
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftGraphic:
+    case ftTypedBinary: id = 14758; break;
+    default: break;
+    }
+    return GetString(shift, id);
+}
+
 }   // namespace Bxr

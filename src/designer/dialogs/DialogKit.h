@@ -3,6 +3,7 @@
 // buttons, the kind pictures, messages that tests can answer, and the expression check.
 
 #include "platform/core/BxrGlobal.h"
+#include "platform/data/DataSet.h"
 
 #include <QString>
 #include <functional>
@@ -54,5 +55,8 @@ BXR_EXPORT QString ExpressionError(TBxReport* report, const QString& expression)
 // removed or read back by undo since shows) and opened where closed, so that their fields can be
 // listed; a data set that cannot be opened stays closed.
 BXR_EXPORT void OpenDataSources(TBxReport* report);
+
+// A field type as a user says it: "Text", "Whole number", "Money", "Date"... (not "ftString").
+BXR_EXPORT QString FriendlyTypeName(int shift, TFieldType type);
 
 }   // namespace Bxr

@@ -284,7 +284,7 @@ void TfrmBxrExplorer::FillReportTree()
 
 QString TfrmBxrExplorer::fieldDescription(const TField* f) const
 {
-    QString text = f->DisplayName() + QStringLiteral("  ") + FieldTypeName(f->DataType()).mid(2);
+    QString text = f->DisplayName() + QStringLiteral("  ") + FriendlyTypeName(m_shift, f->DataType());
     if (f->Size() > 0) text += QStringLiteral(" (%1)").arg(f->Size());
     return text;
 }

@@ -301,9 +301,10 @@ TfrmBxrWizard::TfrmBxrWizard(TBxReport* report, QWidget* parent)
         const TDataSetList& sets = m_report->DataSources();
         for (int d = 0; d < sets.size(); ++d) {
             for (TField* f : sets[d]->Fields()) {
-                auto* row = new QTreeWidgetItem(lvFields,
-                                                {sets[d]->Name(), f->DisplayName(), f->FieldName(),
-                                                 FieldTypeName(f->DataType()), QString::number(f->DisplayWidth())});
+                auto* row =
+                    new QTreeWidgetItem(lvFields,
+                                        {sets[d]->Name(), f->DisplayName(), f->FieldName(),
+                                         FriendlyTypeName(m_shift, f->DataType()), QString::number(f->DisplayWidth())});
                 row->setCheckState(0, f->Visible() && d == 0 ? Qt::Checked : Qt::Unchecked);
                 m_fields.append(f);
                 m_expressions.append(SetExpression(sets[d]->Name(), f->DisplayName()));
@@ -419,10 +420,12 @@ void TfrmBxrWizard::groupClicked(int k)
 {
     cbGroupBy[k]->setEnabled(cbGroup[k]->isChecked());
     if (k >= 2) return;
+    // A level ticked offers the next one, without ticking it: one click, one group. A level
+    // unticked takes the deeper ones with it.
     const bool on = cbGroup[k]->isChecked() && cbGroupBy[k]->currentIndex() >= 0;
     cbGroup[k + 1]->setEnabled(on);
-    if (cbGroup[k + 1]->isChecked() != on) {
-        cbGroup[k + 1]->setChecked(on);
+    if (!on && cbGroup[k + 1]->isChecked()) {
+        cbGroup[k + 1]->setChecked(false);
         groupClicked(k + 1);
     }
 }

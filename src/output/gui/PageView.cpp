@@ -1,10 +1,12 @@
 #include "output/gui/PageView.h"
 
 #include "output/gui/PreviewGlyphs.h"
+#include "platform/graphics/LinkComment.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Screen.h"
 #include "print/PrintComponent.h"
 
+#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -329,6 +331,9 @@ void TBxrPreview::PaintAreaMouse(QMouseEvent* e)
     case QEvent::MouseButtonDblClick:
         if (OnMouseDown) OnMouseDown(this, e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
         emit mouseDown(e->button(), e->buttons(), e->modifiers(), pt.x(), pt.y());
+        if (e->button() == Qt::LeftButton && e->type() == QEvent::MouseButtonPress && FollowLink(pt.x(), pt.y())) {
+            break;
+        }
         ClickZoom(e->buttons(), pt.x(), pt.y());
         break;
     case QEvent::MouseMove:
@@ -341,6 +346,70 @@ void TBxrPreview::PaintAreaMouse(QMouseEvent* e)
         break;
     default: break;
     }
+}
+
+std::function<bool(const QUrl&)>& TBxrPreview::UrlOpener()
+{
+    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return opener;
+}
+
+namespace {
+
+// The marks of a page's drawing, in drawing order.
+QList<TLinkComment> MarksOf(const TPageInfo& Page)
+{
+    TMetafile stored;
+    const TMetafile* drawing = Page.Metafile;
+    if (!Page.Resident()) {
+        stored.SetStoredData(Page.EmfBytes());
+        drawing = &stored;
+    }
+    QList<TLinkComment> marks;
+    drawing->EnumerateRecords([&marks](const TMetafileRecord& r, const TMetafileHandleTable&) {
+        TLinkComment m;
+        if (r.Type() == EMR_GDICOMMENT && TLinkComment::Decode(r, m)) {
+            marks.append(m);
+        }
+        return true;
+    });
+    return marks;
+}
+
+}   // namespace
+
+bool TBxrPreview::FollowLink(int X, int Y)
+{
+    const TPageInfo* page = ShownPage();
+    if (!m_report || !m_report->HasLinkMarks() || !page || m_paintArea->width() <= 0 || m_paintArea->height() <= 0) {
+        return false;
+    }
+    const QPoint at(int(qint64(X) * page->Width / m_paintArea->width()),
+                    int(qint64(Y) * page->Height / m_paintArea->height()));
+    const QList<TLinkComment> marks = MarksOf(*page);
+    // The last one drawn lies on top.
+    for (auto m = marks.crbegin(); m != marks.crend(); ++m) {
+        const TRect& b = m->Box;
+        if (m->Kind != TLinkComment::lkLink || at.x() < b.Left || at.x() >= b.Right || at.y() < b.Top ||
+            at.y() >= b.Bottom || !TLinkComment::SafeTarget(m->Text)) {
+            continue;
+        }
+        if (!m->ToBookmark()) {
+            UrlOpener()(QUrl(m->Text));
+            return true;
+        }
+        for (const TPageInfo* p : m_report->Pages()) {
+            for (const TLinkComment& t : MarksOf(*p)) {
+                if (t.Kind == TLinkComment::lkBookmark && t.Text == m->BookmarkTarget()) {
+                    SetBarNumber(p->BarNo + 1);
+                    SetPageNumber(p->PageNo + 1);
+                    return true;
+                }
+            }
+        }
+        return true;   // a link, though its bookmark is nowhere
+    }
+    return false;
 }
 
 void TBxrPreview::ClickZoom(Qt::MouseButtons buttons, int X, int Y)

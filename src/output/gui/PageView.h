@@ -9,6 +9,7 @@
 #include "print/PrintComponent.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <QScrollArea>
 #include <functional>
 
@@ -98,6 +99,13 @@ public:
     // Draws the current page with margins and grid onto a painter whose device is Width x
     // Height pixels of the zoomed page (what the page area shows).
     void PaintPage(QPainter& Painter, int Width, int Height) const;
+
+    // Follows the link under (X, Y) of the page area, if any: a bookmark target ("#title")
+    // shows the page of the first bookmark of that title, a URL goes to UrlOpener. True when
+    // there was a link there. A left click on the page does this before any click zoom.
+    bool FollowLink(int X, int Y);
+    // Opens a URL a link of the page names; the desktop's opener by default.
+    static std::function<bool(const QUrl&)>& UrlOpener();
 
     // The screen cursors of the two click-zoom modes (numbers in Screen()'s cursor table).
     static int crZoomIn();

@@ -357,8 +357,7 @@ TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTh
                    click(wiz->btnNext);
                    click(wiz->cbGroup[0]);
                    wiz->cbGroupBy[0]->setCurrentIndex(wiz->cbGroupBy[0]->findText(QStringLiteral("Lines.order_id")));
-                   ASSERT_TRUE(wiz->cbGroup[1]->isChecked());   // the next level follows; one is enough
-                   click(wiz->cbGroup[1]);
+                   ASSERT_FALSE(wiz->cbGroup[1]->isChecked());   // one level: one click
                    click(wiz->btnNext);
                    wiz->SetCalculation(1, QStringLiteral("Lines.amount"), int(ctSum), QStringLiteral("Lines.order_id"));
                    wiz->SetCalculation(2, QStringLiteral("Lines.product"), int(ctCount),

@@ -213,7 +213,7 @@ TEST_F(Structure, ExplorerMovesElementsBetweenBandsInReportAndTree)
     std::unique_ptr<QMimeData> field(
         explorer.tvDataSources->MimeFor(explorer.tvDataSources->topLevelItem(0)->child(1)));
     EXPECT_EQ(field->data(QLatin1String(kBxMimeField)), QByteArray("Orders.Customer"));
-    EXPECT_EQ(explorer.tvDataSources->topLevelItem(0)->child(1)->text(0), QStringLiteral("Customer  String (30)"));
+    EXPECT_EQ(explorer.tvDataSources->topLevelItem(0)->child(1)->text(0), QStringLiteral("Customer  Text (30)"));
     std::unique_ptr<QMimeData> var(explorer.tvVariables->MimeFor(explorer.tvVariables->topLevelItem(0)->child(7)));
     EXPECT_EQ(var->data(QLatin1String(kBxMimeSystemVar)), QByteArray("PageNo"));
     EXPECT_EQ(explorer.tvVariables->topLevelItem(1)->childCount(), 0);
@@ -625,15 +625,32 @@ TEST_F(Wizard, GroupLevelsEnableEachOther)
     EXPECT_FALSE(w.cbGroup[1]->isEnabled());
     w.cbGroup[0]->click();
     EXPECT_TRUE(w.cbGroupBy[0]->isEnabled());
-    EXPECT_TRUE(w.cbGroup[1]->isChecked());
-    w.cbGroup[1]->click();   // off again
+    // one click, one level: the next is offered, not ticked
+    EXPECT_TRUE(w.cbGroup[1]->isEnabled());
+    EXPECT_FALSE(w.cbGroup[1]->isChecked());
     w.cbGroup[1]->click();
-    EXPECT_TRUE(w.cbGroup[2]->isChecked());
-    w.cbGroup[0]->click();
+    EXPECT_TRUE(w.cbGroup[1]->isChecked());
+    EXPECT_TRUE(w.cbGroup[2]->isEnabled());
+    EXPECT_FALSE(w.cbGroup[2]->isChecked());
+    w.cbGroup[2]->click();
+    w.cbGroup[0]->click();   // off: the deeper levels with it
     EXPECT_FALSE(w.cbGroup[1]->isChecked());
     EXPECT_FALSE(w.cbGroup[1]->isEnabled());
     EXPECT_FALSE(w.cbGroup[2]->isChecked());
     EXPECT_FALSE(w.cbGroup[2]->isEnabled());
+}
+
+TEST_F(Wizard, FieldTypesShowInTheUsersWords)
+{
+    TfrmBxrWizard w(report);
+    ASSERT_GT(w.lvFields->topLevelItemCount(), 0);
+    QStringList types;
+    for (int i = 0; i < w.lvFields->topLevelItemCount(); ++i) types << w.lvFields->topLevelItem(i)->text(3);
+    for (const QString& t : types) EXPECT_FALSE(t.startsWith(QLatin1String("ft"))) << t.toStdString();
+    EXPECT_EQ(FriendlyTypeName(0, ftString), QStringLiteral("Text"));
+    EXPECT_EQ(FriendlyTypeName(0, ftDate), QStringLiteral("Date"));
+    EXPECT_EQ(FriendlyTypeName(0, ftCurrency), QStringLiteral("Money"));
+    EXPECT_EQ(FriendlyTypeName(3, ftInteger), QStringLiteral("Ganzzahl"));
 }
 
 TEST_F(Wizard, ColumnarPlacesCaptionsAndValuesSideBySide)

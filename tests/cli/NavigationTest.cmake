@@ -1,7 +1,8 @@
-# Bookmarks and links in the PDF: the invoice sample with a bookmark on its order header, one
-# on each line's product, a URL on the customer and a link from each product to its order.
-# qpdf --json shows the outline nested by group level and the link annotations; bxr check
-# tells a bookmark that does not parse.
+# Bookmarks and links in the exports: the invoice sample with a bookmark on its order header,
+# one on each line's product, a URL on the customer and a link from each product to its order.
+# The PDF (qpdf --json) has the outline nested by group level and the link annotations, the
+# HTML anchors, a contents list and links, the XLSX hyperlinks; bxr check tells a bookmark that
+# does not parse.
 
 include(${CMAKE_CURRENT_LIST_DIR}/CliRun.cmake)
 
@@ -74,3 +75,23 @@ string(REPLACE "Bookmark = 'Lines.product'" "Bookmark = 'Lines.product +'" bad "
 file(WRITE ${work}/bad.txt "${bad}")
 run(1 check ${work}/bad.txt --data ${lines})
 expect("${out}${err}" "bookmark: 'Lines.product +'")
+
+# HTML: an anchor per bookmark, a contents list nested the same way, the links over their
+# elements (a product's to its order's anchor).
+run(0 render ${work}/nav.txt -o ${work}/nav.html --pages 1-2 --data ${lines} --locale en_US)
+file(READ ${work}/nav.html html)
+set(order1 "bm-4f726465722031")   # "Order 1" in UTF-8, in hex
+expect("${html}" "<nav class=\"toc\">\n<ul>\n<li><a href=\"#${order1}\">Order 1</a><ul>\n<li><a href=\"#bm-")
+expect("${html}" "<a class=\"b\" id=\"${order1}\"")
+expect("${html}" "<a class=\"l\" href=\"https://example.com/orders?id=1\"")
+expect("${html}" "<a class=\"l\" href=\"#${order1}\"")
+
+# XLSX: the customer's cell is a hyperlink to its URL.
+run(0 render ${work}/nav.txt -o ${work}/nav.xlsx --pages 1-2 --data ${lines} --locale en_US)
+file(ARCHIVE_EXTRACT INPUT ${work}/nav.xlsx DESTINATION ${work}/xlsx)
+file(READ ${work}/xlsx/xl/worksheets/sheet1.xml sheet)
+file(GLOB rels ${work}/xlsx/xl/worksheets/_rels/*.rels)
+list(GET rels 0 rel)
+file(READ ${rel} targets)
+expect("${sheet}" "<hyperlink ref=\"")
+expect("${targets}" "Target=\"https://example.com/orders?id=1\" TargetMode=\"External\"")
