@@ -148,10 +148,18 @@ QList<int> prepareDocument(TBxReport* Report, TPlannedDocument& Planned, const T
     return pages;
 }
 
-// Lists and hashes what was written for the document.
-void recordFiles(TPlannedDocument& Planned, const TBurstOptions& Options)
+// Lists and hashes what was written for the document (unless Known says already).
+void recordFiles(TPlannedDocument& Planned, const TBurstOptions& Options, const TPdfBurstFile* Known = nullptr)
 {
     TBurstDocument& doc = Planned.Doc;
+    if (Known && !Known->Sha256.isEmpty()) {
+        doc.Files = QStringList{doc.FileName};
+        doc.Bytes = Known->Bytes;
+        doc.Sha256 = Known->Sha256;
+        Planned.Rows.clear();
+        Planned.Rows.shrink_to_fit();
+        return;
+    }
     doc.Files = writtenFiles(Options, doc.FileName, doc.Pages, Planned.Bars);
     QCryptographicHash sha(QCryptographicHash::Sha256);
     doc.Bytes = 0;
@@ -187,9 +195,9 @@ void renderRun(TBxReport* Report, std::vector<TPlannedDocument>& Docs, int First
         // Writes the documents painted so far.
         auto finish = [&] {
             const int painted = burst.Count();
-            burst.Finish();
+            const QList<TPdfBurstFile> written = burst.Finish();
             for (int i = First; i < First + painted; ++i) {
-                recordFiles(Docs[size_t(i)], Options);
+                recordFiles(Docs[size_t(i)], Options, &written[i - First]);
             }
             Written = painted;
         };

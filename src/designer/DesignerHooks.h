@@ -31,6 +31,12 @@ public:
     // Marks the report modified (and records the change for undo when the window can).
     virtual void ReportChanged() = 0;
     virtual QList<TBxrControl*> SelectedControls() const = 0;
+    // A dialog is about to change the report's bands (after its OK): the surface lets go of
+    // them. Until then the surface stays drawn behind the dialog.
+    virtual void BandsWillChange() {}
+
+    // The window link of a dialog's parent, if it is a designer window.
+    static TBxDesignerWindowLink* Of(QWidget* parent);
 };
 
 struct BXR_EXPORT TBxDesignerDialogs {

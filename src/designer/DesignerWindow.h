@@ -114,6 +114,7 @@ public:
     void ExplorerShown(bool shown) override;
     void ReportChanged() override { Changed(); }
     QList<TBxrControl*> SelectedControls() const override;
+    void BandsWillChange() override { DetachBands(); }
 
     // ---- from the design surface
     void SurfaceMouseMoved(QWidget* sender, const QPoint& pos);

@@ -68,7 +68,7 @@ void TfrmReportDesigner::RunWizard()
     if (!m_report || !DesignerDialogs().RunWizard || !ConfirmDiscard()) {
         return;
     }
-    DetachBands();
+    // the dialog lets the surface go only when it changes the bands (BandsWillChange)
     const bool made = DesignerDialogs().RunWizard(m_report, this);
     ReCreateBands();
     if (made) {
@@ -81,7 +81,6 @@ void TfrmReportDesigner::RunGroups()
     if (!m_report || !DesignerDialogs().EditGroups) {
         return;
     }
-    DetachBands();
     const bool changed = DesignerDialogs().EditGroups(m_report, this);
     ReCreateBands();
     if (changed) {

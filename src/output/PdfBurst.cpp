@@ -9,6 +9,7 @@
 #include "print/PrintComponent.h"
 #include "print/PrinterSettings.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QPageSize>
 #include <QPainter>
@@ -114,8 +115,8 @@ struct TPdfBurst::Data {
         }
     }
 
-    // Writes one document's pages of the shared file (All) to Out.
-    void WriteOne(const std::string& Version, const std::vector<QPDFPageObjectHelper>& All, const TBurstEntry& Doc, TOutputFile& Out)
+    // Writes one document's pages of the shared file (All) to Out; what was written.
+    TPdfBurstFile WriteOne(const std::string& Version, const std::vector<QPDFPageObjectHelper>& All, const TBurstEntry& Doc, TOutputFile& Out)
     {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
@@ -140,7 +141,13 @@ struct TPdfBurst::Data {
         writer.setMinimumPDFVersion(Version);   // the writer's own, not that of an empty document
         writer.write();
         const std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
-        Out.Write(QByteArray(reinterpret_cast<const char*>(bytes->getBuffer()), qsizetype(bytes->getSize())));
+        const QByteArray data =
+            QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->getBuffer()), qsizetype(bytes->getSize()));
+        Out.Write(data);
+        TPdfBurstFile written;
+        written.Bytes = data.size();
+        written.Sha256 = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+        return written;
     }
 };
 
@@ -203,10 +210,11 @@ void TPdfBurst::AddDocument(TBxPrintBaseComponent* Component, const QList<int>& 
     d->Docs.push_back(std::move(doc));
 }
 
-void TPdfBurst::Finish()
+QList<TPdfBurstFile> TPdfBurst::Finish()
 {
+    QList<TPdfBurstFile> written;
     if (d->Docs.empty()) {
-        return;
+        return written;
     }
     d->Painter.end();
     d->Writer.reset();
@@ -235,8 +243,9 @@ void TPdfBurst::Finish()
         try {
             if (!d->Finish.Any()) {
                 TOutputFile file(doc.FileName);
-                d->WriteOne(version, all, doc, file);
+                const TPdfBurstFile one = d->WriteOne(version, all, doc, file);
                 file.Commit();
+                written.append(one);
                 continue;
             }
             // Finishing rewrites a whole document: it is staged outside the target's folder first.
@@ -260,6 +269,7 @@ void TPdfBurst::Finish()
             TOutputFile file(doc.FileName);
             FinishPdf(stage, d->Finish, file);
             file.Commit();
+            written.append(TPdfBurstFile{file.Written(), QByteArray()});
         } catch (const EInOutError&) {
             throw;
         } catch (const std::exception& e) {
@@ -267,6 +277,7 @@ void TPdfBurst::Finish()
         }
     }
     d->Docs.clear();
+    return written;
 }
 
 }   // namespace Bxr

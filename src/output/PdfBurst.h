@@ -6,6 +6,7 @@
 
 #include "platform/core/BxrGlobal.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -14,6 +15,13 @@
 namespace Bxr {
 
 class TBxPrintBaseComponent;
+
+// What Finish wrote for one document: its size and SHA-256 (hex), known without reading the file
+// back when no finishing rewrote it (Sha256 is empty then).
+struct BXR_EXPORT TPdfBurstFile {
+    qint64 Bytes = 0;
+    QByteArray Sha256;
+};
 
 class BXR_EXPORT TPdfBurst {
 public:
@@ -34,7 +42,7 @@ public:
     // Ends the shared file and writes each document's own file (finished as the options ask),
     // in the order they were added; raises EInOutError. The documents before a failed one stay
     // written.
-    void Finish();
+    QList<TPdfBurstFile> Finish();
 
 private:
     struct Data;

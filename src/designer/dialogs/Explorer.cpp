@@ -4,6 +4,7 @@
 #include "designer/Glyphs.h"
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/DialogKit.h"
+#include "designer/dialogs/ParametersDialog.h"
 #include "platform/data/CsvDataSet.h"
 #include "platform/data/SqlDataSet.h"
 #include "platform/data/TreeDataSet.h"
@@ -14,6 +15,7 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
@@ -178,7 +180,9 @@ TfrmBxrExplorer::TfrmBxrExplorer(TBxReport* report, TBxDesignerWindowLink* windo
     };
     makePage(tvDataSources, 1, "tvDataSources", btnAdd, btnEdit, btnDelete, "");
     makePage(tvVariables, 2, "tvVariables", btnVarAdd, btnVarEdit, btnVarDelete, "Var");
-    for (QPushButton* b : {btnVarAdd, btnVarEdit, btnVarDelete}) b->setEnabled(false);
+    btnVarAdd->setEnabled(m_report != nullptr);
+    btnVarEdit->setEnabled(m_report != nullptr);
+    btnVarDelete->setEnabled(false);
     FillStringsFromRes();
     setMinimumSize(520, 460);
 
@@ -191,6 +195,11 @@ TfrmBxrExplorer::TfrmBxrExplorer(TBxReport* report, TBxDesignerWindowLink* windo
     connect(btnAdd, &QPushButton::clicked, this, &TfrmBxrExplorer::AddDataSet);
     connect(btnEdit, &QPushButton::clicked, this, &TfrmBxrExplorer::EditDataSet);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmBxrExplorer::DeleteDataSet);
+    connect(btnVarAdd, &QPushButton::clicked, this, [this] { EditParameters(true); });
+    connect(btnVarEdit, &QPushButton::clicked, this, [this] { EditParameters(false); });
+    connect(btnVarDelete, &QPushButton::clicked, this, &TfrmBxrExplorer::DeleteParameter);
+    connect(tvVariables, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { btnVarDelete->setEnabled(item && item->data(0, CodeRole + 3).isValid()); });
     Refill();
 }
 
@@ -323,7 +332,45 @@ void TfrmBxrExplorer::FillVariablesTree()
     custom->setIcon(0, BxGlyph(QStringLiteral("variables")));
     custom->setFont(0, boldFont(tvVariables));
     custom->setFlags(Qt::ItemIsEnabled);
+    if (m_report) {
+        for (const TBxrParameter* p : m_report->Parameters()) {
+            const QString shown =
+                p->Caption().isEmpty() ? p->Name() : QStringLiteral("%1 (%2)").arg(p->Name(), p->Caption());
+            auto* child = new QTreeWidgetItem(custom, {shown});
+            child->setIcon(0, BxGlyph(QStringLiteral("variable")));
+            child->setData(0, CodeRole + 3, p->Name());
+            child->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        }
+    }
     tvVariables->expandAll();
+    btnVarDelete->setEnabled(false);
+}
+
+void TfrmBxrExplorer::EditParameters(bool add)
+{
+    if (!m_report) return;
+    TfrmBxrParameterList dlg(m_report, this);
+    if (add) {
+        dlg.AddParameter();
+    } else if (QTreeWidgetItem* item = tvVariables->currentItem()) {
+        const QList<QListWidgetItem*> found =
+            dlg.lbParameters->findItems(item->data(0, CodeRole + 3).toString(), Qt::MatchExactly);
+        if (!found.isEmpty()) dlg.lbParameters->setCurrentItem(found.first());
+    }
+    if (dlg.exec() != QDialog::Accepted) return;
+    FillVariablesTree();
+    if (m_window) m_window->ReportChanged();
+}
+
+void TfrmBxrExplorer::DeleteParameter()
+{
+    QTreeWidgetItem* item = tvVariables->currentItem();
+    if (!m_report || !item) return;
+    TBxrParameter* p = m_report->FindParameter(item->data(0, CodeRole + 3).toString());
+    if (!p) return;
+    delete p;
+    FillVariablesTree();
+    if (m_window) m_window->ReportChanged();
 }
 
 void TfrmBxrExplorer::MoveElement(int sourceCode, QTreeWidgetItem* target)

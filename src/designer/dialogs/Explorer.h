@@ -70,6 +70,10 @@ public:
     void AddDataSet();
     void EditDataSet();
     void DeleteDataSet();
+    // The report's declared parameters, listed under the custom variables: the parameter
+    // dialog opens on them (Add: with a new one), Delete removes the one chosen.
+    void EditParameters(bool add);
+    void DeleteParameter();
 
     QTabWidget* pcExplorer;
     TBxrExplorerTree* tvReport;

@@ -1,5 +1,7 @@
 #include "designer/dialogs/GroupsDialog.h"
 
+#include "designer/DesignerHooks.h"
+
 #include "controls/NumberEdit.h"
 #include "designer/dialogs/DialogKit.h"
 #include "designer/dialogs/ExpressionBuilder.h"
@@ -339,6 +341,7 @@ bool EditReportGroups(TBxReport* report, QWidget* parent)
     TfrmGroups dlg(report, parent);
     dlg.exec();
     if (!dlg.Changed()) return false;
+    if (TBxDesignerWindowLink* window = TBxDesignerWindowLink::Of(parent)) window->BandsWillChange();
     dlg.Apply();
     return true;
 }

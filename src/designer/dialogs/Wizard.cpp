@@ -1,5 +1,7 @@
 #include "designer/dialogs/Wizard.h"
 
+#include "designer/DesignerHooks.h"
+
 #include "designer/dialogs/DialogKit.h"
 #include "expr/TextHelpers.h"
 #include "platform/printer/Printer.h"
@@ -715,6 +717,7 @@ bool RunReportWizard(TBxReport* report, QWidget* parent)
     TfrmBxrWizard wizard(report, parent);
     wizard.exec();
     if (wizard.Cancelled()) return false;
+    if (TBxDesignerWindowLink* window = TBxDesignerWindowLink::Of(parent)) window->BandsWillChange();
     wizard.Generate(WizardPrintableWidth(report));
     return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/graphics/Screen.h"
 #include "platform/printer/Spooler.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -176,6 +177,18 @@ static std::mutex& pdfSettingLock()
     return lock;
 }
 
+// The setting as last read, and the settings file's time then: every report's Prepare asks for
+// it, and opening the settings store costs more than preparing a one-page invoice (a batch run
+// prepares thousands). A change by another program shows with the file's new time.
+namespace {
+struct TPdfSettingCache {
+    bool Valid = false;
+    QDateTime Stamp;
+    QString Value;
+};
+TPdfSettingCache pdfSetting;
+}   // namespace
+
 QString TPrinter::PdfFileName()
 {
     const QString env = qEnvironmentVariable("BXR_PDF_PRINTER_FILE");
@@ -183,8 +196,15 @@ QString TPrinter::PdfFileName()
     QString stored;
     {
         std::lock_guard guard(pdfSettingLock());
-        const QString shared = settingsStore().value(QLatin1String(kPdfFileKey)).toString();
-        stored = QString(shared.constData(), shared.size());
+        static const QString file = settingsStore().fileName();
+        const QDateTime stamp = QFileInfo(file).lastModified();
+        if (!pdfSetting.Valid || stamp != pdfSetting.Stamp) {
+            const QString shared = settingsStore().value(QLatin1String(kPdfFileKey)).toString();
+            pdfSetting.Value = QString(shared.constData(), shared.size());
+            pdfSetting.Stamp = stamp;
+            pdfSetting.Valid = true;
+        }
+        stored = QString(pdfSetting.Value.constData(), pdfSetting.Value.size());
     }
     return stored.isEmpty() ? QStringLiteral("bxr-print.pdf") : stored;
 }
@@ -192,6 +212,7 @@ QString TPrinter::PdfFileName()
 void TPrinter::SetPdfFileName(const QString& fileName)
 {
     std::lock_guard guard(pdfSettingLock());
+    pdfSetting.Valid = false;
     QSettings s = settingsStore();
     if (fileName.isEmpty())
         s.remove(QLatin1String(kPdfFileKey));

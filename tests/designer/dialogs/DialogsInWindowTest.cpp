@@ -61,3 +61,21 @@ TEST_F(DialogsInWindow, TheFirstFieldOfEachDialogHasTheFocus)
     }
     (void)label;
 }
+
+// Behind the groups dialog and the wizard the page keeps its bands drawn; a change the dialog
+// makes still shows when it closes.
+TEST_F(DialogsInWindow, BandsStayDrawnBehindTheGroupsDialogAndTheWizard)
+{
+    const int sections = int(w->Sections().size());
+    ASSERT_GT(sections, 0);
+    for (QToolButton* open : {w->btnGroups, w->btnWizardReport}) {
+        int shown = -1;
+        AnswerNextDialog([&](QDialog* d) {
+            shown = int(w->Sections().size());
+            d->reject();
+        });
+        click(open);
+        EXPECT_EQ(shown, sections) << open->objectName().toStdString();
+        EXPECT_EQ(int(w->Sections().size()), sections);
+    }
+}

@@ -287,6 +287,29 @@ TEST_F(Structure, ExplorerNodesShowTheGlyphsOfBandsElementsDataSetsFieldsAndVari
     EXPECT_NE(image(BxGlyph(ExplorerGlyphName(btPageHeader))), image(BxGlyph(ExplorerGlyphName(btPageFooter))));
 }
 
+TEST_F(Structure, ExplorerListsTheDeclaredParametersAndDeletesOne)
+{
+    FakeWindow window;
+    window.report = report;
+    auto* since = new TBxrParameter(report);
+    since->SetName(QStringLiteral("Since"));
+    since->SetCaption(QStringLiteral("Orders since"));
+    (new TBxrParameter(report))->SetName(QStringLiteral("Country"));
+    TfrmBxrExplorer explorer(report, &window, nullptr);
+    QTreeWidgetItem* custom = explorer.tvVariables->topLevelItem(1);
+    ASSERT_EQ(custom->childCount(), 2);
+    EXPECT_EQ(custom->child(0)->text(0), QStringLiteral("Since (Orders since)"));
+    EXPECT_TRUE(explorer.btnVarAdd->isEnabled());
+    EXPECT_FALSE(explorer.btnVarDelete->isEnabled());
+    explorer.tvVariables->setCurrentItem(custom->child(1));
+    EXPECT_TRUE(explorer.btnVarDelete->isEnabled());
+    explorer.DeleteParameter();
+    ASSERT_EQ(report->Parameters().size(), 1);
+    EXPECT_EQ(report->Parameters().first(), since);
+    EXPECT_EQ(explorer.tvVariables->topLevelItem(1)->childCount(), 1);
+    EXPECT_EQ(window.changes, 1);
+}
+
 TEST_F(Structure, ExplorerEditsOnlyTheReportsOwnTablesAndQueries)
 {
     FakeWindow window;
