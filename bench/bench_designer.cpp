@@ -109,7 +109,7 @@ void Run(int perBand)
     w.WMChangeSelected();
     QList<double> edits, undos;
     for (int i = 0; i < 40; ++i) {
-        TBxrControl* subject = w.PropertyGrid->Subjects().value(0);
+        auto* subject = qobject_cast<TBxrControl*>(w.PropertyGrid->Subjects().value(0));
         t.restart();
         w.PropertyGrid->SetValue(QStringLiteral("Left"), subject->Left() + 8);
         QApplication::processEvents();

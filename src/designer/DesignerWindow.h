@@ -238,9 +238,10 @@ private:
     // An edit in the property grid, recorded as the property's values before and after: undone
     // by writing them back, not by reading the whole report again.
     void PropertyEdited(const QString& path, const QList<TBxPropertyChange>& changes, const QVariant& value);
-    // The element (or band) of an ElementCode, or of -1 - band index; null when gone.
-    TBxrControl* ControlOfCode(int code) const;
-    static int ControlCode(const TBxrControl* c);
+    // The element (or band) of an ElementCode, or of -1 - band index, or the report; null when gone.
+    QObject* ControlOfCode(int code) const;
+    int ControlCode(const QObject* c) const;
+    static constexpr int kReportCode = -1000000;   // the report itself
     // After a property command wrote its values: the report recorded and shown anew.
     void PropertyWritten(bool bands);
 

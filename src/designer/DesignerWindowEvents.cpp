@@ -64,6 +64,9 @@ void TfrmReportDesigner::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape) {
         return;   // closing goes through the close button, which asks about unsaved edits
     }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        return;   // ends an entry in a panel; it presses no button of the docked panels
+    }
     QDialog::keyPressEvent(event);
 }
 

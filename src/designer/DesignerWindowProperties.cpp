@@ -60,13 +60,20 @@ void TfrmReportDesigner::WMChangeSelected()
 
 void TfrmReportDesigner::RefreshPropertyGrid()
 {
-    QList<TBxrControl*> subjects = SelectedControls();
+    QList<QObject*> subjects;
+    for (TBxrControl* c : SelectedControls()) {
+        subjects.append(c);
+    }
     if (subjects.isEmpty() && m_report) {
         for (TBxrBand* b : m_report->Bands()) {
             if (b->Selected()) {
                 subjects.append(b);
             }
         }
+    }
+    // nothing selected: the report itself (title, two passes, margins, ...)
+    if (subjects.isEmpty() && m_report) {
+        subjects.append(m_report);
     }
     PropertyGrid->SetSubjects(subjects);
 }

@@ -143,7 +143,7 @@ public:
 private:
     void Write(int code, const QVariant& value)
     {
-        if (TBxrControl* c = m_window->ControlOfCode(code)) {
+        if (QObject* c = m_window->ControlOfCode(code)) {
             TBxPropertyGrid::WriteProperty(c, m_path, value);
         }
     }
@@ -154,18 +154,25 @@ private:
     bool m_first = true;
 };
 
-int TfrmReportDesigner::ControlCode(const TBxrControl* c)
+int TfrmReportDesigner::ControlCode(const QObject* c) const
 {
+    if (c == m_report) {
+        return kReportCode;
+    }
     if (auto* b = qobject_cast<const TBxrBand*>(c)) {
         return b->Report() ? -1 - int(b->Report()->Bands().indexOf(const_cast<TBxrBand*>(b))) : -1;
     }
-    return ElementCode(c);
+    auto* e = qobject_cast<const TBxrControl*>(c);
+    return e ? ElementCode(e) : -1;
 }
 
-TBxrControl* TfrmReportDesigner::ControlOfCode(int code) const
+QObject* TfrmReportDesigner::ControlOfCode(int code) const
 {
     if (!m_report) {
         return nullptr;
+    }
+    if (code == kReportCode) {
+        return m_report;
     }
     if (code < 0) {
         return m_report->GetBand(-1 - code);
@@ -185,7 +192,7 @@ void TfrmReportDesigner::PropertyEdited(const QString& path, const QList<TBxProp
         before.append({ControlCode(c.Subject), c.Before});
     }
     m_state = TakeSnapshot();
-    const bool bands = before.value(0).first < 0;
+    const bool bands = before.value(0).first < 0;   // a band or the report
     m_undo->push(new TBxPropertyCommand(this, path, std::move(before), value));
     if (bands) {
         ReCreateBands();   // a band's height or type shapes its section

@@ -2,6 +2,7 @@
 
 #include "designer/DesignerTexts.h"
 #include "platform/component/Color.h"
+#include "platform/component/Component.h"
 #include "platform/graphics/Graphics.h"
 #include "report/Controls.h"
 
@@ -117,18 +118,18 @@ void TBxPropertyGrid::SetFilter(const QString& text)
     edFilter->setText(text);
 }
 
-QList<TBxrControl*> TBxPropertyGrid::Subjects() const
+QList<QObject*> TBxPropertyGrid::Subjects() const
 {
-    QList<TBxrControl*> list;
-    for (const QPointer<TBxrControl>& c : m_subjects)
+    QList<QObject*> list;
+    for (const QPointer<QObject>& c : m_subjects)
         if (c) list.append(c);
     return list;
 }
 
-void TBxPropertyGrid::SetSubjects(const QList<TBxrControl*>& subjects)
+void TBxPropertyGrid::SetSubjects(const QList<QObject*>& subjects)
 {
-    QList<QPointer<TBxrControl>> next;
-    for (TBxrControl* c : subjects) next.append(c);
+    QList<QPointer<QObject>> next;
+    for (QObject* c : subjects) next.append(c);
     const bool sameClasses = next.size() == m_subjects.size() && !next.isEmpty() && [&] {
         for (int i = 0; i < next.size(); ++i)
             if (!m_subjects[i] || m_subjects[i]->metaObject() != next[i]->metaObject()) return false;
@@ -144,7 +145,7 @@ void TBxPropertyGrid::SetSubjects(const QList<TBxrControl*>& subjects)
     Rebuild();
 }
 
-QObject* TBxPropertyGrid::Target(TBxrControl* subject, const QString& path)
+QObject* TBxPropertyGrid::Target(QObject* subject, const QString& path)
 {
     QObject* obj = subject;
     const QStringList parts = path.split(QLatin1Char('.'));
@@ -160,7 +161,7 @@ void TBxPropertyGrid::Rebuild()
     m_showing = true;
     tvProperties->clear();
     m_rows.clear();
-    const QList<TBxrControl*> subjects = Subjects();
+    const QList<QObject*> subjects = Subjects();
     if (!subjects.isEmpty()) AddRows(subjects.first()->metaObject(), QString(), nullptr, 0);
     for (TRow& row : m_rows) {
         row.Editor = MakeEditor(row);
@@ -174,7 +175,7 @@ void TBxPropertyGrid::Rebuild()
 
 void TBxPropertyGrid::AddRows(const QMetaObject* meta, const QString& prefix, QTreeWidgetItem* parent, int depth)
 {
-    const QList<TBxrControl*> subjects = Subjects();
+    const QList<QObject*> subjects = Subjects();
     for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
         const QString path = prefix + QLatin1String(p.name());
@@ -183,7 +184,7 @@ void TBxPropertyGrid::AddRows(const QMetaObject* meta, const QString& prefix, QT
         if (kind == kNone || (kind != kObject && !p.isWritable())) continue;
         // Rows the subjects share: every one has the property.
         bool shared = true;
-        for (TBxrControl* s : subjects) {
+        for (QObject* s : subjects) {
             // ... of the same type (a line's Stretch is a kind, a label's a yes or no)
             QObject* target = Target(s, path);
             const int index = target ? target->metaObject()->indexOfProperty(p.name()) : -1;
@@ -191,22 +192,29 @@ void TBxPropertyGrid::AddRows(const QMetaObject* meta, const QString& prefix, QT
         }
         if (!shared) continue;
         if (kind == kObject) {
-            if (depth > 0) continue;
+            // parts the subject owns (a font, a frame, margins), not components it refers to
+            const QMetaObject* part = p.metaType().metaObject();
+            if (depth > 1 || part->inherits(&TComponent::staticMetaObject)) continue;
+            if (depth == 1) {
+                AddRows(part, path + QLatin1Char('.'), parent, depth + 1);   // shown in the same group
+                continue;
+            }
             auto* group = parent ? new QTreeWidgetItem(parent, {QLatin1String(p.name())})
                                  : new QTreeWidgetItem(tvProperties, {QLatin1String(p.name())});
             QFont bold = group->font(0);
             bold.setBold(true);
             group->setFont(0, bold);
             group->setData(0, Qt::UserRole, path);
-            AddRows(p.metaType().metaObject(), path + QLatin1Char('.'), group, depth + 1);
+            AddRows(part, path + QLatin1Char('.'), group, depth + 1);
             if (group->childCount() == 0) delete group;
             continue;
         }
         TRow row;
         row.Path = path;
         row.Property = p;
-        row.Item = parent ? new QTreeWidgetItem(parent, {QLatin1String(p.name())})
-                          : new QTreeWidgetItem(tvProperties, {QLatin1String(p.name())});
+        // within a group, the path below it ("Margins.Left")
+        const QString shown = depth > 1 ? path.section(QLatin1Char('.'), 1) : QLatin1String(p.name());
+        row.Item = parent ? new QTreeWidgetItem(parent, {shown}) : new QTreeWidgetItem(tvProperties, {shown});
         row.Item->setData(0, Qt::UserRole, path);
         m_rows.append(row);
     }
@@ -217,7 +225,7 @@ QVariant TBxPropertyGrid::CommonValue(const TRow& row) const
     QVariant common;
     bool first = true;
     const QByteArray name = QByteArray(row.Property.name());
-    for (TBxrControl* s : Subjects()) {
+    for (QObject* s : Subjects()) {
         QObject* target = Target(s, row.Path);
         if (!target) continue;
         const QVariant v = target->property(name.constData());
@@ -284,6 +292,8 @@ QWidget* TBxPropertyGrid::MakeEditor(TRow& row)
     case kColor: {
         auto* e = new QPushButton;
         e->setFlat(true);
+        // the window is a dialog: Return in another row's editor must not press this button
+        e->setAutoDefault(false);
         e->setStyleSheet(QStringLiteral("text-align: left"));
         connect(e, &QPushButton::clicked, this, [this, apply, path] {
             QColor start = Qt::black;
@@ -406,7 +416,7 @@ QString TBxPropertyGrid::ValueText(const QString& path) const
     return QString();
 }
 
-bool TBxPropertyGrid::WriteProperty(TBxrControl* subject, const QString& path, const QVariant& value, QVariant* before)
+bool TBxPropertyGrid::WriteProperty(QObject* subject, const QString& path, const QVariant& value, QVariant* before)
 {
     QObject* target = Target(subject, path);
     if (!target) return false;
@@ -425,14 +435,14 @@ bool TBxPropertyGrid::WriteProperty(TBxrControl* subject, const QString& path, c
         // a value the element refuses (a band type it cannot take): the others go on
     }
     if (written && before) *before = old;
-    subject->Repaint();
+    if (auto* c = qobject_cast<TBxrControl*>(subject)) c->Repaint();
     return written;
 }
 
 bool TBxPropertyGrid::SetValue(const QString& path, const QVariant& value)
 {
     QList<TBxPropertyChange> changes;
-    for (TBxrControl* s : Subjects()) {
+    for (QObject* s : Subjects()) {
         QVariant before;
         if (WriteProperty(s, path, value, &before)) changes.append({s, before});
     }

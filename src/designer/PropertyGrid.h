@@ -26,7 +26,7 @@ class TBxrControl;
 
 // One subject's part of an edit: the value it had before.
 struct TBxPropertyChange {
-    TBxrControl* Subject;
+    QObject* Subject;
     QVariant Before;
 };
 
@@ -35,10 +35,10 @@ class BXR_EXPORT TBxPropertyGrid : public QWidget {
 public:
     explicit TBxPropertyGrid(QWidget* parent = nullptr);
 
-    // The elements (or bands) whose properties show; the first one's class gives the rows, the
-    // others keep those they share.
-    void SetSubjects(const QList<TBxrControl*>& subjects);
-    QList<TBxrControl*> Subjects() const;
+    // The elements (or bands, or the report) whose properties show; the first one's class gives
+    // the rows, the others keep those they share.
+    void SetSubjects(const QList<QObject*>& subjects);
+    QList<QObject*> Subjects() const;
     // Reads the values again (after an edit elsewhere).
     void RefreshValues();
     void SetLanguageShift(int shift);
@@ -56,8 +56,7 @@ public:
 
     // Writes Value into the property at Path of one subject (Before: what it was); false when
     // it has no such property or the value stays.
-    static bool WriteProperty(TBxrControl* subject, const QString& path, const QVariant& value,
-                              QVariant* before = nullptr);
+    static bool WriteProperty(QObject* subject, const QString& path, const QVariant& value, QVariant* before = nullptr);
 
     // Called after each edit that changed subjects: the path, what each changed subject had, the value.
     std::function<void(const QString& path, const QList<TBxPropertyChange>& changes, const QVariant& value)> OnEdited;
@@ -79,12 +78,12 @@ private:
     QWidget* MakeEditor(TRow& row);
     void ShowValue(TRow& row);
     // The object at the path's head ("Font" of "Font.Name") of one subject; null when none.
-    static QObject* Target(TBxrControl* subject, const QString& path);
+    static QObject* Target(QObject* subject, const QString& path);
     // The value every subject has at the path; invalid when they differ.
     QVariant CommonValue(const TRow& row) const;
     void ApplyFilter();
 
-    QList<QPointer<TBxrControl>> m_subjects;
+    QList<QPointer<QObject>> m_subjects;
     QList<TRow> m_rows;
     int m_shift = 0;
     bool m_showing = false;

@@ -5,6 +5,8 @@
 
 #include "designer/DesignerHooks.h"
 #include "designer/PropertyGrid.h"
+#include "print/PrintComponent.h"
+#include "print/PrinterSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -182,6 +184,36 @@ TEST_F(Workspace, RecentFilesListTheNewestFirstAndTheDocksKeepTheirPlace)
     again.SetReport(report);
     EXPECT_EQ(again.mwWorkspace->dockWidgetArea(again.dkProperties), Qt::LeftDockWidgetArea);
     again.SetReport(nullptr);
+}
+
+// With nothing selected the grid shows the report itself: its title, two passes, margins.
+TEST_F(Workspace, WithNothingSelectedTheGridEditsTheReport)
+{
+    report->SelectElements(1);
+    report->SelectElements(4);
+    w->WMChangeSelected();
+    ASSERT_EQ(grid()->Subjects(), QList<QObject*>{report});
+    const QStringList paths = grid()->Paths();
+    for (const char* path : {"TwoPass", "BxProperty.Title", "PrinterSetting.Margins.Left"})
+        EXPECT_TRUE(paths.contains(QLatin1String(path))) << path;
+    EXPECT_FALSE(paths.contains(QStringLiteral("DataSet.Active")));   // a component it refers to
+    typeInto(qobject_cast<QLineEdit*>(grid()->Editor(QStringLiteral("BxProperty.Title"))), QStringLiteral("Invoices"));
+    EXPECT_EQ(report->BxProperty()->Title(), QStringLiteral("Invoices"));
+    auto* twoPass = qobject_cast<QCheckBox*>(grid()->Editor(QStringLiteral("TwoPass")));
+    ASSERT_TRUE(twoPass);
+    const bool before = report->TwoPass();
+    twoPass->click();
+    EXPECT_NE(report->TwoPass(), before);
+    auto* left = qobject_cast<QSpinBox*>(grid()->Editor(QStringLiteral("PrinterSetting.Margins.Left")));
+    ASSERT_TRUE(left);
+    left->setValue(150);
+    EXPECT_EQ(report->PrinterSetting()->Margins()->Left(), 150);
+    w->UndoStack()->undo();
+    w->UndoStack()->undo();
+    EXPECT_EQ(report->TwoPass(), before);
+    EXPECT_EQ(report->BxProperty()->Title(), QStringLiteral("Invoices"));
+    w->UndoStack()->undo();
+    EXPECT_TRUE(report->BxProperty()->Title().isEmpty());
 }
 
 // The band menu adds bands in context: a title once, a group as its header and footer around the
