@@ -415,6 +415,25 @@ void TfrmReportSet::Build()
     watermark->addWidget(label(16504, gbWatermark), 2, 0);
     watermark->addWidget(edWatermarkPages, 2, 1);
     watermark->addWidget(cbWatermarkOver, 2, 2, 1, 2);
+    edWatermarkImage = named(new QLineEdit(gbWatermark), "edWatermarkImage");
+    btnWatermarkImage = texted(named(new QPushButton(gbWatermark), "btnWatermarkImage"), 14491);
+    btnWatermarkImageRemove = texted(named(new QPushButton(gbWatermark), "btnWatermarkImageRemove"), 14492);
+    auto* pictureRow = new QHBoxLayout;
+    pictureRow->addWidget(edWatermarkImage, 1);
+    pictureRow->addWidget(btnWatermarkImage);
+    pictureRow->addWidget(btnWatermarkImageRemove);
+    watermark->addWidget(label(16507, gbWatermark), 3, 0);
+    watermark->addLayout(pictureRow, 3, 1, 1, 3);
+    connect(btnWatermarkImage, &QPushButton::clicked, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QString(), edWatermarkImage->text());
+        if (!f.isEmpty()) {
+            edWatermarkImage->setText(f);
+        }
+    });
+    connect(btnWatermarkImageRemove, &QPushButton::clicked, this, [this] {
+        m_removeWatermarkImage = true;
+        edWatermarkImage->clear();
+    });
     other->addWidget(gbWatermark, 2, 0, 1, 2);
     other->setRowStretch(3, 1);
     pcReportSet->addTab(tsOther, QString());
@@ -742,6 +761,12 @@ bool TfrmReportSet::Apply()
         fr->Picture()->LoadFromFile(image);
     } else if (m_removeImage) {
         fr->Picture()->Clear();
+    }
+    const QString watermarkImage = edWatermarkImage->text().trimmed();
+    if (!watermarkImage.isEmpty()) {
+        wm->Picture()->LoadFromFile(watermarkImage);
+    } else if (m_removeWatermarkImage) {
+        wm->Picture()->Clear();
     }
     return structural;
 }

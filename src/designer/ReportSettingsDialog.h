@@ -129,6 +129,10 @@ public:
     TBxNumberEdit* edWatermarkOpacity;
     QLineEdit* edWatermarkPages;
     QCheckBox* cbWatermarkOver;
+    // a picture file for a watermark without text; empty keeps the one it has
+    QLineEdit* edWatermarkImage;
+    QPushButton* btnWatermarkImage;
+    QPushButton* btnWatermarkImageRemove;
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
@@ -146,6 +150,7 @@ private:
     TBxReport* m_report;
     int m_shift;
     bool m_removeImage = false;
+    bool m_removeWatermarkImage = false;
     bool m_filling = false;
     QList<QWidget*> m_texts;   // labels and groups whose captions FillStringsFromRes sets
 };

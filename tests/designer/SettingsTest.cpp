@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QTemporaryDir>
+#include <QImage>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -412,4 +414,30 @@ TEST_F(ReportSettings, TheWatermarkFieldsWriteItAndAWrongPageListKeepsTheDialogO
     EXPECT_EQ(w->Opacity(), 40);
     EXPECT_EQ(w->Position(), wpOver);
     EXPECT_EQ(w->Pages(), QStringLiteral("1,3-"));
+}
+
+TEST_F(ReportSettings, AWatermarkPictureIsLoadedFromItsFileAndRemovedByItsButton)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("stamp.png"));
+    QImage img(30, 10, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(file));
+    {
+        TfrmReportSet dlg(report);
+        typeInto(dlg.edWatermarkImage, file);
+        dlg.Apply();
+    }
+    ASSERT_FALSE(report->Watermark()->Picture()->Empty());
+    EXPECT_EQ(report->Watermark()->Picture()->Width(), 30);
+    {
+        TfrmReportSet dlg(report);   // an empty name keeps it
+        dlg.Apply();
+    }
+    EXPECT_FALSE(report->Watermark()->Picture()->Empty());
+    TfrmReportSet dlg(report);
+    dlg.show();
+    click(dlg.btnWatermarkImageRemove);
+    dlg.Apply();
+    EXPECT_TRUE(report->Watermark()->Picture()->Empty());
 }

@@ -641,7 +641,11 @@ void TfrmBxrWizard::Generate(int W)
         gf->SetHeight(1);
         auto* label = gh->AddElement<TBxrLabel>();
         label->SetBounds(2, 1, 150, label->Height());
-        label->SetDisplayName(GetString(m_shift, 11301));
+        // captioned with what it groups by: the field's display name, else the expression
+        const qsizetype fieldIndex = m_expressions.indexOf(expression);
+        const QString caption =
+            fieldIndex >= 0 && fieldIndex < m_fields.size() ? m_fields[fieldIndex]->DisplayName() : expression;
+        label->SetDisplayName(caption + QLatin1Char(':'));
         decorate(label, 0, s);
         if (s > 0) label->SetAlignment(taRightJustify);
         label->SetStretch(true);

@@ -10,8 +10,8 @@
 #include "designer/dialogs/ParametersDialog.h"
 #include "designer/dialogs/Wizard.h"
 #include "platform/data/Database.h"
-#include "platform/data/MemDataSet.h"
 #include "platform/data/JsonDataSet.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/data/SqlDataSet.h"
 #include "platform/data/XmlDataSet.h"
 
@@ -711,6 +711,7 @@ TEST_F(Wizard, EveryTypeAndStyleLaysOutTitleFooterGroupsAndTotals)
             TBxrBand* gh = report->GetBand(report->GetIndexBand(btGroupHeader));
             ASSERT_TRUE(gh);
             EXPECT_EQ(gh->Expression(), QStringLiteral("Lines.order_id"));
+            EXPECT_EQ(gh->Elements().value(0)->DisplayName(), QStringLiteral("order_id:"));   // its field
             TBxrBand* gf = report->GetBand(gh->LinkedBand());
             ASSERT_EQ(gf->Elements().size(), 1);
             auto* sum = qobject_cast<TBxrExpression*>(gf->Elements()[0]);
