@@ -764,7 +764,8 @@ void TBxReport::BxrGetVariable(QObject*, const QString& VariableName, bool& Acce
         }
         break;
     }
-    if (const TBxrParameter* p = FindParameter(VariableName)) {
+    // The system names come first (and cost no search of the report's components).
+    if (const TBxrParameter* p = Accept ? nullptr : FindParameter(VariableName)) {
         Accept = true;
         VariableType = p->FieldType();
         Value = p->Value();

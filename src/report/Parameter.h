@@ -3,7 +3,8 @@
 // (Customer, 'Invoices since ' + DATETOSTR(Since)) and its queries take as a bound value
 // (WHERE order_date >= :Since), never pasted into the SQL text. A value given for the run
 // (SetValue: from the command line, the parameter dialog or the host) wins over the default;
-// a parameter with neither has no value, which preparing refuses, naming it.
+// a parameter with neither has no value, which preparing refuses, naming it. A name of the
+// system data (Date, PageNo, ...) stays the system's in expressions.
 
 #include "platform/component/Component.h"
 #include "platform/core/BxrGlobal.h"
