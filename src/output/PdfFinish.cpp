@@ -313,11 +313,11 @@ void attachFiles(QPDF& Pdf, const QList<TPdfAttachment>& Attachments)
         const QString modified = QStringLiteral("D:") +
             fi.lastModified().toUTC().toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('Z');
         stream.setModDate(str(modified)).setSubtype(str(mimeOf(name)));
-        auto spec = QPDFFileSpecObjectHelper::createFileSpec(Pdf, str(name), stream);
-        spec.setDescription(str(name));
-        QPDFObjectHandle so = spec.getObjectHandle();
+        auto fileSpec = QPDFFileSpecObjectHelper::createFileSpec(Pdf, str(name), stream);
+        fileSpec.setDescription(str(name));
+        QPDFObjectHandle so = fileSpec.getObjectHandle();
         so.replaceKey("/AFRelationship", QPDFObjectHandle::newName(str(QLatin1Char('/') + a.Relationship)));
-        embedded.replaceEmbeddedFile(str(name), spec);
+        embedded.replaceEmbeddedFile(str(name), fileSpec);
         af.appendItem(so);
     }
     root.replaceKey("/AF", af);
