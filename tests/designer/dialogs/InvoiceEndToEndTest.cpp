@@ -10,6 +10,7 @@
 #include "controls/NumberEdit.h"
 #include "controls/StyleCombos.h"
 #include "designer/DesignerHooks.h"
+#include "designer/PropertyGrid.h"
 #include "designer/ReportSettingsDialog.h"
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/DialogKit.h"
@@ -19,9 +20,11 @@
 #include "designer/dialogs/Wizard.h"
 #include "report/Registry.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
@@ -579,6 +582,340 @@ TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTh
                       QStringLiteral("--locale"), QStringLiteral("en_US")}),
               QString());
 
+    const QList<QStringList> expected = pagesOf(readText(shipped));
+    const QList<QStringList> got = pagesOf(readText(ours));
+    ASSERT_GT(expected.size(), 10);
+    EXPECT_EQ(got.size(), expected.size());
+    for (int p = 0; p < qMin(got.size(), expected.size()); ++p) {
+        if (got[p] == expected[p]) continue;
+        int l = 0;
+        while (l < qMin(got[p].size(), expected[p].size()) && got[p][l] == expected[p][l]) ++l;
+        ADD_FAILURE() << "page " << p + 1 << " line " << l + 1 << ": got \"" << got[p].value(l).toStdString()
+                      << "\", expected \"" << expected[p].value(l).toStdString() << "\"";
+        break;
+    }
+}
+
+// The same invoice made in the docked workspace: the query added from the docked explorer,
+// the bands from the band menu, the fields and system data dragged from its data tree, every
+// caption, place, format and calculation typed into the docked property grid; no element,
+// sizes, report settings or groups dialog, no wizard. Each user action (a click, a drag, what
+// is typed into one field) is counted.
+class WorkspaceInvoice : public InvoiceEndToEnd {
+protected:
+    TBxPropertyGrid* grid() const { return w->PropertyGrid; }
+    // Types into the grid's editor of the path (a number box or a text), then Return.
+    void gridType(const QString& path, const QString& text)
+    {
+        ++actions;
+        QWidget* e = grid()->Editor(path);
+        ASSERT_TRUE(e) << path.toStdString();
+        auto* line = qobject_cast<QLineEdit*>(e);
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(e)) {
+            spin->setFocus();
+            spin->selectAll();
+            QTest::keyClicks(spin, text);
+            QTest::keyClick(spin, Qt::Key_Return);
+            return;
+        }
+        ASSERT_TRUE(line) << path.toStdString();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+    // Picks an entry of the grid's list editor: a click to open it, one on the entry.
+    void gridPick(const QString& path, const QString& entry)
+    {
+        actions += 2;
+        auto* box = qobject_cast<QComboBox*>(grid()->Editor(path));
+        ASSERT_TRUE(box) << path.toStdString();
+        const int i = box->findText(entry);
+        ASSERT_GE(i, 0) << entry.toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+    void gridTick(const QString& path, bool on)
+    {
+        auto* box = qobject_cast<QCheckBox*>(grid()->Editor(path));
+        ASSERT_TRUE(box) << path.toStdString();
+        if (box->isChecked() == on) return;
+        ++actions;
+        box->click();
+    }
+    void pick(TBxrControl* c, Qt::KeyboardModifiers mods = {})
+    {
+        ++actions;
+        click(view(c->Band()), centre(c), mods);
+    }
+    // A palette element put down at p.
+    TBxrControl* put(const QMetaObject* mo, TBxrBand* b, const QPoint& p)
+    {
+        int i = 0;
+        while (lstBxrControls()[i].Class != mo) ++i;
+        actions += 2;
+        click(w->PaletteButtons[i]);
+        click(view(b), p);
+        return b->Elements().last();
+    }
+    TBxrControl* label(TBxrBand* b, const QString& text, const QPoint& p)
+    {
+        TBxrControl* c = put(&TBxrLabel::staticMetaObject, b, p);
+        gridType(QStringLiteral("DisplayName"), text);
+        EXPECT_EQ(c->DisplayName(), text);
+        return c;
+    }
+    // Drops a field of the data tree on the band; its value stays, the caption the drop makes
+    // is returned to be deleted with others.
+    std::pair<TBxrControl*, TBxrControl*> field(TBxrBand* b, const QString& name, const QPoint& at)
+    {
+        QTreeWidgetItem* lines = explorer->tvDataSources->topLevelItem(0);
+        QTreeWidgetItem* item = nullptr;
+        for (int i = 0; i < lines->childCount(); ++i)
+            if (lines->child(i)->text(0).startsWith(name + QLatin1String("  "))) item = lines->child(i);
+        EXPECT_TRUE(item) << name.toStdString();
+        if (!item) return {};
+        ++actions;
+        dropOn(b, explorer->tvDataSources->MimeFor(item), at);
+        const qsizetype n = b->Elements().size();
+        return {b->Elements()[n - 2], b->Elements()[n - 1]};
+    }
+    void removeAll(const QList<TBxrControl*>& elements)
+    {
+        report->SelectElements(1);
+        for (TBxrControl* c : elements) pick(c, Qt::ShiftModifier);
+        ++actions;
+        QTest::keyClick(view(elements.first()->Band()), Qt::Key_Delete);
+    }
+    void addBand(TBandType type)
+    {
+        actions += 2;
+        QTest::mouseClick(view(btDetail), Qt::RightButton, {}, QPoint(300, 10));
+        QAction* item = w->pmBxrControl->findChild<QAction*>(QStringLiteral("miAddBand%1").arg(int(type)));
+        ASSERT_TRUE(item && item->isEnabled());
+        item->trigger();
+        w->pmBxrControl->hide();
+    }
+    void bandHeight(TBxrBand* b, int h)
+    {
+        ++actions;
+        height(b, h);
+    }
+    // A band chosen by a click on an empty spot of it.
+    void pickBand(TBxrBand* b, const QPoint& emptySpot)
+    {
+        ++actions;
+        report->SelectElements(1);
+        click(view(b), emptySpot);
+        ASSERT_EQ(grid()->Subjects(), QList<QObject*>{b});
+    }
+    void place(TBxrControl* c, int left, int top, int width, int height)
+    {
+        pick(c);
+        if (c->Left() != left) gridType(QStringLiteral("Left"), QString::number(left));
+        if (c->Top() != top) gridType(QStringLiteral("Top"), QString::number(top));
+        if (c->Width() != width) gridType(QStringLiteral("Width"), QString::number(width));
+        if (c->Height() != height) gridType(QStringLiteral("Height"), QString::number(height));
+    }
+
+    TfrmBxrExplorer* explorer = nullptr;
+    int actions = 0;
+};
+
+TEST_F(WorkspaceInvoice, TheInvoiceBuiltInTheDockedPanelsRendersLikeTheSample)
+{
+    const QString db = QStringLiteral(BXR_BINARY_DIR "/examples/data/sales.db");
+    const QString sql = readText(QStringLiteral(BXR_SOURCE_DIR "/examples/reports/invoice.sql")).trimmed();
+    ASSERT_FALSE(sql.isEmpty());
+
+    // The query, from the docked explorer's data tree.
+    ++actions;
+    click(w->btnBxrExplorer);
+    explorer = w->findChild<TfrmBxrExplorer*>();
+    ASSERT_TRUE(explorer && explorer->isVisible());
+    ASSERT_TRUE(w->dkExplorer->isVisible());
+    ++actions;
+    explorer->pcExplorer->setCurrentIndex(1);
+    withDialog(
+        [&] {
+            ++actions;
+            click(explorer->btnAdd);
+        },
+        [&](QWidget* d) {
+            auto* ds = qobject_cast<TfrmEditDS*>(d);
+            ASSERT_TRUE(ds);
+            actions += 5;   // the name, "Query", the database, the SQL, OK
+            QTest::keyClicks(ds->edName, QStringLiteral("Lines"));
+            ds->rbQuery->click();
+            ds->cbDatabaseName->setEditText(db);
+            ds->memoSQL->setPlainText(sql);
+            click(ds->btnOK);
+        });
+    ASSERT_EQ(report->StoredDataSets().size(), 1);
+
+    // The report in the grid (nothing selected): its title and margins.
+    report->SelectElements(1);
+    w->WMChangeSelected();
+    ASSERT_EQ(grid()->Subjects(), QList<QObject*>{report});
+    gridType(QStringLiteral("BxProperty.Title"), QStringLiteral("Invoices"));
+    gridTick(QStringLiteral("PrinterSetting.Margins.ByDefault"), false);
+    gridType(QStringLiteral("PrinterSetting.Margins.Left"), QStringLiteral("150"));
+    gridType(QStringLiteral("PrinterSetting.Margins.Top"), QStringLiteral("120"));
+    gridType(QStringLiteral("PrinterSetting.Margins.Right"), QStringLiteral("150"));
+    gridType(QStringLiteral("PrinterSetting.Margins.Bottom"), QStringLiteral("120"));
+    EXPECT_EQ(report->PrinterSetting()->Margins()->Top(), 120);
+
+    // The bands from the band menu; the group by order, a new page when less than 120 is left.
+    addBand(btGroupHeader);
+    addBand(btReportSummary);
+    TBxrBand* ph = band(btPageHeader);
+    TBxrBand* gh = band(btGroupHeader);
+    TBxrBand* detail = band(btDetail);
+    TBxrBand* pf = band(btPageFooter);
+    TBxrBand* summary = band(btReportSummary);
+    ASSERT_TRUE(ph && gh && detail && pf && summary);
+    TBxrBand* gf = report->GetBand(gh->LinkedBand());
+    ASSERT_TRUE(gf);
+    pickBand(gh, QPoint(5, 5));
+    gridType(QStringLiteral("Expression"), QStringLiteral("Lines.order_id"));
+    gridType(QStringLiteral("LessThan"), QStringLiteral("120"));
+    EXPECT_EQ(gh->Expression(), QStringLiteral("Lines.order_id"));
+    EXPECT_EQ(gh->LessThan(), 120);
+    pickBand(gf, QPoint(5, 5));
+    gridType(QStringLiteral("Expression"), QStringLiteral("Lines.order_id"));
+    const std::pair<TBxrBand*, int> heights[] = {{ph, 72}, {gh, 34}, {detail, 20}, {gf, 40}, {pf, 30}, {summary, 50}};
+    for (auto [b, h] : heights) bandHeight(b, h);
+
+    // The page header: the title, "Printed on" and the date, the column captions.
+    label(ph, QStringLiteral("Invoices"), QPoint(0, 4));
+    label(ph, QStringLiteral("Printed on"), QPoint(430, 12));
+    explorer->pcExplorer->setCurrentIndex(2);
+    ++actions;
+    QTreeWidgetItem* system = explorer->tvVariables->topLevelItem(0);
+    auto variable = [&](TBxrBand* b, const QString& name, const QPoint& at) {
+        QTreeWidgetItem* item = nullptr;
+        for (int i = 0; i < system->childCount(); ++i)
+            if (system->child(i)->text(0) == name) item = system->child(i);
+        EXPECT_TRUE(item) << name.toStdString();
+        ++actions;
+        dropOn(b, explorer->tvVariables->MimeFor(item), at);
+        return b->Elements().last();
+    };
+    TBxrControl* printedDate = variable(ph, QStringLiteral("Date"), QPoint(570, 12));
+    variable(pf, QStringLiteral("ReportTitle"), QPoint(0, 8));
+    const struct {
+        const char* text;
+        QPoint at;
+    } columns[] = {{"Product", {20, 50}},
+                   {"Qty", {310, 50}},
+                   {"Unit price", {380, 50}},
+                   {"Disc. %", {490, 50}},
+                   {"Amount", {570, 50}}};
+    for (const auto& c : columns) label(ph, QLatin1String(c.text), c.at);
+
+    // The group header and the detail: fields dragged from the data tree.
+    explorer->pcExplorer->setCurrentIndex(1);
+    ++actions;
+    QList<TBxrControl*> dropCaptions;
+    QList<TBxrControl*> order;
+    const struct {
+        const char* field;
+        QPoint at;
+    } orderFields[] = {
+        {"order_title", {0, 10}}, {"customer", {110, 10}}, {"city", {440, 10}}, {"order_date", {580, 10}}};
+    for (const auto& f : orderFields) {
+        auto [caption, value] = field(gh, QLatin1String(f.field), f.at);
+        dropCaptions << caption;
+        order << value;
+    }
+    removeAll(dropCaptions);
+    dropCaptions.clear();
+    // the order's title and date and the printing date, widened together
+    pick(order[0]);
+    pick(order[3], Qt::ShiftModifier);
+    pick(printedDate, Qt::ShiftModifier);
+    ASSERT_EQ(grid()->Subjects().size(), 3);
+    gridType(QStringLiteral("Width"), QStringLiteral("100"));
+    pick(order[1]);
+    gridType(QStringLiteral("Width"), QStringLiteral("330"));
+    pick(order[2]);
+    gridType(QStringLiteral("Width"), QStringLiteral("130"));
+    QList<TBxrControl*> values;
+    const struct {
+        const char* field;
+        QPoint at;
+    } lineFields[] = {{"product", {20, 1}},
+                      {"quantity", {310, 1}},
+                      {"unit_price", {380, 1}},
+                      {"discount", {490, 1}},
+                      {"amount", {570, 1}}};
+    for (const auto& f : lineFields) {
+        auto [caption, value] = field(detail, QLatin1String(f.field), f.at);
+        dropCaptions << caption;
+        values << value;
+    }
+    removeAll(dropCaptions);
+    dropCaptions.clear();
+    pick(values[0]);
+    gridType(QStringLiteral("Width"), QStringLiteral("280"));
+    pick(values[3]);
+    gridType(QStringLiteral("DisplayName"), QStringLiteral("Lines.discount * 100"));
+    gridType(QStringLiteral("Format"), QStringLiteral("@N @ND0 "));
+
+    // The group footer: the line count and the order total.
+    // the count's caption, made by the drop, renamed
+    auto [countCaption, lineCount] = field(gf, QStringLiteral("product"), QPoint(20, 4));
+    pick(countCaption);
+    gridType(QStringLiteral("DisplayName"), QStringLiteral("Lines:"));
+    label(gf, QStringLiteral("Order total"), QPoint(380, 4));
+    gridType(QStringLiteral("Width"), QStringLiteral("180"));
+    auto [totalCaption, orderTotal] = field(gf, QStringLiteral("amount"), QPoint(570, 3));
+    removeAll({totalCaption});
+    pick(lineCount);
+    gridPick(QStringLiteral("Calculation.CalcType"), QStringLiteral("ctCount"));
+    gridPick(QStringLiteral("Calculation.ResetType"), QStringLiteral("rtEndGroup"));
+    gridType(QStringLiteral("Calculation.ResetGroup"), QStringLiteral("Lines.order_id"));
+    pick(orderTotal);
+    gridPick(QStringLiteral("Calculation.CalcType"), QStringLiteral("ctSum"));
+    gridPick(QStringLiteral("Calculation.ResetType"), QStringLiteral("rtEndGroup"));
+    gridType(QStringLiteral("Calculation.ResetGroup"), QStringLiteral("Lines.order_id"));
+
+    // The page footer (its report title dropped with the date): "Page n of m" in one expression.
+    put(&TBxrExpression::staticMetaObject, pf, QPoint(540, 8));
+    gridType(QStringLiteral("DisplayName"), QStringLiteral("'Page ' + STR(PageNo) + ' of ' + STR(PageCount)"));
+    gridType(QStringLiteral("Width"), QStringLiteral("140"));
+
+    // The summary: the grand total and its caption.
+    label(summary, QStringLiteral("Total of all orders"), QPoint(300, 14));
+    gridType(QStringLiteral("Width"), QStringLiteral("260"));
+    auto [grandCaption, grandTotal] = field(summary, QStringLiteral("amount"), QPoint(570, 12));
+    removeAll({grandCaption});
+    pick(grandTotal);
+    gridPick(QStringLiteral("Calculation.CalcType"), QStringLiteral("ctSum"));
+    gridType(QStringLiteral("Width"), QStringLiteral("110"));
+    // The money: prices, amounts and totals chosen together, their format typed once.
+    pick(values[2]);
+    for (TBxrControl* c : {values[4], orderTotal, grandTotal}) pick(c, Qt::ShiftModifier);
+    ASSERT_EQ(grid()->Subjects().size(), 4);
+    gridType(QStringLiteral("Format"), QStringLiteral("@N @ND2 @NR0.01 "));
+    for (TBxrControl* c : {values[2], values[4], orderTotal, grandTotal})
+        EXPECT_EQ(qobject_cast<TBxrExpression*>(c)->Format(), QStringLiteral("@N @ND2 @NR0.01 "));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+
+    // Saved (counted as Ctrl+S, the name typed and Return: the file dialog is driven in the page
+    // end-to-end test), then rendered beside the sample.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("invoice.bxr"));
+    actions += 3;
+    ASSERT_TRUE(w->SaveReportTo(file));
+    std::printf("[ actions  ] %d user actions\n", actions);
+    const QString ours = dir.filePath(QStringLiteral("ours.txt"));
+    const QString shipped = dir.filePath(QStringLiteral("shipped.txt"));
+    ASSERT_EQ(render({file, QStringLiteral("-o"), ours, QStringLiteral("--locale"), QStringLiteral("en_US")}),
+              QString());
+    ASSERT_EQ(render({QStringLiteral(BXR_BINARY_DIR "/examples/reports/invoice.bxr"), QStringLiteral("-o"), shipped,
+                      QStringLiteral("--locale"), QStringLiteral("en_US")}),
+              QString());
     const QList<QStringList> expected = pagesOf(readText(shipped));
     const QList<QStringList> got = pagesOf(readText(ours));
     ASSERT_GT(expected.size(), 10);
