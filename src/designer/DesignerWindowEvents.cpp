@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <cmath>
 
 namespace Bxr {
 
@@ -72,10 +73,11 @@ void TfrmReportDesigner::keyPressEvent(QKeyEvent* event)
 
 void TfrmReportDesigner::SurfaceMouseMoved(QWidget* sender, const QPoint& pos)
 {
-    BxRulerUp->SetPosition(BxRulerUp->OffsetStart() + pos.x());
+    // the rulers are drawn at the zoom, the status bar says report pixels
+    BxRulerUp->SetPosition(BxRulerUp->OffsetStart() + int(std::lround(pos.x() * m_zoom)));
     for (TBxBandSection* s : m_sections) {
         if (s->View() == sender) {
-            s->Ruler()->SetPosition(pos.y());
+            s->Ruler()->SetPosition(int(std::lround(pos.y() * m_zoom)));
         } else {
             s->Ruler()->SetPosition(-1);
         }
