@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace Bxr {
@@ -87,6 +89,14 @@ void TfrmReportDesigner::SurfaceMouseMoved(QWidget* sender, const QPoint& pos)
 
 bool TfrmReportDesigner::eventFilter(QObject* watched, QEvent* event)
 {
+    // Ctrl+wheel beside the page zooms as over it
+    if (event->type() == QEvent::Wheel && watched == ScrollBox->viewport()) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            WheelZoom(wheel->angleDelta().y(), wheel->globalPosition().toPoint());
+            return true;
+        }
+    }
     if (event->type() == QEvent::Enter) {
         if (auto* w = qobject_cast<QWidget*>(watched)) {
             lblHint->setText(w->toolTip());

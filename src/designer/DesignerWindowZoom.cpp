@@ -50,6 +50,7 @@ void TfrmReportDesigner::BuildZoom()
         cbZoom->addItem(QStringLiteral("%1 %").arg(step), step);
     }
     cbZoom->setCurrentIndex(int(ZoomSteps().indexOf(100)));
+    ScrollBox->viewport()->installEventFilter(this);
     connect(cbZoom, &QComboBox::activated, this, [this](int index) {
         const int percent = cbZoom->itemData(index).toInt();
         if (percent > 0) {

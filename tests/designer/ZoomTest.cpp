@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
@@ -87,8 +88,12 @@ TEST_F(DesignerWindow, CtrlWheelZoomsAndTheRulersFollow)
     ASSERT_GT(unit, 0);
     wheel(view(btDetail), QPoint(60, 20), 120, {});
     EXPECT_DOUBLE_EQ(w->Zoom(), 1.0);   // a plain wheel scrolls
-    wheel(view(btDetail), QPoint(60, 20), 120, Qt::ControlModifier);
+    // about the cursor: the report point under it stays under it
+    const QPoint cursor = view(btDetail)->mapToGlobal(QPoint(400, 20));
+    wheel(view(btDetail), QPoint(400, 20), 120, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(w->Zoom(), 1.5);
+    EXPECT_GT(w->ScrollBox->horizontalScrollBar()->value(), 0);
+    EXPECT_NEAR(view(btDetail)->mapFromGlobal(cursor).x() / 1.5, 400, 2);
     EXPECT_DOUBLE_EQ(top->Scale(), 1.5);
     EXPECT_DOUBLE_EQ(side->Scale(), 1.5);
     EXPECT_NEAR(firstUnit(top), unit * 1.5, 1);
@@ -107,6 +112,17 @@ TEST_F(DesignerWindow, CtrlWheelZoomsAndTheRulersFollow)
     QTest::mouseMove(view(btDetail), QPoint(200, 40));
     EXPECT_EQ(top->Position(), top->OffsetStart() + 200);
     EXPECT_EQ(side->Position(), 40);
+
+    // beside the page too
+    wheel(w->ScrollBox->viewport(), QPoint(w->ScrollBox->viewport()->width() - 5, 5), -120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(w->Zoom(), 3.0);
+    // the keys
+    QTest::keyClick(w.get(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(w->Zoom(), 1.0);
+    QTest::keyClick(w.get(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(w->Zoom(), 0.75);
+    QTest::keyClick(w.get(), Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(w->Zoom(), 1.0);
 
     // the View menu: 100 %, in, out, fit width; the zoom box lists the steps
     w->MenuAction(QStringLiteral("miViewZoom100"))->trigger();
