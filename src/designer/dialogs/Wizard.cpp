@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -96,6 +97,29 @@ protected:
 private:
     TfrmBxrWizard* m_wizard;
 };
+
+// The expression of a "Page %1 of %2" wording: its words as quoted texts around the page
+// number (%1) and the page count (%2).
+QString pageOfCountExpression(const QString& wording)
+{
+    static const QRegularExpression place(QStringLiteral("%[12]"));
+    QStringList parts;
+    auto text = [&parts](const QString& words) {
+        if (!words.isEmpty())
+            parts << QLatin1Char('\'') + QString(words).replace(QLatin1Char('\''), QLatin1String("''")) +
+                    QLatin1Char('\'');
+    };
+    qsizetype from = 0;
+    for (auto it = place.globalMatch(wording); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        text(wording.mid(from, m.capturedStart() - from));
+        parts << (m.captured() == QLatin1String("%1") ? QStringLiteral("STR(PageNo)")
+                                                      : QStringLiteral("STR(PageCount)"));
+        from = m.capturedEnd();
+    }
+    text(wording.mid(from));
+    return parts.join(QLatin1String(" + "));
+}
 
 void setFontStyle(TBxrControl* c, TFontStyles styles, bool add = true)
 {
@@ -614,19 +638,27 @@ void TfrmBxrWizard::Generate(int W)
         date->SetFormat(QStringLiteral("@D @DS "));
         decorate(date, 2, s);
     }
-    auto* pageNo = footer->AddElement<TBxrSysData>();
-    pageNo->SetSysData(sdPageNo);
     const int pw = 100;
-    const int lefts[] = {W - pw - 2, (W - pw) / 2, W / 2 - pw - 2, W - (pw + 2) * 2};
-    pageNo->SetBounds(lefts[s], 1, pw, pageNo->Height());
-    decorate(pageNo, 2, s);
-    pageNo->SetAlignment(s == 1 ? taCenter : taRightJustify);
+    TBxrControl* pageNo = nullptr;
     if (s > 1) {
-        auto* count = footer->AddElement<TBxrSysData>();
-        count->SetSysData(sdPageCount);
-        count->SetBounds(s == 2 ? W / 2 + 2 : W - pw - 2, 1, pw, count->Height());
-        decorate(count, 2, s);
+        // "Page n of m" in one element, worded in the designer's language
+        auto* of = footer->AddElement<TBxrExpression>();
+        const QString expression = pageOfCountExpression(GetString(m_shift, 16027));
+        of->SetExpression(expression);
+        of->SetDisplayName(expression);
+        of->SetBounds(s == 2 ? (W - pw * 2 - 4) / 2 : W - (pw + 2) * 2, 1, pw * 2 + 2, of->Height());
+        of->SetAlignment(s == 2 ? taCenter : taRightJustify);
+        of->SetStretch(false);
+        of->SetWordWrap(false);
+        pageNo = of;
+    } else {
+        auto* no = footer->AddElement<TBxrSysData>();
+        no->SetSysData(sdPageNo);
+        no->SetBounds(s == 1 ? (W - pw) / 2 : W - pw - 2, 1, pw, no->Height());
+        no->SetAlignment(s == 1 ? taCenter : taRightJustify);
+        pageNo = no;
     }
+    decorate(pageNo, 2, s);
     footer->SetStretch(true);
     footer->SetHeight(pageNo->Height() + 2);
     // 5. Groups

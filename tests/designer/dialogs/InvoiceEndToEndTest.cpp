@@ -7,10 +7,10 @@
 // is the shipped invoice's text, page by page, line by line (blanks between words aside).
 #include "../DesignerFixture.h"
 
-#include "controls/StyleCombos.h"
 #include "controls/NumberEdit.h"
-#include "designer/ReportSettingsDialog.h"
+#include "controls/StyleCombos.h"
 #include "designer/DesignerHooks.h"
+#include "designer/ReportSettingsDialog.h"
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/DialogKit.h"
 #include "designer/dialogs/Explorer.h"
@@ -339,7 +339,7 @@ TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTh
     ASSERT_EQ(explorer->tvDataSources->topLevelItemCount(), 1);
     ASSERT_EQ(report->StoredDataSets().size(), 1);
 
-    // The wizard: columnar, "Presentative" (date, page number and page count in the footer),
+    // The wizard: columnar, "Presentative" (the date and "Page n of m" in the footer),
     // the line fields, grouped by order, with the order total, the line count and the grand total.
     answer = TfrmReportDesigner::saDiscard;   // the wizard replaces the (only just begun) layout
     withDialog([&] { click(w->btnWizardReport); },
@@ -439,16 +439,13 @@ TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTh
         return bandNode ? bandNode->child(code % 1000) : nullptr;
     };
     TBxrSysData* date = nullptr;
-    TBxrSysData* pageNo = nullptr;
-    TBxrSysData* pageCount = nullptr;
+    TBxrExpression* pageOf = nullptr;   // "Page n of m", one element
     for (TBxrControl* c : pf->Elements()) {
-        if (auto* s = qobject_cast<TBxrSysData*>(c)) {
-            if (s->SysData() == sdDate) date = s;
-            if (s->SysData() == sdPageNo) pageNo = s;
-            if (s->SysData() == sdPageCount) pageCount = s;
-        }
+        if (auto* s = qobject_cast<TBxrSysData*>(c); s && s->SysData() == sdDate) date = s;
+        if (auto* e = qobject_cast<TBxrExpression*>(c); e && e->Expression().contains(QLatin1String("PageCount")))
+            pageOf = e;
     }
-    ASSERT_TRUE(date && pageNo && pageCount);
+    ASSERT_TRUE(date && pageOf);
     {
         std::unique_ptr<QMimeData> mime(explorer->tvReport->MimeFor(nodeOf(date)));
         ASSERT_TRUE(mime);
@@ -526,21 +523,18 @@ TEST_F(InvoiceEndToEnd, TheInvoiceBuiltWithWizardExplorerAndDialogsRendersLikeTh
     newLabel(gf, QStringLiteral("Lines:"), {20, 4, 50, 18});
     newLabel(gf, QStringLiteral("Order total"), {380, 4, 180, 18});
 
-    // The page footer: the report title dragged from the explorer's variables, "Page n of m".
+    // The page footer: the report title dragged from the explorer's variables, the wizard's "Page n of m".
     explorer->pcExplorer->setCurrentIndex(2);
     QTreeWidgetItem* system = explorer->tvVariables->topLevelItem(0);
     QTreeWidgetItem* titleItem = nullptr;
     for (int i = 0; i < system->childCount(); ++i)
         if (system->child(i)->text(0) == QLatin1String("ReportTitle")) titleItem = system->child(i);
     ASSERT_TRUE(titleItem);
-    place(pageNo, 602, 8, 28, 18);
-    place(pageCount, 652, 8, 28, 18);
+    place(pageOf, 540, 8, 140, 18);
     dropOn(pf, explorer->tvVariables->MimeFor(titleItem), QPoint(2, 2));
     TBxrSysData* title = last<TBxrSysData>(pf);
     ASSERT_TRUE(title && title->SysData() == sdReportTitle);
     place(title, 0, 8, 300, 18);
-    newLabel(pf, QStringLiteral("Page"), {540, 8, 60, 18});
-    newLabel(pf, QStringLiteral("of"), {630, 8, 20, 18});
 
     // The summary: the grand total and its caption.
     ASSERT_EQ(summary->Elements().size(), 1);

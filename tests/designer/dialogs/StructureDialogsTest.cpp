@@ -14,6 +14,7 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/data/SqlDataSet.h"
 #include "platform/data/XmlDataSet.h"
+#include "platform/graphics/Metafile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -699,14 +700,22 @@ TEST_F(Wizard, EveryTypeAndStyleLaysOutTitleFooterGroupsAndTotals)
             w.btnCancel->click();
             ASSERT_FALSE(w.Cancelled());
             w.Generate(680);
-            // Page footer: the date except in style 1, the page number, the page count in styles 2 and 3.
+            // Page footer: the date except in style 1, then the page number, or in styles 2 and 3
+            // "Page n of m" as one expression.
             QStringList footer = names(btPageFooter);
-            EXPECT_EQ(footer.size(), (style == 1 ? 1 : 2) + (style > 1 ? 1 : 0) + 1);   // + the page total
+            EXPECT_EQ(footer.size(), (style == 1 ? 1 : 2) + 1);   // + the page total
             TBxrBand* pf = report->GetBand(report->GetIndexBand(btPageFooter));
-            const auto* pageNo = qobject_cast<TBxrSysData*>(pf->Elements()[style == 1 ? 0 : 1]);
-            ASSERT_TRUE(pageNo);
-            EXPECT_EQ(pageNo->SysData(), sdPageNo);
-            EXPECT_EQ(pageNo->Alignment(), style == 1 ? taCenter : taRightJustify);
+            TBxrControl* pageElement = pf->Elements()[style == 1 ? 0 : 1];
+            EXPECT_EQ(pageElement->Alignment(), style == 2 || style == 1 ? taCenter : taRightJustify);
+            if (style < 2) {
+                const auto* pageNo = qobject_cast<TBxrSysData*>(pageElement);
+                ASSERT_TRUE(pageNo);
+                EXPECT_EQ(pageNo->SysData(), sdPageNo);
+            } else {
+                const auto* pageOf = qobject_cast<TBxrExpression*>(pageElement);
+                ASSERT_TRUE(pageOf);
+                EXPECT_EQ(pageOf->Expression(), QStringLiteral("'Page ' + STR(PageNo) + ' of ' + STR(PageCount)"));
+            }
             // The group and its header; the calculations in their bands with their reset types.
             TBxrBand* gh = report->GetBand(report->GetIndexBand(btGroupHeader));
             ASSERT_TRUE(gh);
@@ -733,7 +742,18 @@ TEST_F(Wizard, EveryTypeAndStyleLaysOutTitleFooterGroupsAndTotals)
             report->OpenStoredDataSets();
             report->SetDataSet(lines);
             report->Prepare();
-            EXPECT_GT(report->GetNumPages(), 0);
+            ASSERT_GT(report->GetNumPages(), 0);
+            if (style > 1) {
+                // the count is known on the first page: the report runs in two passes by itself
+                const QString first = QStringLiteral("Page 1 of %1").arg(report->GetNumPages());
+                QStringList texts;
+                report->Pages().first()->Metafile->EnumerateRecords(
+                    [&texts](const TMetafileRecord& r, const TMetafileHandleTable&) {
+                        if (r.IsText()) texts << r.Text().Text;
+                        return true;
+                    });
+                EXPECT_TRUE(texts.contains(first)) << texts.join(QLatin1Char('|')).toStdString();
+            }
         }
     }
 }
