@@ -53,6 +53,10 @@ void TBxRuler::SetOffsetEnd(int v)
 {
     if (SetIfChanged(m_offsetEnd, v)) Changed();
 }
+void TBxRuler::SetScale(double v)
+{
+    if (v > 0 && SetIfChanged(m_scale_, v)) Changed();
+}
 void TBxRuler::SetColor(TColor v)
 {
     if (SetIfChanged(m_color, v)) Changed();
@@ -107,11 +111,12 @@ int TBxRuler::LongEvery(TBxMeasure measure)
 QList<TBxRulerTick> TBxRuler::Ticks() const
 {
     QList<TBxRulerTick> ticks;
-    const int step = qMax(1, TickStep(m_measure));
+    // Each tick is placed from its own index so that rounding does not add up along the ruler.
+    const double step = qMax(1, TickStep(m_measure)) * m_scale_;
     const int every = LongEvery(m_measure);
     const int end = Size() - m_offsetEnd;
     int number = 0;
-    for (int i = 0, pos = m_offsetStart; pos < end; ++i, pos += step) {
+    for (int i = 0, pos = m_offsetStart; pos < end; ++i, pos = m_offsetStart + int(std::lround(i * step))) {
         TBxRulerTick t;
         t.Pos = pos;
         t.Long = i % every == 0;
@@ -137,11 +142,13 @@ void TBxRuler::PaintScale(QPainter& p)
     const int size = Size();
     p.fillRect(rect(), ColorToQColor(m_color));
     auto along = [&](int from, int to) { return horiz ? QRect(from, 0, to - from, h) : QRect(0, from, w, to - from); };
-    if (m_marginStart > 0) {
-        p.fillRect(along(m_offsetStart, m_offsetStart + m_marginStart), ColorToQColor(m_marginColor));
+    const int marginStart = int(std::lround(m_marginStart * m_scale_));
+    const int marginEnd = int(std::lround(m_marginEnd * m_scale_));
+    if (marginStart > 0) {
+        p.fillRect(along(m_offsetStart, m_offsetStart + marginStart), ColorToQColor(m_marginColor));
     }
-    if (m_marginEnd > 0) {
-        p.fillRect(along(size - m_marginEnd - m_offsetEnd, size - m_offsetEnd), ColorToQColor(m_marginColor));
+    if (marginEnd > 0) {
+        p.fillRect(along(size - marginEnd - m_offsetEnd, size - m_offsetEnd), ColorToQColor(m_marginColor));
     }
     const QFontMetrics fm(font());
     const int th = fm.height();

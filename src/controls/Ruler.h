@@ -1,6 +1,6 @@
 #pragma once
 // A ruler along one edge of the designer's page: ticks and numbers in centimetres, inches or
-// pixels, shaded margins and a position line that follows the mouse.
+// pixels at the page's zoom, shaded margins and a position line that follows the mouse.
 
 #include "platform/component/Color.h"
 #include "platform/core/BxrGlobal.h"
@@ -72,6 +72,9 @@ public:
     void SetPosition(int v);
     int PositionStep() const { return m_positionStep; }
     void SetPositionStep(int v) { m_positionStep = v; }
+    // The zoom the page is drawn at: ticks and margins are report pixels times this.
+    double Scale() const { return m_scale_; }
+    void SetScale(double v);
 
     // The control's background (its Color).
     TColor Color() const { return m_color; }
@@ -105,6 +108,7 @@ private:
     int m_offsetEnd = 0;
     int m_position = 0;
     int m_positionStep = 1;
+    double m_scale_ = 1.0;
     TColor m_color = clBtnFace;
     // The scale drawn once per change; the position line moves over it without redrawing.
     QPixmap m_scale;

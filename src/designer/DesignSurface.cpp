@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
 
 namespace Bxr {
 
@@ -158,6 +160,33 @@ QRect TBxBandView::PaintedRect(const TBxrControl* c)
     return QRect(c->Left(), c->Top(), c->Width(), c->Height()).adjusted(-grow, -grow, grow + 1, grow + 1);
 }
 
+double TBxBandView::Zoom() const
+{
+    return m_window ? m_window->Zoom() : 1.0;
+}
+
+QPoint TBxBandView::ToReport(const QPointF& widgetPos) const
+{
+    const double z = Zoom();
+    return QPoint(int(std::floor(widgetPos.x() / z)), int(std::floor(widgetPos.y() / z)));
+}
+
+QRect TBxBandView::ToWidget(const QRect& reportRect) const
+{
+    const double z = Zoom();
+    return QRectF(reportRect.x() * z, reportRect.y() * z, reportRect.width() * z, reportRect.height() * z)
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
+void TBxBandView::FitToBand()
+{
+    if (m_band) {
+        const double z = Zoom();
+        setFixedSize(int(std::lround(m_band->Width() * z)), int(std::lround(qMax(0, m_band->Height()) * z)));
+    }
+}
+
 void TBxBandView::ElementChanged(TBxrControl* c)
 {
     if (c == m_band.data()) {
@@ -167,9 +196,9 @@ void TBxBandView::ElementChanged(TBxrControl* c)
     const QRect now = PaintedRect(c);
     const QRect old = m_painted.value(c, now);
     m_painted[c] = now;
-    update(old);
+    update(ToWidget(old));
     if (now != old) {
-        update(now);
+        update(ToWidget(now));
     }
 }
 
@@ -227,7 +256,8 @@ void TBxBandView::PaintBand(TCanvas& canvas, const QRect& exposed)
 {
     QPainter& p = *static_cast<TPainterCanvas&>(canvas).Painter();
     TBxrBand* band = m_band;
-    const QRect all = rect();
+    // the painter is scaled: everything below is in report pixels
+    const QRect all(0, 0, band->Width(), qMax(0, band->Height()));
     p.fillRect(exposed, qc(band->BackColor()));
     drawBorder(p, all.adjusted(0, 0, -1, -2), qc(clBtnHighlight), qc(clBtnShadow));
     QRect r = all;
@@ -308,8 +338,11 @@ void TBxBandView::paintEvent(QPaintEvent* event)
     }
     QPainter p(this);
     p.setClipRegion(event->region());
+    const double z = Zoom();
+    p.scale(z, z);
+    const QRectF exposed = QRectF(event->rect()).adjusted(-1, -1, 1, 1);
     TPainterCanvas canvas(&p);
-    PaintBand(canvas, event->rect());
+    PaintBand(canvas, QRectF(exposed.topLeft() / z, exposed.size() / z).toAlignedRect());
 }
 
 void TBxBandView::UpdateCursor(const QPoint& pos)
@@ -330,7 +363,7 @@ void TBxBandView::UpdateCursor(const QPoint& pos)
 void TBxBandView::mousePressEvent(QMouseEvent* event)
 {
     TBxReport* report = m_band->Report();
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = ToReport(event->position());
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     TBxrControl* hit = ElementAt(pos);
     if (event->button() == Qt::RightButton) {
@@ -485,7 +518,7 @@ void TBxBandView::Drag(const QPoint& pos)
 
 void TBxBandView::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = ToReport(event->position());
     m_window->SurfaceMouseMoved(this, pos);
     if (m_dragged && (event->buttons() & Qt::LeftButton)) {
         if (pos != m_pressPos) {
@@ -499,8 +532,8 @@ void TBxBandView::mouseMoveEvent(QMouseEvent* event)
         const QRect old = QRect(QPoint(sr.Left, sr.Top), QPoint(sr.Right, sr.Bottom)).normalized();
         sr.Right = pos.x();
         sr.Bottom = pos.y();
-        update(old.united(QRect(QPoint(sr.Left, sr.Top), QPoint(sr.Right, sr.Bottom)).normalized())
-                   .adjusted(-1, -1, 2, 2));
+        update(ToWidget(old.united(QRect(QPoint(sr.Left, sr.Top), QPoint(sr.Right, sr.Bottom)).normalized())
+                            .adjusted(-1, -1, 2, 2)));
         return;
     }
     UpdateCursor(pos);
@@ -508,7 +541,7 @@ void TBxBandView::mouseMoveEvent(QMouseEvent* event)
 
 void TBxBandView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = ToReport(event->position());
     if (event->button() != Qt::LeftButton) {
         return;
     }
@@ -560,7 +593,7 @@ void TBxBandView::mouseReleaseEvent(QMouseEvent* event)
 
 void TBxBandView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    TBxrControl* hit = ElementAt(event->position().toPoint());
+    TBxrControl* hit = ElementAt(ToReport(event->position()));
     if (event->button() == Qt::LeftButton && hit) {
         m_dragged = nullptr;
         hit->MouseState = scsNothing;
@@ -589,14 +622,14 @@ bool TBxBandView::AcceptsDrop(const QMimeData* mime, const QPoint& p) const
 
 void TBxBandView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (AcceptsDrop(event->mimeData(), event->position().toPoint())) {
+    if (AcceptsDrop(event->mimeData(), ToReport(event->position()))) {
         event->acceptProposedAction();
     }
 }
 
 void TBxBandView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (AcceptsDrop(event->mimeData(), event->position().toPoint())) {
+    if (AcceptsDrop(event->mimeData(), ToReport(event->position()))) {
         event->acceptProposedAction();
     } else {
         event->ignore();
@@ -632,7 +665,7 @@ QString FieldDisplayFormat(const TBxReport* report, const QString& source, const
 void TBxBandView::dropEvent(QDropEvent* event)
 {
     const QMimeData* mime = event->mimeData();
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = ToReport(event->position());
     if (!AcceptsDrop(mime, pos)) {
         event->ignore();
         return;
@@ -705,6 +738,17 @@ void TBxBandView::dropEvent(QDropEvent* event)
     m_window->Changed();
 }
 
+void TBxBandView::wheelEvent(QWheelEvent* event)
+{
+    // Ctrl+wheel zooms about the cursor; a plain wheel scrolls the page
+    if ((event->modifiers() & Qt::ControlModifier) && m_window) {
+        m_window->WheelZoom(event->angleDelta().y(), event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
 // ---- TBxBandSplitter ----------------------------------------------------------------------------
 
 TBxBandSplitter::TBxBandSplitter(TBxBandSection* section, QWidget* parent) : QWidget(parent), m_section(section)
@@ -772,21 +816,21 @@ TBxBandSection::TBxBandSection(TBxrBand* band, TfrmReportDesigner* window, QWidg
     grid->addWidget(m_title, 0, 0, 1, 2);
     grid->addWidget(m_ruler, 1, 0);
     grid->addWidget(m_view, 1, 1);
-    m_view->setFixedWidth(band->Width());
     SyncHeight();
 }
 
 void TBxBandSection::SetSectionHeight(int h)
 {
     h = qMax(TBxBandSplitter::MinSize, h);
-    m_band->SetHeight(h - TBandTitle::StripHeight);
-    setFixedHeight(h);
-    m_view->setFixedHeight(h - TBandTitle::StripHeight);
+    m_band->SetHeight(int(std::lround((h - TBandTitle::StripHeight) / m_window->Zoom())));
+    SyncHeight();
 }
 
 void TBxBandSection::SyncHeight()
 {
-    SetSectionHeight(qMax(0, m_band->Height()) + TBandTitle::StripHeight);
+    m_ruler->SetScale(m_window->Zoom());
+    m_view->FitToBand();
+    setFixedHeight(m_view->height() + TBandTitle::StripHeight);
 }
 
 }   // namespace Bxr

@@ -1,7 +1,7 @@
 #pragma once
 // The design surface: one section per band (a vertical ruler, the band's title strip and the
 // band view) with a splitter below it that sets the band's height. The band view paints the
-// band and its elements as they will print and turns mouse input into selection, moving,
+// band and its elements as they will print, at the window's zoom, and turns mouse input into selection, moving,
 // resizing, rubber-band selection, placing from the palette and drops from the explorer.
 
 #include "platform/core/BxrGlobal.h"
@@ -52,8 +52,13 @@ public:
     static TBxrControlResize HandleAt(const TBxrControl* c, const QPoint& local);
     // Hooks the band's and its elements' repaint requests to this view.
     void Attach(TBxrControl* c);
-    // The screen area an element covers, with its frame and selection handles.
+    // The screen area an element covers, with its frame and selection handles, in report pixels.
     static QRect PaintedRect(const TBxrControl* c);
+    // Widget pixels to report pixels at the window's zoom (and the area of report pixels back).
+    QPoint ToReport(const QPointF& widgetPos) const;
+    QRect ToWidget(const QRect& reportRect) const;
+    // Sized to its band at the window's zoom.
+    void FitToBand();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,8 +70,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    double Zoom() const;
     void PaintBand(class TCanvas& canvas, const QRect& exposed);
     void ElementChanged(TBxrControl* c);
     void UpdateCursor(const QPoint& p);
@@ -113,9 +120,11 @@ public:
     TBandTitle* Title() const { return m_title; }
     TBxBandView* View() const { return m_view; }
     TBxBandSplitter* Splitter() const { return m_splitter; }
-    // The section height: the band's height plus the title strip; never below the strip.
+    // The section height in widget pixels: the band's height at the zoom plus the title strip;
+    // never below the strip. Sets the band's height.
     void SetSectionHeight(int h);
-    // Sized from the band again, after the band's height changed.
+    // Sized from the band again (after the band's height or the zoom changed); the band is
+    // only read, so a zoom never changes the report.
     void SyncHeight();
     void SetSplitter(TBxBandSplitter* s) { m_splitter = s; }
 

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QComboBox>
 #include <QSettings>
 #include <QShortcut>
 #include <QToolBar>
@@ -131,6 +132,9 @@ TfrmReportDesigner::TfrmReportDesigner(QWidget* parent)
     pnlMousePos->setFixedWidth(100);
     pnlMousePos->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     status->addWidget(pnlMousePos);
+    cbZoom = named(new QComboBox(pnlStatusBar), "cbZoom");
+    status->addWidget(cbZoom);
+    BuildZoom();
     pnlLogo = named(new QWidget(pnlStatusBar), "pnlLogo");
     pnlLogo->setFixedWidth(180);
     lblLogo1 = named(new QLabel(pnlLogo), "lblLogo1");
@@ -241,7 +245,7 @@ void TfrmReportDesigner::ReCreateBands()
         // no printer at all: an A4 page at the screen resolution
     }
     const int width = qMax(50, (pageWidth - left - right) * qMax(1, m_report->BarNumber()));
-    BxRulerUp->setFixedWidth(BxRulerUp->OffsetStart() + width);
+    m_pageWidth = width;
     BxRulerUp->SetMarginStart(left);
     BxRulerUp->SetMarginEnd(right);
     Q_UNUSED(pageHeight);
@@ -251,9 +255,7 @@ void TfrmReportDesigner::ReCreateBands()
         try {
             band->SetBounds(0, 0, width, band->Height());
             auto* section = new TBxBandSection(band, this, pnlContainer);
-            section->setFixedWidth(width + 25);
             auto* splitter = new TBxBandSplitter(section, pnlContainer);
-            splitter->setFixedWidth(width + 25);
             splitter->setToolTip(
                 QString(GetString(shift, T::ChangeHeight)).replace(QLatin1String("%s"), band->GetBandName()));
             section->SetSplitter(splitter);
@@ -269,10 +271,7 @@ void TfrmReportDesigner::ReCreateBands()
     for (TBxBandSection* s : m_sections) {
         s->View()->setCursor(DesignerOptions().ActiveTool > 0 ? Qt::CrossCursor : Qt::ArrowCursor);
     }
-    pnlContainer->layout()->activate();
-    pnlContainer->adjustSize();
-    pnlPage->layout()->activate();
-    pnlPage->adjustSize();
+    LayOutPage();
     WMChangeSelected();
     RefreshExplorer();
 }

@@ -19,6 +19,7 @@
 #include <functional>
 
 class QButtonGroup;
+class QComboBox;
 class QDockWidget;
 class QLabel;
 class QMainWindow;
@@ -117,6 +118,7 @@ public:
     void BandsWillChange() override { DetachBands(); }
 
     // ---- from the design surface
+    // pos in report pixels of the band view sender.
     void SurfaceMouseMoved(QWidget* sender, const QPoint& pos);
     void ShowControlMenu(TBxrControl* subject, const QPoint& globalPos);
     // The band menu's "Add band": a band of the type where the order of bands puts it (a group:
@@ -128,6 +130,21 @@ public:
     TBxMeasure Measure() const { return BxRulerUp->Measure(); }
     void SetMeasure(TBxMeasure m);
     const QList<TBxBandSection*>& Sections() const { return m_sections; }
+
+    // ---- zoom: the page drawn at a scale; the report itself keeps its pixels
+    static const QList<int>& ZoomSteps();   // in per cent, 25 to 400
+    static constexpr double MinZoom = 0.25, MaxZoom = 4.0;
+    double Zoom() const { return m_zoom; }
+    // Sets the zoom (clamped to 25-400 %); the report point under anchor (a global position)
+    // stays under it, else the page's top left stays where it is.
+    void SetZoom(double zoom, const QPoint* anchor = nullptr);
+    void ZoomIn();
+    void ZoomOut();
+    // The page's width fills the visible page area.
+    void FitWidth();
+    // Ctrl+wheel: one step in or out per notch, about the cursor.
+    void WheelZoom(int angleDelta, const QPoint& globalPos);
+    QComboBox* cbZoom;
     TBxBandSection* SectionOf(const TBxrBand* band) const;
     // The band of the element (its owner), or the element itself when it is a band.
     static TBxrBand* BandOf(TBxrControl* c);
@@ -205,6 +222,10 @@ private:
     void AddRecentFile(const QString& fileName);
     void FillRecentMenu();
     void SaveWorkspace() const;
+    void BuildZoom();
+    void FillZoomTexts();
+    // Sizes the rulers, sections and page to the band widths at the zoom.
+    void LayOutPage();
     QToolButton* AddButton(QToolBar* bar, const char* name, const char* glyph, std::function<void()> run);
     void DetachBands();
     void UpdateCaption();
@@ -255,6 +276,8 @@ private:
     TBxrControl* m_menuSubject = nullptr;
     QPointer<QWidget> m_explorer;
     QMenu* m_recentMenu = nullptr;
+    double m_zoom = 1.0;
+    int m_pageWidth = 0;   // the page's printable width in report pixels, all bars
     QButtonGroup* m_justifyGroup;
     QButtonGroup* m_paletteGroup;
     bool m_refreshing = false;

@@ -9,6 +9,9 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QWheelEvent>
+#include <cmath>
 
 namespace Bxr {
 
@@ -72,10 +75,11 @@ void TfrmReportDesigner::keyPressEvent(QKeyEvent* event)
 
 void TfrmReportDesigner::SurfaceMouseMoved(QWidget* sender, const QPoint& pos)
 {
-    BxRulerUp->SetPosition(BxRulerUp->OffsetStart() + pos.x());
+    // the rulers are drawn at the zoom, the status bar says report pixels
+    BxRulerUp->SetPosition(BxRulerUp->OffsetStart() + int(std::lround(pos.x() * m_zoom)));
     for (TBxBandSection* s : m_sections) {
         if (s->View() == sender) {
-            s->Ruler()->SetPosition(pos.y());
+            s->Ruler()->SetPosition(int(std::lround(pos.y() * m_zoom)));
         } else {
             s->Ruler()->SetPosition(-1);
         }
@@ -85,6 +89,14 @@ void TfrmReportDesigner::SurfaceMouseMoved(QWidget* sender, const QPoint& pos)
 
 bool TfrmReportDesigner::eventFilter(QObject* watched, QEvent* event)
 {
+    // Ctrl+wheel beside the page zooms as over it
+    if (event->type() == QEvent::Wheel && watched == ScrollBox->viewport()) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            WheelZoom(wheel->angleDelta().y(), wheel->globalPosition().toPoint());
+            return true;
+        }
+    }
     if (event->type() == QEvent::Enter) {
         if (auto* w = qobject_cast<QWidget*>(watched)) {
             lblHint->setText(w->toolTip());

@@ -102,6 +102,13 @@ void TfrmReportDesigner::BuildMenuBar()
         btnBxrExplorer->setChecked(!btnBxrExplorer->isChecked());
         ToggleExplorer();
     });
+    view->addSeparator();
+    // Ctrl++ also as Ctrl+= (the plus of most layouts needs Shift)
+    item(view, "miViewZoomIn", nullptr, QKeySequence::ZoomIn, [this] { ZoomIn(); })
+        ->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    item(view, "miViewZoomOut", nullptr, QKeySequence::ZoomOut, [this] { ZoomOut(); });
+    item(view, "miViewZoom100", nullptr, QKeySequence(Qt::CTRL | Qt::Key_0), [this] { SetZoom(1.0); });
+    item(view, "miViewZoomFit", nullptr, {}, [this] { FitWidth(); });
 
     QMenu* insert = menu("mnInsert");
     const QList<TBxrControlEntry>& entries = lstBxrControls();
@@ -181,6 +188,10 @@ void TfrmReportDesigner::FillMenuTexts()
                                                   {"miEditBack", T::SendToBack},
                                                   {"miViewProperties", T::PanelProperties},
                                                   {"miViewExplorer", T::PanelExplorer},
+                                                  {"miViewZoomIn", T::ZoomIn},
+                                                  {"miViewZoomOut", T::ZoomOut},
+                                                  {"miViewZoom100", T::ZoomActual},
+                                                  {"miViewZoomFit", T::ZoomFitWidth},
                                                   {"miReportSettings", T::ItemReportSettings},
                                                   {"miReportGroups", T::ItemGroups},
                                                   {"miReportParameters", 16420},

@@ -151,6 +151,7 @@ void TfrmReportDesigner::FillStringsFromRes()
         }
     }
     FillMenuTexts();
+    FillZoomTexts();
     UpdateCaption();
     UpdateCommandStates();
 }

@@ -1,7 +1,8 @@
 // Screenshots of the designer's workspace on a report: workspace_screenshots OUT LANG REPORT
 // [SUFFIX] writes OUT/workspace-<LANG><SUFFIX>.png (the window with its docked explorer and the
 // property grid showing two selected elements) and OUT/workspace-grid-<LANG><SUFFIX>.png (the
-// property grid alone).
+// property grid alone), then OUT/workspace-zoom50-<LANG><SUFFIX>.png and -zoom200- with the
+// page at 50 % and 200 %.
 #include "ScreenshotUtil.h"
 #include "designer/DesignerWindow.h"
 #include "designer/PropertyGrid.h"
@@ -52,6 +53,11 @@ int main(int argc, char** argv)
     Settle(400);
     Save(&w, QDir(out).filePath(QStringLiteral("workspace-%1%2.png").arg(lang, suffix)));
     Save(w.dkProperties, QDir(out).filePath(QStringLiteral("workspace-grid-%1%2.png").arg(lang, suffix)));
+    for (int percent : {50, 200}) {
+        w.SetZoom(percent / 100.0);
+        Settle(200);
+        Save(&w, QDir(out).filePath(QStringLiteral("workspace-zoom%1-%2%3.png").arg(percent).arg(lang, suffix)));
+    }
     w.SetReport(nullptr);
     return 0;
 }
