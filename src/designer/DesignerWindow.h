@@ -259,6 +259,18 @@ private:
     // An edit in the property grid, recorded as the property's values before and after: undone
     // by writing them back, not by reading the whole report again.
     void PropertyEdited(const QString& path, const QList<TBxPropertyChange>& changes, const QVariant& value);
+    // An edit a grid edit brings along, already written: the subject's code, the path, the
+    // value before and after.
+    struct TFollowingEdit {
+        int Code;
+        QString Path;
+        QVariant Before;
+        QVariant After;
+    };
+    // Writes and returns what follows from a grid edit: a group band's expression goes to its
+    // linked band too; a running total first given in a group footer starts over at that group.
+    QList<TFollowingEdit> FollowingEdits(const QString& path, const QList<TBxPropertyChange>& changes,
+                                         const QVariant& value);
     // The element (or band) of an ElementCode, or of -1 - band index, or the report; null when gone.
     QObject* ControlOfCode(int code) const;
     int ControlCode(const QObject* c) const;

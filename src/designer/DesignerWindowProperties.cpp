@@ -78,6 +78,42 @@ void TfrmReportDesigner::RefreshPropertyGrid()
     PropertyGrid->SetSubjects(subjects);
 }
 
+QList<TfrmReportDesigner::TFollowingEdit> TfrmReportDesigner::FollowingEdits(const QString& path,
+                                                                              const QList<TBxPropertyChange>& changes,
+                                                                              const QVariant& value)
+{
+    Q_UNUSED(value);
+    QList<TFollowingEdit> following;
+    if (!m_report) {
+        return following;
+    }
+    QList<QObject*> subjects;
+    for (const TBxPropertyChange& c : changes) {
+        subjects.append(c.Subject);
+    }
+    auto write = [&](QObject* subject, const QString& p, const QVariant& v) {
+        QVariant before;
+        if (TBxPropertyGrid::WriteProperty(subject, p, v, &before)) {
+            following.append({ControlCode(subject), p, before, v});
+        }
+    };
+    for (const TBxPropertyChange& c : changes) {
+        if (path == QLatin1String("Expression")) {
+            // a group header and its footer go together, as in the groups dialog
+            auto* band = qobject_cast<TBxrBand*>(c.Subject);
+            if (!band || !band->IsGroup()) {
+                continue;
+            }
+            TBxrBand* linked = m_report->GetBand(band->LinkedBand());
+            if (linked && linked != band && linked->IsGroup() && linked->BandType() != band->BandType() &&
+                !subjects.contains(linked)) {
+                write(linked, path, band->Expression());
+            }
+        }
+    }
+    return following;
+}
+
 void TfrmReportDesigner::WMInsertedControl()
 {
     btnArrow->setChecked(true);

@@ -114,19 +114,25 @@ void TfrmReportDesigner::RestoreSnapshot(const TSnapshot& s)
 }
 
 // An edit of the property grid: the property's path, each subject's code with its value before,
-// and the value after. Undo and redo write the values back; the report stays as it is otherwise.
+// and the value after; with the edits that follow from it (a group band's linked band, a running
+// total's reset), each one with its own code, path and values. Undo and redo write the values
+// back; the report stays as it is otherwise.
 class TBxPropertyCommand : public QUndoCommand {
 public:
     TBxPropertyCommand(TfrmReportDesigner* w, const QString& path, QList<QPair<int, QVariant>> before,
-                       const QVariant& after)
-        : QUndoCommand(path), m_window(w), m_path(path), m_before(std::move(before)), m_after(after)
+                       const QVariant& after, QList<TfrmReportDesigner::TFollowingEdit> following)
+        : QUndoCommand(path), m_window(w), m_path(path), m_before(std::move(before)), m_after(after),
+          m_following(std::move(following))
     {}
     void undo() override
     {
-        for (const auto& [code, value] : m_before) {
-            Write(code, value);
+        for (qsizetype i = m_following.size() - 1; i >= 0; --i) {
+            Write(m_following[i].Code, m_following[i].Path, m_following[i].Before);
         }
-        m_window->PropertyWritten(m_before.value(0).first < 0);
+        for (const auto& [code, value] : m_before) {
+            Write(code, m_path, value);
+        }
+        m_window->PropertyWritten(Bands());
     }
     void redo() override
     {
@@ -135,22 +141,38 @@ public:
             return;
         }
         for (const auto& entry : m_before) {
-            Write(entry.first, m_after);
+            Write(entry.first, m_path, m_after);
         }
-        m_window->PropertyWritten(m_before.value(0).first < 0);
+        for (const auto& f : m_following) {
+            Write(f.Code, f.Path, f.After);
+        }
+        m_window->PropertyWritten(Bands());
     }
 
 private:
-    void Write(int code, const QVariant& value)
+    bool Bands() const
+    {
+        if (m_before.value(0).first < 0) {
+            return true;
+        }
+        for (const auto& f : m_following) {
+            if (f.Code < 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void Write(int code, const QString& path, const QVariant& value)
     {
         if (QObject* c = m_window->ControlOfCode(code)) {
-            TBxPropertyGrid::WriteProperty(c, m_path, value);
+            TBxPropertyGrid::WriteProperty(c, path, value);
         }
     }
     TfrmReportDesigner* m_window;
     QString m_path;
     QList<QPair<int, QVariant>> m_before;
     QVariant m_after;
+    QList<TfrmReportDesigner::TFollowingEdit> m_following;
     bool m_first = true;
 };
 
@@ -191,9 +213,13 @@ void TfrmReportDesigner::PropertyEdited(const QString& path, const QList<TBxProp
     for (const TBxPropertyChange& c : changes) {
         before.append({ControlCode(c.Subject), c.Before});
     }
+    QList<TFollowingEdit> following = FollowingEdits(path, changes, value);
     m_state = TakeSnapshot();
-    const bool bands = before.value(0).first < 0;   // a band or the report
-    m_undo->push(new TBxPropertyCommand(this, path, std::move(before), value));
+    bool bands = before.value(0).first < 0;   // a band or the report
+    for (const TFollowingEdit& f : following) {
+        bands = bands || f.Code < 0;
+    }
+    m_undo->push(new TBxPropertyCommand(this, path, std::move(before), value, std::move(following)));
     if (bands) {
         ReCreateBands();   // a band's height or type shapes its section
     }

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaEnum>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -247,6 +248,57 @@ TEST_F(Workspace, TheBandMenuAddsBandsWhereTheyBelong)
     EXPECT_GT(report->Bands().indexOf(footer), report->GetIndexBand(btDetail));
     w->UndoStack()->undo();
     EXPECT_EQ(report->BandCount(), bands + 1);
+}
+
+// A group made from the band menu: its header and its footer, linked.
+std::pair<TBxrBand*, TBxrBand*> addGroup(TfrmReportDesigner* w, TBxReport* report, QWidget* detailView)
+{
+    QTest::mouseClick(detailView, Qt::RightButton, {}, QPoint(300, 10));
+    QAction* item = w->pmBxrControl->findChild<QAction*>(QStringLiteral("miAddBand%1").arg(int(btGroupHeader)));
+    if (!item || !item->isEnabled()) return {};
+    item->trigger();
+    w->pmBxrControl->hide();
+    TBxrBand* header = nullptr;
+    for (TBxrBand* b : report->Bands())
+        if (b->BandType() == btGroupHeader) header = b;
+    if (!header) return {};
+    return {header, report->GetBand(header->LinkedBand())};
+}
+
+// A group's expression typed into the grid for its header is its footer's too (the footer would
+// otherwise print after every record), as the groups dialog keeps them; one undo takes back both.
+TEST_F(Workspace, AGroupHeadersExpressionInTheGridIsItsFootersTooInOneUndoStep)
+{
+    auto [header, footer] = addGroup(w.get(), report, view(btDetail));
+    ASSERT_TRUE(header && footer);
+    ASSERT_EQ(footer->BandType(), btGroupFooter);
+    const int before = w->UndoStack()->index();
+    report->SelectElements(1);
+    header->SetSelected(true);
+    w->WMChangeSelected();
+    ASSERT_EQ(grid()->Subjects(), QList<QObject*>{header});
+    typeInto(qobject_cast<QLineEdit*>(grid()->Editor(QStringLiteral("Expression"))), QStringLiteral("Orders.Customer"));
+    EXPECT_EQ(header->Expression(), QStringLiteral("Orders.Customer"));
+    EXPECT_EQ(footer->Expression(), QStringLiteral("Orders.Customer"));
+    EXPECT_EQ(w->UndoStack()->index(), before + 1);
+    w->UndoStack()->undo();
+    EXPECT_EQ(header->Expression(), QString());
+    EXPECT_EQ(footer->Expression(), QString());
+    w->UndoStack()->redo();
+    EXPECT_EQ(header->Expression(), QStringLiteral("Orders.Customer"));
+    EXPECT_EQ(footer->Expression(), QStringLiteral("Orders.Customer"));
+
+    // and the other way round: the footer's expression is its header's
+    report->SelectElements(1);
+    header->SetSelected(false);
+    footer->SetSelected(true);
+    w->WMChangeSelected();
+    ASSERT_EQ(grid()->Subjects(), QList<QObject*>{footer});
+    typeInto(qobject_cast<QLineEdit*>(grid()->Editor(QStringLiteral("Expression"))), QStringLiteral("Orders.City"));
+    EXPECT_EQ(header->Expression(), QStringLiteral("Orders.City"));
+    w->UndoStack()->undo();
+    EXPECT_EQ(header->Expression(), QStringLiteral("Orders.Customer"));
+    EXPECT_EQ(footer->Expression(), QStringLiteral("Orders.Customer"));
 }
 
 }   // namespace

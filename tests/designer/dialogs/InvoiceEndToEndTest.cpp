@@ -781,8 +781,7 @@ TEST_F(WorkspaceInvoice, TheInvoiceBuiltInTheDockedPanelsRendersLikeTheSample)
     gridType(QStringLiteral("LessThan"), QStringLiteral("120"));
     EXPECT_EQ(gh->Expression(), QStringLiteral("Lines.order_id"));
     EXPECT_EQ(gh->LessThan(), 120);
-    pickBand(gf, QPoint(5, 5));
-    gridType(QStringLiteral("Expression"), QStringLiteral("Lines.order_id"));
+    EXPECT_EQ(gf->Expression(), QStringLiteral("Lines.order_id"));   // the footer goes with it
     const std::pair<TBxrBand*, int> heights[] = {{ph, 72}, {gh, 34}, {detail, 20}, {gf, 40}, {pf, 30}, {summary, 50}};
     for (auto [b, h] : heights) bandHeight(b, h);
 
