@@ -8,6 +8,8 @@
 #include "designer/DesignerOptions.h"
 #include "designer/DesignerTexts.h"
 #include "designer/PropertyGrid.h"
+#include "report/Calculation.h"
+#include "report/Controls.h"
 #include "report/Report.h"
 
 #include <QAbstractButton>
@@ -109,6 +111,25 @@ QList<TfrmReportDesigner::TFollowingEdit> TfrmReportDesigner::FollowingEdits(con
                 !subjects.contains(linked)) {
                 write(linked, path, band->Expression());
             }
+        } else if (path == QLatin1String("Calculation.CalcType")) {
+            // a running total first given in a group footer, its reset untouched, starts over
+            // at that group
+            auto* e = qobject_cast<TBxrExpression*>(c.Subject);
+            TBxrBand* band = e ? e->Band() : nullptr;
+            if (!band || band->BandType() != btGroupFooter || !e->Calculation()) {
+                continue;
+            }
+            const TBxrCalculation* calc = e->Calculation();
+            if (c.Before.toInt() != int(ctNothing) || calc->CalcType() == ctNothing ||
+                calc->ResetType() != rtEndReport || !calc->ResetGroup().isEmpty()) {
+                continue;
+            }
+            TBxrBand* header = m_report->GetBand(band->LinkedBand());
+            if (!header || header->BandType() != btGroupHeader || header->Expression().isEmpty()) {
+                continue;
+            }
+            write(e, QStringLiteral("Calculation.ResetType"), QVariant::fromValue(rtEndGroup));
+            write(e, QStringLiteral("Calculation.ResetGroup"), header->Expression());
         }
     }
     return following;

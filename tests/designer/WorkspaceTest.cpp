@@ -301,4 +301,59 @@ TEST_F(Workspace, AGroupHeadersExpressionInTheGridIsItsFootersTooInOneUndoStep)
     EXPECT_EQ(footer->Expression(), QStringLiteral("Orders.Customer"));
 }
 
+// A running total first given in a group footer starts over at that group unless its reset was
+// chosen; elsewhere, or with a reset already chosen, the reset stays. One undo takes back both.
+TEST_F(Workspace, ARunningTotalInAGroupFooterResetsAtItsGroup)
+{
+    auto [header, footer] = addGroup(w.get(), report, view(btDetail));
+    ASSERT_TRUE(header && footer);
+    header->SetExpression(QStringLiteral("Orders.Id"));
+    footer->SetExpression(QStringLiteral("Orders.Id"));
+    auto* total = footer->AddElement<TBxrExpression>();
+    total->SetBounds(10, 2, 80, 20);
+    total->SetExpression(QStringLiteral("Orders.Amount"));
+    auto* chosen = footer->AddElement<TBxrExpression>();
+    chosen->SetBounds(100, 2, 80, 20);
+    chosen->Calculation()->SetResetType(rtEndPage);
+    auto* detailTotal = band(btDetail)->AddElement<TBxrExpression>();
+    detailTotal->SetBounds(10, 2, 80, 20);
+    w->ReCreateBands();
+    w->Changed();
+    auto pickCalc = [&](TBxrControl* c, TCalcType type) {
+        select(c);
+        auto* box = qobject_cast<QComboBox*>(grid()->Editor(QStringLiteral("Calculation.CalcType")));
+        ASSERT_TRUE(box);
+        const int i = box->findText(QString::fromLatin1(QMetaEnum::fromType<TCalcType>().valueToKey(type)));
+        ASSERT_GE(i, 0);
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    };
+    const int before = w->UndoStack()->index();
+    pickCalc(total, ctSum);
+    EXPECT_EQ(total->Calculation()->CalcType(), ctSum);
+    EXPECT_EQ(total->Calculation()->ResetType(), rtEndGroup);
+    EXPECT_EQ(total->Calculation()->ResetGroup(), QStringLiteral("Orders.Id"));
+    EXPECT_EQ(grid()->ValueText(QStringLiteral("Calculation.ResetGroup")), QStringLiteral("Orders.Id"));
+    EXPECT_EQ(w->UndoStack()->index(), before + 1);
+    w->UndoStack()->undo();
+    EXPECT_EQ(total->Calculation()->CalcType(), ctNothing);
+    EXPECT_EQ(total->Calculation()->ResetType(), rtEndReport);
+    EXPECT_EQ(total->Calculation()->ResetGroup(), QString());
+    w->UndoStack()->redo();
+    EXPECT_EQ(total->Calculation()->ResetType(), rtEndGroup);
+    EXPECT_EQ(total->Calculation()->ResetGroup(), QStringLiteral("Orders.Id"));
+
+    // a reset chosen before stays; so does a total outside a group footer
+    pickCalc(chosen, ctCount);
+    EXPECT_EQ(chosen->Calculation()->ResetType(), rtEndPage);
+    EXPECT_EQ(chosen->Calculation()->ResetGroup(), QString());
+    pickCalc(detailTotal, ctSum);
+    EXPECT_EQ(detailTotal->Calculation()->ResetType(), rtEndReport);
+    // a reset put back to the whole report after the first choice stays as the user left it
+    total->Calculation()->SetResetType(rtEndReport);
+    total->Calculation()->SetResetGroup(QString());
+    pickCalc(total, ctAverage);
+    EXPECT_EQ(total->Calculation()->ResetType(), rtEndReport);
+}
+
 }   // namespace

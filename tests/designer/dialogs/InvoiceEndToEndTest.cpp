@@ -872,12 +872,14 @@ TEST_F(WorkspaceInvoice, TheInvoiceBuiltInTheDockedPanelsRendersLikeTheSample)
     removeAll({totalCaption});
     pick(lineCount);
     gridPick(QStringLiteral("Calculation.CalcType"), QStringLiteral("ctCount"));
-    gridPick(QStringLiteral("Calculation.ResetType"), QStringLiteral("rtEndGroup"));
-    gridType(QStringLiteral("Calculation.ResetGroup"), QStringLiteral("Lines.order_id"));
     pick(orderTotal);
     gridPick(QStringLiteral("Calculation.CalcType"), QStringLiteral("ctSum"));
-    gridPick(QStringLiteral("Calculation.ResetType"), QStringLiteral("rtEndGroup"));
-    gridType(QStringLiteral("Calculation.ResetGroup"), QStringLiteral("Lines.order_id"));
+    // both start over at the order, the footer's group
+    for (TBxrControl* c : {lineCount, orderTotal}) {
+        const TBxrCalculation* calc = qobject_cast<TBxrExpression*>(c)->Calculation();
+        EXPECT_EQ(calc->ResetType(), rtEndGroup);
+        EXPECT_EQ(calc->ResetGroup(), QStringLiteral("Lines.order_id"));
+    }
 
     // The page footer (its report title dropped with the date): "Page n of m" in one expression.
     put(&TBxrExpression::staticMetaObject, pf, QPoint(540, 8));
