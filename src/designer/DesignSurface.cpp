@@ -636,19 +636,26 @@ void TBxBandView::dragMoveEvent(QDragMoveEvent* event)
     }
 }
 
-QString FieldDisplayFormat(const TBxReport* report, const QString& source, const QString& field)
+// The field a drop names (Source may be empty: the first data set holding it); null when none.
+static const TField* DroppedField(const TBxReport* report, const QString& source, const QString& field)
 {
     if (!report) {
-        return QString();
+        return nullptr;
     }
     for (const TDataSet* ds : report->DataSources()) {
         if (!source.isEmpty() && ds->Name().compare(source, Qt::CaseInsensitive) != 0) {
             continue;
         }
-        const TField* f = ds->FindField(field);
-        if (!f) {
-            continue;
+        if (const TField* f = ds->FindField(field)) {
+            return f;
         }
+    }
+    return nullptr;
+}
+
+QString FieldDisplayFormat(const TBxReport* report, const QString& source, const QString& field)
+{
+    if (const TField* f = DroppedField(report, source, field)) {
         switch (f->DataType()) {
         case ftCurrency:
         case ftBCD: return QStringLiteral("@N @ND2 @NT, ");   // money: two decimals, thousands apart
@@ -660,6 +667,17 @@ QString FieldDisplayFormat(const TBxReport* report, const QString& source, const
         }
     }
     return QString();
+}
+
+int FieldDisplayWidth(const TBxReport* report, const QString& source, const QString& field, const QFont& font)
+{
+    const TField* f = DroppedField(report, source, field);
+    if (!f || f->DisplayWidth() <= 0) {
+        return 0;
+    }
+    // its display width in characters, a digit's width each, and a little room at the sides
+    const QFontMetrics fm(font);
+    return fm.horizontalAdvance(QString(f->DisplayWidth(), QLatin1Char('0'))) + 4;
 }
 
 void TBxBandView::dropEvent(QDropEvent* event)
@@ -691,6 +709,10 @@ void TBxBandView::dropEvent(QDropEvent* event)
         expr->SetFormat(FieldDisplayFormat(band->Report(), source, field));
         expr->SetLeft(label->Left() + label->Width() + 2);
         expr->SetTop(pos.y());
+        // as wide as the field's display width, the caption and the value still inside the band
+        if (const int fit = FieldDisplayWidth(band->Report(), source, field, expr->Font()->ToQFont()); fit > 0) {
+            expr->SetWidth(qMax(1, qMin(fit, band->Width() - label->Width() - 2)));
+        }
         // Both lie inside the band, near the spot: moved in from its right and bottom edges.
         const int right = expr->Left() + expr->Width();
         const int shiftLeft = qMin(label->Left(), qMax(0, right - band->Width()));

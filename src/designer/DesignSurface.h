@@ -7,6 +7,7 @@
 #include "platform/core/BxrGlobal.h"
 #include "report/Band.h"
 
+#include <QFont>
 #include <QHash>
 #include <QPoint>
 #include <QPointer>
@@ -140,5 +141,9 @@ private:
 // The display format a field dropped on the page gets from its type: money with two decimals
 // and thousands apart, other decimals with two, dates and times in the short form; empty else.
 BXR_EXPORT QString FieldDisplayFormat(const TBxReport* report, const QString& source, const QString& field);
+// The width a field dropped on the page gets in Font: its display width in characters, a
+// digit's width each, with a little room; 0 when the report has no such field.
+BXR_EXPORT int FieldDisplayWidth(const TBxReport* report, const QString& source, const QString& field,
+                                 const QFont& font);
 
 }   // namespace Bxr

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QFontMetrics>
 #include <QMimeData>
 
 using namespace Bxr;
@@ -253,6 +254,51 @@ TEST_F(DesignerWindow, DropsOfFieldsSystemDataAndElements)
     EXPECT_EQ(moved->Band(), band(btPageHeader));
     EXPECT_EQ(moved->Owner(), band(btPageHeader));
     EXPECT_EQ(moved->Top(), 12);
+}
+
+// A dropped field's value is as wide as the field's display width in its font (a long text wider
+// than a short number), never wider than the band leaves beside its caption.
+TEST_F(DesignerWindow, ADroppedFieldIsAsWideAsItsField)
+{
+    auto* orders = new TMemDataSet(&owner);
+    orders->SetName(QStringLiteral("Orders"));
+    orders->AddFieldDef(QStringLiteral("customer"), ftString, 30);
+    orders->AddFieldDef(QStringLiteral("qty"), ftSmallint);
+    orders->AddFieldDef(QStringLiteral("shipped"), ftDate);
+    orders->AddFieldDef(QStringLiteral("notes"), ftString, 400);
+    orders->Open();
+    report->FillDSList();
+    TBxrBand* detail = band(btDetail);
+    auto drop = [&](const char* name) -> TBxrExpression* {
+        QMimeData field;
+        field.setData(QLatin1String(kBxMimeField), name);
+        EXPECT_TRUE(dropOn(view(btDetail), &field, QPoint(10, 2))) << name;
+        return qobject_cast<TBxrExpression*>(detail->Elements().last());
+    };
+    auto expected = [](TBxrExpression* e, int chars) {
+        return QFontMetrics(e->Font()->ToQFont()).horizontalAdvance(QString(chars, QLatin1Char('0'))) + 4;
+    };
+    TBxrExpression* customer = drop("Orders.customer");
+    ASSERT_TRUE(customer);
+    EXPECT_EQ(customer->Width(), expected(customer, 30));
+    EXPECT_GT(customer->Width(), 50);
+    TBxrExpression* qty = drop("Orders.qty");
+    ASSERT_TRUE(qty);
+    EXPECT_EQ(qty->Width(), expected(qty, 6));
+    EXPECT_LT(qty->Width(), customer->Width());
+    TBxrExpression* shipped = drop("Orders.shipped");
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(shipped->Width(), expected(shipped, 10));
+    // a very long field: bounded by the band, its caption still beside it
+    TBxrExpression* notes = drop("Orders.notes");
+    ASSERT_TRUE(notes);
+    TBxrControl* caption = detail->Elements()[detail->Elements().size() - 2];
+    EXPECT_GT(notes->Width(), customer->Width());
+    EXPECT_GE(caption->Left(), 0);
+    EXPECT_EQ(notes->Left(), caption->Left() + caption->Width() + 2);
+    EXPECT_EQ(notes->Left() + notes->Width(), detail->Width());
+    // the drop still adds the caption and the value, nothing else
+    EXPECT_EQ(detail->Elements().size(), 8);
 }
 
 // The band's ruler starts level with the band's top edge, so the line that follows the mouse

@@ -829,16 +829,9 @@ TEST_F(WorkspaceInvoice, TheInvoiceBuiltInTheDockedPanelsRendersLikeTheSample)
     }
     removeAll(dropCaptions);
     dropCaptions.clear();
-    // the order's title and date and the printing date, widened together
-    pick(order[0]);
-    pick(order[3], Qt::ShiftModifier);
-    pick(printedDate, Qt::ShiftModifier);
-    ASSERT_EQ(grid()->Subjects().size(), 3);
+    // the dropped values are as wide as their fields; the printing date is widened
+    pick(printedDate);
     gridType(QStringLiteral("Width"), QStringLiteral("100"));
-    pick(order[1]);
-    gridType(QStringLiteral("Width"), QStringLiteral("330"));
-    pick(order[2]);
-    gridType(QStringLiteral("Width"), QStringLiteral("130"));
     QList<TBxrControl*> values;
     const struct {
         const char* field;
@@ -855,8 +848,6 @@ TEST_F(WorkspaceInvoice, TheInvoiceBuiltInTheDockedPanelsRendersLikeTheSample)
     }
     removeAll(dropCaptions);
     dropCaptions.clear();
-    pick(values[0]);
-    gridType(QStringLiteral("Width"), QStringLiteral("280"));
     pick(values[3]);
     gridType(QStringLiteral("DisplayName"), QStringLiteral("Lines.discount * 100"));
     gridType(QStringLiteral("Format"), QStringLiteral("@N @ND0 "));
@@ -893,7 +884,6 @@ TEST_F(WorkspaceInvoice, TheInvoiceBuiltInTheDockedPanelsRendersLikeTheSample)
     removeAll({grandCaption});
     pick(grandTotal);
     gridPick(QStringLiteral("Calculation.CalcType"), QStringLiteral("ctSum"));
-    gridType(QStringLiteral("Width"), QStringLiteral("110"));
     // The money: prices, amounts and totals chosen together, their format typed once.
     pick(values[2]);
     for (TBxrControl* c : {values[4], orderTotal, grandTotal}) pick(c, Qt::ShiftModifier);
