@@ -33,6 +33,12 @@ struct TPlannedDocument {
     int Bars = 1;   // of its prepared pages
 };
 
+// What tells keys apart: their text, and Null apart from every text (the empty one too).
+QString keyIdentity(const QString& Text, bool NullKey)
+{
+    return NullKey ? QStringLiteral("\x01null") : Text;
+}
+
 [[noreturn]] void fail(const QString& Text)
 {
     throw EBxPrintError(Text);
@@ -66,7 +72,7 @@ std::vector<TPlannedDocument> planDocuments(TBxReport* Report, const TBurstOptio
         }
         const bool isNull = v.isNull() || raw.isNull();
         const QString text = isNull ? QString() : v.toString();
-        const QString lookup = isNull ? QStringLiteral("\x01null") : text;
+        const QString lookup = keyIdentity(text, isNull);
         auto it = byKey.constFind(lookup);
         int at;
         if (it == byKey.cend()) {
@@ -291,7 +297,7 @@ QList<TBurstDocument> BurstReport(TBxReport* Report, const TBurstOptions& Option
     std::vector<TPlannedDocument> all = planDocuments(Report, Options);
     std::vector<TPlannedDocument> docs;
     for (auto& d : all) {
-        if (ShardOfKey(d.Doc.NullKey ? QStringLiteral("\x01null") : d.Doc.Key, Options.ShardCount) ==
+        if (ShardOfKey(keyIdentity(d.Doc.Key, d.Doc.NullKey), Options.ShardCount) ==
             Options.ShardIndex) {
             docs.push_back(std::move(d));
         }

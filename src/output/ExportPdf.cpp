@@ -234,16 +234,7 @@ TPdfFinishOptions TBxrExportToPDF::FinishOptions() const
     TPdfFinishOptions o;
     o.PdfA = m_pdfA.trimmed().toLower();
     for (const QString& a : m_attachments) {
-        // "FILE:Relationship": the relationship is the text after the last colon when it is a word
-        const int colon = a.lastIndexOf(QLatin1Char(':'));
-        TPdfAttachment at;
-        if (colon > 0 && !a.mid(colon + 1).contains(QLatin1Char('/'))) {
-            at.FileName = a.left(colon);
-            at.Relationship = a.mid(colon + 1);
-        } else {
-            at.FileName = a;
-        }
-        o.Attachments.append(at);
+        o.Attachments.append(TPdfAttachment::Parse(a));
     }
     o.UserPassword = m_userPassword.toUtf8();
     o.OwnerPassword = m_ownerPassword.toUtf8();

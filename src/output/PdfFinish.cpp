@@ -334,6 +334,19 @@ QByteArray ownerPassword(const TPdfFinishOptions& Options)
 
 }   // namespace
 
+TPdfAttachment TPdfAttachment::Parse(const QString& Text)
+{
+    TPdfAttachment at;
+    const int colon = Text.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && !Text.mid(colon + 1).contains(QLatin1Char('/'))) {
+        at.FileName = Text.left(colon);
+        at.Relationship = Text.mid(colon + 1);
+    } else {
+        at.FileName = Text;
+    }
+    return at;
+}
+
 void TPdfFinishOptions::Validate() const
 {
     static const QStringList levels = {QStringLiteral("1b"), QStringLiteral("2b"), QStringLiteral("3b")};

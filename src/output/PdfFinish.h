@@ -23,6 +23,10 @@ class TOutputFile;
 struct BXR_EXPORT TPdfAttachment {
     QString FileName;
     QString Relationship = QStringLiteral("Unspecified");
+
+    // "FILE" or "FILE:Relationship" (the relationship after the last colon, unless a folder
+    // follows it), as the command line and the PDF filter's Attachments property give them.
+    static TPdfAttachment Parse(const QString& Text);
 };
 
 struct BXR_EXPORT TPdfFinishOptions {

@@ -6,12 +6,12 @@ set(deploy ${SOURCE_DIR}/deploy)
 execute_process(COMMAND python3 -c "
 import sys, yaml
 job = yaml.safe_load(open(sys.argv[1]))
-spec = job['spec']
-assert job['kind'] == 'Job' and spec['completionMode'] == 'Indexed', 'not an Indexed Job'
-args = spec['template']['spec']['containers'][0]['args']
+body = job['spec']   # Kubernetes' own name for a Job's body
+assert job['kind'] == 'Job' and body['completionMode'] == 'Indexed', 'not an Indexed Job'
+args = body['template']['spec']['containers'][0]['args']
 assert args[0] == 'render' and '--split-by' in args, args
 shards = int(args[args.index('--shard') + 1])
-assert shards == spec['completions'], (shards, spec['completions'])
+assert shards == body['completions'], (shards, body['completions'])
 assert any('{key}' in a for a in args), 'no {key} in the output name'
 " ${deploy}/kubernetes-indexed-job.yaml RESULT_VARIABLE status ERROR_VARIABLE err)
 if(NOT status EQUAL 0)

@@ -209,13 +209,10 @@ void TfrmPdfOptions::SetProperties(const QVariantMap& p)
     const int level = cbArchive->findData(p.value(QStringLiteral("PdfA")).toString());
     cbArchive->setCurrentIndex(qMax(0, level));
     QStringList files;
-    for (QString f : p.value(QStringLiteral("Attachments")).toStringList()) {
-        const int colon = f.lastIndexOf(QLatin1Char(':'));
-        if (colon > 0) {
-            cbRelationship->setCurrentText(f.mid(colon + 1));
-            f.truncate(colon);
-        }
-        files << f;
+    for (const QString& f : p.value(QStringLiteral("Attachments")).toStringList()) {
+        const TPdfAttachment at = TPdfAttachment::Parse(f);
+        cbRelationship->setCurrentText(at.Relationship);
+        files << at.FileName;
     }
     edAttachments->setText(files.join(QLatin1Char(';')));
     gbEncryption->setChecked(p.contains(QStringLiteral("UserPassword")) || p.contains(QStringLiteral("OwnerPassword")));
