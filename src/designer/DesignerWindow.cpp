@@ -203,6 +203,12 @@ void TfrmReportDesigner::SetReport(TBxReport* report)
     FillStringsFromRes();
     OpenReportData(true);
     ReCreateBands();
+    // A workspace restored with the explorer open shows it with its contents, not an empty panel
+    // (the contents are made when the explorer is first asked for).
+    if (m_report && !m_explorer && !dkExplorer->isHidden()) {
+        btnBxrExplorer->setChecked(true);
+        ToggleExplorer();
+    }
 }
 
 void TfrmReportDesigner::DetachBands()

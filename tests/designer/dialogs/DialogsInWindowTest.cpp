@@ -3,6 +3,7 @@
 #include "DialogTestUtil.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -13,6 +14,22 @@
 using namespace Bxr;
 
 class DialogsInWindow : public DesignerWindow {};
+
+// The explorer left open is open with its tree in the next window, not an empty panel.
+TEST_F(DialogsInWindow, AnExplorerLeftOpenComesBackWithItsContents)
+{
+    w->show();
+    w->btnBxrExplorer->click();   // as the user opens it
+    ASSERT_TRUE(w->dkExplorer->widget());
+    w.reset();   // saves the workspace
+    TfrmReportDesigner again;
+    again.show();
+    again.SetReport(report);
+    EXPECT_FALSE(again.dkExplorer->isHidden());
+    EXPECT_TRUE(again.dkExplorer->widget()) << "the panel came back empty";
+    EXPECT_TRUE(again.btnBxrExplorer->isChecked());
+    again.SetReport(nullptr);
+}
 
 TEST_F(DialogsInWindow, TheStatusBarShowsThePlaceAndSizeSetInTheSizesDialog)
 {
