@@ -10,6 +10,7 @@
 #include "report/Report.h"
 #include "report/ReportTexts.h"
 #include "report/RichText.h"
+#include "report/SubReport.h"
 
 namespace Bxr {
 
@@ -99,6 +100,7 @@ struct BuiltInRegistrations {
         RegisterBxrControl(&TBxrEllipse::staticMetaObject, sBxrHintAddEllipse, QString());
         RegisterBxrControl(&TBxBarCode::staticMetaObject, sBxrHintAddBarCode, QString());
         RegisterBxrControl(&TBxRichText::staticMetaObject, sBxrHintAddRichText, QString());
+        RegisterBxrControl(&TBxrSubReport::staticMetaObject, sBxrHintAddSubReport, QString());
         RegisterClass<TBxrBand>();
         RegisterClass<TBxReport>();
         RegisterClass<TBxrParameter>();
