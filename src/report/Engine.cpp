@@ -656,6 +656,8 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
 
 void TBxReport::RefreshValues(TUpdateValue Mode)
 {
+    // The start of a walk over a data set with no records at all.
+    const bool noRecord = Mode == uvAllBand && (!m_dataSet || !m_dataSet->Active() || m_dataSet->Eof());
     for (TBxrBand* b : m_bands) {
         const bool footer = b->BandType() == btGroupFooter;
         if ((Mode == uvWithoutGroupFooter && footer) || (Mode == uvOnlyGroupFooter && !footer)) {
@@ -668,9 +670,18 @@ void TBxReport::RefreshValues(TUpdateValue Mode)
             continue;
         }
         for (TBxrControl* e : b->Elements()) {
-            if (isTextElement(e) && !(pageFooter && accumulates(e))) {
-                e->UpdateCurValue();
+            if (!isTextElement(e) || (pageFooter && accumulates(e))) {
+                continue;
             }
+            if (noRecord && accumulates(e)) {
+                // No record to take in: a count or a sum of nothing is 0, not the count of one.
+                const TCalcType kind = static_cast<TBxrExpression*>(e)->Calculation()->CalcType();
+                if (kind == ctCount || kind == ctSum) {
+                    e->SetCurValue(Variant(QStringLiteral("0")));
+                }
+                continue;
+            }
+            e->UpdateCurValue();
         }
     }
 }
