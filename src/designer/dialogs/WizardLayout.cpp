@@ -95,18 +95,16 @@ void decorate(TBxrControl* c, int kind, int style)
     if (style == 0 && (kind == 0 || kind == 1)) f->SetColor(clBlack);
 }
 
+// The display format of a field's values: whole numbers as they are (an "@N " would give them
+// decimals), other numbers with two decimals, money in the currency, dates and times short.
 QString formatFor(TFieldType t)
 {
     switch (t) {
     case ftString:
     case ftMemo:
     case ftFmtMemo: return QStringLiteral("@C ");
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
     case ftFloat:
-    case ftBCD:
-    case ftAutoInc: return QStringLiteral("@N ");
+    case ftBCD: return QStringLiteral("@N @ND2 ");
     case ftCurrency: return QStringLiteral("@N @CT ");
     case ftDate: return QStringLiteral("@D @DS ");
     case ftTime: return QStringLiteral("@T @TS ");
@@ -152,8 +150,9 @@ QList<int> fitWidths(const QList<int>& natural, int room, int gap)
 QString calculationFormat(TCalcType type, const TField* f)
 {
     if (type == ctCount || !f) return QString();
-    if (type == ctAverage && f->DataType() != ftCurrency && formatFor(f->DataType()) == QLatin1String("@N "))
-        return QStringLiteral("@N @ND2 ");
+    if (type == ctAverage && formatFor(f->DataType()).isEmpty() &&
+        (f->DataType() == ftSmallint || f->DataType() == ftInteger || f->DataType() == ftWord || f->DataType() == ftAutoInc))
+        return QStringLiteral("@N @ND2 ");   // the average of whole numbers is not whole
     return formatFor(f->DataType());
 }
 

@@ -701,6 +701,8 @@ TEST_F(Wizard, ColumnsAndTotalsFitThePrintableWidth)
         ASSERT_TRUE(column.contains(QStringLiteral("Lines.quantity")));
         TBxrControl* quantity = column.value(QStringLiteral("Lines.quantity"));
         TBxrControl* price = column.value(QStringLiteral("Lines.unit_price"));
+        // whole numbers print as they are: "@N " would give the quantity decimals (3.00)
+        EXPECT_EQ(qobject_cast<TBxrExpression*>(quantity)->Format(), QString());
         if (c.type == 1) {
             // the first column starts at the left, the last ends at the right margin
             int left = c.width, right = 0;
