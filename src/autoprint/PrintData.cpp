@@ -624,6 +624,9 @@ void TBxPrintData::PrepareReport()
                     ResetGroupValue();
                 }
             }
+            if (m_newPage && !ProgressCanceled()) {
+                PrintHeaderGrid();   // a data set without records still shows its column titles
+            }
             FlushColumnLines();
             PrintOnceOnlyFooter();
             if (furtherBar) {

@@ -64,6 +64,14 @@ TEST(PrintDataColumns, FromTheDataSetsPrintableVisibleFields)
     EXPECT_EQ(s.table->Columns().size(), 1);
 }
 
+TEST(PrintDataColumns, ADataSetWithoutRecordsStillShowsItsColumnTitles)
+{
+    Sales s({});
+    s.table->Prepare();
+    ASSERT_EQ(s.table->Pages().size(), 1);
+    EXPECT_EQ(DocumentStrings(s.table), (QStringList{"Customer", "Qty"}));
+}
+
 TEST(PrintDataColumns, FromTheGridsColumnsTitlesAndOptions)
 {
     Sales s({{"Anna", 3}, {"Boris", 5}});
