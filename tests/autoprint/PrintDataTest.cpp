@@ -72,6 +72,14 @@ TEST(PrintDataColumns, ADataSetWithoutRecordsStillShowsItsColumnTitles)
     EXPECT_EQ(DocumentStrings(s.table), (QStringList{"Customer", "Qty"}));
 }
 
+TEST(PrintDataColumns, WithoutAGridTheDataSetPrintsWhateverTheColumnSource)
+{
+    Sales s({{"Anna", 3}});
+    s.table->SetColumnSource(csDBGrid);   // the default of a new component
+    s.table->Prepare();
+    EXPECT_EQ(DocumentStrings(s.table), (QStringList{"Customer", "Qty", "Anna", "3"}));
+}
+
 TEST(PrintDataColumns, FromTheGridsColumnsTitlesAndOptions)
 {
     Sales s({{"Anna", 3}, {"Boris", 5}});
