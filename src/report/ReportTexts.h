@@ -16,6 +16,7 @@ constexpr int sBxrRectangleName = 11018;   // "Rectangle"
 constexpr int sBxrEllipseName = 11019;   // "Ellipse"
 constexpr int sBxrBarCodeName = 11020;   // "BarCode"
 constexpr int sBxrRichTextName = 11021;   // "RichText"
+constexpr int sBxrChartName = 16520;   // "Chart"
 constexpr int sBxrSubReportName = 16650;   // "SubReport"
 constexpr int sBxrSubReportEmbedded = 16651;   // "(report kept in this one)"
 
@@ -29,6 +30,7 @@ constexpr int sBxrHintAddRectangle = 14306;   // "Add rectangle"
 constexpr int sBxrHintAddEllipse = 14307;   // "Add ellipse"
 constexpr int sBxrHintAddBarCode = 14308;   // "Add a barcode"
 constexpr int sBxrHintAddRichText = 14309;   // "Add a richtext"
+constexpr int sBxrHintAddChart = 16521;   // "Add a chart"
 constexpr int sBxrHintAddSubReport = 16652;   // "Add a sub-report"
 
 }   // namespace Bxr
