@@ -4,6 +4,7 @@
 #include "platform/graphics/LinkComment.h"
 #include "platform/graphics/Metafile.h"
 #include "print/Progress.h"
+#include "report/DetailWalk.h"
 #include "report/Report.h"
 
 #include <QRegularExpression>
@@ -73,6 +74,8 @@ void TBxReport::PrepareReport()
     m_columnFooterPlace = {};
     m_watermarkPending = false;
     TBxrWatermark::ParsePages(m_watermark->Pages());   // a wrong page list fails before any page
+    TBxrDetailWalk details(*this);
+    m_detailWalk = details.IsEmpty() ? nullptr : &details;
     DataSetRun run(m_dataSet);
     try {
         BeginDoc();
@@ -92,8 +95,10 @@ void TBxReport::PrepareReport()
         m_pageFooterPlace = {};
         m_columnFooterPlace = {};
         m_state = rsNone;
+        m_detailWalk = nullptr;
         throw;
     }
+    m_detailWalk = nullptr;
     run.restore();
     SetCurPage(0);
     SetCurBar(0);
@@ -104,6 +109,9 @@ void TBxReport::PrepareBar(int Bar)
 {
     ResetPrintedValues(rtEndReport, QString());
     m_dataSet->First();
+    if (m_detailWalk) {
+        m_detailWalk->StartBar();
+    }
     RefreshValues(uvAllBand);
     m_bodyHolds = m_groupFootersHold = !m_dataSet->Eof();
     m_footersHold = false;
@@ -118,7 +126,8 @@ void TBxReport::PrepareBar(int Bar)
             if (ProgressCanceled()) {
                 break;
             }
-            if (!moved && m_bands[i]->BandType() > btDetail) {
+            if (!moved && BandOrder(m_bands[i]->BandType()) > BandOrder(btDetail)) {
+                PrintDetails();
                 FoldFooterValues();
                 NextRecord();
                 moved = true;
@@ -126,11 +135,15 @@ void TBxReport::PrepareBar(int Bar)
             PrintRecordBand(m_bands[i]);
         }
         if (!moved) {
+            PrintDetails();
             FoldFooterValues();
             NextRecord();
         }
         RefreshValues(uvOnlyGroupFooter);
         m_groupFootersHold = !m_dataSet->Eof();
+    }
+    if (m_detailWalk) {
+        m_detailWalk->FinishBar(ProgressCanceled());
     }
 
     if (TBxrBand* summary = FindBand(btReportSummary)) {
@@ -145,6 +158,18 @@ void TBxReport::PrepareBar(int Bar)
         }
         PaintBand(summary, h);
     }
+}
+
+void TBxReport::PrintDetails()
+{
+    if (m_detailWalk) {
+        m_detailWalk->PrintDetailsOf(m_dataSet);
+    }
+}
+
+bool TBxReport::TakesDetailRows(const TBxrBand* band, const TBxrControl* e) const
+{
+    return m_detailWalk && m_detailWalk->TakesDetailRows(band, e);
 }
 
 void TBxReport::NextRecord()
@@ -170,7 +195,7 @@ void TBxReport::FoldFooterValues()
             continue;
         }
         for (TBxrControl* e : b->Elements()) {
-            if (isTextElement(e)) {
+            if (isTextElement(e) && !TakesDetailRows(b, e)) {
                 e->UpdateCurValue();
             }
         }
@@ -188,7 +213,8 @@ void TBxReport::RefoldPageTotals()
         }
         for (TBxrControl* e : b->Elements()) {
             auto* ex = qobject_cast<TBxrExpression*>(e);
-            if (ex && ex->Calculation()->ResetType() == rtEndPage && ex->Calculation()->ResetGroup().isEmpty()) {
+            if (ex && ex->Calculation()->ResetType() == rtEndPage && ex->Calculation()->ResetGroup().isEmpty() &&
+                !TakesDetailRows(b, e)) {
                 ex->UpdateCurValue();
             }
         }
@@ -406,6 +432,7 @@ void TBxReport::PrintRecordBand(TBxrBand* band)
         band->SetCurValue(groupValue);
         band->SetPrevValue(groupValue);
     } else if (type == btDetail) {
+        PrintDetails();
         NextRecord();
     }
 }
@@ -646,7 +673,7 @@ void TBxReport::RefreshValues(TUpdateValue Mode)
             continue;
         }
         for (TBxrControl* e : b->Elements()) {
-            if (isTextElement(e) && !(pageFooter && accumulates(e))) {
+            if (isTextElement(e) && !(pageFooter && accumulates(e)) && !TakesDetailRows(b, e)) {
                 e->UpdateCurValue();
             }
         }
