@@ -3,6 +3,7 @@
 #include "expr/ExprParser.h"
 #include "platform/data/SqlDataSet.h"
 #include "report/Band.h"
+#include "report/Chart.h"
 #include "report/Controls.h"
 #include "report/Report.h"
 
@@ -504,7 +505,7 @@ void TBxrDetailWalk::PrintRow(TBxrSubDetail& Detail, bool First)
 void TBxrDetailWalk::Refresh(const TBxrBand* Band, const TBxrSubDetail& Detail)
 {
     for (TBxrControl* e : Band->Elements()) {
-        if (!qobject_cast<TBxrLabel*>(e)) continue;
+        if (!qobject_cast<TBxrLabel*>(e) && !qobject_cast<TBxrChart*>(e)) continue;
         const TBxrSubDetail* feeder = m_fedBy.value(e);
         if (!feeder || feeder == &Detail) e->UpdateCurValue();
     }
@@ -515,6 +516,10 @@ void TBxrDetailWalk::ResetTotals(const TBxrSubDetail& Detail)
     for (const TBxrBand* b : {Detail.Band, Detail.Header, Detail.Footer, Detail.Empty}) {
         if (!b) continue;
         for (TBxrControl* e : b->Elements()) {
+            if (auto* chart = qobject_cast<TBxrChart*>(e)) {
+                if (chart->EffectiveReset() != rtEndPage) chart->ResetValues();
+                continue;
+            }
             const auto* ex = qobject_cast<TBxrExpression*>(e);
             if (ex && ex->Calculation()->CalcType() != ctNothing && ex->Calculation()->ResetType() != rtEndPage) {
                 e->SetPrevValue(Variant::null());

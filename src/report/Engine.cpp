@@ -4,6 +4,7 @@
 #include "platform/graphics/LinkComment.h"
 #include "platform/graphics/Metafile.h"
 #include "print/Progress.h"
+#include "report/Chart.h"
 #include "report/DetailWalk.h"
 #include "report/Report.h"
 
@@ -35,9 +36,10 @@ struct DataSetRun {
     }
 };
 
+// The elements that take each record's values: texts, and charts (which fold them).
 bool isTextElement(const TBxrControl* e)
 {
-    return qobject_cast<const TBxrLabel*>(e) != nullptr;
+    return qobject_cast<const TBxrLabel*>(e) != nullptr || qobject_cast<const TBxrChart*>(e) != nullptr;
 }
 
 // Page and column footers show what their page or column holds: they take a record when it
@@ -50,7 +52,7 @@ bool isPageFooter(const TBxrBand* b)
 bool accumulates(const TBxrControl* e)
 {
     const auto* ex = qobject_cast<const TBxrExpression*>(e);
-    return ex && ex->Calculation()->CalcType() != ctNothing;
+    return (ex && ex->Calculation()->CalcType() != ctNothing) || qobject_cast<const TBxrChart*>(e) != nullptr;
 }
 
 }   // namespace
@@ -213,9 +215,11 @@ void TBxReport::RefoldPageTotals()
         }
         for (TBxrControl* e : b->Elements()) {
             auto* ex = qobject_cast<TBxrExpression*>(e);
-            if (ex && ex->Calculation()->ResetType() == rtEndPage && ex->Calculation()->ResetGroup().isEmpty() &&
+            auto* chart = qobject_cast<TBxrChart*>(e);
+            if (((ex && ex->Calculation()->ResetType() == rtEndPage && ex->Calculation()->ResetGroup().isEmpty()) ||
+                 (chart && chart->EffectiveReset() == rtEndPage)) &&
                 !TakesDetailRows(b, e)) {
-                ex->UpdateCurValue();
+                e->UpdateCurValue();
             }
         }
     }
@@ -708,6 +712,15 @@ void TBxReport::ResetPrintedValues(TResetType ResetType, const QString& GroupNam
             b->SetCurValue(Variant::null());
         }
         for (TBxrControl* e : b->Elements()) {
+            if (auto* chart = qobject_cast<TBxrChart*>(e)) {
+                QString group;
+                const TResetType reset = chart->EffectiveReset(&group);
+                if (ResetType == rtEndReport ||
+                    (reset == ResetType && (reset != rtEndGroup || group.compare(GroupName, Qt::CaseInsensitive) == 0))) {
+                    chart->ResetValues();
+                }
+                continue;
+            }
             auto* ex = qobject_cast<TBxrExpression*>(e);
             if (!ex) {
                 continue;

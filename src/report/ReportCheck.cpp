@@ -9,6 +9,7 @@
 #include "print/Frame.h"
 #include "report/Band.h"
 #include "report/BarCode.h"
+#include "report/Chart.h"
 #include "report/Controls.h"
 #include "report/DetailWalk.h"
 #include "report/Report.h"
@@ -75,6 +76,7 @@ public:
                                 .arg(e->DisplayName(), e->Expression()));
                 }
                 if (auto* b = qobject_cast<TBxBarCode*>(element)) CheckBarCode(band, b);
+                if (auto* c = qobject_cast<TBxrChart*>(element)) CheckChart(band, c);
                 CheckLinks(band, element, element);
                 CheckPlacement(band, element);
                 CheckNamedFile(band, element);
@@ -204,6 +206,31 @@ private:
     {
         CheckExpression(band, element, marked->Bookmark(), QStringLiteral("bookmark: "));
         CheckExpression(band, element, marked->Hyperlink(), QStringLiteral("hyperlink: "));
+    }
+
+    // Each series' value and category parse; a chart with no value to show, or a period
+    // group that is no group, is told.
+    void CheckChart(const TBxrBand* band, const TBxrChart* chart)
+    {
+        bool values = false;
+        for (int i = 0; i < chart->Series()->Count(); ++i) {
+            const TBxrChartSeries* s = chart->Series()->Series(i);
+            const QString name = s->Title().isEmpty() ? QString::number(i + 1) : s->Title();
+            CheckExpression(band, chart, s->Value(), QStringLiteral("series '%1' value: ").arg(name));
+            CheckExpression(band, chart, s->Category(), QStringLiteral("series '%1' category: ").arg(name));
+            values = values || !s->Value().trimmed().isEmpty();
+        }
+        if (!values) Add(false, band, chart, QStringLiteral("the chart has no series with a value: it draws nothing"));
+        QString group;
+        if (chart->EffectiveReset(&group) == rtEndGroup) {
+            bool found = false;
+            for (const TBxrBand* b : m_report->Bands())
+                found = found || (b->BandType() == btGroupHeader && b->Expression().compare(group, Qt::CaseInsensitive) == 0);
+            if (!found)
+                Add(false, band, chart,
+                    QStringLiteral("its period group '%1' is no group of the report: its values never start over")
+                        .arg(group));
+        }
     }
 
     // The watermark's text parses as the elements' do, and its page list reads.
