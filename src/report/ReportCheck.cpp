@@ -11,6 +11,7 @@
 #include "report/BarCode.h"
 #include "report/Chart.h"
 #include "report/Controls.h"
+#include "report/DetailWalk.h"
 #include "report/Report.h"
 #include "report/RichText.h"
 #include "report/SubReport.h"
@@ -86,6 +87,7 @@ public:
         CheckWatermark();
         CheckClampedValues();
         CheckParameters();
+        CheckSubDetails();
         CheckDataFiles();
         CheckOverlaps(bands);
         CheckDataSetsUsed();
@@ -226,6 +228,16 @@ private:
         QString text = QString::fromUtf8(e.what());
         const QString place = sub->Place();
         return text.startsWith(place) ? text.mid(place.size()) : text;
+    }
+
+    // Sub-detail bands: their data sets, links and the fields the links name.
+    void CheckSubDetails()
+    {
+        QList<TBxrDetailProblem> problems;
+        for (const TBxrSubDetail& d : ResolveSubDetails(*m_report, m_dataSets, problems)) {
+            if (d.DataSet) m_used.insert(d.DataSet);
+        }
+        for (const TBxrDetailProblem& p : problems) Add(true, p.Band, nullptr, p.Message);
     }
 
     void CheckLink(int index, TBxrBand* band)

@@ -11,6 +11,7 @@
 #include "platform/data/StoredDataSet.h"
 #include "platform/graphics/Metafile.h"
 #include "report/Band.h"
+#include "report/DetailWalk.h"
 #include "report/ReportTexts.h"
 
 #include <QCryptographicHash>
@@ -369,6 +370,7 @@ void TBxReport::PrintInside(TBxReport* Host, const TBxrBand* HostBand, int Left)
     m_hostBand = HostBand;
     m_hostLeft = Left;
     const auto leave = [this] {
+        m_detailWalk = nullptr;
         m_host = nullptr;
         m_hostBand = nullptr;
         m_state = rsNone;
@@ -388,10 +390,17 @@ void TBxReport::PrintInside(TBxReport* Host, const TBxrBand* HostBand, int Left)
     if (ds) {
         ds->DisableControls();
     }
+    // Its own sub-detail bands, walked as a report of its own walks them.
+    std::unique_ptr<TBxrDetailWalk> details;
     try {
         ResetPrintedValues(rtEndReport, QString());
         if (ds) {
+            details = std::make_unique<TBxrDetailWalk>(*this);
+            m_detailWalk = details->IsEmpty() ? nullptr : details.get();
             ds->First();
+            if (m_detailWalk) {
+                m_detailWalk->StartBar();
+            }
         }
         RefreshValues(uvAllBand);
         m_bodyHolds = m_groupFootersHold = ds && !ds->Eof();
