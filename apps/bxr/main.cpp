@@ -13,9 +13,6 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <cstdlib>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <memory>
 #include <new>
 #include <unistd.h>
@@ -206,13 +203,6 @@ int main(int argc, char** argv)
     qInstallMessageHandler(handleQtMessage);
     // Ctrl+C, kill or a closed terminal: no hidden temporary file is left beside the output.
     RemovePendingFilesOnSignals();
-#ifdef __GLIBC__
-    // A render takes and gives back the same few large blocks over and over (zlib's state for
-    // every compressed stream, each output file's buffer): kept in the heap, they cost no
-    // mapping, unmapping and fresh page faults each time.
-    mallopt(M_MMAP_THRESHOLD, 4 << 20);
-    mallopt(M_TRIM_THRESHOLD, 32 << 20);
-#endif
     if (args.isEmpty()) {
         printHelp(Err());
         return 2;
