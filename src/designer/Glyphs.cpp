@@ -186,6 +186,10 @@ const QHash<QString, QString>& glyphs()
          "<path d='M3 4h18v16H3z' fill='" PAPER "' stroke='" INK "'/><path d='M6 8h7' stroke='" RED
          "' stroke-width='2.2'/><path d='M6 12h12' stroke='" BLUE
          "' stroke-width='1.4'/><path d='M6 16h9' stroke='" GREEN "' stroke-width='1.4'/>"},
+        {"TBxrSubReport",
+         "<path d='M3 3h14v18H3z' fill='" PAPER "' stroke='" INK "'/><path d='M6 6.5h8' stroke='" BLUE
+         "' stroke-width='1.4'/><path d='M9 10h12v11H9z' fill='#f6dede' stroke='" RED
+         "' stroke-width='1.3'/><path d='M11.5 13.5h7M11.5 16.5h7' stroke='" RED "' stroke-width='1.1'/>"},
         {"BXRCONTROL",
          "<path d='M4 4h16v16H4z' fill='#dfe7f1' stroke='" INK
          "' stroke-dasharray='2 1.5'/><path d='M9 9h6v6H9z' fill='" BLUE "'/>"},

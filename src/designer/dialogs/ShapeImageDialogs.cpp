@@ -1,5 +1,7 @@
 #include "designer/dialogs/ControlDialog.h"
+#include "designer/dialogs/SubReportDialog.h"
 #include "report/BarCode.h"
+#include "report/SubReport.h"
 #include "report/Report.h"
 #include "report/RichText.h"
 #include "resources/TextTable.h"
@@ -302,7 +304,9 @@ bool EditControlProperties(TBxrControl* control, QWidget* parent)
     const int shift = LanguageShiftOf(control);
     OpenDataSources(control->Report());
     std::unique_ptr<TfrmControl> dlg;
-    if (qobject_cast<TBxBarCode*>(control))
+    if (qobject_cast<TBxrSubReport*>(control))
+        dlg = std::make_unique<TfrmSubReport>(shift, parent);
+    else if (qobject_cast<TBxBarCode*>(control))
         dlg = std::make_unique<TfrmImage>(tcBarCode, shift, parent);
     else if (qobject_cast<TBxRichText*>(control))
         dlg = std::make_unique<TfrmImage>(tcRichText, shift, parent);
