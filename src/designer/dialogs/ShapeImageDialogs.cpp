@@ -1,5 +1,7 @@
 #include "designer/dialogs/ControlDialog.h"
 #include "report/BarCode.h"
+#include "report/CrossTab.h"
+#include "designer/dialogs/CrossTabDialog.h"
 #include "report/Report.h"
 #include "report/RichText.h"
 #include "resources/TextTable.h"
@@ -299,6 +301,7 @@ void TfrmImage::browse()
 bool EditControlProperties(TBxrControl* control, QWidget* parent)
 {
     if (!control || qobject_cast<TBxrBand*>(control)) return false;
+    if (auto* crossTab = qobject_cast<TBxrCrossTab*>(control)) return EditCrossTab(crossTab, parent);
     const int shift = LanguageShiftOf(control);
     OpenDataSources(control->Report());
     std::unique_ptr<TfrmControl> dlg;
