@@ -7,6 +7,7 @@
 #include "platform/data/XmlDataSet.h"
 #include "report/Band.h"
 #include "report/BarCode.h"
+#include "report/Chart.h"
 #include "report/CrossTab.h"
 #include "report/Report.h"
 #include "report/ReportTexts.h"
@@ -100,6 +101,7 @@ struct BuiltInRegistrations {
         RegisterBxrControl(&TBxrEllipse::staticMetaObject, sBxrHintAddEllipse, QString());
         RegisterBxrControl(&TBxBarCode::staticMetaObject, sBxrHintAddBarCode, QString());
         RegisterBxrControl(&TBxRichText::staticMetaObject, sBxrHintAddRichText, QString());
+        RegisterBxrControl(&TBxrChart::staticMetaObject, sBxrHintAddChart, QString());
         RegisterBxrControl(&TBxrCrossTab::staticMetaObject, sBxrHintAddCrossTab, QString());
         RegisterClass<TBxrBand>();
         RegisterClass<TBxReport>();
