@@ -431,7 +431,9 @@ void TBxrCrossTab::DrawCell(TCanvas& Canvas, const TCell& Cell, const TRect& Box
     if (dynamic_cast<TMetafileCanvas*>(&Canvas)) {
         TCellComment c;
         c.Box = Box;
-        c.Align = Cell.Number ? TCellComment::caRight : TCellComment::caLeft;
+        // A data column's caption and numbers stand at one edge, so the cell exports put them
+        // in one column.
+        c.Align = Cell.Number || Cell.Centered ? TCellComment::caRight : TCellComment::caLeft;
         if (Header) {
             const quint32 ref = quint32(ColorToRGB(m_headerColor));
             c.Fill = ((ref & 0xFF) << 16) | (ref & 0xFF00) | ((ref >> 16) & 0xFF);

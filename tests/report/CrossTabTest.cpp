@@ -4,6 +4,7 @@
 #include "ReportTestUtil.h"
 
 #include "output/ExportFilters.h"
+#include "output/ExportTables.h"
 #include "platform/component/Filer.h"
 #include "platform/component/ObjectText.h"
 #include "platform/component/TextForm.h"
@@ -26,7 +27,7 @@ const QString sampleDb = QStringLiteral(BXR_BINARY_DIR "/examples/data/sales.db"
 // One row per order line with what the cross-tabs group by and sum up.
 const QString linesSql = QStringLiteral(
     "SELECT p.category, o.ship_via, o.id AS order_id, c.name AS customer, "
-    "l.quantity * l.unit_price * (1 - l.discount) AS amount, p.weight_kg AS weight "
+    "l.quantity, l.quantity * l.unit_price * (1 - l.discount) AS amount, p.weight_kg AS weight "
     "FROM order_lines l JOIN orders o ON o.id = l.order_id "
     "JOIN customers c ON c.id = o.customer_id JOIN products p ON p.id = l.product_id");
 
@@ -58,13 +59,13 @@ struct CrossTabReport {
         if (!columns.isEmpty()) table->ColumnFields()->Add(columns);
     }
 
-    // The text export of the prepared report, one string per line.
-    QStringList TextLines()
+    // The export of the prepared report (text unless said), one string per line.
+    QStringList TextLines(const QMetaObject* filter = &TBxrExportToText::staticMetaObject)
     {
         report->Prepare();
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("out.txt"));
-        ExportTo(report, file, false, {QStringLiteral("1-%1").arg(report->GetNumPages())}, &TBxrExportToText::staticMetaObject);
+        ExportTo(report, file, false, {QStringLiteral("1-%1").arg(report->GetNumPages())}, filter);
         QFile f(file);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return QString::fromUtf8(f.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
@@ -184,6 +185,18 @@ TEST(CrossTab, CellsAndTotalsAreSqlGroupBy)
         // Nothing more than SQL has: a group without records stays blank.
         EXPECT_EQ(table.size(), expected.size());
     }
+}
+
+TEST(CrossTab, TheCellExportsKeepItATable)
+{
+    // Captions and numbers of a column share its edge: one spreadsheet column each.
+    CrossTabReport r(QStringLiteral("Lines.category"), QStringLiteral("Lines.ship_via"));
+    r.table->Values()->Add(QStringLiteral("Lines.quantity"), ctCount);
+    QStringList rows = r.TextLines(&TBxrExportToCSV::staticMetaObject);
+    rows.removeAll(QString());
+    ASSERT_EQ(rows.size(), 8) << rows.join('\n').toStdString();
+    EXPECT_EQ(rows.first(), QStringLiteral("Rows,Courier,Rail,Road,Sea freight,Total"));
+    EXPECT_EQ(rows.last(), QStringLiteral("Total,169,118,158,155,600"));
 }
 
 TEST(CrossTab, FoldsAsTheRunningTotalsDo)
