@@ -12,6 +12,7 @@
 #include "report/Report.h"
 #include "report/ReportTexts.h"
 #include "report/RichText.h"
+#include "report/SubReport.h"
 
 namespace Bxr {
 
@@ -103,6 +104,7 @@ struct BuiltInRegistrations {
         RegisterBxrControl(&TBxRichText::staticMetaObject, sBxrHintAddRichText, QString());
         RegisterBxrControl(&TBxrChart::staticMetaObject, sBxrHintAddChart, QString());
         RegisterBxrControl(&TBxrCrossTab::staticMetaObject, sBxrHintAddCrossTab, QString());
+        RegisterBxrControl(&TBxrSubReport::staticMetaObject, sBxrHintAddSubReport, QString());
         RegisterClass<TBxrBand>();
         RegisterClass<TBxReport>();
         RegisterClass<TBxrParameter>();
