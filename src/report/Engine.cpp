@@ -5,6 +5,7 @@
 #include "platform/graphics/Metafile.h"
 #include "print/Progress.h"
 #include "report/Chart.h"
+#include "report/DetailWalk.h"
 #include "report/Report.h"
 
 #include <QRegularExpression>
@@ -75,6 +76,8 @@ void TBxReport::PrepareReport()
     m_columnFooterPlace = {};
     m_watermarkPending = false;
     TBxrWatermark::ParsePages(m_watermark->Pages());   // a wrong page list fails before any page
+    TBxrDetailWalk details(*this);
+    m_detailWalk = details.IsEmpty() ? nullptr : &details;
     DataSetRun run(m_dataSet);
     try {
         BeginDoc();
@@ -94,8 +97,10 @@ void TBxReport::PrepareReport()
         m_pageFooterPlace = {};
         m_columnFooterPlace = {};
         m_state = rsNone;
+        m_detailWalk = nullptr;
         throw;
     }
+    m_detailWalk = nullptr;
     run.restore();
     SetCurPage(0);
     SetCurBar(0);
@@ -106,6 +111,9 @@ void TBxReport::PrepareBar(int Bar)
 {
     ResetPrintedValues(rtEndReport, QString());
     m_dataSet->First();
+    if (m_detailWalk) {
+        m_detailWalk->StartBar();
+    }
     RefreshValues(uvAllBand);
     m_bodyHolds = m_groupFootersHold = !m_dataSet->Eof();
     m_footersHold = false;
@@ -120,7 +128,8 @@ void TBxReport::PrepareBar(int Bar)
             if (ProgressCanceled()) {
                 break;
             }
-            if (!moved && m_bands[i]->BandType() > btDetail) {
+            if (!moved && BandOrder(m_bands[i]->BandType()) > BandOrder(btDetail)) {
+                PrintDetails();
                 FoldFooterValues();
                 NextRecord();
                 moved = true;
@@ -128,11 +137,15 @@ void TBxReport::PrepareBar(int Bar)
             PrintRecordBand(m_bands[i]);
         }
         if (!moved) {
+            PrintDetails();
             FoldFooterValues();
             NextRecord();
         }
         RefreshValues(uvOnlyGroupFooter);
         m_groupFootersHold = !m_dataSet->Eof();
+    }
+    if (m_detailWalk) {
+        m_detailWalk->FinishBar(ProgressCanceled());
     }
 
     if (TBxrBand* summary = FindBand(btReportSummary)) {
@@ -147,6 +160,18 @@ void TBxReport::PrepareBar(int Bar)
         }
         PaintBand(summary, h);
     }
+}
+
+void TBxReport::PrintDetails()
+{
+    if (m_detailWalk) {
+        m_detailWalk->PrintDetailsOf(m_dataSet);
+    }
+}
+
+bool TBxReport::TakesDetailRows(const TBxrBand* band, const TBxrControl* e) const
+{
+    return m_detailWalk && m_detailWalk->TakesDetailRows(band, e);
 }
 
 void TBxReport::NextRecord()
@@ -172,7 +197,7 @@ void TBxReport::FoldFooterValues()
             continue;
         }
         for (TBxrControl* e : b->Elements()) {
-            if (isTextElement(e)) {
+            if (isTextElement(e) && !TakesDetailRows(b, e)) {
                 e->UpdateCurValue();
             }
         }
@@ -191,8 +216,9 @@ void TBxReport::RefoldPageTotals()
         for (TBxrControl* e : b->Elements()) {
             auto* ex = qobject_cast<TBxrExpression*>(e);
             auto* chart = qobject_cast<TBxrChart*>(e);
-            if ((ex && ex->Calculation()->ResetType() == rtEndPage && ex->Calculation()->ResetGroup().isEmpty()) ||
-                (chart && chart->EffectiveReset() == rtEndPage)) {
+            if (((ex && ex->Calculation()->ResetType() == rtEndPage && ex->Calculation()->ResetGroup().isEmpty()) ||
+                 (chart && chart->EffectiveReset() == rtEndPage)) &&
+                !TakesDetailRows(b, e)) {
                 e->UpdateCurValue();
             }
         }
@@ -410,6 +436,7 @@ void TBxReport::PrintRecordBand(TBxrBand* band)
         band->SetCurValue(groupValue);
         band->SetPrevValue(groupValue);
     } else if (type == btDetail) {
+        PrintDetails();
         NextRecord();
     }
 }
@@ -650,7 +677,7 @@ void TBxReport::RefreshValues(TUpdateValue Mode)
             continue;
         }
         for (TBxrControl* e : b->Elements()) {
-            if (isTextElement(e) && !(pageFooter && accumulates(e))) {
+            if (isTextElement(e) && !(pageFooter && accumulates(e)) && !TakesDetailRows(b, e)) {
                 e->UpdateCurValue();
             }
         }

@@ -11,6 +11,7 @@
 #include "report/BarCode.h"
 #include "report/Chart.h"
 #include "report/Controls.h"
+#include "report/DetailWalk.h"
 #include "report/Report.h"
 #include "report/RichText.h"
 
@@ -84,6 +85,7 @@ public:
         CheckWatermark();
         CheckClampedValues();
         CheckParameters();
+        CheckSubDetails();
         CheckDataFiles();
         CheckOverlaps(bands);
         CheckDataSetsUsed();
@@ -132,6 +134,16 @@ private:
                 }
             }
         }
+    }
+
+    // Sub-detail bands: their data sets, links and the fields the links name.
+    void CheckSubDetails()
+    {
+        QList<TBxrDetailProblem> problems;
+        for (const TBxrSubDetail& d : ResolveSubDetails(*m_report, m_dataSets, problems)) {
+            if (d.DataSet) m_used.insert(d.DataSet);
+        }
+        for (const TBxrDetailProblem& p : problems) Add(true, p.Band, nullptr, p.Message);
     }
 
     void CheckLink(int index, TBxrBand* band)
