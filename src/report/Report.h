@@ -228,7 +228,10 @@ public:
     /// designer's edits stay in the report, and closing the designer asks for no report file.
     bool KeptByHolder() const { return m_keptByHolder; }
     void SetKeptByHolder(bool v) { m_keptByHolder = v; }
+    /// Writes the report file; a name ending in ".txt" gets the text form (as `bxr dump` prints
+    /// it), which LoadReport reads back, anything else the binary report file.
     void SaveReport(const QString& FileName);
+    /// Reads a report file or its text form.
     void LoadReport(const QString& FileName);
     /// The component references the last LoadReport found no component for, such as a stored
     /// DataSet whose dataset the host has not created; those properties stay unset.
