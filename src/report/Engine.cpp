@@ -118,7 +118,12 @@ void TBxReport::PrepareBar(int Bar)
     m_bodyHolds = m_groupFootersHold = !m_dataSet->Eof();
     m_footersHold = false;
     NewPage(Bar > 1);
+    WalkRecords();
+    PrintSummary();
+}
 
+void TBxReport::WalkRecords()
+{
     // Without a detail band the walk still moves on, where the detail band would.
     const bool hasDetail = FindBand(btDetail) != nullptr;
     // Cancellation stops the records of this and every later bar; the summary still prints.
@@ -147,7 +152,10 @@ void TBxReport::PrepareBar(int Bar)
     if (m_detailWalk) {
         m_detailWalk->FinishBar(ProgressCanceled());
     }
+}
 
+void TBxReport::PrintSummary()
+{
     if (TBxrBand* summary = FindBand(btReportSummary)) {
         // A new page, not the next column; none when nothing is on this one yet.
         if (summary->NewPage() && !m_bodyEmpty) {
@@ -227,6 +235,7 @@ void TBxReport::RefoldPageTotals()
 
 void TBxReport::PaintBand(TBxrBand* band, int h)
 {
+    const int top = CurY;
     if (CurY + h <= BottomY) {
         BandHeight = band->PrintBand(CurY, CurY + h, 0);
         CurY += BandHeight;
@@ -235,9 +244,9 @@ void TBxReport::PaintBand(TBxrBand* band, int h)
         // page's end is cut off.
         ReportEvaluationError({QString(), PlaceName(band),
                                QStringLiteral("taller than the room a page has for it; cut off at the page's end")});
-        TCanvas* canvas = PageCanvas();
+        TCanvas* canvas = LayoutCanvas();
         canvas->SaveDC();
-        canvas->IntersectClipRect(TRect(0, CurY, CurrentPage()->Width, BottomY));
+        canvas->IntersectClipRect(TRect(0, CurY, PageOwner()->CurrentPage()->Width, BottomY));
         m_cutAt = BottomY;   // elements wholly below are left out (text exports know no clipping)
         BandHeight = band->PrintBand(CurY, CurY + h, 0);
         m_cutAt = INT_MAX;
@@ -247,6 +256,7 @@ void TBxReport::PaintBand(TBxrBand* band, int h)
     if (BandHeight > 0) {
         m_bodyEmpty = false;
     }
+    PrintSubReports(band, top);
 }
 
 void TBxReport::BreakPage(const TBxrBand* Band)
@@ -353,8 +363,8 @@ void TBxReport::MarkLink(const TBxrBand* Band, const TBxrControl* Element, int K
     }
     c.Level = Band->OutlineLevel();
     c.Box = Box;
-    PageCanvas()->Comment(c.Encode());
-    NoteLinkMarks();
+    LayoutCanvas()->Comment(c.Encode());
+    PageOwner()->NoteLinkMarks();
 }
 
 QString TBxrEvaluationError::Text() const
@@ -367,6 +377,10 @@ QString TBxrEvaluationError::Text() const
 
 void TBxReport::ReportEvaluationError(const TBxrEvaluationError& Error)
 {
+    if (m_host) {
+        m_host->ReportEvaluationError(Error);   // a sub-report's faults are its host's run's
+        return;
+    }
     for (const TBxrEvaluationError& e : m_evaluationErrors) {
         if (e.Element == Error.Element && e.Band == Error.Band && e.Message == Error.Message) {
             return;
@@ -494,6 +508,10 @@ void TBxReport::PaintFooter(TFooterPlace& place)
 
 void TBxReport::NewPage(bool NewBar)
 {
+    if (m_host) {
+        BreakHostPage();
+        return;
+    }
     const int n = m_columnNumber;
     int& c = m_currentColumn;
     const bool leavesPage = NewBar || c >= n - 1 || std::exchange(m_wholePage, false);
@@ -522,22 +540,7 @@ void TBxReport::NewPage(bool NewBar)
     BottomY = p->Height - p->OffsetBottom;
     CurY = p->OffsetTop;
     BandHeight = 0;
-
-    // Values that name the page, bar or column follow the new one before any band prints on
-    // it (an expression keeping a running calculation keeps the value it folded in).
-    for (TBxrBand* b : m_bands) {
-        for (TBxrControl* e : b->Elements()) {
-            if (auto* sd = qobject_cast<TBxrSysData*>(e)) {
-                if (sd->SysData() == sdPageNo || sd->SysData() == sdBarNo || sd->SysData() == sdColumnNo) {
-                    sd->UpdateCurValue();
-                }
-            } else if (auto* ex = qobject_cast<TBxrExpression*>(e)) {
-                if (ex->UsesLayoutCounters() && ex->Calculation()->CalcType() == ctNothing) {
-                    ex->UpdateCurValue();
-                }
-            }
-        }
-    }
+    FollowPageCounters();
 
     bool titleAlone = false;
     bool titleHere = false;
@@ -584,10 +587,29 @@ void TBxReport::NewPage(bool NewBar)
     }
 }
 
+void TBxReport::FollowPageCounters()
+{
+    // Values that name the page, bar or column follow the new one before any band prints on
+    // it (an expression keeping a running calculation keeps the value it folded in).
+    for (TBxrBand* b : m_bands) {
+        for (TBxrControl* e : b->Elements()) {
+            if (auto* sd = qobject_cast<TBxrSysData*>(e)) {
+                if (sd->SysData() == sdPageNo || sd->SysData() == sdBarNo || sd->SysData() == sdColumnNo) {
+                    sd->UpdateCurValue();
+                }
+            } else if (auto* ex = qobject_cast<TBxrExpression*>(e)) {
+                if (ex->UsesLayoutCounters() && ex->Calculation()->CalcType() == ctNothing) {
+                    ex->UpdateCurValue();
+                }
+            }
+        }
+    }
+}
+
 int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
 {
     TBxReport* report = Report();
-    TCanvas* canvas = report ? report->PageCanvas() : nullptr;
+    TCanvas* canvas = report ? report->LayoutCanvas() : nullptr;
     // A band never takes negative room: a negative height would walk the page position back
     // by up to 16 million pixels a record, past the range of a position.
     if (!canvas) {
@@ -665,6 +687,8 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
 
 void TBxReport::RefreshValues(TUpdateValue Mode)
 {
+    // The start of a walk over a data set with no records at all.
+    const bool noRecord = Mode == uvAllBand && (!m_dataSet || !m_dataSet->Active() || m_dataSet->Eof());
     for (TBxrBand* b : m_bands) {
         const bool footer = b->BandType() == btGroupFooter;
         if ((Mode == uvWithoutGroupFooter && footer) || (Mode == uvOnlyGroupFooter && !footer)) {
@@ -677,9 +701,19 @@ void TBxReport::RefreshValues(TUpdateValue Mode)
             continue;
         }
         for (TBxrControl* e : b->Elements()) {
-            if (isTextElement(e) && !(pageFooter && accumulates(e)) && !TakesDetailRows(b, e)) {
-                e->UpdateCurValue();
+            if (!isTextElement(e) || (pageFooter && accumulates(e)) || TakesDetailRows(b, e)) {
+                continue;
             }
+            if (noRecord && accumulates(e)) {
+                // No record to take in: a count or a sum of nothing is 0, not the count of one.
+                const auto* ex = qobject_cast<TBxrExpression*>(e);
+                const TCalcType kind = ex ? ex->Calculation()->CalcType() : ctNothing;
+                if (kind == ctCount || kind == ctSum) {
+                    e->SetCurValue(Variant(QStringLiteral("0")));
+                }
+                continue;
+            }
+            e->UpdateCurValue();
         }
     }
 }
@@ -736,6 +770,10 @@ void TBxReport::ResetPrintedValues(TResetType ResetType, const QString& GroupNam
 
 Variant TBxReport::GetSysDataValue(TBxrSysDataType Kind) const
 {
+    // A sub-report's page, bar and column are its host's.
+    if (m_host && IsLayoutCounter(Kind)) {
+        return m_host->GetSysDataValue(Kind);
+    }
     switch (Kind) {
     case sdDate: return Variant::fromDateTime(std::trunc(Now()));
     case sdTime: {

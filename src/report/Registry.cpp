@@ -11,6 +11,7 @@
 #include "report/Report.h"
 #include "report/ReportTexts.h"
 #include "report/RichText.h"
+#include "report/SubReport.h"
 
 namespace Bxr {
 
@@ -101,6 +102,7 @@ struct BuiltInRegistrations {
         RegisterBxrControl(&TBxBarCode::staticMetaObject, sBxrHintAddBarCode, QString());
         RegisterBxrControl(&TBxRichText::staticMetaObject, sBxrHintAddRichText, QString());
         RegisterBxrControl(&TBxrChart::staticMetaObject, sBxrHintAddChart, QString());
+        RegisterBxrControl(&TBxrSubReport::staticMetaObject, sBxrHintAddSubReport, QString());
         RegisterClass<TBxrBand>();
         RegisterClass<TBxReport>();
         RegisterClass<TBxrParameter>();

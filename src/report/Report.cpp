@@ -13,6 +13,7 @@
 #include "report/Band.h"
 #include "report/Controls.h"
 #include "report/RichText.h"
+#include "report/SubReport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -431,6 +432,12 @@ void TBxReport::CheckDataRoot() const
                 files << image->FileName();
             } else if (const auto* rich = qobject_cast<const TBxRichText*>(e)) {
                 files << rich->FileName();
+            } else if (const auto* sub = qobject_cast<const TBxrSubReport*>(e); sub && !sub->IsEmbedded()) {
+                try {
+                    files << sub->ResolvedFileName(this);
+                } catch (const EBxrSubReportError&) {
+                    // a relative name with no report file to find it from: it fails when printed
+                }
             }
         }
     }
@@ -547,6 +554,7 @@ void TBxReport::OpenStoredDataSets()
 
 void TBxReport::SaveReport(const QString& FileName)
 {
+    m_fileName = FileName;
     const QString folder = QFileInfo(FileName).absolutePath();
     for (TDataSet* ds : StoredDataSets()) {
         ds->SetStoreActive(false);
@@ -593,6 +601,7 @@ void TBxReport::LoadReport(const QString& FileName)
 {
     TClampedValueLog clamped;
     ReadReportFile(FileName, this, &m_unresolved);
+    m_fileName = FileName;
     m_clamped = clamped.Take();
     if (m_onlyGivenData) {
         // The main data set, when it was a stored one, is the host's of that name, else unset

@@ -229,10 +229,15 @@ public:
     bool KeptByHolder() const { return m_keptByHolder; }
     void SetKeptByHolder(bool v) { m_keptByHolder = v; }
     /// Writes the report file; a name ending in ".txt" gets the text form (as `bxr dump` prints
-    /// it), which LoadReport reads back, anything else the binary report file.
+    /// it), which LoadReport reads back, anything else the binary report file. Both remember
+    /// the file (FileName).
     void SaveReport(const QString& FileName);
     /// Reads a report file or its text form.
     void LoadReport(const QString& FileName);
+    /// The file the report was last read from or saved to; empty for a report built in code,
+    /// which a host may give one. Its sub-reports' files are found relative to its folder.
+    QString FileName() const { return m_fileName; }
+    void SetFileName(const QString& v) { m_fileName = v; }
     /// The component references the last LoadReport found no component for, such as a stored
     /// DataSet whose dataset the host has not created; those properties stay unset.
     const TUnresolvedReferences& UnresolvedReferences() const { return m_unresolved; }
@@ -259,8 +264,27 @@ protected:
 
 private:
     friend class TBxrBand;
+    friend class TBxrSubReport;
     friend class TBxrDetailWalk;
     void PrepareBar(int Bar);
+    // The records of the data set, band by band, from the first to the end (or a cancel).
+    void WalkRecords();
+    void PrintSummary();
+    // The page, bar and column numbers on the page that starts.
+    void FollowPageCounters();
+    // ---- sub-reports (SubReport.cpp) ----
+    // The outermost report: the one whose pages are being made.
+    TBxReport* PageOwner() { return m_host ? m_host->PageOwner() : this; }
+    TMetafileCanvas* LayoutCanvas() { return PageOwner()->PageCanvas(); }
+    // The sub-reports of a band that has just been painted from Top: each runs below the
+    // last, from its own place in the band, and the walk goes on below them all.
+    void PrintSubReports(TBxrBand* band, int Top);
+    // Prints this report as a sub-report of Host, Left pixels into Host's column, from
+    // Host's current position; Host's position follows to where it ended.
+    void PrintInside(TBxReport* Host, const TBxrBand* HostBand, int Left);
+    // A page break of an inner report is its host's, then it takes up the host's layout.
+    void BreakHostPage();
+    void FollowHost();
     // One band of a record's walk: group evaluation, the print decision, page breaks, painting.
     void PrintRecordBand(TBxrBand* band);
     void PrintPageBand(TBxrBand* band);
@@ -343,6 +367,13 @@ private:
     // The text of the over-content watermark the current page is still to get.
     bool m_watermarkPending = false;
     QString m_watermarkText;
+    QString m_fileName;
+    // While printed as a sub-report: the report it prints in, the band it stands in, and how
+    // far right of the host's column it starts; and what names it in a chain of nested reports.
+    TBxReport* m_host = nullptr;
+    const TBxrBand* m_hostBand = nullptr;
+    int m_hostLeft = 0;
+    QString m_identity;
 };
 
 }   // namespace Bxr
