@@ -182,6 +182,9 @@ const QHash<QString, QString>& glyphs()
         {"TBxBarCode",
          "<path d='M4 5v14M6.5 5v14M10 5v14M12 5v14M15.5 5v14M19 5v14' stroke='" INK
          "' stroke-width='1.3'/><path d='M8 5v14M17 5v14' stroke='" INK "' stroke-width='2.4'/>"},
+        {"TBxrChart",
+         "<path d='M3.5 3.5v17h17' fill='none' stroke='" INK "' stroke-width='1.4'/><path d='M6 13h3v7H6z' fill='" BLUE
+         "'/><path d='M11 8h3v12h-3z' fill='" GOLD "'/><path d='M16 11h3v9h-3z' fill='" GREEN "'/>"},
         {"TBxRichText",
          "<path d='M3 4h18v16H3z' fill='" PAPER "' stroke='" INK "'/><path d='M6 8h7' stroke='" RED
          "' stroke-width='2.2'/><path d='M6 12h12' stroke='" BLUE

@@ -1,5 +1,7 @@
 #include "designer/dialogs/ControlDialog.h"
 #include "report/BarCode.h"
+#include "designer/dialogs/ChartDialog.h"
+#include "report/Chart.h"
 #include "report/Report.h"
 #include "report/RichText.h"
 #include "resources/TextTable.h"
@@ -301,6 +303,7 @@ bool EditControlProperties(TBxrControl* control, QWidget* parent)
     if (!control || qobject_cast<TBxrBand*>(control)) return false;
     const int shift = LanguageShiftOf(control);
     OpenDataSources(control->Report());
+    if (auto* chart = qobject_cast<TBxrChart*>(control)) return EditChartProperties(chart, shift, parent);
     std::unique_ptr<TfrmControl> dlg;
     if (qobject_cast<TBxBarCode*>(control))
         dlg = std::make_unique<TfrmImage>(tcBarCode, shift, parent);
