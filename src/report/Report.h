@@ -206,6 +206,9 @@ public:
     int CurrentColumn() const { return m_currentColumn; }
     int LayoutCurY() const { return CurY; }
     int LayoutBottomY() const { return BottomY; }
+    /// While a band goes on onto a new page with one element that did not fit (a cross-tab's
+    /// rows), that element; the band prints nothing else then.
+    const TBxrControl* ContinuedElement() const { return m_continued; }
     /// The failed evaluations of the last preparation (both passes and every bar), in the
     /// order they first happened; each is also announced by EvaluationFailed.
     const QList<TBxrEvaluationError>& EvaluationErrors() const { return m_evaluationErrors; }
@@ -228,8 +231,11 @@ public:
     /// designer's edits stay in the report, and closing the designer asks for no report file.
     bool KeptByHolder() const { return m_keptByHolder; }
     void SetKeptByHolder(bool v) { m_keptByHolder = v; }
-    /// Both remember the file (FileName).
+    /// Writes the report file; a name ending in ".txt" gets the text form (as `bxr dump` prints
+    /// it), which LoadReport reads back, anything else the binary report file. Both remember
+    /// the file (FileName).
     void SaveReport(const QString& FileName);
+    /// Reads a report file or its text form.
     void LoadReport(const QString& FileName);
     /// The file the report was last read from or saved to; empty for a report built in code,
     /// which a host may give one. Its sub-reports' files are found relative to its folder.
@@ -287,6 +293,11 @@ private:
     void PrintPageBand(TBxrBand* band);
     // Paints a band of the walk or the summary, measured h high, at CurY and advances.
     void PaintBand(TBxrBand* band, int h);
+    void PaintBandPiece(TBxrBand* band, int h);
+    // The cross-tabs read their data sets when preparing starts; they may need more bars than
+    // the report has.
+    void BuildCrossTabs();
+    int CrossTabBars() const;
     // A page or column footer shows the values reached when its page or column ends: its room
     // is kept at the bottom when the page starts, and it is painted there when the page ends.
     struct TFooterPlace {
@@ -358,6 +369,7 @@ private:
     bool m_onlyGivenData = false;
     QString m_dataRoot;
     TBxrWatermark* m_watermark;
+    TBxrControl* m_continued = nullptr;
     // The sub-detail bands' walk while the report prepares (report/DetailWalk.h); null when it
     // has none.
     TBxrDetailWalk* m_detailWalk = nullptr;

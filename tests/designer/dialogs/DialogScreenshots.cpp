@@ -2,6 +2,7 @@
 // OUT/dialogs-<name>-<LANG>.png for each dialog, filled from the report (which brings its data).
 #include "ScreenshotUtil.h"
 #include "designer/dialogs/CalculationDialog.h"
+#include "designer/dialogs/ChartDialog.h"
 #include "designer/dialogs/ControlDialog.h"
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/Explorer.h"
@@ -16,6 +17,7 @@
 #include "designer/dialogs/Wizard.h"
 #include "platform/data/SqlDataSet.h"
 #include "report/BarCode.h"
+#include "report/Chart.h"
 #include "report/Report.h"
 #include "report/RichText.h"
 #include "report/SubReport.h"
@@ -136,6 +138,23 @@ int main(int argc, char** argv)
         d.FillFrom(sub);
         d.tblParameters->selectRow(0);
         shoot(&d, QStringLiteral("subreport"));
+    }
+    {
+        // The amount per customer over the sample's order lines, as the summary would show it.
+        auto* chart = detail->AddElement<TBxrChart>();
+        chart->SetTitle(QStringLiteral("Amount per customer"));
+        chart->SetValueFormat(QStringLiteral("@N @NT, @ND0"));
+        chart->AddSeries(QStringLiteral("Amount"), QStringLiteral("Lines.amount"), QStringLiteral("Lines.country"));
+        chart->AddSeries(QStringLiteral("Discount"), QStringLiteral("Lines.amount * Lines.discount * 10"),
+                         QStringLiteral("Lines.country"));
+        TfrmChart d(report, s);
+        d.FillFrom(chart);
+        shoot(&d, QStringLiteral("chart"));
+        chart->SetKind(BxrChartTypes::ckPie);
+        chart->SetDataLabels(true);
+        TfrmChart p(report, s);
+        p.FillFrom(chart);
+        shoot(&p, QStringLiteral("chart-pie"));
     }
     {
         TfrmPrintWhen d(s);
