@@ -5,6 +5,7 @@
 
 #include "expr/TextHelpers.h"
 #include "platform/component/ClassRegistry.h"
+#include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
 #include "platform/core/ClampedValues.h"
 
@@ -14,6 +15,7 @@
 #include "report/RichText.h"
 #include "report/SubReport.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -560,6 +562,16 @@ void TBxReport::SaveReport(const QString& FileName)
             stored->RebaseFiles(folder);
         }
     }
+    // A ".txt" name is read back as the text form, so that is what it gets.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        WriteReportFile(buffer, QByteArrayLiteral("Bxr Report File"), this);
+    }
+    if (FileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) {
+        bytes = ObjectBinaryToText(ExtractComponentStream(bytes)).toUtf8();
+    }
     // A device or FIFO is written as it is: replacing it would turn /dev/null into a file.
     const QFileInfo target(FileName);
     if (target.exists() && !target.isFile() && !target.isDir()) {
@@ -567,7 +579,7 @@ void TBxReport::SaveReport(const QString& FileName)
         if (!device.open(QIODevice::WriteOnly)) {
             throw EComponentError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, device.errorString()));
         }
-        WriteReportFile(device, QByteArrayLiteral("Bxr Report File"), this);
+        device.write(bytes);
         if (!device.flush() || device.error() != QFileDevice::NoError) {
             throw EComponentError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, device.errorString()));
         }
@@ -579,7 +591,7 @@ void TBxReport::SaveReport(const QString& FileName)
     if (!file.open(QIODevice::WriteOnly)) {
         throw EComponentError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
     }
-    WriteReportFile(file, QByteArrayLiteral("Bxr Report File"), this);
+    file.write(bytes);
     if (!file.commit()) {
         throw EComponentError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, file.errorString()));
     }

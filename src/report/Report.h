@@ -228,8 +228,11 @@ public:
     /// designer's edits stay in the report, and closing the designer asks for no report file.
     bool KeptByHolder() const { return m_keptByHolder; }
     void SetKeptByHolder(bool v) { m_keptByHolder = v; }
-    /// Both remember the file (FileName).
+    /// Writes the report file; a name ending in ".txt" gets the text form (as `bxr dump` prints
+    /// it), which LoadReport reads back, anything else the binary report file. Both remember
+    /// the file (FileName).
     void SaveReport(const QString& FileName);
+    /// Reads a report file or its text form.
     void LoadReport(const QString& FileName);
     /// The file the report was last read from or saved to; empty for a report built in code,
     /// which a host may give one. Its sub-reports' files are found relative to its folder.
