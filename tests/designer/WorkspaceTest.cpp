@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -394,3 +395,43 @@ TEST_F(Workspace, AChartFromThePaletteShowsInTheGridAndKeepsItsSeriesThroughUndo
     ASSERT_EQ(back->Series()->Count(), 1);
     EXPECT_EQ(back->Series()->Series(0)->Value(), QStringLiteral("Orders.Amount"));
 }
+
+namespace {
+
+// In a narrow dock the values keep their column: the names take what they need up to half the
+// width, every editor ends inside the grid; names dragged wider keep their share of the width.
+TEST_F(Workspace, TheGridsColumnsShareTheWidthOfANarrowDock)
+{
+    TBxrControl* c = add(btDetail, 10, 2);
+    TBxPropertyGrid g;
+    g.SetSubjects({c});
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QTreeWidget* tree = g.tvProperties;
+    for (int width : {180, 260, 700}) {
+        SCOPED_TRACE(width);
+        g.resize(width, 600);
+        QTest::qWait(20);
+        const int room = tree->viewport()->width();
+        EXPECT_LE(tree->columnWidth(0), room / 2 + 1);
+        EXPECT_GE(tree->columnWidth(1), room - room / 2 - 1);
+        if (g.NameColumnHint() < room / 2) EXPECT_EQ(tree->columnWidth(0), g.NameColumnHint());
+        for (const QString& path : g.Paths()) {
+            QWidget* e = g.Editor(path);
+            if (!e || !e->isVisible()) continue;
+            QWidget* cell = e->parentWidget() && e->parentWidget()->objectName().endsWith(QLatin1String("Box"))
+                ? e->parentWidget()
+                : e;
+            const QRect r(cell->mapTo(tree->viewport(), QPoint(0, 0)), cell->size());
+            EXPECT_LE(r.right(), room) << path.toStdString();
+            EXPECT_GE(r.left(), tree->columnWidth(0) - 1) << path.toStdString();
+        }
+    }
+    // the user's share stays when the dock grows
+    tree->header()->resizeSection(0, int(tree->viewport()->width() * 0.7));
+    g.resize(900, 600);
+    QTest::qWait(20);
+    EXPECT_NEAR(tree->columnWidth(0), tree->viewport()->width() * 0.7, 3);
+}
+
+}   // namespace
