@@ -1,7 +1,9 @@
-#include "designer/dialogs/ControlDialog.h"
-#include "report/BarCode.h"
 #include "designer/dialogs/ChartDialog.h"
+#include "designer/dialogs/ControlDialog.h"
+#include "designer/dialogs/CrossTabDialog.h"
+#include "report/BarCode.h"
 #include "report/Chart.h"
+#include "report/CrossTab.h"
 #include "report/Report.h"
 #include "report/RichText.h"
 #include "resources/TextTable.h"
@@ -301,6 +303,7 @@ void TfrmImage::browse()
 bool EditControlProperties(TBxrControl* control, QWidget* parent)
 {
     if (!control || qobject_cast<TBxrBand*>(control)) return false;
+    if (auto* crossTab = qobject_cast<TBxrCrossTab*>(control)) return EditCrossTab(crossTab, parent);
     const int shift = LanguageShiftOf(control);
     OpenDataSources(control->Report());
     if (auto* chart = qobject_cast<TBxrChart*>(control)) return EditChartProperties(chart, shift, parent);
