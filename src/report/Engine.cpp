@@ -5,6 +5,7 @@
 #include "platform/graphics/Metafile.h"
 #include "print/Progress.h"
 #include "report/Chart.h"
+#include "report/CrossTab.h"
 #include "report/DetailWalk.h"
 #include "report/Report.h"
 
@@ -80,8 +81,10 @@ void TBxReport::PrepareReport()
     m_detailWalk = details.IsEmpty() ? nullptr : &details;
     DataSetRun run(m_dataSet);
     try {
+        BuildCrossTabs();
         BeginDoc();
-        for (int b = 1; b <= m_barNumber; ++b) {
+        // A cross-tab wider than its page goes on in the bars after its own.
+        for (int b = 1; b <= std::max(m_barNumber, CrossTabBars()); ++b) {
             PrepareBar(b);
             // The bar's last page ends here, before the next bar starts its values over.
             PaintFooter(m_columnFooterPlace);
@@ -94,6 +97,7 @@ void TBxReport::PrepareReport()
         // A failed run must not leave the host's grids frozen, the dataset moved or the
         // elements showing values in the designer.
         run.restore();
+        m_continued = nullptr;
         m_pageFooterPlace = {};
         m_columnFooterPlace = {};
         m_state = rsNone;
@@ -233,9 +237,59 @@ void TBxReport::RefoldPageTotals()
     }
 }
 
+void TBxReport::BuildCrossTabs()
+{
+    for (TBxrBand* b : m_bands) {
+        for (TBxrControl* e : b->Elements()) {
+            if (auto* ct = qobject_cast<TBxrCrossTab*>(e)) ct->BuildCube();
+        }
+    }
+}
+
+int TBxReport::CrossTabBars() const
+{
+    int bars = 0;
+    for (const TBxrBand* b : m_bands) {
+        for (const TBxrControl* e : b->Elements()) {
+            if (const auto* ct = qobject_cast<const TBxrCrossTab*>(e)) bars = std::max(bars, ct->BarsNeeded());
+        }
+    }
+    return std::min(bars, MaxBarNumber);
+}
+
 void TBxReport::PaintBand(TBxrBand* band, int h)
 {
     const int top = CurY;
+    PaintBandPiece(band, h);
+    PrintSubReports(band, top);
+    // A cross-tab longer than the room goes on at the top of the next pages, alone, below the
+    // group headers that repeat there.
+    for (;;) {
+        TBxrCrossTab* more = nullptr;
+        for (TBxrControl* e : band->Elements()) {
+            auto* ct = qobject_cast<TBxrCrossTab*>(e);
+            if (ct && ct->NextPiece()) {
+                more = ct;
+                break;
+            }
+        }
+        if (!more || ProgressCanceled()) {
+            break;
+        }
+        BreakPage(band);
+        m_continued = more;
+        try {
+            PaintBandPiece(band, band->PrintBand(CurY, BottomY, BXR_MEASURE));
+        } catch (...) {
+            m_continued = nullptr;
+            throw;
+        }
+        m_continued = nullptr;
+    }
+}
+
+void TBxReport::PaintBandPiece(TBxrBand* band, int h)
+{
     if (CurY + h <= BottomY) {
         BandHeight = band->PrintBand(CurY, CurY + h, 0);
         CurY += BandHeight;
@@ -256,7 +310,6 @@ void TBxReport::PaintBand(TBxrBand* band, int h)
     if (BandHeight > 0) {
         m_bodyEmpty = false;
     }
-    PrintSubReports(band, top);
 }
 
 void TBxReport::BreakPage(const TBxrBand* Band)
@@ -621,7 +674,10 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
         Top = 0;
     }
     int max = 0;
-    if (!measuring && (!Bookmark().isEmpty() || !Hyperlink().isEmpty()) && Top < report->m_cutAt) {
+    // Going on with one element on a new page: that element alone, at the band's top.
+    const TBxrControl* continued = report->ContinuedElement();
+    bool grows = false;
+    if (!continued && !measuring && (!Bookmark().isEmpty() || !Hyperlink().isEmpty()) && Top < report->m_cutAt) {
         // A band's own marks span the column it prints in.
         const int left = report->ColumnLeft();
         const TRect box(left, Top, left + (pw > 0 ? pw : Width()), Top + Height());
@@ -633,7 +689,14 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
         }
     }
     for (TBxrControl* e : m_elements) {
-        if (!measuring && pw > 0) {
+        if (continued && e != continued) {
+            continue;
+        }
+        const bool crossTab = qobject_cast<TBxrCrossTab*>(e) != nullptr;
+        grows = grows || crossTab;
+        // A cross-tab is asked in every bar: it prints the columns of this one, if any, and
+        // breaks its rows onto pages alike in all of them.
+        if (!measuring && pw > 0 && !crossTab) {
             const int bar = report->CurBar();
             if (!(qint64(bar) * pw <= e->Left() && e->Left() < qint64(bar + 1) * pw)) {
                 continue;
@@ -654,7 +717,7 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
             case opTopBand: top = Top; break;
             case opBottomBand: top = Bottom - h0; break;
             case opCenterBand: top = Top + (Bottom - Top - h0) / 2; break;
-            case opDesigned: top = Top + e->Top(); break;
+            case opDesigned: top = Top + (continued ? 0 : e->Top()); break;
             }
             if (top >= report->m_cutAt) {
                 continue;
@@ -676,13 +739,17 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
                 report->MarkLink(this, e, TLinkComment::lkLink, e->Hyperlink(), box);
             }
         }
-        if (measuring && e->ObjectPosition() == opDesigned) {
+        if (measuring && e->ObjectPosition() == opDesigned && !continued) {
             h += e->Top();
         }
         const int extent = placed.Top + h - Top;
         max = qMax(max, extent);
     }
-    return qMax(0, m_stretch ? max : Height());
+    // A cross-tab makes its band as long as it is.
+    if (continued) {
+        return qMax(0, max);
+    }
+    return qMax(0, m_stretch ? max : grows ? qMax(max, Height()) : Height());
 }
 
 void TBxReport::RefreshValues(TUpdateValue Mode)

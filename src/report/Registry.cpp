@@ -8,6 +8,7 @@
 #include "report/Band.h"
 #include "report/BarCode.h"
 #include "report/Chart.h"
+#include "report/CrossTab.h"
 #include "report/Report.h"
 #include "report/ReportTexts.h"
 #include "report/RichText.h"
@@ -102,6 +103,7 @@ struct BuiltInRegistrations {
         RegisterBxrControl(&TBxBarCode::staticMetaObject, sBxrHintAddBarCode, QString());
         RegisterBxrControl(&TBxRichText::staticMetaObject, sBxrHintAddRichText, QString());
         RegisterBxrControl(&TBxrChart::staticMetaObject, sBxrHintAddChart, QString());
+        RegisterBxrControl(&TBxrCrossTab::staticMetaObject, sBxrHintAddCrossTab, QString());
         RegisterBxrControl(&TBxrSubReport::staticMetaObject, sBxrHintAddSubReport, QString());
         RegisterClass<TBxrBand>();
         RegisterClass<TBxReport>();

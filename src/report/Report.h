@@ -206,6 +206,9 @@ public:
     int CurrentColumn() const { return m_currentColumn; }
     int LayoutCurY() const { return CurY; }
     int LayoutBottomY() const { return BottomY; }
+    /// While a band goes on onto a new page with one element that did not fit (a cross-tab's
+    /// rows), that element; the band prints nothing else then.
+    const TBxrControl* ContinuedElement() const { return m_continued; }
     /// The failed evaluations of the last preparation (both passes and every bar), in the
     /// order they first happened; each is also announced by EvaluationFailed.
     const QList<TBxrEvaluationError>& EvaluationErrors() const { return m_evaluationErrors; }
@@ -290,6 +293,11 @@ private:
     void PrintPageBand(TBxrBand* band);
     // Paints a band of the walk or the summary, measured h high, at CurY and advances.
     void PaintBand(TBxrBand* band, int h);
+    void PaintBandPiece(TBxrBand* band, int h);
+    // The cross-tabs read their data sets when preparing starts; they may need more bars than
+    // the report has.
+    void BuildCrossTabs();
+    int CrossTabBars() const;
     // A page or column footer shows the values reached when its page or column ends: its room
     // is kept at the bottom when the page starts, and it is painted there when the page ends.
     struct TFooterPlace {
@@ -361,6 +369,7 @@ private:
     bool m_onlyGivenData = false;
     QString m_dataRoot;
     TBxrWatermark* m_watermark;
+    TBxrControl* m_continued = nullptr;
     // The sub-detail bands' walk while the report prepares (report/DetailWalk.h); null when it
     // has none.
     TBxrDetailWalk* m_detailWalk = nullptr;

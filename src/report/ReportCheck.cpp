@@ -11,6 +11,7 @@
 #include "report/BarCode.h"
 #include "report/Chart.h"
 #include "report/Controls.h"
+#include "report/CrossTab.h"
 #include "report/DetailWalk.h"
 #include "report/Report.h"
 #include "report/RichText.h"
@@ -77,6 +78,7 @@ public:
                                 .arg(e->DisplayName(), e->Expression()));
                 }
                 if (auto* b = qobject_cast<TBxBarCode*>(element)) CheckBarCode(band, b);
+                if (auto* ct = qobject_cast<TBxrCrossTab*>(element)) CheckCrossTab(band, ct);
                 if (auto* c = qobject_cast<TBxrChart*>(element)) CheckChart(band, c);
                 if (auto* sub = qobject_cast<TBxrSubReport*>(element)) CheckSubReport(band, sub, {});
                 CheckLinks(band, element, element);
@@ -420,8 +422,42 @@ private:
         }
     }
 
+    // Its data set is there, and its fields and values parse as the elements' expressions do.
+    void CheckCrossTab(const TBxrBand* band, const TBxrCrossTab* ct)
+    {
+        if (!ct->DataSetName().isEmpty() && m_dataSets) {
+            bool found = false;
+            for (const TDataSet* ds : *m_dataSets) {
+                if (ds->Name().compare(ct->DataSetName(), Qt::CaseInsensitive) == 0) {
+                    found = true;
+                    m_used.insert(ds);
+                }
+            }
+            if (!found) Add(true, band, ct, QStringLiteral("no data set named '%1'").arg(ct->DataSetName()));
+        }
+        const auto fields = [&](const TBxrCrossTabFields* list, const QString& what) {
+            for (int i = 0; i < list->Count(); ++i) {
+                const QString place = what.arg(i + 1) + QStringLiteral(": ");
+                if (list->Fields(i)->Expression().trimmed().isEmpty())
+                    Add(true, band, ct, place + QStringLiteral("it has no expression"));
+                CheckExpression(band, ct, list->Fields(i)->Expression(), place);
+            }
+        };
+        fields(ct->RowFields(), QStringLiteral("row field %1"));
+        fields(ct->ColumnFields(), QStringLiteral("column field %1"));
+        if (ct->Values()->Count() == 0) Add(false, band, ct, QStringLiteral("it has no values: its cells stay empty"));
+        for (int i = 0; i < ct->Values()->Count(); ++i) {
+            const QString place = QStringLiteral("value %1: ").arg(i + 1);
+            if (ct->Values()->Values(i)->Expression().trimmed().isEmpty())
+                Add(true, band, ct, place + QStringLiteral("it has no expression"));
+            CheckExpression(band, ct, ct->Values()->Values(i)->Expression(), place);
+        }
+    }
+
     void CheckPlacement(const TBxrBand* band, const TBxrControl* element)
     {
+        // A cross-tab makes its band as long as it is.
+        if (qobject_cast<const TBxrCrossTab*>(element)) return;
         // A band spans the page's width when printed, so only its height and left edge bound it.
         const bool outside =
             element->Left() < 0 || element->Top() < 0 || qint64(element->Top()) + element->Height() > band->Height();

@@ -5,6 +5,8 @@
 
 #include "designer/DesignerHooks.h"
 #include "designer/PropertyGrid.h"
+#include "report/Chart.h"
+#include "report/Registry.h"
 #include "print/PrintComponent.h"
 #include "print/PrinterSettings.h"
 
@@ -358,6 +360,41 @@ TEST_F(Workspace, ARunningTotalInAGroupFooterResetsAtItsGroup)
 }
 
 }   // namespace
+
+TEST_F(Workspace, AChartFromThePaletteShowsInTheGridAndKeepsItsSeriesThroughUndo)
+{
+    int chartTool = -1;
+    for (int i = 0; i < lstBxrControls().size(); ++i) {
+        if (lstBxrControls()[i].Class == &TBxrChart::staticMetaObject) chartTool = i;
+    }
+    ASSERT_GE(chartTool, 0);
+    EXPECT_EQ(w->PaletteButtons[chartTool]->toolTip(), QStringLiteral("Add a chart"));
+    click(w->PaletteButtons[chartTool]);
+    click(view(btDetail), QPoint(20, 4));
+    ASSERT_EQ(band(btDetail)->Elements().size(), 1);
+    auto* chart = qobject_cast<TBxrChart*>(band(btDetail)->Elements()[0]);
+    ASSERT_TRUE(chart);
+    chart->AddSeries(QStringLiteral("Amount"), QStringLiteral("Orders.Amount"), QStringLiteral("Orders.Customer"));
+    w->Changed();
+    select(chart);
+    const int placed = w->UndoStack()->index();
+    for (const char* path : {"Kind", "Aggregate", "Period", "ResetGroup", "Title", "Legend", "GridLines", "DataLabels",
+                             "ValueFormat", "CategoryFormat"}) {
+        EXPECT_TRUE(grid()->Paths().contains(QString::fromLatin1(path))) << path;
+    }
+    auto* kind = qobject_cast<QComboBox*>(grid()->Editor(QStringLiteral("Kind")));
+    ASSERT_TRUE(kind);
+    kind->setCurrentIndex(kind->findText(QStringLiteral("ckDoughnut")));
+    emit kind->activated(kind->currentIndex());
+    EXPECT_EQ(chart->Kind(), BxrChartTypes::ckDoughnut);
+    EXPECT_EQ(w->UndoStack()->index(), placed + 1);
+    w->UndoStack()->undo();
+    auto* back = qobject_cast<TBxrChart*>(band(btDetail)->Elements().value(0));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Kind(), BxrChartTypes::ckBar);
+    ASSERT_EQ(back->Series()->Count(), 1);
+    EXPECT_EQ(back->Series()->Series(0)->Value(), QStringLiteral("Orders.Amount"));
+}
 
 namespace {
 
