@@ -58,9 +58,16 @@ void TBxPrintData::DefineProperties(TFiler& filer)
         [this](TWriter& w) { w.WriteCollection(m_calculations); }, m_calculations->Count() > 0);
 }
 
+// Without a grid, a data set given to the component is printed whatever the column source
+// says: csDBGrid is the default, and a program that only calls SetDataSet means that data set.
+TColumnSource TBxPrintData::Source() const
+{
+    return m_columnSource == csDBGrid && !m_dbGrid && m_dataSet ? csDataSet : m_columnSource;
+}
+
 TDataSet* TBxPrintData::WorkDataSet() const
 {
-    if (m_columnSource == csDataSet) {
+    if (Source() == csDataSet) {
         return m_dataSet;
     }
     return m_dbGrid ? m_dbGrid->DataSet() : nullptr;
@@ -84,7 +91,7 @@ bool TBxPrintData::PrintableField(const TField* Field) const
     case ftTypedBinary: return false;
     default: break;
     }
-    return m_columnSource != csDataSet || Field->Visible();
+    return Source() != csDataSet || Field->Visible();
 }
 
 QString TBxPrintData::GetFieldStr(const TField* Field) const
@@ -121,7 +128,7 @@ void TBxPrintData::FillColumnInfo()
         m_cellFonts.append(Font());
         m_titleFonts.append(Font());
     }
-    if (m_columnSource == csDataSet) {
+    if (Source() == csDataSet) {
         SelectFont(Font());
         const int w = canvas->TextWidth(QStringLiteral("W"));
         for (TField* f : m_work->Fields()) {
@@ -546,7 +553,7 @@ void TBxPrintData::PrepareReport()
         return;
     }
     TDataSet* ds = m_work;
-    const bool fromGrid = m_columnSource == csDBGrid;
+    const bool fromGrid = Source() == csDBGrid;
     const TDBGridOptions options = fromGrid ? m_dbGrid->Options() : TDBGridOptions(dgTitles | dgColLines | dgRowLines);
     m_titles = options.testFlag(dgTitles);
     m_colLines = options.testFlag(dgColLines);
@@ -623,6 +630,9 @@ void TBxPrintData::PrepareReport()
                     PrintGroups(atEnd, g);
                     ResetGroupValue();
                 }
+            }
+            if (m_newPage && !ProgressCanceled()) {
+                PrintHeaderGrid();   // a data set without records still shows its column titles
             }
             FlushColumnLines();
             PrintOnceOnlyFooter();

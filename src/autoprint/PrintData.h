@@ -73,6 +73,8 @@ public:
     void SetPrintRecNo(TPrintRecNo v) { m_printRecNo = v; }
     bool AutoFit() const { return m_autoFit; }
     void SetAutoFit(bool v) { m_autoFit = v; }
+    /// Where the columns come from: the grid's columns (csDBGrid, the default) or the data set's
+    /// fields (csDataSet). Without a grid, a data set given with SetDataSet prints either way.
     TColumnSource ColumnSource() const { return m_columnSource; }
     void SetColumnSource(TColumnSource v) { m_columnSource = v; }
     bool WordWrapHeader() const { return m_wordWrapHeader; }
@@ -99,6 +101,7 @@ public:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    TColumnSource Source() const;
     TDataSet* WorkDataSet() const;
     void FillColumnInfo();
     int RowHeight(bool IsData);

@@ -135,7 +135,7 @@ void TfrmReportDesigner::FillStringsFromRes()
     if (QMenu* bands = pmBxrControl->findChild<QMenu*>(QStringLiteral("mnAddBand"))) {
         bands->setTitle(GetString(s, T::AddBand));
         for (QAction* a : bands->actions()) {
-            a->setText(GetString(s, sBxrBandTypeNameBase + a->data().toInt()));
+            a->setText(GetString(s, BandTypeNameId(a->data().toInt())));
         }
     }
     if (QMenu* frame = pmBxrControl->findChild<QMenu*>(QStringLiteral("miFrame"))) {

@@ -254,10 +254,20 @@ void TBxrExportToText::FlushPage()
         }
     }
     int& floor = m_barFloors.insert(m_bar, m_barFloors.value(m_bar, m_pageFloor)).value();
+    // Texts that start within a quarter line of each other belong to one printed line (a label
+    // and the framed value beside it sit a pixel or two apart) and share the row of the first,
+    // even where rounding would have put them on either side of a row's boundary.
+    const double sameLine = LineHeight / 4;
+    double lineY = 0;
+    int lineRow = -1;
     for (int i = 0; i < m_pending.size(); ++i) {
         const TPendingText& t = m_pending[i];
         if (t.Unit < 0) {
-            int row = std::max(t.Row, FirstLine);
+            if (lineRow < 0 || t.Y - lineY > sameLine) {
+                lineY = t.Y;
+                lineRow = t.Row;
+            }
+            int row = std::max(lineRow, FirstLine);
             while (clashes(row, t, false)) {
                 ++row;
             }

@@ -18,6 +18,12 @@ namespace Bxr {
 constexpr int sBxrSysDataNameBase = 11030;
 // Band type names, by band type ordinal ("None", "ReportTitle", ...).
 constexpr int sBxrBandTypeNameBase = 11050;
+// The sub-detail band kinds (types 10 to 13) came later; their names have ids of their own.
+constexpr int sBxrSubDetailBandNameBase = 16600;
+constexpr int BandTypeNameId(int BandType)
+{
+    return BandType >= 10 ? sBxrSubDetailBandNameBase + BandType - 10 : sBxrBandTypeNameBase + BandType;
+}
 // Shared button caption of the dialogs and of the progress form.
 constexpr int sBxrCancel = 11113;
 // Paper size captions, by TBxrPaperSize ordinal; paper source captions, by TBxrBin ordinal.

@@ -36,6 +36,15 @@ void TBxrBand::SetExpression(const QString& v)
     if (SetIfChanged(m_expression, v)) Repaint();
 }
 
+void TBxrBand::SetDataSetName(const QString& v)
+{
+    if (SetIfChanged(m_dataSetName, v)) Repaint();
+}
+void TBxrBand::SetMasterLink(const QString& v)
+{
+    if (SetIfChanged(m_masterLink, v)) Repaint();
+}
+
 int TBxrBand::OutlineLevel() const
 {
     const TBxReport* report = Report();
@@ -109,7 +118,7 @@ void TBxrBand::ChangeOrder(bool ToFront)
 
 QString TBxrBand::GetBandName() const
 {
-    return GetString(Report() ? Report()->GetLanguageShift() : 0, sBxrBandTypeNameBase + int(m_bandType));
+    return GetString(Report() ? Report()->GetLanguageShift() : 0, BandTypeNameId(int(m_bandType)));
 }
 
 const QMetaObject* TBxrBand::GetClassByName(const QString& Name)

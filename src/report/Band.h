@@ -22,6 +22,8 @@ class BXR_EXPORT TBxrBand : public TBxrControl {
     Q_PROPERTY(bool ReprintHeader READ ReprintHeader WRITE SetReprintHeader)
     Q_PROPERTY(double LessThan READ LessThan WRITE SetLessThan)
     Q_PROPERTY(QString Expression READ Expression WRITE SetExpression)
+    Q_PROPERTY(QString DataSetName READ DataSetName WRITE SetDataSetName)
+    Q_PROPERTY(QString MasterLink READ MasterLink WRITE SetMasterLink)
 public:
     Q_INVOKABLE explicit TBxrBand(TComponent* owner = nullptr);
     ~TBxrBand() override;
@@ -41,6 +43,16 @@ public:
     void SetLessThan(double v) { m_lessThan = v; }
     QString Expression() const { return m_expression; }
     void SetExpression(const QString& v);
+    /// Sub-detail bands: the data set whose rows a sub-detail band prints; its header, footer and
+    /// no-rows band name the same data set.
+    QString DataSetName() const { return m_dataSetName; }
+    void SetDataSetName(const QString& v);
+    /// A sub-detail band's tie to its master: pairs of its own field and the master's,
+    /// "order_id = Orders.id" (several joined by ';' or 'and'), over rows sorted by those fields.
+    /// Empty when its query takes the master's fields as parameters (WHERE order_id = :Orders.id)
+    /// and is run again for each master record.
+    QString MasterLink() const { return m_masterLink; }
+    void SetMasterLink(const QString& v);
     /// The outline level of the band's Bookmark and of its elements' bookmarks: 1 outside
     /// every group, one more inside each. (A band has Bookmark and Hyperlink as every element
     /// has: 'Order ' + STR(Orders.id) on a group header marks where each group starts.)
@@ -95,6 +107,8 @@ private:
     bool m_reprintHeader = false;
     double m_lessThan = 0;
     QString m_expression;
+    QString m_dataSetName;
+    QString m_masterLink;
     QList<TBxrControl*> m_elements;
 };
 

@@ -4,6 +4,8 @@
 #include "platform/graphics/LinkComment.h"
 #include "platform/graphics/Metafile.h"
 #include "print/Progress.h"
+#include "report/Chart.h"
+#include "report/DetailWalk.h"
 #include "report/Report.h"
 
 #include <QRegularExpression>
@@ -34,9 +36,10 @@ struct DataSetRun {
     }
 };
 
+// The elements that take each record's values: texts, and charts (which fold them).
 bool isTextElement(const TBxrControl* e)
 {
-    return qobject_cast<const TBxrLabel*>(e) != nullptr;
+    return qobject_cast<const TBxrLabel*>(e) != nullptr || qobject_cast<const TBxrChart*>(e) != nullptr;
 }
 
 // Page and column footers show what their page or column holds: they take a record when it
@@ -49,7 +52,7 @@ bool isPageFooter(const TBxrBand* b)
 bool accumulates(const TBxrControl* e)
 {
     const auto* ex = qobject_cast<const TBxrExpression*>(e);
-    return ex && ex->Calculation()->CalcType() != ctNothing;
+    return (ex && ex->Calculation()->CalcType() != ctNothing) || qobject_cast<const TBxrChart*>(e) != nullptr;
 }
 
 }   // namespace
@@ -73,6 +76,8 @@ void TBxReport::PrepareReport()
     m_columnFooterPlace = {};
     m_watermarkPending = false;
     TBxrWatermark::ParsePages(m_watermark->Pages());   // a wrong page list fails before any page
+    TBxrDetailWalk details(*this);
+    m_detailWalk = details.IsEmpty() ? nullptr : &details;
     DataSetRun run(m_dataSet);
     try {
         BeginDoc();
@@ -92,8 +97,10 @@ void TBxReport::PrepareReport()
         m_pageFooterPlace = {};
         m_columnFooterPlace = {};
         m_state = rsNone;
+        m_detailWalk = nullptr;
         throw;
     }
+    m_detailWalk = nullptr;
     run.restore();
     SetCurPage(0);
     SetCurBar(0);
@@ -104,6 +111,9 @@ void TBxReport::PrepareBar(int Bar)
 {
     ResetPrintedValues(rtEndReport, QString());
     m_dataSet->First();
+    if (m_detailWalk) {
+        m_detailWalk->StartBar();
+    }
     RefreshValues(uvAllBand);
     m_bodyHolds = m_groupFootersHold = !m_dataSet->Eof();
     m_footersHold = false;
@@ -118,7 +128,8 @@ void TBxReport::PrepareBar(int Bar)
             if (ProgressCanceled()) {
                 break;
             }
-            if (!moved && m_bands[i]->BandType() > btDetail) {
+            if (!moved && BandOrder(m_bands[i]->BandType()) > BandOrder(btDetail)) {
+                PrintDetails();
                 FoldFooterValues();
                 NextRecord();
                 moved = true;
@@ -126,11 +137,15 @@ void TBxReport::PrepareBar(int Bar)
             PrintRecordBand(m_bands[i]);
         }
         if (!moved) {
+            PrintDetails();
             FoldFooterValues();
             NextRecord();
         }
         RefreshValues(uvOnlyGroupFooter);
         m_groupFootersHold = !m_dataSet->Eof();
+    }
+    if (m_detailWalk) {
+        m_detailWalk->FinishBar(ProgressCanceled());
     }
 
     if (TBxrBand* summary = FindBand(btReportSummary)) {
@@ -145,6 +160,18 @@ void TBxReport::PrepareBar(int Bar)
         }
         PaintBand(summary, h);
     }
+}
+
+void TBxReport::PrintDetails()
+{
+    if (m_detailWalk) {
+        m_detailWalk->PrintDetailsOf(m_dataSet);
+    }
+}
+
+bool TBxReport::TakesDetailRows(const TBxrBand* band, const TBxrControl* e) const
+{
+    return m_detailWalk && m_detailWalk->TakesDetailRows(band, e);
 }
 
 void TBxReport::NextRecord()
@@ -170,7 +197,7 @@ void TBxReport::FoldFooterValues()
             continue;
         }
         for (TBxrControl* e : b->Elements()) {
-            if (isTextElement(e)) {
+            if (isTextElement(e) && !TakesDetailRows(b, e)) {
                 e->UpdateCurValue();
             }
         }
@@ -188,8 +215,11 @@ void TBxReport::RefoldPageTotals()
         }
         for (TBxrControl* e : b->Elements()) {
             auto* ex = qobject_cast<TBxrExpression*>(e);
-            if (ex && ex->Calculation()->ResetType() == rtEndPage && ex->Calculation()->ResetGroup().isEmpty()) {
-                ex->UpdateCurValue();
+            auto* chart = qobject_cast<TBxrChart*>(e);
+            if (((ex && ex->Calculation()->ResetType() == rtEndPage && ex->Calculation()->ResetGroup().isEmpty()) ||
+                 (chart && chart->EffectiveReset() == rtEndPage)) &&
+                !TakesDetailRows(b, e)) {
+                e->UpdateCurValue();
             }
         }
     }
@@ -406,6 +436,7 @@ void TBxReport::PrintRecordBand(TBxrBand* band)
         band->SetCurValue(groupValue);
         band->SetPrevValue(groupValue);
     } else if (type == btDetail) {
+        PrintDetails();
         NextRecord();
     }
 }
@@ -646,7 +677,7 @@ void TBxReport::RefreshValues(TUpdateValue Mode)
             continue;
         }
         for (TBxrControl* e : b->Elements()) {
-            if (isTextElement(e) && !(pageFooter && accumulates(e))) {
+            if (isTextElement(e) && !(pageFooter && accumulates(e)) && !TakesDetailRows(b, e)) {
                 e->UpdateCurValue();
             }
         }
@@ -681,6 +712,15 @@ void TBxReport::ResetPrintedValues(TResetType ResetType, const QString& GroupNam
             b->SetCurValue(Variant::null());
         }
         for (TBxrControl* e : b->Elements()) {
+            if (auto* chart = qobject_cast<TBxrChart*>(e)) {
+                QString group;
+                const TResetType reset = chart->EffectiveReset(&group);
+                if (ResetType == rtEndReport ||
+                    (reset == ResetType && (reset != rtEndGroup || group.compare(GroupName, Qt::CaseInsensitive) == 0))) {
+                    chart->ResetValues();
+                }
+                continue;
+            }
             auto* ex = qobject_cast<TBxrExpression*>(e);
             if (!ex) {
                 continue;

@@ -7,6 +7,7 @@
 #include "platform/data/XmlDataSet.h"
 #include "report/Band.h"
 #include "report/BarCode.h"
+#include "report/Chart.h"
 #include "report/Report.h"
 #include "report/ReportTexts.h"
 #include "report/RichText.h"
@@ -99,6 +100,7 @@ struct BuiltInRegistrations {
         RegisterBxrControl(&TBxrEllipse::staticMetaObject, sBxrHintAddEllipse, QString());
         RegisterBxrControl(&TBxBarCode::staticMetaObject, sBxrHintAddBarCode, QString());
         RegisterBxrControl(&TBxRichText::staticMetaObject, sBxrHintAddRichText, QString());
+        RegisterBxrControl(&TBxrChart::staticMetaObject, sBxrHintAddChart, QString());
         RegisterClass<TBxrBand>();
         RegisterClass<TBxReport>();
         RegisterClass<TBxrParameter>();

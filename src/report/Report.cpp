@@ -128,11 +128,11 @@ int TBxReport::AddBand(TBandType BandType, bool AfterSame)
 int TBxReport::AppendBand(TBxrBand* Band, bool AfterSame)
 {
     m_bands.removeOne(Band);
-    const TBandType t = Band->BandType();
+    const int t = BandOrder(Band->BandType());
     int pos = int(m_bands.size());
-    if (t != btReportSummary) {
+    if (Band->BandType() != btReportSummary) {
         for (int i = 0; i < m_bands.size(); ++i) {
-            const TBandType bt = m_bands[i]->BandType();
+            const int bt = BandOrder(m_bands[i]->BandType());
             if (AfterSame ? bt > t : bt >= t) {
                 pos = i;
                 break;

@@ -20,6 +20,7 @@
 
 namespace Bxr {
 
+class TBxrDetailWalk;
 using TColumnEvent = std::function<void(TComponent* Sender, int Column)>;
 
 /// An expression that failed to evaluate while the report was prepared: the element (or the
@@ -256,6 +257,7 @@ protected:
 
 private:
     friend class TBxrBand;
+    friend class TBxrDetailWalk;
     void PrepareBar(int Bar);
     // One band of a record's walk: group evaluation, the print decision, page breaks, painting.
     void PrintRecordBand(TBxrBand* band);
@@ -278,6 +280,10 @@ private:
     // A page or column start ends the page totals; the record the walk is on has not printed
     // yet and counts on the new page, in the bands that had taken it in.
     void RefoldPageTotals();
+    // The sub-detail bands of the record the walk is on, after its detail band.
+    void PrintDetails();
+    // An element the sub-detail walk refreshes rather than the master's (report/DetailWalk.h).
+    bool TakesDetailRows(const TBxrBand* band, const TBxrControl* e) const;
     // The step after the detail band: the next record, whose values every band but the group
     // footers takes at once.
     void NextRecord();
@@ -329,6 +335,9 @@ private:
     bool m_onlyGivenData = false;
     QString m_dataRoot;
     TBxrWatermark* m_watermark;
+    // The sub-detail bands' walk while the report prepares (report/DetailWalk.h); null when it
+    // has none.
+    TBxrDetailWalk* m_detailWalk = nullptr;
     // The text of the over-content watermark the current page is still to get.
     bool m_watermarkPending = false;
     QString m_watermarkText;

@@ -9,7 +9,9 @@
 #include "print/Frame.h"
 #include "report/Band.h"
 #include "report/BarCode.h"
+#include "report/Chart.h"
 #include "report/Controls.h"
+#include "report/DetailWalk.h"
 #include "report/Report.h"
 #include "report/RichText.h"
 
@@ -74,6 +76,7 @@ public:
                                 .arg(e->DisplayName(), e->Expression()));
                 }
                 if (auto* b = qobject_cast<TBxBarCode*>(element)) CheckBarCode(band, b);
+                if (auto* c = qobject_cast<TBxrChart*>(element)) CheckChart(band, c);
                 CheckLinks(band, element, element);
                 CheckPlacement(band, element);
                 CheckNamedFile(band, element);
@@ -82,6 +85,7 @@ public:
         CheckWatermark();
         CheckClampedValues();
         CheckParameters();
+        CheckSubDetails();
         CheckDataFiles();
         CheckOverlaps(bands);
         CheckDataSetsUsed();
@@ -130,6 +134,16 @@ private:
                 }
             }
         }
+    }
+
+    // Sub-detail bands: their data sets, links and the fields the links name.
+    void CheckSubDetails()
+    {
+        QList<TBxrDetailProblem> problems;
+        for (const TBxrSubDetail& d : ResolveSubDetails(*m_report, m_dataSets, problems)) {
+            if (d.DataSet) m_used.insert(d.DataSet);
+        }
+        for (const TBxrDetailProblem& p : problems) Add(true, p.Band, nullptr, p.Message);
     }
 
     void CheckLink(int index, TBxrBand* band)
@@ -192,6 +206,31 @@ private:
     {
         CheckExpression(band, element, marked->Bookmark(), QStringLiteral("bookmark: "));
         CheckExpression(band, element, marked->Hyperlink(), QStringLiteral("hyperlink: "));
+    }
+
+    // Each series' value and category parse; a chart with no value to show, or a period
+    // group that is no group, is told.
+    void CheckChart(const TBxrBand* band, const TBxrChart* chart)
+    {
+        bool values = false;
+        for (int i = 0; i < chart->Series()->Count(); ++i) {
+            const TBxrChartSeries* s = chart->Series()->Series(i);
+            const QString name = s->Title().isEmpty() ? QString::number(i + 1) : s->Title();
+            CheckExpression(band, chart, s->Value(), QStringLiteral("series '%1' value: ").arg(name));
+            CheckExpression(band, chart, s->Category(), QStringLiteral("series '%1' category: ").arg(name));
+            values = values || !s->Value().trimmed().isEmpty();
+        }
+        if (!values) Add(false, band, chart, QStringLiteral("the chart has no series with a value: it draws nothing"));
+        QString group;
+        if (chart->EffectiveReset(&group) == rtEndGroup) {
+            bool found = false;
+            for (const TBxrBand* b : m_report->Bands())
+                found = found || (b->BandType() == btGroupHeader && b->Expression().compare(group, Qt::CaseInsensitive) == 0);
+            if (!found)
+                Add(false, band, chart,
+                    QStringLiteral("its period group '%1' is no group of the report: its values never start over")
+                        .arg(group));
+        }
     }
 
     // The watermark's text parses as the elements' do, and its page list reads.

@@ -16,6 +16,7 @@ constexpr int sBxrRectangleName = 11018;   // "Rectangle"
 constexpr int sBxrEllipseName = 11019;   // "Ellipse"
 constexpr int sBxrBarCodeName = 11020;   // "BarCode"
 constexpr int sBxrRichTextName = 11021;   // "RichText"
+constexpr int sBxrChartName = 16520;   // "Chart"
 
 // Palette hints of the built-in element classes.
 constexpr int sBxrHintAddLabel = 14301;   // "Add text label"
@@ -27,5 +28,6 @@ constexpr int sBxrHintAddRectangle = 14306;   // "Add rectangle"
 constexpr int sBxrHintAddEllipse = 14307;   // "Add ellipse"
 constexpr int sBxrHintAddBarCode = 14308;   // "Add a barcode"
 constexpr int sBxrHintAddRichText = 14309;   // "Add a richtext"
+constexpr int sBxrHintAddChart = 16521;   // "Add a chart"
 
 }   // namespace Bxr

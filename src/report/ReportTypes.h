@@ -12,7 +12,8 @@ namespace Bxr {
 class BXR_EXPORT BxrReportTypes {
     Q_GADGET
 public:
-    // The band list is kept sorted by this order.
+    // The band list is kept sorted by BandOrder (this order, but for the sub-detail kinds, which
+    // came later and sort between the detail and the group footers).
     enum TBandType {
         btNone,
         btReportTitle,
@@ -23,7 +24,14 @@ public:
         btGroupFooter,
         btColumnFooter,
         btPageFooter,
-        btReportSummary
+        btReportSummary,
+        // A second data set printed for each record of its master (the detail band's data set or
+        // another sub-detail's), with its own header and footer and a band for a master without
+        // rows; the four of a data set are tied together by the band's DataSetName.
+        btSubDetailHeader,
+        btSubDetail,
+        btSubDetailFooter,
+        btSubDetailEmpty
     };
     Q_ENUM(TBandType)
     enum TBxrObjectPosition { opDesigned, opTopBand, opBottomBand, opCenterBand };
@@ -45,7 +53,24 @@ constexpr TBandType btNone = BxrReportTypes::btNone, btReportTitle = BxrReportTy
                     btPageHeader = BxrReportTypes::btPageHeader, btColumnHeader = BxrReportTypes::btColumnHeader,
                     btGroupHeader = BxrReportTypes::btGroupHeader, btDetail = BxrReportTypes::btDetail,
                     btGroupFooter = BxrReportTypes::btGroupFooter, btColumnFooter = BxrReportTypes::btColumnFooter,
-                    btPageFooter = BxrReportTypes::btPageFooter, btReportSummary = BxrReportTypes::btReportSummary;
+                    btPageFooter = BxrReportTypes::btPageFooter, btReportSummary = BxrReportTypes::btReportSummary,
+                    btSubDetailHeader = BxrReportTypes::btSubDetailHeader,
+                    btSubDetail = BxrReportTypes::btSubDetail,
+                    btSubDetailFooter = BxrReportTypes::btSubDetailFooter,
+                    btSubDetailEmpty = BxrReportTypes::btSubDetailEmpty;
+
+/// A band of the sub-detail kinds (header, rows, footer, no rows).
+constexpr bool IsSubDetailType(TBandType t)
+{
+    return t >= btSubDetailHeader && t <= btSubDetailEmpty;
+}
+
+/// The place of a band kind in the report's band list: the type's order, with the sub-detail
+/// kinds (all of one rank, kept in the order they were added) right after the detail band.
+constexpr int BandOrder(TBandType t)
+{
+    return IsSubDetailType(t) ? 2 * int(btDetail) + 1 : 2 * int(t);
+}
 using TBxrObjectPosition = BxrReportTypes::TBxrObjectPosition;
 constexpr TBxrObjectPosition opDesigned = BxrReportTypes::opDesigned, opTopBand = BxrReportTypes::opTopBand,
                              opBottomBand = BxrReportTypes::opBottomBand, opCenterBand = BxrReportTypes::opCenterBand;

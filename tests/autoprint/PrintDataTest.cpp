@@ -64,6 +64,22 @@ TEST(PrintDataColumns, FromTheDataSetsPrintableVisibleFields)
     EXPECT_EQ(s.table->Columns().size(), 1);
 }
 
+TEST(PrintDataColumns, ADataSetWithoutRecordsStillShowsItsColumnTitles)
+{
+    Sales s({});
+    s.table->Prepare();
+    ASSERT_EQ(s.table->Pages().size(), 1);
+    EXPECT_EQ(DocumentStrings(s.table), (QStringList{"Customer", "Qty"}));
+}
+
+TEST(PrintDataColumns, WithoutAGridTheDataSetPrintsWhateverTheColumnSource)
+{
+    Sales s({{"Anna", 3}});
+    s.table->SetColumnSource(csDBGrid);   // the default of a new component
+    s.table->Prepare();
+    EXPECT_EQ(DocumentStrings(s.table), (QStringList{"Customer", "Qty", "Anna", "3"}));
+}
+
 TEST(PrintDataColumns, FromTheGridsColumnsTitlesAndOptions)
 {
     Sales s({{"Anna", 3}, {"Boris", 5}});

@@ -57,6 +57,10 @@ TEST(TextExport, PlacesTextRecordsOnTheCharacterGrid)
          "HelXY world  Z\r\n"},
         // (9 - 1) / 16 = 0.5 -> row 0; (25 - 1) / 16 = 1.5 -> row 2: halves go to the even row
         {"halves to even", 0, 0, {{1, 9, "a"}, {1, 25, "b"}}, "a\r\n\r\nb\r\n"},
+        // (8 - 1) / 16 = 0.44 and (10 - 1) / 16 = 0.56: two pixels apart, one printed line
+        {"tops a pixel or two apart share a row", 0, 0, {{1, 8, "Total"}, {53, 10, "12.50"}}, "Total  12.50\r\n"},
+        // a quarter line apart is still one line; further down is the next
+        {"a quarter line apart", 0, 0, {{1, 8, "a"}, {20, 12, "b"}, {27, 13, "c"}}, "a b\r\n   c\r\n"},
         {"above the page goes to row 0", 0, 0, {{1, -50, "up"}}, "up\r\n"},
         {"left of the page goes to column 1", 0, 0, {{-40, 1, "left"}}, "left\r\n"},
         // bounds at the very edge of the integer range must not wrap round to the far side

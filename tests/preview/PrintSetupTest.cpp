@@ -110,6 +110,41 @@ TEST_F(PrintSetupTest, FileNameTakesTheExtensionOfTheChosenType)
     EXPECT_EQ(ReplaceFileExtension("a.b/c", "PDF"), "a.b/c.PDF");
 }
 
+TEST_F(PrintSetupTest, TypeFollowsTheExtensionOfTheFileName)
+{
+    TfrmPrintSetup d;
+    d.SetPrinterMode(false);
+    d.FillStringsFromRes();
+    d.FillExportTypes();
+    struct Case {
+        const char* typed;
+        const char* type;   // the list's choice once the name is entered
+    } cases[] = {
+        {"/tmp/out/invoice.xlsx", "TBxrExportToXLSX"},
+        {"/tmp/out/invoice.PDF", "TBxrExportToPDF"},
+        {"/tmp/out.csv/invoice", "TBxrExportToPDF"},       // a folder's dot: unchanged
+        {"/tmp/out/invoice.backup", "TBxrExportToPDF"},   // no such type: unchanged
+        {"/tmp/out/invoice.txt", "TBxrExportToText"},
+    };
+    for (const Case& c : cases) {
+        d.edFileName->selectAll();
+        QTest::keyClicks(d.edFileName, c.typed);
+        QTest::keyClick(d.edFileName, Qt::Key_Return);
+        EXPECT_EQ(d.SelectedExportClass(), FindExportClass(c.type)) << c.typed;
+        EXPECT_EQ(d.edFileName->text(), c.typed);   // the name stays as typed
+    }
+    // Confirmed without leaving the entry: the type follows as the dialog closes.
+    d.edFileName->setText("/tmp/out/invoice.svg");
+    d.done(QDialog::Accepted);
+    EXPECT_EQ(d.SelectedExportClass(), FindExportClass("TBxrExportToSVG"));
+    // "All files" in the save dialog, an HTML name.
+    TfrmPrintSetup::SetSaveDialogProc([](TfrmPrintSetup*, const QString&, const QString&, const QString&,
+                                         const QString&) { return QStringLiteral("/tmp/chosen.html"); });
+    QTest::mouseClick(d.pnlFileName, Qt::LeftButton);
+    EXPECT_EQ(d.SelectedExportClass(), FindExportClass("TBxrExportToHTML"));
+    EXPECT_EQ(d.edFileName->text(), "/tmp/chosen.html");
+}
+
 TEST_F(PrintSetupTest, SaveDialogOffersTheTypesEntryAndAllFiles)
 {
     TfrmPrintSetup d;

@@ -1,6 +1,7 @@
 #include "designer/dialogs/DataSourceDialog.h"
 
 #include "designer/dialogs/DialogKit.h"
+#include "designer/dialogs/WizardData.h"
 #include "platform/data/CsvDataSet.h"
 #include "platform/data/Database.h"
 #include "platform/data/FilePaths.h"
@@ -435,6 +436,11 @@ void TfrmEditDS::accept()
         return;
     }
     m_dataSet = ds;
+    // offered again by the wizard of the next report
+    if (!file.isEmpty() && !TDatabase::IsDefined(file)) {
+        auto* stored = qobject_cast<TStoredDataSet*>(ds);
+        AddRecentDataFile(ResolveFilePath(file, stored ? stored->BaseDirectory() : QString()));
+    }
     QDialog::accept();
 }
 

@@ -241,6 +241,18 @@ void TfrmBxrExplorer::CheckForChanges()
     const bool freed = std::any_of(m_nodeElements.cbegin(), m_nodeElements.cend(),
                                    [](const QPointer<TBxrControl>& e) { return e.isNull(); });
     if (freed || structureSignature() != m_signature) FillReportTree();
+    // data sets made or taken away elsewhere (the wizard, an undo)
+    if (dataSignature() != m_dataSignature) FillDataTree();
+}
+
+QString TfrmBxrExplorer::dataSignature()
+{
+    QString s;
+    if (!m_report) return s;
+    m_report->FillDSList();
+    for (const TDataSet* ds : m_report->DataSources())
+        s += QString::number(quintptr(ds), 16) + ds->Name() + QString::number(ds->FieldCount()) + QLatin1Char('\x1f');
+    return s;
 }
 
 bool TfrmBxrExplorer::IsCurrentNode(const QTreeWidgetItem* item) const
@@ -313,6 +325,7 @@ void TfrmBxrExplorer::FillDataTree()
     }
     tvDataSources->expandAll();
     updateButtons();
+    m_dataSignature = dataSignature();
 }
 
 void TfrmBxrExplorer::FillVariablesTree()

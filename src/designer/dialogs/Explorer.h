@@ -94,10 +94,12 @@ private:
     void updateButtons();
     QString fieldDescription(const class TField* field) const;
     QString structureSignature() const;
+    QString dataSignature();
     TBxReport* m_report;
     TBxDesignerWindowLink* m_window;
     int m_shift;
     QString m_signature;
+    QString m_dataSignature;
     QHash<const QTreeWidgetItem*, QPointer<TBxrControl>> m_nodeElements;
     QTimer* m_watch;
 };

@@ -3,13 +3,19 @@
 #include "designer/DesignerHooks.h"
 
 #include "designer/dialogs/DialogKit.h"
+#include "designer/dialogs/WizardData.h"
 #include "expr/TextHelpers.h"
+#include "platform/data/Database.h"
+#include "platform/data/Session.h"
 #include "platform/printer/Printer.h"
 #include "report/Report.h"
 #include "resources/TextTable.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -17,6 +23,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -98,101 +106,6 @@ private:
     TfrmBxrWizard* m_wizard;
 };
 
-// The expression of a "Page %1 of %2" wording: its words as quoted texts around the page
-// number (%1) and the page count (%2).
-QString pageOfCountExpression(const QString& wording)
-{
-    static const QRegularExpression place(QStringLiteral("%[12]"));
-    QStringList parts;
-    auto text = [&parts](const QString& words) {
-        if (!words.isEmpty())
-            parts << QLatin1Char('\'') + QString(words).replace(QLatin1Char('\''), QLatin1String("''")) +
-                    QLatin1Char('\'');
-    };
-    qsizetype from = 0;
-    for (auto it = place.globalMatch(wording); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        text(wording.mid(from, m.capturedStart() - from));
-        parts << (m.captured() == QLatin1String("%1") ? QStringLiteral("STR(PageNo)")
-                                                      : QStringLiteral("STR(PageCount)"));
-        from = m.capturedEnd();
-    }
-    text(wording.mid(from));
-    return parts.join(QLatin1String(" + "));
-}
-
-void setFontStyle(TBxrControl* c, TFontStyles styles, bool add = true)
-{
-    c->Font()->SetStyle(add ? c->Font()->Style() | styles : styles);
-}
-
-// Decoration by kind (0 title, 1 column caption, 2 data) and style.
-void decorate(TBxrControl* c, int kind, int style)
-{
-    TFont* f = c->Font();
-    TBxrFrame* frame = c->Frame();
-    if (kind == 0) {
-        switch (style) {
-        case 0:
-            setFontStyle(c, fsBold);
-            frame->SetFrameType(TBxrFrame::ftBottom);
-            frame->SetWidth(2);
-            break;
-        case 1:
-            setFontStyle(c, fsBold);
-            f->SetColor(clYellow);
-            c->SetBackColor(clTeal);
-            c->SetTransparent(false);
-            break;
-        case 2:
-            setFontStyle(c, fsBold);
-            f->SetColor(clMaroon);
-            frame->SetFrameType(TBxrFrame::ftTop | TBxrFrame::ftBottom);
-            frame->SetWidth(2);
-            frame->SetColor(clMaroon);
-            break;
-        default:
-            setFontStyle(c, TFontStyles(fsBold) | fsItalic);
-            f->SetColor(clNavy);
-            frame->SetFrameType(TBxrFrame::ftTop);
-            frame->SetWidth(3);
-            frame->SetColor(clNavy);
-            break;
-        }
-        f->SetSize(14);
-        c->SetHeight(35);
-    } else if (kind == 1) {
-        if (style == 3) {
-            setFontStyle(c, fsItalic);
-            f->SetColor(clNavy);
-        } else {
-            setFontStyle(c, fsBold);
-            if (style == 1) f->SetColor(clNavy);
-        }
-    }
-    if (style == 0 && (kind == 0 || kind == 1)) f->SetColor(clBlack);
-}
-
-QString formatFor(TFieldType t)
-{
-    switch (t) {
-    case ftString:
-    case ftMemo:
-    case ftFmtMemo: return QStringLiteral("@C ");
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftFloat:
-    case ftBCD:
-    case ftAutoInc: return QStringLiteral("@N ");
-    case ftCurrency: return QStringLiteral("@N @CT ");
-    case ftDate: return QStringLiteral("@D @DS ");
-    case ftTime: return QStringLiteral("@T @TS ");
-    case ftDateTime: return QStringLiteral("@D @DS @T @TS ");
-    default: return QString();
-    }
-}
-
 }   // namespace
 
 TfrmBxrWizard::TfrmBxrWizard(TBxReport* report, QWidget* parent)
@@ -244,7 +157,41 @@ TfrmBxrWizard::TfrmBxrWizard(TBxReport* report, QWidget* parent)
     }
     nbWizard->addWidget(typePage);
 
-    // Step 2: fields
+    // Step 2 for a report without data: where the rows come from
+    auto* dataPage = new QWidget;
+    dataPage->setObjectName(QStringLiteral("DataSource"));
+    {
+        auto* l = new QGridLayout(dataPage);
+        lblSource = new QLabel(dataPage);
+        lblSource->setWordWrap(true);
+        lbSources = new QListWidget(dataPage);
+        lbSources->setObjectName(QStringLiteral("lbSources"));
+        lblSource->setBuddy(lbSources);
+        btnOtherFile = new QPushButton(dataPage);
+        btnOtherFile->setObjectName(QStringLiteral("btnOtherFile"));
+        lblTable = new QLabel(dataPage);
+        cbTable = new QComboBox(dataPage);
+        cbTable->setObjectName(QStringLiteral("cbTable"));
+        lblTable->setBuddy(cbTable);
+        lblRows = new QLabel(dataPage);
+        edRows = new QLineEdit(dataPage);
+        edRows->setObjectName(QStringLiteral("edRows"));
+        lblRows->setBuddy(edRows);
+        l->addWidget(lblSource, 0, 0, 1, 3);
+        l->addWidget(lbSources, 1, 0, 1, 3);
+        l->addWidget(btnOtherFile, 2, 2);
+        l->addWidget(lblTable, 3, 0);
+        l->addWidget(cbTable, 3, 1, 1, 2);
+        l->addWidget(lblRows, 4, 0);
+        l->addWidget(edRows, 4, 1, 1, 2);
+        l->setColumnStretch(1, 1);
+        l->setRowStretch(1, 1);
+        connect(lbSources, &QListWidget::currentRowChanged, this, [this] { sourceChanged(); });
+        connect(btnOtherFile, &QPushButton::clicked, this, &TfrmBxrWizard::ChooseOtherFile);
+    }
+    nbWizard->addWidget(dataPage);
+
+    // Step 2 (3): fields
     auto* fieldPage = new QWidget;
     fieldPage->setObjectName(QStringLiteral("FieldList"));
     {
@@ -321,23 +268,13 @@ TfrmBxrWizard::TfrmBxrWizard(TBxReport* report, QWidget* parent)
     connect(btnNext, &QPushButton::clicked, this, &TfrmBxrWizard::Next);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmBxrWizard::finish);
 
-    // Fields and expressions of every data set.
     if (m_report) {
         OpenDataSources(m_report);
-        const TDataSetList& sets = m_report->DataSources();
-        for (int d = 0; d < sets.size(); ++d) {
-            for (TField* f : sets[d]->Fields()) {
-                auto* row =
-                    new QTreeWidgetItem(lvFields,
-                                        {sets[d]->Name(), f->DisplayName(), f->FieldName(),
-                                         FriendlyTypeName(m_shift, f->DataType()), QString::number(f->DisplayWidth())});
-                row->setCheckState(0, f->Visible() && d == 0 ? Qt::Checked : Qt::Unchecked);
-                m_fields.append(f);
-                m_expressions.append(SetExpression(sets[d]->Name(), f->DisplayName()));
-            }
-        }
+        m_asksForData = m_report->DataSources().isEmpty();
     }
-    for (QComboBox* b : cbGroupBy) b->addItems(m_expressions);
+    // The sources a report without data can take: the settings' connections, recent files.
+    for (const QString& source : WizardSources()) ChooseSource(source);
+    lbSources->setCurrentRow(lbSources->count() ? 0 : -1);
     for (int r = 0; r < calcRows - 1; ++r) {
         auto* number = new QTableWidgetItem(QStringLiteral("%1 ").arg(r + 1));
         number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -350,16 +287,14 @@ TfrmBxrWizard::TfrmBxrWizard(TBxReport* report, QWidget* parent)
             auto* box = new QComboBox(sgCalculations);
             box->setObjectName(QStringLiteral("cbCalc%1_%2").arg(r + 1).arg(c));
             box->setFrame(false);
-            if (c == 1) {
-                box->addItem(QString());
-                box->addItems(m_expressions);
-            } else if (c == 2) {
+            if (c == 2) {
                 box->addItem(QString());
                 for (int m = 0; m < 6; ++m) box->addItem(GetString(m_shift, 12111 + m));
             }
             sgCalculations->setCellWidget(r, c, box);
         }
     }
+    fillFields();
     rbTypes[0]->setChecked(true);
     rbStyles[0]->setChecked(true);
     FillStringsFromRes();
@@ -386,6 +321,18 @@ void TfrmBxrWizard::FillStringsFromRes()
         lvFields->resizeColumnToContents(c);
         lvFields->setColumnWidth(c, lvFields->columnWidth(c) + 16);
     }
+    lblSource->setText(GetString(s, 14780));
+    btnOtherFile->setText(GetString(s, 14781));
+    lblTable->setText(GetString(s, 14782));
+    lblRows->setText(GetString(s, 14783));
+    for (int i = 0; i < lbSources->count(); ++i) {
+        QListWidgetItem* item = lbSources->item(i);
+        const QString source = item->data(Qt::UserRole).toString();
+        item->setText(TDatabase::IsDefined(source) ? GetString(s, 14784).arg(source)
+                                                   : QStringLiteral("%1   (%2)").arg(QFileInfo(source).fileName(),
+                                                                                  QDir::toNativeSeparators(QFileInfo(source).absolutePath())));
+        item->setToolTip(source);
+    }
     lblGroupBy->setText(GetString(s, 16015));
     for (int k = 0; k < 3; ++k) cbGroup[k]->setText(FormatInts(GetString(s, 16026), {k + 1}));
     lblCalculations->setText(GetString(s, 16016));
@@ -409,7 +356,7 @@ int TfrmBxrWizard::ReportStyle() const
 
 void TfrmBxrWizard::typeChanged()
 {
-    m_lastStep = ReportType() == 0 ? 1 : 4;
+    m_lastStep = ReportType() == 0 ? 1 : m_asksForData ? 5 : 4;
     if (m_step > m_lastStep) m_step = m_lastStep;
     stepChanged();
     pbSketch->update();
@@ -421,14 +368,17 @@ void TfrmBxrWizard::stepChanged()
     btnBack->setEnabled(m_step > 1);
     btnNext->setEnabled(m_step < m_lastStep);
     btnCancel->setText(GetString(m_shift, m_step == m_lastStep ? 16003 : 11113));
-    nbWizard->setCurrentIndex(m_step - 1);
+    // the data page is the second one, and a step only where the wizard asks for data
+    const int page = m_step == 1 || m_asksForData ? m_step - 1 : m_step;
+    nbWizard->setCurrentIndex(page);
     rgReportStyle->setVisible(ReportType() != 0);
-    if (m_step == 4) rebuildResetList();
+    if (page == nbWizard->count() - 1) rebuildResetList();
 }
 
 void TfrmBxrWizard::Next()
 {
     if (m_step < m_lastStep) {
+        if (nbWizard->currentIndex() == 1 && !makeDataSet()) return;
         ++m_step;
         stepChanged();
     }
@@ -439,6 +389,158 @@ void TfrmBxrWizard::Back()
     if (m_step > 1) {
         --m_step;
         stepChanged();
+    }
+}
+
+void TfrmBxrWizard::ChooseSource(const QString& source)
+{
+    if (source.trimmed().isEmpty()) return;
+    const QString key = TDatabase::IsDefined(source) ? source : QFileInfo(source).absoluteFilePath();
+    for (int i = 0; i < lbSources->count(); ++i)
+        if (lbSources->item(i)->data(Qt::UserRole).toString() == key) {
+            lbSources->setCurrentRow(i);
+            return;
+        }
+    auto* item = new QListWidgetItem(lbSources);
+    item->setData(Qt::UserRole, key);
+    item->setText(key);
+    if (lblSource->text().size()) FillStringsFromRes();   // worded as the others
+    lbSources->setCurrentItem(item);
+}
+
+std::function<QString(QWidget*)>& TfrmBxrWizard::OtherFileHook()
+{
+    static std::function<QString(QWidget*)> hook;
+    return hook;
+}
+
+void TfrmBxrWizard::ChooseOtherFile()
+{
+    const int s = m_shift;
+    QString chosen;
+    if (OtherFileHook()) {
+        chosen = OtherFileHook()(this);
+    } else {
+        const QString filter = QStringList{
+            QStringLiteral("%1 (*.db *.sqlite *.sqlite3 *.csv *.txt *.json *.xml)").arg(GetString(s, 14785)),
+            QStringLiteral("%1 (*.db *.sqlite *.sqlite3)").arg(GetString(s, 13024)),
+            QStringLiteral("%1 (*.csv *.txt)").arg(GetString(s, 13025)),
+            QStringLiteral("%1 (*.json)").arg(GetString(s, 16404)),
+            QStringLiteral("%1 (*.xml)").arg(GetString(s, 16405)),
+            QStringLiteral("%1 (*)").arg(GetString(s, 11298))}.join(QLatin1String(";;"));
+        chosen = QFileDialog::getOpenFileName(this, GetString(s, 14786), QString(), filter);
+    }
+    if (!chosen.isEmpty()) ChooseSource(chosen);
+}
+
+void TfrmBxrWizard::sourceChanged()
+{
+    QListWidgetItem* item = lbSources->currentItem();
+    const QString source = item ? item->data(Qt::UserRole).toString() : QString();
+    const TWizardSourceKind kind = WizardSourceKind(source);
+    const bool database = item && kind == TWizardSourceKind::Database;
+    const bool document = item && (kind == TWizardSourceKind::Json || kind == TWizardSourceKind::Xml);
+    lblTable->setVisible(database);
+    cbTable->setVisible(database);
+    lblRows->setVisible(document);
+    edRows->setVisible(document);
+    cbTable->clear();
+    if (database) {
+        QStringList tables;
+        try {
+            tables = Session().GetTableNames(source);
+        } catch (const std::exception&) {
+            // a database that does not open lists no tables; Next says why
+        }
+        tables.sort(Qt::CaseInsensitive);
+        cbTable->addItems(tables);
+        cbTable->setCurrentIndex(tables.isEmpty() ? -1 : 0);
+    }
+    edRows->setText(document ? SuggestedRowPath(source) : QString());
+    edRows->setPlaceholderText(kind == TWizardSourceKind::Xml ? QStringLiteral("/orders/order")
+                                                              : QStringLiteral("$.orders[*]"));
+}
+
+bool TfrmBxrWizard::makeDataSet()
+{
+    QListWidgetItem* item = lbSources->currentItem();
+    if (!item) {
+        ShowDialogError(this, GetString(m_shift, 14787));
+        return false;
+    }
+    const QString source = item->data(Qt::UserRole).toString();
+    const bool database = WizardSourceKind(source) == TWizardSourceKind::Database;
+    const QString table = database ? cbTable->currentText() : QString();
+    const QString rows = database ? QString() : edRows->text().trimmed();
+    if (database && table.isEmpty()) {
+        // no table: the database did not open, or it has none
+        QString why = GetString(m_shift, 14788).arg(item->text());
+        try {
+            Session().GetTableNames(source);
+        } catch (const std::exception& e) {
+            why = GetString(m_shift, 13030).arg(QString::fromStdString(e.what()));
+        }
+        ShowDialogError(this, why);
+        return false;
+    }
+    const QString from = source + QLatin1Char('\n') + table + QLatin1Char('\n') + rows;
+    if (m_made && from == m_madeFrom) return true;   // back and on again: the same data set
+    dropMadeDataSet();
+    try {
+        m_made = CreateWizardDataSet(m_report, source, table, rows);
+    } catch (const std::exception& e) {
+        ShowDialogError(this, GetString(m_shift, 13030).arg(QString::fromStdString(e.what())));
+        return false;
+    }
+    m_madeFrom = from;
+    fillFields();
+    return true;
+}
+
+void TfrmBxrWizard::dropMadeDataSet()
+{
+    if (!m_made) return;
+    delete m_made;
+    m_made = nullptr;
+    m_madeFrom.clear();
+    m_report->FillDSList();
+    fillFields();
+}
+
+void TfrmBxrWizard::fillFields()
+{
+    lvFields->clear();
+    m_fields.clear();
+    m_expressions.clear();
+    if (m_report) {
+        const TDataSetList& sets = m_report->DataSources();
+        for (int d = 0; d < sets.size(); ++d) {
+            for (TField* f : sets[d]->Fields()) {
+                auto* row =
+                    new QTreeWidgetItem(lvFields,
+                                        {sets[d]->Name(), f->DisplayName(), f->FieldName(),
+                                         FriendlyTypeName(m_shift, f->DataType()), QString::number(f->DisplayWidth())});
+                row->setCheckState(0, f->Visible() && d == 0 ? Qt::Checked : Qt::Unchecked);
+                m_fields.append(f);
+                m_expressions.append(SetExpression(sets[d]->Name(), f->DisplayName()));
+            }
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        QSignalBlocker block(cbGroupBy[k]);
+        cbGroupBy[k]->clear();
+        cbGroupBy[k]->addItems(m_expressions);
+    }
+    for (int r = 0; r < calcRows - 1; ++r) {
+        QComboBox* box = cell(r, 1);
+        if (!box) continue;
+        box->clear();
+        box->addItem(QString());
+        box->addItems(m_expressions);
+    }
+    for (int c = 0; c < lvFields->columnCount(); ++c) {
+        lvFields->resizeColumnToContents(c);
+        lvFields->setColumnWidth(c, lvFields->columnWidth(c) + 16);
     }
 }
 
@@ -528,6 +630,7 @@ void TfrmBxrWizard::finish()
 void TfrmBxrWizard::reject()
 {
     if (m_step != m_lastStep && !AskDialogYesNo(this, GetString(m_shift, 15513))) return;
+    dropMadeDataSet();   // cancelled: the report is left as it was
     m_cancelled = true;
     m_closing = true;
     QDialog::reject();
@@ -544,207 +647,6 @@ void TfrmBxrWizard::closeEvent(QCloseEvent* event)
         finish();
     else
         reject();
-}
-
-void TfrmBxrWizard::Generate(int W)
-{
-    TBxReport* r = m_report;
-    r->NewReport();
-    const int type = ReportType();
-    if (type == 0) return;
-    const int s = ReportStyle();
-    auto band = [r](TBandType t) {
-        int i = r->GetIndexBand(t);
-        if (i < 0) i = r->AddBand(t, true);
-        return r->GetBand(i);
-    };
-    // 1. Title
-    TBxrBand* title = band(btReportTitle);
-    auto* tl = title->AddElement<TBxrLabel>();
-    tl->SetBounds(2, 1, W - 4, tl->Height());
-    tl->SetDisplayName(GetString(m_shift, 16025));
-    decorate(tl, 0, s);
-    if (s > 0) tl->SetAlignment(taCenter);
-    tl->SetStretch(true);
-    tl->SetWordWrap(false);
-    title->SetStretch(true);
-    title->SetHeight(tl->Height() + 2);
-    // 2. Fields
-    TBxrBand* header = band(btPageHeader);
-    TBxrBand* detail = band(btDetail);
-    header->SetHeight(5);
-    int p = 0;
-    QFont measure = r->Font()->ToQFont();
-    measure.setBold(true);
-    measure.setItalic(true);
-    measure.setUnderline(true);
-    const QFontMetricsF fm(measure);
-    TBxrBand* last = detail;
-    for (TField* f : checkedFields()) {
-        const int chars = f->DisplayWidth() > 0 ? f->DisplayWidth() : 10;
-        const int w = int(fm.horizontalAdvance(QString(chars, QLatin1Char('W'))));
-        TBxrBand* capBand = type == 1 ? header : detail;
-        auto* cap = capBand->AddElement<TBxrLabel>();
-        if (type == 1) {
-            cap->SetBounds(p + 5, 0, w, cap->Height());
-            cap->SetAlignment(f->Alignment());
-        } else {
-            cap->SetBounds(2, p, w, cap->Height());
-            cap->SetAlignment(taRightJustify);
-        }
-        if (s == 2) cap->Frame()->SetFrameType(TBxrFrame::ftBottom);
-        cap->SetDisplayName(f->DisplayName());
-        decorate(cap, 1, s);
-        cap->SetStretch(true);
-        cap->SetWordWrap(false);
-        capBand->SetStretch(true);
-        capBand->SetHeight(type == 1 ? cap->Height() + 2 : p + 2);
-        auto* value = detail->AddElement<TBxrExpression>();
-        if (type == 1) {
-            value->SetBounds(p + 5, 0, w, value->Height());
-            p += value->Width() + 5;
-            detail->SetHeight(value->Height());
-        } else {
-            value->SetBounds(60, p, w, value->Height());
-            p += value->Height() + 5;
-            detail->SetHeight(p);
-        }
-        value->SetExpression(SetExpression(f->DataSet()->Name(), f->FieldName()));
-        value->SetDisplayName(value->Expression());
-        value->SetAlignment(f->Alignment());
-        value->SetFormat(formatFor(f->DataType()));
-        decorate(value, 2, s);
-        value->SetStretch(false);
-        value->SetWordWrap(false);
-        detail->SetStretch(true);
-        last = detail;
-    }
-    // 3. Lines
-    if (s > 0) {
-        if (type == 2 && s == 2) {
-            auto* line = last->AddElement<TBxrLine>();
-            line->SetBounds(2, 1, W - 4, 2);
-        }
-        auto* line = last->AddElement<TBxrLine>();
-        line->SetBounds(2, last->Height() + 1, W - 4, 2);
-        last->SetHeight(last->Height() + 5);
-    }
-    // 4. Page footer
-    TBxrBand* footer = band(btPageFooter);
-    if (s != 1) {
-        auto* date = footer->AddElement<TBxrSysData>();
-        date->SetSysData(sdDate);
-        date->SetBounds(2, 1, 100, date->Height());
-        date->SetFormat(QStringLiteral("@D @DS "));
-        decorate(date, 2, s);
-    }
-    const int pw = 100;
-    TBxrControl* pageNo = nullptr;
-    if (s > 1) {
-        // "Page n of m" in one element, worded in the designer's language
-        auto* of = footer->AddElement<TBxrExpression>();
-        const QString expression = pageOfCountExpression(GetString(m_shift, 16027));
-        of->SetExpression(expression);
-        of->SetDisplayName(expression);
-        of->SetBounds(s == 2 ? (W - pw * 2 - 4) / 2 : W - (pw + 2) * 2, 1, pw * 2 + 2, of->Height());
-        of->SetAlignment(s == 2 ? taCenter : taRightJustify);
-        of->SetStretch(false);
-        of->SetWordWrap(false);
-        pageNo = of;
-    } else {
-        auto* no = footer->AddElement<TBxrSysData>();
-        no->SetSysData(sdPageNo);
-        no->SetBounds(s == 1 ? (W - pw) / 2 : W - pw - 2, 1, pw, no->Height());
-        no->SetAlignment(s == 1 ? taCenter : taRightJustify);
-        pageNo = no;
-    }
-    decorate(pageNo, 2, s);
-    footer->SetStretch(true);
-    footer->SetHeight(pageNo->Height() + 2);
-    // 5. Groups
-    for (int k = 0; k < 3; ++k) {
-        if (!cbGroup[k]->isChecked() || cbGroupBy[k]->currentIndex() < 0) continue;
-        const QString expression = cbGroupBy[k]->currentText();
-        int h = 0, fi = 0;
-        r->AddGroup(h, fi, false, false, 0, expression);
-        TBxrBand* gh = r->GetBand(h);
-        TBxrBand* gf = r->GetBand(fi);
-        gf->SetStretch(true);
-        gf->SetHeight(1);
-        auto* label = gh->AddElement<TBxrLabel>();
-        label->SetBounds(2, 1, 150, label->Height());
-        // captioned with what it groups by: the field's display name, else the expression
-        const qsizetype fieldIndex = m_expressions.indexOf(expression);
-        const QString caption =
-            fieldIndex >= 0 && fieldIndex < m_fields.size() ? m_fields[fieldIndex]->DisplayName() : expression;
-        label->SetDisplayName(caption + QLatin1Char(':'));
-        decorate(label, 0, s);
-        if (s > 0) label->SetAlignment(taRightJustify);
-        label->SetStretch(true);
-        label->SetWordWrap(false);
-        auto* value = gh->AddElement<TBxrExpression>();
-        value->SetLeft(165);
-        value->SetTop(1);
-        value->SetExpression(expression);
-        value->SetDisplayName(expression);
-        decorate(value, 0, s);
-        value->SetStretch(false);
-        value->SetWordWrap(false);
-        gh->SetStretch(true);
-        gh->SetHeight(label->Height() + 2);
-    }
-    // 6. Calculations
-    const QStringList resets = ResetEntries();
-    for (int row = 0; row < calcRows - 1; ++row) {
-        const QString expr = cell(row, 1)->currentText();
-        const QString method = cell(row, 2)->currentText();
-        const QString reset = cell(row, 3)->currentText();
-        if ((expr + method + reset).trimmed().isEmpty()) continue;
-        const int resetIndex = int(resets.indexOf(reset));
-        TBxrBand* target;
-        TResetType resetType;
-        if (resetIndex <= 0) {
-            target = band(btReportSummary);
-            resetType = rtEndReport;
-        } else if (resetIndex == 1) {
-            target = footer;
-            resetType = rtEndPage;
-        } else {
-            resetType = rtEndGroup;
-            target = r->GetBand(r->BandCount() - 1);
-            for (TBxrBand* b : r->Bands())
-                if (b->BandType() == btGroupFooter && b->Expression() == reset) target = b;
-        }
-        auto* calc = target->AddElement<TBxrExpression>();
-        calc->SetLeft(10);
-        calc->SetTop(1);
-        calc->SetExpression(expr);
-        calc->SetDisplayName(expr);
-        calc->Calculation()->SetResetGroup(reset);
-        calc->Calculation()->SetResetType(resetType);
-        calc->Calculation()->SetCalcType(TCalcType(qMax(0, cell(row, 2)->currentIndex() - 1)));
-        decorate(calc, 0, s);
-        calc->SetStretch(false);
-        calc->SetWordWrap(false);
-        target->SetStretch(true);
-        target->SetHeight(calc->Height() + 2);
-    }
-}
-
-int WizardPrintableWidth(TBxReport* report)
-{
-    TBxrPrinter saved;
-    saved.GetPrinterSettings();
-    TBxrPrinter* ps = report->PrinterSetting();
-    int width = 794 - 2 * 57;
-    try {
-        ps->SetPrinterSettings(Printer());
-        width = ps->GetPageWidth() - ps->GetPageOffsetLeft() - ps->GetPageOffsetRight();
-        saved.SetPrinterSettings(Printer());
-    } catch (const std::exception&) {
-        // no printer: an A4 page with 15 mm margins at the screen resolution
-    }
-    return qMax(50, width);
 }
 
 bool RunReportWizard(TBxReport* report, QWidget* parent)

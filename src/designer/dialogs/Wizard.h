@@ -1,16 +1,21 @@
 #pragma once
-// The new-report wizard: type and style, fields, grouping and calculations in up to four
-// steps; on "Create" it replaces the report's layout with a generated one.
+// The new-report wizard: type and style, the data (only for a report that has none: a
+// connection, a recent file or another file becomes a data set of the report), fields,
+// grouping and calculations; on "Create" it replaces the report's layout with a generated one
+// whose columns and totals fit the printable width.
 
 #include "platform/core/BxrGlobal.h"
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -21,6 +26,7 @@ class QWidget;
 namespace Bxr {
 
 class TBxReport;
+class TDataSet;
 class TField;
 
 class BXR_EXPORT TfrmBxrWizard : public QDialog {
@@ -62,6 +68,25 @@ public:
     QComboBox* cbGroupBy[3];
     QLabel* lblCalculations;
     QTableWidget* sgCalculations;
+    // The data step: sources, another file, the table of a database, the rows of a document.
+    QLabel* lblSource;
+    QListWidget* lbSources;
+    QPushButton* btnOtherFile;
+    QLabel* lblTable;
+    QComboBox* cbTable;
+    QLabel* lblRows;
+    QLineEdit* edRows;
+
+    // Whether the wizard offers the data step (the report had no data set when it opened).
+    bool AsksForData() const { return m_asksForData; }
+    // Selects Source in the list of sources, adding it (a file) when it is not there.
+    void ChooseSource(const QString& source);
+    // "Other file...": the file chooser, then that file chosen.
+    void ChooseOtherFile();
+    // The data set the data step made in the report (null: none yet).
+    TDataSet* MadeDataSet() const { return m_made; }
+    // Replaces the file chooser of "Other file..." (tests). Process-wide.
+    static std::function<QString(QWidget*)>& OtherFileHook();
 
     void reject() override;
 
@@ -74,6 +99,12 @@ private:
     void groupClicked(int level);
     void rebuildResetList();
     void finish();
+    void sourceChanged();
+    // Makes (or keeps) the data set of the data step's choices; false, said, when it does not open.
+    bool makeDataSet();
+    void dropMadeDataSet();
+    // The fields of the report's data sets into the field list, group and calculation choices.
+    void fillFields();
     QList<TField*> checkedFields() const;
     QComboBox* cell(int row, int column) const;
 
@@ -81,6 +112,9 @@ private:
     int m_shift;
     int m_step = 1;
     int m_lastStep = 1;
+    bool m_asksForData = false;
+    TDataSet* m_made = nullptr;
+    QString m_madeFrom;   // source, table and rows the made data set came from
     bool m_cancelled = true;
     bool m_closing = false;
     QStringList m_expressions;

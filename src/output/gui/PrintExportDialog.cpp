@@ -244,6 +244,7 @@ TfrmPrintSetup::TfrmPrintSetup(QWidget* parent) : QDialog(parent)
     connect(pnlFileName, &QToolButton::clicked, this, &TfrmPrintSetup::ChooseFileName);
     connect(btnPdfOptions, &QPushButton::clicked, this, &TfrmPrintSetup::ChoosePdfOptions);
     connect(cbExportType, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfrmPrintSetup::ExportTypeChanged);
+    connect(edFileName, &QLineEdit::editingFinished, this, &TfrmPrintSetup::FollowFileExtension);
     connect(cbPrinterName, qOverload<int>(&QComboBox::activated), this, [](int index) {
         if (index >= 0 && index != Printer()->PrinterIndex()) Printer()->SetPrinterIndex(index);
     });
@@ -312,7 +313,26 @@ void TfrmPrintSetup::ExportTypeChanged(int index)
     btnPdfOptions->setVisible(FindExportClass(className) == &TBxrExportToPDF::staticMetaObject);
     for (const TBxrExportEntry& e : list) {
         if (e.first == className) {
-            edFileName->setText(ReplaceFileExtension(edFileName->text(), e.second->Ext));
+            const QString name = ReplaceFileExtension(edFileName->text(), e.second->Ext);
+            if (name.compare(edFileName->text(), Qt::CaseInsensitive) != 0) edFileName->setText(name);
+            return;
+        }
+    }
+}
+
+// A file named "invoice.xlsx" while the list still shows the text filter would get text under
+// a workbook's name; the command line picks the format by the extension, and so does this.
+void TfrmPrintSetup::FollowFileExtension()
+{
+    const QString name = edFileName->text();
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash + 1) return;
+    const QMetaObject* type = ExportClassForExtension(name.mid(dot + 1));
+    if (!type || type == SelectedExportClass()) return;
+    for (int i = 0; i < cbExportType->count(); ++i) {
+        if (FindExportClass(cbExportType->itemData(i).toString()) == type) {
+            cbExportType->setCurrentIndex(i);
             return;
         }
     }
@@ -375,7 +395,10 @@ void TfrmPrintSetup::ChooseFileName()
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
     }
-    if (!chosen.isEmpty()) edFileName->setText(chosen);
+    if (!chosen.isEmpty()) {
+        edFileName->setText(chosen);
+        FollowFileExtension();
+    }
 }
 
 void TfrmPrintSetup::ShowPrinterProperties()
@@ -432,6 +455,7 @@ void TfrmPrintSetup::done(int r)
             return;
         }
     }
+    if (r == QDialog::Accepted && pnlPrinter->isHidden()) FollowFileExtension();
     // A printer chosen in a dialog that is not confirmed does not stay selected.
     if (r != QDialog::Accepted && Printer()->PrinterIndex() != m_savedPrinterIndex)
         Printer()->SetPrinterIndex(m_savedPrinterIndex);

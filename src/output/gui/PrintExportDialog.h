@@ -102,6 +102,8 @@ protected:
 private:
     static int& cancelCount();
     void ExportTypeChanged(int Index);
+    // The type whose extension the file name ends with, chosen in the list.
+    void FollowFileExtension();
     void SelectGlobalPrinter();
 
     int m_savedPrinterIndex;

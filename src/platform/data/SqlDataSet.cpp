@@ -107,11 +107,12 @@ QVariant boundValue(const Variant& v)
     }
 }
 
-// The named placeholders of a statement (":Since"), outside quoted texts and names and not
-// PostgreSQL's casts ("::int").
-QStringList placeholderNames(const QString& sql)
+}   // namespace
+
+QStringList StatementPlaceholders(const QString& sql)
 {
     QStringList names;
+    const auto nameChar = [&](int at) { return at < sql.size() && (sql[at].isLetterOrNumber() || sql[at] == u'_'); };
     for (int i = 0; i < sql.size(); ++i) {
         const QChar c = sql[i];
         if (c == u'\'' || c == u'"') {
@@ -121,13 +122,53 @@ QStringList placeholderNames(const QString& sql)
             ++i;
         } else if (c == u':' && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
             int end = i + 1;
-            while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == u'_')) ++end;
+            while (nameChar(end)) ++end;
+            // A master's field: ":Orders.id".
+            if (end + 1 < sql.size() && sql[end] == u'.' && (sql[end + 1].isLetter() || sql[end + 1] == u'_')) {
+                ++end;
+                while (nameChar(end)) ++end;
+            }
             const QString name = sql.mid(i, end - i);
             if (!names.contains(name)) names << name;
             i = end - 1;
         }
     }
     return names;
+}
+
+namespace {
+
+// No driver takes a dot in a placeholder's name: ":Orders.id" runs as ":bxr_field_1", bound to
+// the value given for "Orders.id" (Null when none is: the statement then matches nothing).
+QString RenameFieldPlaceholders(const QString& sql, QHash<QString, Variant>& bound)
+{
+    QString out = sql;
+    int n = 0;
+    for (const QString& name : StatementPlaceholders(sql)) {
+        if (!name.contains(QLatin1Char('.'))) continue;
+        const QString plain = QStringLiteral(":bxr_field_%1").arg(++n);
+        bound.insert(plain.mid(1).toUpper(), bound.value(name.mid(1).toUpper(), Variant::null()));
+        // Replaced outside quotes only, where the scan found it.
+        QString next;
+        for (int i = 0; i < out.size(); ++i) {
+            const QChar c = out[i];
+            if (c == u'\'' || c == u'"') {
+                const int end = int(out.indexOf(c, i + 1));
+                const int stop = end < 0 ? int(out.size()) : end + 1;
+                next += out.mid(i, stop - i);
+                i = stop - 1;
+            } else if (out.mid(i, name.size()).compare(name, Qt::CaseInsensitive) == 0 &&
+                       !(i + name.size() < out.size() &&
+                         (out[i + name.size()].isLetterOrNumber() || out[i + name.size()] == u'_'))) {
+                next += plain;
+                i += int(name.size()) - 1;
+            } else {
+                next += c;
+            }
+        }
+        out = next;
+    }
+    return out;
 }
 
 TSqlDialect DialectOf(const QSqlDatabase& db)
@@ -169,13 +210,14 @@ struct TReadOnlyTransaction {
 void TSqlDataSet::LoadStore(TRowStore& store)
 {
     QSqlDatabase db = Connection();
-    const QString sql = SelectStatement(db);
+    QHash<QString, Variant> params = m_params;
+    const QString sql = RenameFieldPlaceholders(SelectStatement(db), params);
     const QString source = Name().isEmpty() ? m_databaseName : Name();
     store.Clear();
     const QVariant handle = db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
         ReadSqliteIntoStore(*static_cast<sqlite3* const*>(handle.constData()), sql, store, source,
-                            m_params.isEmpty() ? nullptr : &m_params);
+                            params.isEmpty() ? nullptr : &params);
         return;
     }
     // Reading never changes the database: SQLite files are opened read-only, servers that know
@@ -187,22 +229,22 @@ void TSqlDataSet::LoadStore(TRowStore& store)
     }
     TReadOnlyTransaction readOnly(db);
     // Bound values need a prepared statement, which a cursor declaration does not take.
-    if (readOnly.m_open && m_params.isEmpty() && db.driverName() == QLatin1String("QPSQL") &&
+    if (readOnly.m_open && params.isEmpty() && db.driverName() == QLatin1String("QPSQL") &&
         ReadThroughCursor(db, sql, store, source)) {
         return;
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool ran = false;
-    if (m_params.isEmpty()) {
+    if (params.isEmpty()) {
         ran = q.exec(sql);
     } else if (q.prepare(sql)) {
-        for (const QString& name : placeholderNames(sql)) {
+        for (const QString& name : StatementPlaceholders(sql)) {
             const QString key = name.mid(1).toUpper();
-            if (!m_params.contains(key)) {
+            if (!params.contains(key)) {
                 throw EDatabaseError(QStringLiteral("%1: the statement's parameter %2 has no value").arg(source, name));
             }
-            q.bindValue(name, boundValue(m_params.value(key)));
+            q.bindValue(name, boundValue(params.value(key)));
         }
         ran = q.exec();
     }

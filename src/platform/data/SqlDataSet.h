@@ -13,6 +13,10 @@ class QSqlQuery;
 
 namespace Bxr {
 
+/// The named placeholders of a statement, as written (":Since", ":Orders.id" for a master's
+/// field), outside quoted texts and names and not PostgreSQL's casts ("::int"); each once.
+BXR_EXPORT QStringList StatementPlaceholders(const QString& sql);
+
 class BXR_EXPORT TSqlDataSet : public TStoredDataSet {
     Q_OBJECT
     Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
@@ -244,6 +245,33 @@ int main(int argc, char** argv)
         w.Back();
         w.Back();
         shoot(&w, QStringLiteral("wizard-1-columnar"));
+    }
+    {
+        // A report without data: the wizard's data step, over the invoice's database and the
+        // web orders file; then the report it makes, saved beside the pictures (wizard-made-LANG.bxr).
+        TComponent emptyOwner;
+        auto* empty = new TBxReport(&emptyOwner);
+        empty->Language()->SetAutoDetect(false);
+        empty->Language()->SetLanguageID(TBxrLangID(s));
+        TfrmBxrWizard w(empty);
+        const QDir data(QFileInfo(QString::fromLocal8Bit(argv[3])).dir().filePath(QStringLiteral("../data")));
+        w.ChooseSource(data.filePath(QStringLiteral("web-orders.json")));
+        w.ChooseSource(data.filePath(QStringLiteral("sales.db")));
+        w.rbTypes[1]->setChecked(true);
+        w.rbStyles[2]->setChecked(true);
+        w.Next();
+        w.cbTable->setCurrentIndex(w.cbTable->findText(QStringLiteral("orders")));
+        shoot(&w, QStringLiteral("wizard-data"));
+        w.Next();
+        w.Next();
+        w.cbGroup[0]->click();
+        w.cbGroupBy[0]->setCurrentIndex(w.cbGroupBy[0]->findText(QStringLiteral("orders.customer_id")));
+        w.Next();
+        w.SetCalculation(1, QStringLiteral("orders.id"), 1, w.cbGroupBy[0]->currentText());
+        w.SetCalculation(2, QStringLiteral("orders.freight"), 2, w.cbGroupBy[0]->currentText());
+        w.SetCalculation(3, QStringLiteral("orders.freight"), 3, w.ResetEntries().value(0));
+        w.Generate(WizardPrintableWidth(empty));
+        empty->SaveReport(QDir(outDir).filePath(QStringLiteral("wizard-made-%1.bxr").arg(lang)));
     }
     return 0;
 }

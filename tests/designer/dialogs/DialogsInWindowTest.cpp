@@ -10,6 +10,13 @@
 
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/GroupsDialog.h"
+#include "designer/dialogs/Wizard.h"
+#include "designer/dialogs/WizardData.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 
 using namespace Bxr;
 
@@ -95,4 +102,45 @@ TEST_F(DialogsInWindow, BandsStayDrawnBehindTheGroupsDialogAndTheWizard)
         EXPECT_EQ(shown, sections) << open->objectName().toStdString();
         EXPECT_EQ(int(w->Sections().size()), sections);
     }
+}
+
+// The wizard of a new report makes its data set: the explorer's data tree shows it at once, the
+// report runs over it, and the saved file keeps it.
+TEST_F(DialogsInWindow, TheWizardOfANewReportBringsItsDataIntoTheWindow)
+{
+    const QString db = QStringLiteral(BXR_BINARY_DIR "/examples/data/sales.db");
+    AddRecentDataFile(db);
+    ASSERT_TRUE(report->DataSources().isEmpty());
+    w->btnBxrExplorer->click();
+    auto* tree = w->dkExplorer->findChild<QTreeWidget*>(QStringLiteral("tvDataSources"));
+    ASSERT_TRUE(tree);
+    answer = TfrmReportDesigner::saDiscard;
+    bool answered = false;
+    AnswerNextDialog([&](QDialog* d) {
+        auto* wiz = qobject_cast<TfrmBxrWizard*>(d);
+        ASSERT_TRUE(wiz);
+        wiz->rbTypes[1]->setChecked(true);
+        wiz->Next();
+        wiz->ChooseSource(db);
+        wiz->cbTable->setCurrentIndex(wiz->cbTable->findText(QStringLiteral("customers")));
+        while (wiz->Step() < wiz->LastStep()) wiz->Next();
+        answered = true;
+        wiz->btnCancel->click();   // Create
+    });
+    click(w->btnWizardReport);
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(report->DataSources().size(), 1);
+    EXPECT_EQ(report->DataSet(), report->DataSources().first());
+    EXPECT_FALSE(tree->findItems(QStringLiteral("customers"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+    report->Prepare();
+    EXPECT_GT(report->GetNumPages(), 0);
+    QTemporaryDir dir;
+    nextFileName = dir.filePath(QStringLiteral("customers.bxr"));
+    w->SaveReportTo(nextFileName);
+    TComponent other;
+    auto* again = new TBxReport(&other);
+    again->LoadReport(nextFileName);
+    again->FillDSList();
+    ASSERT_EQ(again->DataSources().size(), 1);
+    EXPECT_EQ(again->DataSources().first()->Name(), QStringLiteral("customers"));
 }

@@ -1,4 +1,5 @@
 // Groups, explorer, data-source editor and wizard, over a report beside the sample database.
+#include "../DesignerTestUtil.h"
 #include "DialogTestUtil.h"
 #include "PostgresServer.h"
 #include "controls/NumberEdit.h"
@@ -9,6 +10,8 @@
 #include "designer/dialogs/GroupsDialog.h"
 #include "designer/dialogs/ParametersDialog.h"
 #include "designer/dialogs/Wizard.h"
+#include "designer/dialogs/WizardData.h"
+#include "designer/DesignerOptions.h"
 #include "platform/data/Database.h"
 #include "platform/data/JsonDataSet.h"
 #include "platform/data/MemDataSet.h"
@@ -20,8 +23,14 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSettings>
+#include <QStackedWidget>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -654,31 +663,259 @@ TEST_F(Wizard, FieldTypesShowInTheUsersWords)
     EXPECT_EQ(FriendlyTypeName(3, ftInteger), QStringLiteral("Ganzzahl"));
 }
 
-TEST_F(Wizard, ColumnarPlacesCaptionsAndValuesSideBySide)
+// Columns take the printable width in proportion to their fields' display widths, captions
+// stand over their values, totals under the column they total (two in one band and column one
+// under the other), the group header says its field and shows its value: nothing passes the
+// right margin, on a narrow page or a wide one, columnar or tabular.
+TEST_F(Wizard, ColumnsAndTotalsFitThePrintableWidth)
+{
+    const struct {
+        int type, width, fields;
+    } cases[] = {{1, 680, 4}, {1, 1100, 2}, {1, 260, 4}, {2, 300, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("type %1 width %2").arg(c.type).arg(c.width).toStdString());
+        TfrmBxrWizard w(report);
+        w.rbTypes[c.type]->setChecked(true);
+        for (int i = 0; i < w.lvFields->topLevelItemCount(); ++i)
+            w.lvFields->topLevelItem(i)->setCheckState(
+                0, i >= w.lvFields->topLevelItemCount() - c.fields ? Qt::Checked : Qt::Unchecked);   // the last ones
+        w.cbGroup[0]->click();
+        w.cbGroupBy[0]->setCurrentIndex(w.cbGroupBy[0]->findText(QStringLiteral("Lines.product")));
+        w.Next();
+        w.Next();
+        w.Next();
+        w.SetCalculation(1, QStringLiteral("Lines.quantity"), int(ctSum), QStringLiteral("Lines.product"));
+        w.SetCalculation(2, QStringLiteral("Lines.quantity"), int(ctHighest), QStringLiteral("Lines.product"));
+        w.SetCalculation(3, QStringLiteral("Lines.unit_price"), int(ctSum), QStringLiteral("End Of Report"));
+        w.Generate(c.width);
+        for (TBxrBand* b : report->Bands())
+            for (TBxrControl* e : b->Elements()) {
+                EXPECT_GE(e->Left(), 0) << e->DisplayName().toStdString();
+                EXPECT_LE(e->Left() + e->Width(), c.width) << e->DisplayName().toStdString() << " in band "
+                                                          << int(b->BandType());
+            }
+        TBxrBand* detail = report->GetBand(report->GetIndexBand(btDetail));
+        QHash<QString, TBxrControl*> column;   // value element by expression
+        for (TBxrControl* e : detail->Elements())
+            if (auto* x = qobject_cast<TBxrExpression*>(e)) column.insert(x->Expression(), x);
+        ASSERT_TRUE(column.contains(QStringLiteral("Lines.quantity")));
+        TBxrControl* quantity = column.value(QStringLiteral("Lines.quantity"));
+        TBxrControl* price = column.value(QStringLiteral("Lines.unit_price"));
+        // whole numbers print as they are: "@N " would give the quantity decimals (3.00)
+        EXPECT_EQ(qobject_cast<TBxrExpression*>(quantity)->Format(), QString());
+        if (c.type == 1) {
+            // the first column starts at the left, the last ends at the right margin
+            int left = c.width, right = 0;
+            for (TBxrControl* v : column) {
+                left = qMin(left, v->Left());
+                right = qMax(right, v->Left() + v->Width());
+            }
+            EXPECT_EQ(left, 2);
+            EXPECT_EQ(right, c.width - 2);
+            // widths follow the display widths: the product (a long text) is wider than the quantity
+            if (c.fields >= 3)
+                EXPECT_GT(column.value(QStringLiteral("Lines.product"))->Width(), quantity->Width());
+            // each caption over its value
+            TBxrBand* header = report->GetBand(report->GetIndexBand(btPageHeader));
+            ASSERT_EQ(header->Elements().size(), column.size());
+            for (int i = 0; i < header->Elements().size(); ++i) {
+                EXPECT_EQ(header->Elements()[i]->Left(), detail->Elements()[i]->Left());
+                EXPECT_EQ(header->Elements()[i]->Width(), detail->Elements()[i]->Width());
+            }
+        }
+        // the totals under their columns, right-aligned as numbers are, one under the other
+        TBxrBand* gh = report->GetBand(report->GetIndexBand(btGroupHeader));
+        TBxrBand* gf = report->GetBand(gh->LinkedBand());
+        ASSERT_EQ(gf->Elements().size(), 2);
+        for (TBxrControl* total : gf->Elements()) {
+            EXPECT_EQ(total->Left(), quantity->Left());
+            EXPECT_EQ(total->Width(), quantity->Width());
+            EXPECT_EQ(total->Alignment(), taRightJustify);
+        }
+        EXPECT_GE(gf->Elements()[1]->Top(), gf->Elements()[0]->Top() + gf->Elements()[0]->Height());
+        EXPECT_LE(gf->Elements()[1]->Top() + gf->Elements()[1]->Height(), gf->Height());
+        TBxrBand* summary = report->GetBand(report->GetIndexBand(btReportSummary));
+        ASSERT_EQ(summary->Elements().size(), 1);
+        if (price) EXPECT_EQ(summary->Elements()[0]->Left(), price->Left());
+        // the group header: its field's caption, then its value beside it
+        ASSERT_EQ(gh->Elements().size(), 2);
+        EXPECT_EQ(gh->Elements()[0]->DisplayName(), QStringLiteral("product:"));
+        EXPECT_GE(gh->Elements()[1]->Left(), gh->Elements()[0]->Left() + gh->Elements()[0]->Width());
+        EXPECT_EQ(qobject_cast<TBxrExpression*>(gh->Elements()[1])->Expression(), QStringLiteral("Lines.product"));
+    }
+    // and the generated report runs
+    report->SetDataSet(lines);
+    report->Prepare();
+    EXPECT_GT(report->GetNumPages(), 0);
+}
+
+// ---- the wizard's data for a report that has none ---------------------------------------------
+
+struct WizardData : Structure {
+    QTemporaryDir files;
+    void SetUp() override
+    {
+        IsolatedSettingsDir();
+        QSettings(QSettings::UserScope, QLatin1String(kBxSettingsOrganization), QLatin1String(kBxSettingsApplication))
+            .clear();
+        TfrmBxrWizard::OtherFileHook() = [this](QWidget*) { return nextFile; };
+        delete orders;   // no data at all
+        report->FillDSList();
+    }
+    void TearDown() override { TfrmBxrWizard::OtherFileHook() = nullptr; }
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = files.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    QStringList sources(const TfrmBxrWizard& w) const
+    {
+        QStringList out;
+        for (int i = 0; i < w.lbSources->count(); ++i) out << w.lbSources->item(i)->data(Qt::UserRole).toString();
+        return out;
+    }
+    QString nextFile;
+};
+
+// A report without data: the wizard offers the recent data files, makes the chosen table a
+// data set of the report, lists its fields, and the report it lays out runs over it. Back and
+// on again keeps that data set; another table replaces it; cancelling takes it out again.
+TEST_F(WizardData, TheWizardMakesTheDataSetOfAReportWithoutData)
+{
+    AddRecentDataFile(sampleDb);
+    AddRecentDataFile(files.filePath(QStringLiteral("gone.csv")));   // no longer there: not offered
+    {
+        TfrmBxrWizard w(report);
+        ASSERT_TRUE(w.AsksForData());
+        EXPECT_TRUE(sources(w).contains(QFileInfo(sampleDb).absoluteFilePath()));
+        EXPECT_FALSE(sources(w).contains(files.filePath(QStringLiteral("gone.csv"))));
+        w.ChooseSource(sampleDb);
+        w.rbTypes[1]->setChecked(true);
+        EXPECT_EQ(w.LastStep(), 5);
+        w.Next();
+        ASSERT_EQ(w.nbWizard->currentWidget()->objectName(), QStringLiteral("DataSource"));
+        EXPECT_TRUE(w.cbTable->isVisibleTo(&w));
+        EXPECT_FALSE(w.edRows->isVisibleTo(&w));
+        w.cbTable->setCurrentIndex(w.cbTable->findText(QStringLiteral("customers")));
+        w.Next();
+        ASSERT_EQ(w.Step(), 3);
+        TDataSet* made = w.MadeDataSet();
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->Name(), QStringLiteral("customers"));
+        EXPECT_EQ(report->DataSources(), TDataSetList({made}));
+        ASSERT_GT(w.lvFields->topLevelItemCount(), 2);
+        EXPECT_EQ(w.lvFields->topLevelItem(0)->text(0), QStringLiteral("customers"));
+        EXPECT_EQ(w.Expressions().first().section(QLatin1Char('.'), 0, 0), QStringLiteral("customers"));
+        w.Back();
+        w.Next();
+        EXPECT_EQ(w.MadeDataSet(), made);   // the same choice: the same data set
+        w.Back();
+        w.cbTable->setCurrentIndex(w.cbTable->findText(QStringLiteral("products")));
+        w.Next();
+        ASSERT_EQ(report->DataSources().size(), 1);
+        EXPECT_EQ(report->DataSources().first()->Name(), QStringLiteral("products"));
+        answerYes = true;
+        w.btnCancel->click();   // cancel, and yes, abandon the wizard
+        EXPECT_TRUE(w.Cancelled());
+        EXPECT_TRUE(report->DataSources().isEmpty());
+        EXPECT_FALSE(report->FindComponent(QStringLiteral("products")));
+    }
+    TfrmBxrWizard w(report);
+    w.rbTypes[1]->setChecked(true);
+    w.Next();
+    w.cbTable->setCurrentIndex(w.cbTable->findText(QStringLiteral("orders")));
+    while (w.Step() < w.LastStep()) w.Next();
+    w.btnCancel->click();   // Create
+    ASSERT_FALSE(w.Cancelled());
+    w.Generate(680);
+    ASSERT_TRUE(w.MadeDataSet());
+    EXPECT_EQ(report->DataSet(), w.MadeDataSet());
+    report->Prepare();
+    EXPECT_GT(report->GetNumPages(), 0);
+}
+
+// "Other file..." takes SQLite, CSV, JSON and XML files: each becomes a data set of its kind
+// with its rows (a JSON file's rows path offered, a CSV file's ';' found), and the file is
+// offered again the next time.
+TEST_F(WizardData, AnotherFileOfEachKindBecomesADataSet)
+{
+    const struct {
+        QString file;
+        const char* className;
+        QString rows;   // the path offered
+        int records;
+    } cases[] = {
+        {sampleDb, "TSqlTable", QString(), -1},
+        {write(QStringLiteral("stock list.csv"), "sku;name;qty\nP1;Tent;3\nP2;Mat;10\n"), "TCsvDataSet", QString(), 2},
+        {QStringLiteral(BXR_SOURCE_DIR "/examples/data/web-orders.json"), "TJsonDataSet", QStringLiteral("$.orders[*]"), -1},
+        {write(QStringLiteral("parts.xml"), "<parts><part id=\"1\"><name>Bolt</name></part>"
+                                            "<part id=\"2\"><name>Nut</name></part></parts>"),
+         "TXmlDataSet", QString(), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        TfrmBxrWizard w(report);
+        w.rbTypes[1]->setChecked(true);
+        w.Next();
+        nextFile = c.file;
+        w.btnOtherFile->click();
+        ASSERT_EQ(w.lbSources->currentItem()->data(Qt::UserRole).toString(), QFileInfo(c.file).absoluteFilePath());
+        EXPECT_EQ(w.edRows->text(), c.rows);
+        w.Next();
+        ASSERT_EQ(w.Step(), 3) << messages.join(QLatin1Char('\n')).toStdString();
+        TDataSet* made = w.MadeDataSet();
+        ASSERT_TRUE(made);
+        EXPECT_STREQ(made->metaObject()->className() + QByteArray(made->metaObject()->className()).lastIndexOf(':') + 1,
+                     c.className);
+        if (c.records >= 0) EXPECT_EQ(made->RecordCount(), c.records);
+        EXPECT_GT(made->FieldCount(), 1);
+        answerYes = true;
+        w.btnCancel->click();
+        EXPECT_TRUE(report->DataSources().isEmpty());
+    }
+    EXPECT_TRUE(RecentDataFiles().contains(QFileInfo(cases[1].file).absoluteFilePath()));
+    TfrmBxrWizard again(report);
+    EXPECT_TRUE(sources(again).contains(QFileInfo(cases[3].file).absoluteFilePath()));
+    EXPECT_EQ(UniqueDataSetName(report, QStringLiteral("stock list")), QStringLiteral("stock_list"));
+    EXPECT_EQ(UniqueDataSetName(report, QStringLiteral("2024")), QStringLiteral("Data2024"));
+}
+
+// Nothing chosen, a file that does not open, a rows path that is wrong: said, the wizard stays
+// on its data step, and the report has no data set.
+TEST_F(WizardData, ADataSourceThatDoesNotOpenIsSaidAndLeavesNothing)
 {
     TfrmBxrWizard w(report);
     w.rbTypes[1]->setChecked(true);
-    for (int i = 0; i < w.lvFields->topLevelItemCount(); ++i)
-        w.lvFields->topLevelItem(i)->setCheckState(0, i < 2 ? Qt::Checked : Qt::Unchecked);
-    w.Generate(680);
-    TBxrBand* header = report->GetBand(report->GetIndexBand(btPageHeader));
-    TBxrBand* detail = report->GetBand(report->GetIndexBand(btDetail));
-    ASSERT_EQ(header->Elements().size(), 2);
-    ASSERT_EQ(detail->Elements().size(), 2);
-    QFont f = report->Font()->ToQFont();
-    f.setBold(true);
-    f.setItalic(true);
-    f.setUnderline(true);
-    const int w1 = int(QFontMetricsF(f).horizontalAdvance(QString(lines->Fields()[0]->DisplayWidth(), 'W')));
-    EXPECT_EQ(header->Elements()[0]->Left(), 5);
-    EXPECT_EQ(header->Elements()[1]->Left(), 5 + w1 + 5);
-    EXPECT_EQ(detail->Elements()[1]->Left(), header->Elements()[1]->Left());
-    auto* value = qobject_cast<TBxrExpression*>(detail->Elements()[0]);
-    ASSERT_TRUE(value);
-    EXPECT_EQ(value->Expression(), QStringLiteral("Lines.order_id"));
-    EXPECT_EQ(value->Format(), QStringLiteral("@N "));
-    EXPECT_TRUE(header->Elements()[0]->Font()->IsBold());
-    EXPECT_EQ(names(btReportTitle), QStringList({"<Report title>"}));
+    w.Next();
+    w.lbSources->setCurrentRow(-1);
+    w.Next();
+    EXPECT_EQ(w.Step(), 2);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(), QStringLiteral("Choose a data source in the list, or another file."));
+    for (const QString& file : {write(QStringLiteral("broken.json"), "{\"orders\": [ {\"a\": 1}, ]"),
+                                write(QStringLiteral("empty.db"), "")}) {
+        SCOPED_TRACE(file.toStdString());
+        messages.clear();
+        nextFile = file;
+        w.btnOtherFile->click();
+        w.Next();
+        EXPECT_EQ(w.Step(), 2);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_FALSE(w.MadeDataSet());
+        EXPECT_TRUE(report->DataSources().isEmpty());
+    }
+    nextFile = QStringLiteral(BXR_SOURCE_DIR "/examples/data/web-orders.json");
+    w.btnOtherFile->click();
+    w.edRows->setText(QStringLiteral("$.orders[*"));
+    messages.clear();
+    w.Next();
+    EXPECT_EQ(w.Step(), 2);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("The data set cannot be opened:"))) << messages.first().toStdString();
+    EXPECT_TRUE(report->DataSources().isEmpty());
 }
 
 TEST_F(Wizard, EveryTypeAndStyleLaysOutTitleFooterGroupsAndTotals)

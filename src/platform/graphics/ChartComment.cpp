@@ -1,0 +1,80 @@
+#include "platform/graphics/ChartComment.h"
+
+#include "platform/graphics/Metafile.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <cstring>
+
+namespace Bxr {
+
+namespace {
+constexpr char kIdentifier[4] = {'B', 'X', 'R', 'C'};
+constexpr quint32 kMaxItems = 1u << 20;   // of one list: more means a damaged mark
+}   // namespace
+
+QByteArray TChartComment::Encode() const
+{
+    QByteArray out(kIdentifier, 4);
+    out.append(char(1));
+    QByteArray body;
+    QDataStream s(&body, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << quint8(Kind) << qint32(Box.Left) << qint32(Box.Top) << qint32(Box.Right) << qint32(Box.Bottom) << Title
+      << ValueFormat << Categories << quint32(Series.size());
+    for (const TSeries& one : Series) {
+        s << one.Title << one.Rgb << one.Values << one.X;
+    }
+    return out + body;
+}
+
+QByteArray TChartComment::End()
+{
+    QByteArray out(kIdentifier, 4);
+    out.append(char(0));
+    return out;
+}
+
+bool TChartComment::Decode(const TMetafileRecord& Record, bool& Begin, TChartComment* Out)
+{
+    if (Record.Type() != EMR_GDICOMMENT || Record.Size() < 12) {
+        return false;
+    }
+    const quint32 size = Record.U32(8);
+    if (size < 5 || size > Record.Size() - 12) {
+        return false;
+    }
+    const uchar* p = Record.Data() + 12;
+    if (std::memcmp(p, kIdentifier, 4) != 0 || p[4] > 1) {
+        return false;
+    }
+    Begin = p[4] == 1;
+    if (!Begin || !Out) {
+        return true;
+    }
+    const QByteArray body = QByteArray::fromRawData(reinterpret_cast<const char*>(p + 5), int(size - 5));
+    QDataStream s(body);
+    s.setVersion(QDataStream::Qt_6_0);
+    TChartComment c;
+    quint8 kind = 0;
+    qint32 l = 0, t = 0, r = 0, b = 0;
+    quint32 count = 0;
+    s >> kind >> l >> t >> r >> b >> c.Title >> c.ValueFormat >> c.Categories >> count;
+    if (s.status() != QDataStream::Ok || kind > ckScatter || count > kMaxItems) {
+        return false;
+    }
+    c.Kind = TKind(kind);
+    c.Box = TRect(l, t, r, b);
+    for (quint32 i = 0; i < count; ++i) {
+        TSeries one;
+        s >> one.Title >> one.Rgb >> one.Values >> one.X;
+        if (s.status() != QDataStream::Ok) {
+            return false;
+        }
+        c.Series.append(std::move(one));
+    }
+    *Out = std::move(c);
+    return true;
+}
+
+}   // namespace Bxr
