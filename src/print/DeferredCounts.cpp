@@ -98,12 +98,49 @@ std::shared_ptr<const TMetafileCanvas> TDeferredCounts::Shared(const TMetafileCa
     return Last;
 }
 
-int TDeferredCounts::Draw(TMetafileCanvas& Page, const void* Key, TRect& Rect, unsigned Flags, int MaxHeight,
-                          const TDraw& DrawFn, const std::function<void()>& Refresh)
+// The identity of a drawing or measurement: element, states, rectangles, flags and result.
+static QByteArray KeyOf(const void* Key, const void* Before, const void* After, const TRect& In, const TRect& Out,
+                        unsigned Flags, int MaxHeight, int Result)
+{
+    QByteArray k;
+    const void* ptrs[] = {Key, Before, After};
+    const qint32 ints[] = {In.Left,  In.Top,        In.Right,   In.Bottom, Out.Left, Out.Top,
+                           Out.Right, Out.Bottom, qint32(Flags), MaxHeight, Result};
+    k.append(reinterpret_cast<const char*>(ptrs), sizeof ptrs);
+    k.append(reinterpret_cast<const char*>(ints), sizeof ints);
+    return k;
+}
+
+void TDeferredCounts::Register(const void* Key, const TDraw& DrawFn, const std::function<void()>& Refresh)
 {
     if (!m_elements.contains(Key)) {
         m_elements.insert(Key, Element{DrawFn, Refresh});
     }
+}
+
+int TDeferredCounts::Measure(TCanvas& Canvas, const void* Key, TRect& Rect, unsigned Flags, int MaxHeight,
+                             const TDraw& DrawFn, const std::function<void()>& Refresh)
+{
+    Register(Key, DrawFn, Refresh);
+    Drawing d;
+    d.Key = Key;
+    d.RectIn = Rect;
+    d.Flags = Flags;
+    d.MaxHeight = MaxHeight;
+    d.Result = DrawFn(Canvas, Rect, Flags, MaxHeight);
+    d.RectOut = Rect;
+    const QByteArray key = KeyOf(Key, nullptr, nullptr, d.RectIn, d.RectOut, Flags, MaxHeight, d.Result);
+    if (!m_measureKeys.contains(key)) {
+        m_measureKeys.insert(key);
+        m_measures.push_back(d);
+    }
+    return d.Result;
+}
+
+int TDeferredCounts::Draw(TMetafileCanvas& Page, const void* Key, TRect& Rect, unsigned Flags, int MaxHeight,
+                          const TDraw& DrawFn, const std::function<void()>& Refresh)
+{
+    Register(Key, DrawFn, Refresh);
     Drawing d;
     d.Key = Key;
     d.RectIn = Rect;
@@ -152,15 +189,18 @@ bool TDeferredCounts::Resolve(const std::function<void(TPageInfo*, std::shared_p
     };
     QHash<QByteArray, Made> made;
     auto keyOf = [](const Drawing& d) {
-        QByteArray k;
-        const void* ptrs[] = {d.Key, d.Before.get(), d.After.get()};
-        const qint32 ints[] = {d.RectIn.Left,  d.RectIn.Top,  d.RectIn.Right,  d.RectIn.Bottom, d.RectOut.Left,
-                               d.RectOut.Top,  d.RectOut.Right, d.RectOut.Bottom, qint32(d.Flags), d.MaxHeight,
-                               d.Result};
-        k.append(reinterpret_cast<const char*>(ptrs), sizeof ptrs);
-        k.append(reinterpret_cast<const char*>(ints), sizeof ints);
-        return k;
+        return KeyOf(d.Key, d.Before.get(), d.After.get(), d.RectIn, d.RectOut, d.Flags, d.MaxHeight, d.Result);
     };
+    // The layout took the sizes measured with the counts so far.
+    if (!m_measures.empty()) {
+        TMetafileCanvas scratch(nullptr);
+        for (const Drawing& d : m_measures) {
+            TRect rect = d.RectIn;
+            if (m_elements[d.Key].Draw(scratch, rect, d.Flags, d.MaxHeight) != d.Result || !(rect == d.RectOut)) {
+                return false;
+            }
+        }
+    }
     std::vector<std::pair<TPageInfo*, std::shared_ptr<TPagePatch>>> patches;
     for (const Drawing& d : m_drawings) {
         const QByteArray key = keyOf(d);
@@ -202,6 +242,8 @@ void TDeferredCounts::Clear()
     m_open.clear();
     m_drawings.clear();
     m_elements.clear();
+    m_measures.clear();
+    m_measureKeys.clear();
     m_lastBefore.reset();
     m_lastAfter.reset();
 }

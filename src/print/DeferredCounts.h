@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -60,9 +61,13 @@ public:
     /// Draw and Refresh per key, the first ones given are kept). Returns what Draw returned.
     int Draw(TMetafileCanvas& Page, const void* Key, TRect& Rect, unsigned Flags, int MaxHeight, const TDraw& Draw,
              const std::function<void()>& Refresh);
+    /// Measures a count (nothing is drawn) with the count it has now; Resolve measures it again
+    /// with the final count, which must give the same size: the layout took this one.
+    int Measure(TCanvas& Canvas, const void* Key, TRect& Rect, unsigned Flags, int MaxHeight, const TDraw& Draw,
+                const std::function<void()>& Refresh);
     /// The page whose recording Draw saw since the last call is Page (its recording has ended).
     void PageFinished(TPageInfo* Page);
-    bool Empty() const { return m_drawings.empty() && m_open.empty(); }
+    bool Empty() const { return m_drawings.empty() && m_open.empty() && m_measures.empty(); }
     /// With the final counts in place: refreshes each element, draws every count again and
     /// gives every page its patch through Mend. False (and nothing mended) when a drawing cannot
     /// be replaced in place; the pages then need a second pass.
@@ -75,10 +80,13 @@ private:
         TDraw Draw;
         std::function<void()> Refresh;
     };
+    void Register(const void* Key, const TDraw& Draw, const std::function<void()>& Refresh);
     std::shared_ptr<const TMetafileCanvas> Shared(const TMetafileCanvas& Canvas,
                                                   std::shared_ptr<const TMetafileCanvas>& Last);
     std::vector<Drawing> m_open;   // of the page being recorded
     std::vector<Drawing> m_drawings;   // of finished pages, in page order
+    std::vector<Drawing> m_measures;   // each distinct measurement once
+    QSet<QByteArray> m_measureKeys;
     QHash<const void*, Element> m_elements;
     std::shared_ptr<const TMetafileCanvas> m_lastBefore;
     std::shared_ptr<const TMetafileCanvas> m_lastAfter;

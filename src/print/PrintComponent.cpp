@@ -463,6 +463,18 @@ int TBxPrintBaseComponent::DrawCountLater(TCanvas& Canvas, const void* Key, TRec
     return m_deferred->Draw(*m_pageCanvas, Key, Rect, Flags, MaxHeight, Draw, Refresh);
 }
 
+int TBxPrintBaseComponent::MeasureCountLater(TCanvas& Canvas, const void* Key, TRect& Rect, unsigned Flags,
+                                             int MaxHeight,
+                                             const std::function<int(TCanvas&, TRect&, unsigned, int)>& Draw,
+                                             const std::function<void()>& Refresh)
+{
+    if (!m_defersCounts) {
+        NotePageCountRead();
+        return Draw(Canvas, Rect, Flags, MaxHeight);
+    }
+    return m_deferred->Measure(Canvas, Key, Rect, Flags, MaxHeight, Draw, Refresh);
+}
+
 void TBxPrintBaseComponent::ResolveDeferredCounts()
 {
     ++m_pageCountStamp;   // the elements take the counts again (still deferred: not a reading)

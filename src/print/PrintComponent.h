@@ -218,6 +218,9 @@ public:
     int DrawCountLater(TCanvas& Canvas, const void* Key, TRect& Rect, unsigned Flags, int MaxHeight,
                        const std::function<int(TCanvas&, TRect&, unsigned, int)>& Draw,
                        const std::function<void()>& Refresh);
+    int MeasureCountLater(TCanvas& Canvas, const void* Key, TRect& Rect, unsigned Flags, int MaxHeight,
+                          const std::function<int(TCanvas&, TRect&, unsigned, int)>& Draw,
+                          const std::function<void()>& Refresh);
 
     /// While Prepare runs. The finished pages are those whose drawings are complete and final:
     /// while a document prepares, the pages of its last pass made so far (none in a first pass

@@ -625,19 +625,19 @@ void TBxrSysData::UpdateCurValue()
 
 bool TBxrSysData::DrawsCountLater() const
 {
-    return (m_sysData == sdPageCount || m_sysData == sdBarCount) && !Stretch() && PrintWhen().PrintRepeatedValues;
+    return (m_sysData == sdPageCount || m_sysData == sdBarCount) && PrintWhen().PrintRepeatedValues;
 }
 
 int TBxrSysData::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
 {
     TBxReport* report = Report();
-    if ((Flags & BXR_MEASURE) || !report || !report->DefersCounts() || !ReportPreparing() || !DrawsCountLater()) {
+    if (!report || !report->DefersCounts() || !ReportPreparing() || !DrawsCountLater()) {
         return TBxrLabel::Draw(Canvas, Rect, Flags, MaxHeight);
     }
-    return report->DrawCountLater(
-        Canvas, this, Rect, Flags, MaxHeight,
-        [this](TCanvas& c, TRect& r, unsigned f, int m) { return TBxrLabel::Draw(c, r, f, m); },
-        [this] { UpdateCurValue(); });
+    const auto draw = [this](TCanvas& c, TRect& r, unsigned f, int m) { return TBxrLabel::Draw(c, r, f, m); };
+    const auto refresh = [this] { UpdateCurValue(); };
+    return (Flags & BXR_MEASURE) ? report->MeasureCountLater(Canvas, this, Rect, Flags, MaxHeight, draw, refresh)
+                                 : report->DrawCountLater(Canvas, this, Rect, Flags, MaxHeight, draw, refresh);
 }
 
 // Dates and times are date-times, page, bar and column numbers and counts numbers.
