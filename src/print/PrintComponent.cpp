@@ -183,7 +183,7 @@ void TBxPrintBaseComponent::Prepare()
         m_pageCountRead = false;
         m_twoPassRun = m_twoPass || PrintsPageCount();
         // Two passes only to print the counts: one, the counts drawn when it is over.
-        m_defersCounts = m_twoPassRun && CanDeferCounts();
+        m_defersCounts = m_twoPassRun && m_countsInOnePass && CanDeferCounts();
         if (m_defersCounts) {
             m_twoPassRun = false;
             if (!m_deferred) {

@@ -215,6 +215,11 @@ public:
     /// is over (print/DeferredCounts.h). Any other reading of a count (NotePageCountRead)
     /// brings the second pass back, as does a drawing that cannot be mended.
     bool DefersCounts() const { return m_defersCounts; }
+    /// Whether such a document may be prepared in one pass; on by default. A view that shows
+    /// the pages while they are made turns it off: the pages of that one pass are final only
+    /// when it ends, the second of two passes makes final pages from its start.
+    bool CountsInOnePass() const { return m_countsInOnePass; }
+    void SetCountsInOnePass(bool v) { m_countsInOnePass = v; }
     int DrawCountLater(TCanvas& Canvas, const void* Key, TRect& Rect, unsigned Flags, int MaxHeight,
                        const std::function<int(TCanvas&, TRect&, unsigned, int)>& Draw,
                        const std::function<void()>& Refresh);
@@ -292,6 +297,7 @@ private:
     bool m_twoPassRun = false;
     mutable bool m_pageCountRead = false;
     bool m_defersCounts = false;
+    bool m_countsInOnePass = true;
     std::unique_ptr<TDeferredCounts> m_deferred;
     bool m_preparing = false;
     int m_finishedPages = 0;
