@@ -316,6 +316,7 @@ void TBxrChart::DrawData(TCanvas& Canvas, const TRect& Rect, const TChartData& D
     look.GridLines = m_gridLines;
     look.DataLabels = m_dataLabels;
     look.ValueFormat = m_valueFormat;
+    look.CategoryFormat = m_categoryFormat;
     PaintChart(Canvas, Rect, Data, look, Font());
 }
 
@@ -334,6 +335,8 @@ int TBxrChart::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
         mark.Box = Rect;
         mark.Title = m_title;
         mark.ValueFormat = m_valueFormat;
+        mark.Legend = quint8(m_legend);
+        mark.DataLabels = m_dataLabels;
         mark.Categories = data.Categories;
         for (int i = 0; i < data.Series.size(); ++i) {
             const TChartData::TSeries& s = data.Series[i];
