@@ -189,6 +189,10 @@ const QHash<QString, QString>& glyphs()
          "<path d='M3 4h18v16H3z' fill='" PAPER "' stroke='" INK "'/><path d='M6 8h7' stroke='" RED
          "' stroke-width='2.2'/><path d='M6 12h12' stroke='" BLUE
          "' stroke-width='1.4'/><path d='M6 16h9' stroke='" GREEN "' stroke-width='1.4'/>"},
+        {"TBxrSubReport",
+         "<path d='M3 3h14v18H3z' fill='" PAPER "' stroke='" INK "'/><path d='M6 6.5h8' stroke='" BLUE
+         "' stroke-width='1.4'/><path d='M9 10h12v11H9z' fill='#f6dede' stroke='" RED
+         "' stroke-width='1.3'/><path d='M11.5 13.5h7M11.5 16.5h7' stroke='" RED "' stroke-width='1.1'/>"},
         {"TBxrCrossTab",
          "<path d='M3 4h18v16H3z' fill='" PAPER "' stroke='" INK "'/><path d='M3 4h18v4H3zM3 8h5v12H3z' fill='#dfe7f1'/>"
          "<path d='M3 8h18M3 12h18M3 16h18M8 4v16M13 4v16M17 4v16' stroke='" INK "' stroke-width='0.8'/>"

@@ -13,12 +13,14 @@
 #include "designer/dialogs/PenStyleDialog.h"
 #include "designer/dialogs/PrintWhenDialog.h"
 #include "designer/dialogs/SizesDialog.h"
+#include "designer/dialogs/SubReportDialog.h"
 #include "designer/dialogs/Wizard.h"
 #include "platform/data/SqlDataSet.h"
 #include "report/BarCode.h"
 #include "report/Chart.h"
 #include "report/Report.h"
 #include "report/RichText.h"
+#include "report/SubReport.h"
 #include "report/gui/ParameterDialog.h"
 
 #include <QApplication>
@@ -31,6 +33,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTreeWidget>
@@ -124,6 +127,17 @@ int main(int argc, char** argv)
         TfrmImage b(tcBarCode, s);
         b.FillFrom(bar);
         shoot(&b, QStringLiteral("barcode"));
+    }
+    {
+        // A sub-report beside the invoice: the customer's orders, bound to the invoice's customer.
+        auto* sub = detail->AddElement<TBxrSubReport>();
+        sub->SetDisplayName(QStringLiteral("Orders"));
+        sub->SetFileName(QStringLiteral("customer-orders"));
+        sub->Parameters()->Add(QStringLiteral("Customer=Lines.order_id"));
+        TfrmSubReport d(s);
+        d.FillFrom(sub);
+        d.tblParameters->selectRow(0);
+        shoot(&d, QStringLiteral("subreport"));
     }
     {
         // The amount per customer over the sample's order lines, as the summary would show it.
@@ -280,15 +294,17 @@ int main(int argc, char** argv)
         w.rbStyles[2]->setChecked(true);
         w.Next();
         w.cbTable->setCurrentIndex(w.cbTable->findText(QStringLiteral("orders")));
+        w.cbDetailTable->setCurrentIndex(w.cbDetailTable->findText(QStringLiteral("order_lines")));
         shoot(&w, QStringLiteral("wizard-data"));
         w.Next();
+        shoot(&w, QStringLiteral("wizard-master-detail"));
         w.Next();
         w.cbGroup[0]->click();
         w.cbGroupBy[0]->setCurrentIndex(w.cbGroupBy[0]->findText(QStringLiteral("orders.customer_id")));
         w.Next();
         w.SetCalculation(1, QStringLiteral("orders.id"), 1, w.cbGroupBy[0]->currentText());
         w.SetCalculation(2, QStringLiteral("orders.freight"), 2, w.cbGroupBy[0]->currentText());
-        w.SetCalculation(3, QStringLiteral("orders.freight"), 3, w.ResetEntries().value(0));
+        w.SetCalculation(3, QStringLiteral("order_lines.quantity"), 2, w.ResetEntries().value(0));
         w.Generate(WizardPrintableWidth(empty));
         empty->SaveReport(QDir(outDir).filePath(QStringLiteral("wizard-made-%1.bxr").arg(lang)));
     }
