@@ -21,6 +21,9 @@ constexpr int kPad = 3;   // between a cell's text and its lines, above and belo
 constexpr int kPadX = 6;   // ... and beside
 constexpr int kMaxColumnWidth = 320;   // a longer text is cut at its cell's end
 constexpr int kMinColumnWidth = 24;
+// The most cells a cross-tab lays out: a thousand rows by a thousand columns. More comes from
+// grouping by a value that is nearly unique per record, and would take gigabytes.
+constexpr qint64 kMaxCells = 1000000;
 
 // The data set's place and controls come back when the walk ends, as the report's own walk does.
 struct TWalk {
@@ -229,6 +232,18 @@ void TBxrCrossTab::BuildCube()
         m_cube.Add(rowKey, colKey, texts, skip);
     }
     m_cube.Finish();
+    const qint64 rows = m_cube.RowCount() + 3;
+    const qint64 columns = (qint64(m_cube.ColumnCount()) + 1) * std::max(1, m_values->Count()) + 1;
+    if (rows * columns > kMaxCells) {
+        const QString message = QStringLiteral("%1 rows by %2 columns are more than a cross-tab lays out (%3 cells); "
+                                               "group by fields with fewer values")
+                                    .arg(m_cube.RowCount())
+                                    .arg(m_cube.ColumnCount())
+                                    .arg(kMaxCells);
+        m_cube.Reset(aggregates);
+        m_cube.Finish();
+        throw EBxrExpressionError(place(message).Text());
+    }
 }
 
 void TBxrCrossTab::FillGrid()
@@ -361,6 +376,16 @@ void TBxrCrossTab::Layout(TCanvas& Canvas, int Room)
         used += w;
     }
     g.Slices.emplace_back(first, int(columns));
+    // A report has at most MaxBarNumber bars: the columns beyond them are told of, not drawn.
+    TBxReport* report = Report();
+    const int pw = report ? report->PrintableWidth() : 0;
+    const int barsLeft = TBxReport::MaxBarNumber - (pw > 0 ? Left() / pw : 0);
+    if (report && int(g.Slices.size()) > barsLeft) {
+        g.Slices.resize(size_t(std::max(0, barsLeft)));
+        report->ReportEvaluationError(
+            {PlaceName(this), PlaceName(Band()),
+             QStringLiteral("wider than %1 bars; the columns after them are left out").arg(TBxReport::MaxBarNumber)});
+    }
     g.Valid = true;
 }
 

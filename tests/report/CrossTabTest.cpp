@@ -229,6 +229,12 @@ TEST(CrossTab, FoldsAsTheRunningTotalsDo)
     EXPECT_EQ(results(2, 1), QStringLiteral("0|1|||")) << "column total";
     EXPECT_EQ(results(2, 2), QStringLiteral("6|4|3|2|4")) << "grand total";
 
+    // Sums are exact in decimals, as the running totals' are.
+    cube.Reset({ctSum});
+    for (const char* v : {"0.1", "0.2", "-0.3", "1000000.01", "0.02"}) cube.Add({}, {}, {QString::fromLatin1(v)}, {false});
+    cube.Finish();
+    EXPECT_EQ(cube.Result(0, 0, 0), QStringLiteral("1000000.03"));
+
     // Keys: numbers by value, dates as dates, texts without case, Null first.
     cube.Reset({ctCount});
     for (const Variant& k : {Variant(10), Variant(9.5), Variant(QStringLiteral("b")), Variant::null(),
@@ -354,6 +360,24 @@ TEST(CrossTab, FaultsNameTheElement)
         for (const auto& p : problems) texts << p.Text();
         EXPECT_TRUE(texts.contains(QStringLiteral("error: element 'Grid' (band 'ReportSummary'): no data set named 'Nowhere'")))
             << texts.join('\n').toStdString();
+    }
+    {
+        // A key unique per record on both sides: refused before any page, not gigabytes.
+        SalesFixture f(SalesRows(1100, 1));
+        TBxrBand* summary = f.report->AddBand(btReportSummary);
+        auto* t = summary->AddElement<TBxrCrossTab>();
+        t->SetName(QStringLiteral("Huge"));
+        t->RowFields()->Add(QStringLiteral("Orders.Customer"));
+        t->ColumnFields()->Add(QStringLiteral("Orders.Qty"));
+        t->Values()->Add(QStringLiteral("Orders.Qty"), ctSum);
+        try {
+            f.report->Prepare();
+            FAIL() << "laid out a table of a million cells";
+        } catch (const EBxrExpressionError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+                QStringLiteral("element 'Huge' (band 'ReportSummary'): 1100 rows by 1100 columns are more than")))
+                << e.what();
+        }
     }
     {
         CrossTabReport r(QStringLiteral("Lines.categry"), QString());
