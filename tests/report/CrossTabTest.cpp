@@ -246,6 +246,51 @@ TEST(CrossTab, FoldsAsTheRunningTotalsDo)
     EXPECT_EQ(order.join(QLatin1Char(' ')), QStringLiteral("=1 9.5=1 10=2 A=1 b=1"));
 }
 
+TEST(CrossTab, SubtotalsFollowWhatTheyTotal)
+{
+    TCrossTabCube cube;
+    cube.Reset({ctSum}, true);
+    const auto add = [&](const char* a, const char* b, const char* c, const char* d, const char* v) {
+        cube.Add({Variant(QString::fromLatin1(a)), Variant(QString::fromLatin1(b))},
+                 {Variant(QString::fromLatin1(c)), Variant(QString::fromLatin1(d))}, {QString::fromLatin1(v)}, {false});
+    };
+    add("B", "x", "P", "1", "1");
+    add("A", "y", "P", "2", "2");
+    add("A", "x", "Q", "1", "4");
+    add("A", "x", "P", "1", "8");
+    cube.Finish();
+    QStringList rows;
+    for (int r = 0; r < cube.RowCount(); ++r) {
+        QStringList key;
+        for (const Variant& v : cube.RowKey(r)) key << v.toString();
+        rows << key.join(QLatin1Char('/')) + (cube.IsRowSubtotal(r) ? "*" : "") + "=" +
+                cube.Result(r, cube.ColumnCount(), 0);
+    }
+    EXPECT_EQ(rows.join(QLatin1Char(' ')), QStringLiteral("A/x=12 A/y=2 A*=14 B/x=1 B*=1"));
+    QStringList columns;
+    for (int c = 0; c < cube.ColumnCount(); ++c) {
+        QStringList key;
+        for (const Variant& v : cube.ColumnKey(c)) key << v.toString();
+        columns << key.join(QLatin1Char('/')) + (cube.IsColumnSubtotal(c) ? "*" : "") + "=" + cube.Result(2, c, 0);
+    }
+    EXPECT_EQ(columns.join(QLatin1Char(' ')), QStringLiteral("P/1=8 P/2=2 P*=10 Q/1=4 Q*=4")) << "row A*'s cells";
+    EXPECT_EQ(cube.Result(cube.RowCount(), cube.ColumnCount(), 0), QStringLiteral("15")) << "counted once";
+
+    // In the table: a "Total" row after each outer value, with SQL's sum of that value.
+    CrossTabReport r(QStringLiteral("Lines.ship_via"), QStringLiteral(""));
+    r.table->RowFields()->Add(QStringLiteral("Lines.category"));
+    r.table->Values()->Add(QStringLiteral("Lines.amount"), ctSum, QStringLiteral("@N @ND3"));
+    r.report->Prepare();
+    const QStringList texts = Flat(PageTexts(r.report));
+    const auto sums = sqlGroups(QStringLiteral("SUM(amount)"), QStringLiteral("ship_via"), QString());
+    for (const QString& way : {QStringLiteral("Courier"), QStringLiteral("Rail"), QStringLiteral("Road")}) {
+        const int at = int(texts.indexOf(QStringLiteral("Total"), int(texts.lastIndexOf(way))));
+        ASSERT_GT(at, 0) << way.toStdString();
+        EXPECT_EQ(texts.value(at - 1), way) << "the subtotal row names its outer value";
+        EXPECT_NEAR(texts.value(at + 1).toDouble(), sums.value({way, QString()}), 0.0005 + 1e-9) << way.toStdString();
+    }
+}
+
 TEST(CrossTab, GrowsDownAcrossPagesWithItsColumnHeadersOnEach)
 {
     CrossTabReport r(QStringLiteral("Lines.order_id"), QStringLiteral("Lines.ship_via"));
