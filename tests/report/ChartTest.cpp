@@ -201,6 +201,34 @@ TEST(Chart, BarsStandOnZeroWithHeightsInProportionAndTheirOwnColours)
     }
 }
 
+TEST(Chart, NegativeValuesHangFromZeroAndNoRecordsLeaveTheAxesAlone)
+{
+    ChartFixture f;
+    TBxrChart* chart = f.chart(btReportSummary, BxrChartTypes::ckBar, ctHighest);
+    chart->Series()->Series(0)->SetValue(QStringLiteral("Orders.Qty - 5"));
+    f.report->Prepare();
+    const DrawnChart drawn = ChartsOf(f.report)[0];
+    EXPECT_EQ(drawn.Mark.Series[0].Values, QList<double>({-2, 1, 4}));
+    const QList<QRect> bars = Rectangles(drawn);
+    ASSERT_EQ(bars.size(), 3);
+    EXPECT_EQ(bars[0].top(), bars[1].bottom());   // the zero line: one ends where the other starts
+    EXPECT_NEAR(double(bars[0].height()) / bars[1].height(), 2.0, 0.1);
+    EXPECT_TRUE(drawn.Texts.contains(QStringLiteral("-2"))) << drawn.Texts.join(',').toStdString();
+
+    SalesFixture empty({});
+    empty.RemovePageHeaderAndFooter();
+    empty.report->AddBand(btReportSummary)->SetHeight(230);
+    auto* none = empty.add<TBxrChart>(btReportSummary, QString(), 10, 0, 300, 200);
+    none->AddSeries(QStringLiteral("Qty"), QStringLiteral("Orders.Qty"), QStringLiteral("Orders.Customer"));
+    none->SetLegend(BxrChartTypes::lgNone);
+    empty.report->Prepare();
+    const QList<DrawnChart> charts = ChartsOf(empty.report);
+    ASSERT_EQ(charts.size(), 1);
+    EXPECT_TRUE(charts[0].Mark.Categories.isEmpty());
+    EXPECT_TRUE(Rectangles(charts[0]).isEmpty());
+    EXPECT_TRUE(charts[0].Texts.contains(QStringLiteral("1.0"))) << charts[0].Texts.join(',').toStdString();   // the axis still reads
+}
+
 TEST(Chart, StackedBarsPutEachSeriesOnTheOneBefore)
 {
     ChartFixture f;
