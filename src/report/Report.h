@@ -264,6 +264,7 @@ public:
 
 protected:
     bool PrintsPageCount() const override;
+    bool CanDeferCounts() const override;
 
 private:
     friend class TBxrBand;
