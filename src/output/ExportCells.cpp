@@ -14,6 +14,7 @@ struct TGridCollector::State {
     int Bar = 0;
     bool HaveComment = false;
     bool Decoration = false;   // inside a watermark: no cells
+    bool Chart = false;   // inside a chart's drawing: no cells either
     TCellComment Comment;
     int CommentText = -1;   // the text made for the comment, once its first line came
     quint32 TextColor = 0;   // RGB
@@ -40,6 +41,7 @@ TBxrExportCells::~TBxrExportCells() = default;
 void TBxrExportCells::StartExport()
 {
     m_collector->NewPage(0, 0);
+    m_collector->Charts.clear();
     m_spool.Clear();
 }
 
@@ -87,6 +89,13 @@ void TGridCollector::Record(const TMetafileRecord& Record, const TMetafileHandle
         if (DecodeDecorationComment(Record, s.Decoration)) {
             return;
         }
+        bool begin = false;
+        TChartComment chart;
+        if (TChartComment::Decode(Record, begin, &chart)) {
+            s.Chart = begin;
+            if (begin) Charts.append({s.Page, s.Bar, std::move(chart)});
+            return;
+        }
         // A link comes after its element's texts: it goes to those inside its box.
         TLinkComment link;
         if (TLinkComment::Decode(Record, link)) {
@@ -111,7 +120,7 @@ void TGridCollector::Record(const TMetafileRecord& Record, const TMetafileHandle
     case EMR_EXTTEXTOUTA: break;
     default: return;
     }
-    if (s.Decoration) {
+    if (s.Decoration || s.Chart) {
         return;
     }
     TMetafileText text;
@@ -180,12 +189,18 @@ void TGridCollector::Record(const TMetafileRecord& Record, const TMetafileHandle
     Into.Texts.append(std::move(t));
 }
 
+const QList<TGridChart>& TBxrExportCells::Charts() const
+{
+    return m_collector->Charts;
+}
+
 void TBxrExportCells::SaveToFile(const QString& FileName)
 {
     TBxrExport::SaveToFile(FileName);
     m_spool.EndPage();
     WriteCells(FileName, TExportGrid(m_spool));
     m_spool.Clear();
+    m_collector->Charts.clear();
 }
 
 }   // namespace Bxr

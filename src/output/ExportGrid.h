@@ -15,6 +15,7 @@
 
 #include "platform/core/BxrGlobal.h"
 #include "platform/graphics/CellComment.h"
+#include "platform/graphics/ChartComment.h"
 #include "platform/graphics/Rect.h"
 
 #include <QHash>
@@ -84,9 +85,18 @@ private:
 class TMetafileRecord;
 class TMetafileHandleTable;
 
+// A chart of a page as the report marked it (ChartComment.h): its values, for the exports that
+// write charts of their own.
+struct BXR_EXPORT TGridChart {
+    int Page = 0;
+    int Bar = 0;
+    TChartComment Chart;
+};
+
 // Turns the records of a page into its texts, as the exports replay them: each text with its
 // font and colour, and with the value note recorded before it (CellComment.h). The lines of one
-// element's value make one text; a table cell is its note's whole text.
+// element's value make one text; a table cell is its note's whole text. A chart's drawn texts
+// (its labels and legend) make none: its values go to Charts instead.
 class BXR_EXPORT TGridCollector {
 public:
     TGridCollector();
@@ -94,6 +104,8 @@ public:
     void NewPage(int Page, int Bar);
     // Adds the record's text, if it has one, to Into.
     void Record(const TMetafileRecord& Record, const TMetafileHandleTable& Handles, TGridTexts& Into);
+    // The charts met so far, in drawing order.
+    QList<TGridChart> Charts;
 
 private:
     struct State;

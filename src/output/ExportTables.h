@@ -37,6 +37,8 @@ protected:
     // Writes the grid of the texts collected for one SaveToFile call (maybe none); raises
     // EInOutError.
     virtual void WriteCells(const QString& FileName, const TExportGrid& Grid) = 0;
+    // The charts of the pages exported so far.
+    const QList<TGridChart>& Charts() const;
 
 private:
     std::unique_ptr<TGridCollector> m_collector;
@@ -45,7 +47,9 @@ private:
 
 // An Excel workbook: one sheet for the whole document, or one per page with SheetPerPage.
 // Values the report recorded as numbers or dates are typed cells with the number format of
-// their format codes; fonts, bold, italic, alignment and fill colours are kept.
+// their format codes; fonts, bold, italic, alignment and fill colours are kept. A chart of the
+// report becomes a spreadsheet chart of the same kind where it printed (the rows below it moved
+// down to make room), over its values on a sheet "Chart data".
 class BXR_EXPORT TBxrExportToXLSX : public TBxrExportCells {
     Q_OBJECT
     Q_PROPERTY(bool SheetPerPage MEMBER m_sheetPerPage)

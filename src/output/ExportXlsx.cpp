@@ -2,6 +2,7 @@
 
 #include "output/OutputFile.h"
 #include "output/SheetFormats.h"
+#include "output/XlsxCharts.h"
 #include "platform/core/PendingFiles.h"
 #include "print/DocumentProperties.h"
 #include "print/PrintComponent.h"
@@ -10,7 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -273,15 +277,63 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TExportGrid& gr
             }
             row = 0;
         };
+        // The charts: each where it printed, the rows below it on its page moved down to make
+        // room for it (its own drawn texts are no cells).
+        TXlsxCharts charts(book.Book(), Charts());
+        int nextChart = 0;
+        const auto placeChart = [&](int index, lxw_row_t at, int xOffset) {
+            book.Check(charts.Insert(index, sheet, at, xOffset));
+        };
         // Constant-memory mode writes each row out when the next one starts: the cells come in
         // row order, page after page.
         grid.ForEachPage([&](const TGridPage& page, const QList<TGridText>& texts) {
-            if (!sheet || m_sheetPerPage || row + page.Rows > kMaxRows) {
+            // Charts of the pages before this one (pages with no texts) go where the rows are.
+            QList<int> here;
+            for (; nextChart < charts.Count() && charts.At(nextChart).Page <= page.Page; ++nextChart) {
+                if (charts.At(nextChart).Page == page.Page) {
+                    here.append(nextChart);
+                } else if (sheet) {
+                    placeChart(nextChart, lxw_row_t(row), 0);
+                    row += TXlsxCharts::RowsFor(charts.At(nextChart).Chart);
+                }
+            }
+            // The row each chart of this page stands before. Charts before the same row stand
+            // side by side: the rows below move down by the tallest of them.
+            QList<QPair<int, int>> anchors;   // (page row, chart)
+            int left = INT_MAX;
+            for (int k : here) {
+                const TRect& box = charts.At(k).Chart.Box;
+                const int at = int(std::lower_bound(page.RowTops.begin(), page.RowTops.end(), box.Top) - page.RowTops.begin());
+                anchors.append({at, k});
+                left = std::min(left, box.Left);
+            }
+            for (const TGridText& t : texts) left = std::min(left, t.Box.Left);
+            std::stable_sort(anchors.begin(), anchors.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            QMap<int, int> extra;   // page row -> the rows added before it
+            for (const auto& [at, k] : anchors) extra[at] = std::max(extra.value(at), TXlsxCharts::RowsFor(charts.At(k).Chart));
+            int added = 0;
+            for (int rows : extra) added += rows;
+            if (!sheet || m_sheetPerPage || row + page.Rows + added > kMaxRows) {
                 newSheet(page.Page);
             }
+            // The rows a page row moves down by: those of the charts standing before it.
+            const auto shift = [&](int pageRow, bool before) {
+                int by = 0;
+                for (auto it = extra.cbegin(); it != extra.cend() && (before ? it.key() < pageRow : it.key() <= pageRow); ++it)
+                    by += it.value();
+                return by;
+            };
+            int placed = 0;   // charts put so far, in row order
+            const auto placeUpTo = [&](int pageRow) {
+                for (; placed < anchors.size() && anchors[placed].first <= pageRow; ++placed) {
+                    const auto& [at, k] = anchors[placed];
+                    placeChart(k, lxw_row_t(row + at + shift(at, true)), charts.At(k).Chart.Box.Left - left);
+                }
+            };
             for (const TGridCell& cell : page.Cells) {
+                placeUpTo(cell.Row);
                 const TGridText& t = texts.at(cell.Text);
-                const lxw_row_t r = lxw_row_t(row + cell.Row);
+                const lxw_row_t r = lxw_row_t(row + cell.Row + shift(cell.Row, false));
                 const lxw_col_t c = lxw_col_t(cell.Col);
                 if (!t.Link.isEmpty() && !cell.Joined) {
                     // A linked element: the URL with the text it shows.
@@ -303,11 +355,18 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TExportGrid& gr
                         worksheet_write_string(sheet, r, c, text.constData(), formats.For(t.Style, QString(), lines)));
                 }
             }
-            row += page.Rows;
+            placeUpTo(INT_MAX);
+            row += page.Rows + added;
         });
         if (!sheet) {
             newSheet(0);   // a workbook needs one sheet, even for no pages
         }
+        // Charts of pages after the last one with texts.
+        for (; nextChart < charts.Count(); ++nextChart) {
+            placeChart(nextChart, lxw_row_t(row), 0);
+            row += TXlsxCharts::RowsFor(charts.At(nextChart).Chart);
+        }
+        book.Check(charts.WriteData());
         book.Close();
     }
     QFile built(scratchFile);

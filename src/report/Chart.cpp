@@ -334,6 +334,8 @@ int TBxrChart::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
         mark.Box = Rect;
         mark.Title = m_title;
         mark.ValueFormat = m_valueFormat;
+        mark.Legend = quint8(m_legend);
+        mark.DataLabels = m_dataLabels;
         mark.Categories = data.Categories;
         for (int i = 0; i < data.Series.size(); ++i) {
             const TChartData::TSeries& s = data.Series[i];

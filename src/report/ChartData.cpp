@@ -1,5 +1,7 @@
 #include "report/ChartData.h"
 
+#include "platform/graphics/ChartComment.h"
+
 #include <cmath>
 #include <limits>
 
@@ -7,12 +9,7 @@ namespace Bxr {
 
 TColor ChartPaletteColor(int Index)
 {
-    // Navy, amber, green, pale blue, brick, lavender, dark grey, sand (as 0x00BBGGRR): a
-    // greyscale of 21%, 67%, 45%, 85%, 36%, 59%, 29%, 76%.
-    static constexpr TColor colours[] = {0x6B3A1B, 0x3DA3E8, 0x3A8C5B, 0xF0DCC9,
-                                         0x2E3AB0, 0xC28C9A, 0x4A4A4A, 0x9CC8E0};
-    constexpr int n = int(sizeof colours / sizeof colours[0]);
-    return colours[((Index % n) + n) % n];
+    return TColor(ChartPaletteRgb(Index));
 }
 
 TChartAccumulator::TChartAccumulator(int SeriesCount, TCalcType Aggregate)

@@ -13,6 +13,15 @@ constexpr char kIdentifier[4] = {'B', 'X', 'R', 'C'};
 constexpr quint32 kMaxItems = 1u << 20;   // of one list: more means a damaged mark
 }   // namespace
 
+quint32 ChartPaletteRgb(int Index)
+{
+    // Navy, amber, green, pale blue, brick, lavender, dark grey, sand: greys of 21%, 67%, 45%,
+    // 85%, 36%, 59%, 29%, 76%.
+    static constexpr quint32 colours[] = {0x6B3A1B, 0x3DA3E8, 0x3A8C5B, 0xF0DCC9, 0x2E3AB0, 0xC28C9A, 0x4A4A4A, 0x9CC8E0};
+    constexpr int n = int(sizeof colours / sizeof colours[0]);
+    return colours[((Index % n) + n) % n];
+}
+
 QByteArray TChartComment::Encode() const
 {
     QByteArray out(kIdentifier, 4);
@@ -21,7 +30,7 @@ QByteArray TChartComment::Encode() const
     QDataStream s(&body, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
     s << quint8(Kind) << qint32(Box.Left) << qint32(Box.Top) << qint32(Box.Right) << qint32(Box.Bottom) << Title
-      << ValueFormat << Categories << quint32(Series.size());
+      << ValueFormat << Legend << DataLabels << Categories << quint32(Series.size());
     for (const TSeries& one : Series) {
         s << one.Title << one.Rgb << one.Values << one.X;
     }
@@ -59,7 +68,7 @@ bool TChartComment::Decode(const TMetafileRecord& Record, bool& Begin, TChartCom
     quint8 kind = 0;
     qint32 l = 0, t = 0, r = 0, b = 0;
     quint32 count = 0;
-    s >> kind >> l >> t >> r >> b >> c.Title >> c.ValueFormat >> c.Categories >> count;
+    s >> kind >> l >> t >> r >> b >> c.Title >> c.ValueFormat >> c.Legend >> c.DataLabels >> c.Categories >> count;
     if (s.status() != QDataStream::Ok || kind > ckScatter || count > kMaxItems) {
         return false;
     }

@@ -6,8 +6,9 @@
 //
 // Layout after the comment's size field: "BXRC", one byte (1 begins, 0 ends the run); a
 // beginning goes on with a QDataStream (Qt 6.0 format) of: kind (u8), the box on the page (4 x
-// i32, page pixels), title, value format, categories, series count (u32), and per series its
-// title, colour (u32, 0x00BBGGRR), values and x values (lists of double, NaN where none).
+// i32, page pixels), title, value format, legend (u8: 0 right, 1 below, 2 none), data labels
+// (bool), categories, series count (u32), and per series its title, colour (u32, 0x00BBGGRR),
+// values and x values (lists of double, NaN where none).
 
 #include "platform/core/BxrGlobal.h"
 #include "platform/graphics/Rect.h"
@@ -20,6 +21,11 @@
 namespace Bxr {
 
 class TMetafileRecord;
+
+/// The default colours of a chart's series (a pie's slices), as 0x00BBGGRR, in order and
+/// repeating after the last. Their brightness steps apart, so that neighbours stay apart on a
+/// greyscale print too.
+BXR_EXPORT quint32 ChartPaletteRgb(int Index);
 
 struct BXR_EXPORT TChartComment {
     // The kinds as the chart element numbers them.
@@ -34,6 +40,8 @@ struct BXR_EXPORT TChartComment {
     TRect Box;
     QString Title;
     QString ValueFormat;
+    quint8 Legend = 0;
+    bool DataLabels = false;
     QStringList Categories;
     QList<TSeries> Series;
 
