@@ -107,6 +107,7 @@ void RunBatch(TBxReport* report, const BatchOptions& batch, TBurstOptions& optio
         QDir().mkpath(QFileInfo(batch.manifest).path());
         manifest = std::make_unique<TOutputFile>(batch.manifest);
     }
+    options.Digest = manifest != nullptr;   // only the manifest shows it
     // The documents are synced to disk once at the end, before the manifest names them.
     TDeferredSync deferred;
     BurstReport(report, options, [&](const TBurstDocument& d) {

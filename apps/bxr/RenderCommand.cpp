@@ -271,6 +271,15 @@ int runBatch(const RenderOptions& o, TBxReport* report)
                          [](const TBxrEvaluationError& e) { WarnOnce(EscapeControlChars(e.Text())); });
         return copy;
     };
+#ifdef __GLIBC__
+    // Each document is prepared and exported in turn: the export's buffers (two of 16 MB for
+    // each PDF page, zlib's state for each stream) are taken again for every one of them, and
+    // mapping each would cost more than preparing a one-page invoice. The documents are short,
+    // so the fragmentation the 64 KiB threshold keeps from a long one does not arise. Nor is the
+    // heap's top given back after each (only the pages touched take memory).
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
     RunBatch(report, o.batch, burst);
     return 0;
 }

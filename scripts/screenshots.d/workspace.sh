@@ -6,6 +6,7 @@ set -euo pipefail
 REPORT="$BUILD_DIR/examples/reports/invoice.bxr"
 "$BUILD_DIR/tests/designer/dialogs/workspace_screenshots" "$OUT" "$BXR_LANG" "$REPORT"
 echo "$OUT/workspace-$BXR_LANG.png"
+echo "$OUT/workspace-grid-narrow-$BXR_LANG.png"
 echo "$OUT/workspace-zoom50-$BXR_LANG.png"
 echo "$OUT/workspace-zoom200-$BXR_LANG.png"
 if [ "$BXR_LANG" = en ]; then

@@ -107,7 +107,7 @@ int TBxPrintText::PrintLine(const QString& S)
     const QString s = S.isEmpty() ? QStringLiteral(" ") : S;
     TRect r(PageLeft(), CurY, PageRight(), BottomY);
     unsigned flags = DT_NOPREFIX;
-    if (WordWrap()) flags |= DT_WORDBREAK;
+    if (WordWrap()) flags |= DT_WORDBREAK | DT_EDITCONTROL;   // no word is cut off at the margin
     const int h = PageCanvas()->DrawText(s, r, flags);
     CurY += h;
     return h;
@@ -173,7 +173,7 @@ void TBxPrintText::PrepareReport()
             // the page holds nothing yet (a line taller than a page is cut there).
             TRect box(PageLeft(), 0, PageRight(), 0);
             unsigned flags = DT_NOPREFIX | DT_CALCRECT;
-            if (WordWrap()) flags |= DT_WORDBREAK;
+            if (WordWrap()) flags |= DT_WORDBREAK | DT_EDITCONTROL;   // no word is cut off at the margin
             const int h = PageCanvas()->DrawText(s.isEmpty() ? QStringLiteral(" ") : s, box, flags);
             if (CurY + h > BottomY && CurY > pageTop) {
                 NewPage(false);

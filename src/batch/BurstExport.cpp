@@ -158,7 +158,7 @@ QList<int> prepareDocument(TBxReport* Report, TPlannedDocument& Planned, const T
 void recordFiles(TPlannedDocument& Planned, const TBurstOptions& Options, const TPdfBurstFile* Known = nullptr)
 {
     TBurstDocument& doc = Planned.Doc;
-    if (Known && !Known->Sha256.isEmpty()) {
+    if (Known && (!Known->Sha256.isEmpty() || !Options.Digest)) {
         doc.Files = QStringList{doc.FileName};
         doc.Bytes = Known->Bytes;
         doc.Sha256 = Known->Sha256;
@@ -175,9 +175,11 @@ void recordFiles(TPlannedDocument& Planned, const TBurstOptions& Options, const 
             throw EInOutError(QStringLiteral("Cannot read \"%1\": %2").arg(f, in.errorString()));
         }
         doc.Bytes += in.size();
-        sha.addData(&in);
+        if (Options.Digest) {
+            sha.addData(&in);
+        }
     }
-    doc.Sha256 = sha.result().toHex();
+    doc.Sha256 = Options.Digest ? sha.result().toHex() : QByteArray();
     Planned.Rows.clear();
     Planned.Rows.shrink_to_fit();
 }
@@ -198,6 +200,7 @@ void renderRun(TBxReport* Report, std::vector<TPlannedDocument>& Docs, int First
     Written = 0;
     if (sharedPdfWriter(Options)) {
         TPdfBurst burst(Options.Properties);
+        burst.SetDigest(Options.Digest);
         // Writes the documents painted so far.
         auto finish = [&] {
             const int painted = burst.Count();

@@ -28,7 +28,7 @@ struct BXR_EXPORT TBurstDocument {
     QStringList Files;   // what was written: FileName, or its page files (PNG, SVG, one file a page)
     int Pages = 0;
     qint64 Bytes = 0;   // of all its files
-    QByteArray Sha256;   // hex; of the file, or of its page files one after another
+    QByteArray Sha256;   // hex; of the file, or of its page files one after another (if asked for)
 };
 
 // Makes another copy of the report with its data, owned by Owner, for a worker thread.
@@ -47,6 +47,8 @@ struct BXR_EXPORT TBurstOptions {
     // one needs MakeReport (a report is used by one thread at a time).
     int Jobs = 1;
     TReportMaker MakeReport;
+    // Whether each document's SHA-256 is taken (a manifest lists it); off spares hashing every byte.
+    bool Digest = true;
     // Told of file names that had to change (unsafe characters, two keys with one name).
     std::function<void(const QString& Warning)> Warn;
 };

@@ -10,7 +10,9 @@
 #include "report/Registry.h"
 #include "report/Report.h"
 
+#include <QDate>
 #include <QGridLayout>
+#include <QLocale>
 #include <QMetaEnum>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -687,6 +689,37 @@ int FieldDisplayWidth(const TBxReport* report, const QString& source, const QStr
     return fm.horizontalAdvance(QString(f->DisplayWidth(), QLatin1Char('0'))) + 4;
 }
 
+int SystemDataWidth(const TBxReport* report, TBxrSysDataType kind, const QFont& font)
+{
+    // the longest date and time of the year in the short forms, as the value prints them
+    const QLocale locale;
+    const QString date = locale.toString(QDate(2000, 12, 28), QLocale::ShortFormat);
+    const QString time = locale.toString(QTime(23, 58, 58), QLocale::LongFormat);
+    QString text;
+    switch (kind) {
+    case sdDate: text = date; break;
+    case sdTime: text = time; break;
+    case sdDateTime: text = date + QLatin1Char(' ') + time; break;
+    case sdReportTitle: text = report ? report->BxProperty()->Title() : QString(); break;
+    case sdAuthor: text = report ? report->BxProperty()->Author() : QString(); break;
+    case sdSubject: text = report ? report->BxProperty()->Subject() : QString(); break;
+    default: return 0;
+    }
+    return text.isEmpty() ? 0 : QFontMetrics(font).horizontalAdvance(text) + 4;
+}
+
+TBxrBand* CaptionBandFor(const TBxrBand* band)
+{
+    TBxReport* report = band ? band->Report() : nullptr;
+    if (!report || band->BandType() != btDetail) {
+        return nullptr;
+    }
+    if (TBxrBand* columns = report->FindBand(btColumnHeader)) {
+        return columns;
+    }
+    return report->FindBand(btPageHeader);
+}
+
 void TBxBandView::dropEvent(QDropEvent* event)
 {
     const QMimeData* mime = event->mimeData();
@@ -705,7 +738,14 @@ void TBxBandView::dropEvent(QDropEvent* event)
             event->ignore();
             return;
         }
-        auto* label = band->AddElement<TBxrLabel>();
+        // On the detail the caption heads its column in the header band above (the column
+        // header, else the page header); elsewhere it stands beside the value.
+        TBxrBand* header = CaptionBandFor(band);
+        TBxBandSection* headerSection = header ? m_window->SectionOf(header) : nullptr;
+        if (!headerSection) {
+            header = nullptr;
+        }
+        auto* label = (header ? header : band)->AddElement<TBxrLabel>();
         label->SetDisplayName(field);
         label->SetLeft(pos.x());
         label->SetTop(pos.y());
@@ -714,21 +754,32 @@ void TBxBandView::dropEvent(QDropEvent* event)
         expr->SetExpression(source.isEmpty() ? field : SetExpression(source, field));
         expr->SetDisplayName(expr->Expression());
         expr->SetFormat(FieldDisplayFormat(band->Report(), source, field));
-        expr->SetLeft(label->Left() + label->Width() + 2);
+        const int beside = header ? 0 : label->Width() + 2;
+        expr->SetLeft(pos.x() + beside);
         expr->SetTop(pos.y());
         // as wide as the field's display width, the caption and the value still inside the band
         if (const int fit = FieldDisplayWidth(band->Report(), source, field, expr->Font()->ToQFont()); fit > 0) {
-            expr->SetWidth(qMax(1, qMin(fit, band->Width() - label->Width() - 2)));
+            expr->SetWidth(qMax(1, qMin(fit, band->Width() - beside)));
         }
         // Both lie inside the band, near the spot: moved in from its right and bottom edges.
         const int right = expr->Left() + expr->Width();
-        const int shiftLeft = qMin(label->Left(), qMax(0, right - band->Width()));
-        const int top = qMax(0, qMin(pos.y(), band->Height() - qMax(label->Height(), expr->Height())));
-        for (TBxrControl* c : {static_cast<TBxrControl*>(label), static_cast<TBxrControl*>(expr)}) {
-            c->SetLeft(c->Left() - shiftLeft);
-            c->SetTop(top);
+        const int shiftLeft = qMin(expr->Left() - beside, qMax(0, right - band->Width()));
+        const int top = qMax(0, qMin(pos.y(), band->Height() - qMax(header ? 0 : label->Height(), expr->Height())));
+        expr->SetLeft(expr->Left() - shiftLeft);
+        expr->SetTop(top);
+        if (header) {
+            // over its column, as wide as the column or its text, at the header's foot
+            const int text = QFontMetrics(label->Font()->ToQFont()).horizontalAdvance(field) + 4;
+            label->SetLeft(expr->Left());
+            label->SetWidth(qMin(qMax(expr->Width(), text), qMax(1, header->Width() - expr->Left())));
+            label->SetTop(qMax(0, header->Height() - label->Height() - 2));
+            headerSection->View()->Attach(label);
+            headerSection->View()->update();
+        } else {
+            label->SetLeft(label->Left() - shiftLeft);
+            label->SetTop(top);
+            Attach(label);
         }
-        Attach(label);
         Attach(expr);
     } else if (mime->hasFormat(QLatin1String(kBxMimeSystemVar))) {
         const QString name = QString::fromUtf8(mime->data(QLatin1String(kBxMimeSystemVar))).trimmed();
@@ -747,6 +798,11 @@ void TBxBandView::dropEvent(QDropEvent* event)
         sys->SetSysData(TBxrSysDataType(kind));
         sys->SetLeft(pos.x());
         sys->SetTop(pos.y());
+        // wide enough for what it prints (a date, a time, the report's title), inside the band
+        if (const int fit = SystemDataWidth(band->Report(), TBxrSysDataType(kind), sys->Font()->ToQFont());
+            fit > sys->Width()) {
+            sys->SetWidth(qMax(sys->Width(), qMin(fit, band->Width() - sys->Left())));
+        }
         Attach(sys);
     } else {
         bool ok = false;

@@ -36,6 +36,8 @@ constexpr int MenuFile = 14710, MenuEdit = 14711, MenuView = 14712, MenuInsert =
               AboutText = 14738, AddBand = 14739;
 // Zoom: the View menu's entries and the status bar's zoom box.
 constexpr int ZoomIn = 14760, ZoomOut = 14761, ZoomActual = 14762, ZoomFitWidth = 14763, ZoomHint = 14764;
+// The report's text form in the open and save dialogs.
+constexpr int TextFormFilter = 16740;
 constexpr int ChangeHeight = 15509, NoMemoryForBand = 15510, OpenTitle = 15511, SaveTitle = 15512;
 // Texts other subsystems list; the designer falls back on its own copy when they are absent.
 constexpr int AllFiles = 15506, Transparent = 11110, Stretch = 11202, OK = 11112, Cancel = 11113;

@@ -135,7 +135,9 @@ bool TfrmReportDesigner::OpenReport()
     } else {
         name = QFileDialog::getOpenFileName(this, GetString(s, T::OpenTitle),
                                             m_fileName.isEmpty() ? QStringLiteral("Report.bxr") : m_fileName,
-                                            dialogFilter(GetString(s, T::ReportFilter)));
+                                            dialogFilter(GetString(s, T::ReportFilter) + QLatin1Char('|') +
+                                                         GetString(s, T::TextFormFilter) + QLatin1Char('|') +
+                                                         TextOr(s, T::AllFiles, T::AllFilesOwn)));
     }
     if (name.isEmpty()) {
         return false;
@@ -185,11 +187,20 @@ bool TfrmReportDesigner::SaveReportAs()
     if (FileNameHook) {
         name = FileNameHook(this, GetString(s, T::SaveTitle), true);
     } else {
-        QFileDialog dlg(
-            this, GetString(s, T::SaveTitle), m_fileName.isEmpty() ? QStringLiteral("Report.bxr") : m_fileName,
-            dialogFilter(GetString(s, T::ReportFilter) + QLatin1Char('|') + TextOr(s, T::AllFiles, T::AllFilesOwn)));
+        const QString textForm = dialogFilter(GetString(s, T::TextFormFilter));
+        QFileDialog dlg(this, GetString(s, T::SaveTitle),
+                        m_fileName.isEmpty() ? QStringLiteral("Report.bxr") : m_fileName,
+                        dialogFilter(GetString(s, T::ReportFilter) + QLatin1Char('|') +
+                                     GetString(s, T::TextFormFilter) + QLatin1Char('|') +
+                                     TextOr(s, T::AllFiles, T::AllFilesOwn)));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setDefaultSuffix(QStringLiteral("bxr"));
+        // A name without an extension gets the one of the chosen kind: the text form is a .txt.
+        const bool text = m_fileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+        dlg.setDefaultSuffix(text ? QStringLiteral("txt") : QStringLiteral("bxr"));
+        if (text) dlg.selectNameFilter(textForm);
+        connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, textForm](const QString& filter) {
+            dlg.setDefaultSuffix(filter == textForm ? QStringLiteral("txt") : QStringLiteral("bxr"));
+        });
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
             name = dlg.selectedFiles().first();

@@ -182,10 +182,21 @@ const QHash<QString, QString>& glyphs()
         {"TBxBarCode",
          "<path d='M4 5v14M6.5 5v14M10 5v14M12 5v14M15.5 5v14M19 5v14' stroke='" INK
          "' stroke-width='1.3'/><path d='M8 5v14M17 5v14' stroke='" INK "' stroke-width='2.4'/>"},
+        {"TBxrChart",
+         "<path d='M3.5 3.5v17h17' fill='none' stroke='" INK "' stroke-width='1.4'/><path d='M6 13h3v7H6z' fill='" BLUE
+         "'/><path d='M11 8h3v12h-3z' fill='" GOLD "'/><path d='M16 11h3v9h-3z' fill='" GREEN "'/>"},
         {"TBxRichText",
          "<path d='M3 4h18v16H3z' fill='" PAPER "' stroke='" INK "'/><path d='M6 8h7' stroke='" RED
          "' stroke-width='2.2'/><path d='M6 12h12' stroke='" BLUE
          "' stroke-width='1.4'/><path d='M6 16h9' stroke='" GREEN "' stroke-width='1.4'/>"},
+        {"TBxrSubReport",
+         "<path d='M3 3h14v18H3z' fill='" PAPER "' stroke='" INK "'/><path d='M6 6.5h8' stroke='" BLUE
+         "' stroke-width='1.4'/><path d='M9 10h12v11H9z' fill='#f6dede' stroke='" RED
+         "' stroke-width='1.3'/><path d='M11.5 13.5h7M11.5 16.5h7' stroke='" RED "' stroke-width='1.1'/>"},
+        {"TBxrCrossTab",
+         "<path d='M3 4h18v16H3z' fill='" PAPER "' stroke='" INK "'/><path d='M3 4h18v4H3zM3 8h5v12H3z' fill='#dfe7f1'/>"
+         "<path d='M3 8h18M3 12h18M3 16h18M8 4v16M13 4v16M17 4v16' stroke='" INK "' stroke-width='0.8'/>"
+         "<path d='M13.5 17h7v2.5h-7z' fill='" BLUE "'/>"},
         {"BXRCONTROL",
          "<path d='M4 4h16v16H4z' fill='#dfe7f1' stroke='" INK
          "' stroke-dasharray='2 1.5'/><path d='M9 9h6v6H9z' fill='" BLUE "'/>"},

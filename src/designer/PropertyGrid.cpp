@@ -10,7 +10,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QTreeWidgetItemIterator>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMetaEnum>
@@ -99,8 +101,18 @@ TBxPropertyGrid::TBxPropertyGrid(QWidget* parent) : QWidget(parent)
     tvProperties->setColumnCount(2);
     tvProperties->setRootIsDecorated(true);
     tvProperties->setUniformRowHeights(true);
-    tvProperties->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    tvProperties->header()->setStretchLastSection(true);
+    // The names take what they need up to half the width (or the share the user dragged them
+    // to), the values the rest: in a narrow dock every value still shows.
+    tvProperties->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    tvProperties->header()->setStretchLastSection(false);   // both set by FitColumns, from the viewport
+    tvProperties->header()->setMinimumSectionSize(24);
+    tvProperties->viewport()->installEventFilter(this);
+    connect(tvProperties->header(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        const int width = tvProperties->viewport()->width();
+        if (section != 0 || m_fitting || width <= 0) return;
+        m_nameShare = qBound(0.15, double(size) / width, 0.85);
+        FitColumns();   // the values take the rest
+    });
     main->addWidget(tvProperties, 1);
     connect(edFilter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
     SetLanguageShift(0);
@@ -171,6 +183,39 @@ void TBxPropertyGrid::Rebuild()
     tvProperties->expandAll();
     m_showing = false;
     ApplyFilter();
+    FitColumns();
+}
+
+int TBxPropertyGrid::NameColumnHint() const
+{
+    const QFontMetrics fm(tvProperties->font());
+    int widest = tvProperties->header()->sectionSizeHint(0);
+    for (QTreeWidgetItemIterator it(tvProperties); *it; ++it) {
+        if ((*it)->isHidden()) continue;
+        int depth = 1;   // the root's decoration
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
+        widest = qMax(widest, depth * tvProperties->indentation() + fm.horizontalAdvance((*it)->text(0)) + 12);
+    }
+    return widest;
+}
+
+void TBxPropertyGrid::FitColumns()
+{
+    const int width = tvProperties->viewport()->width();
+    if (width <= 0) return;
+    const int names = NameColumnHint();
+    const int share = int(width * (m_nameShare > 0 ? m_nameShare : 0.5));
+    m_fitting = true;
+    const int nameWidth = qMax(24, m_nameShare > 0 ? share : qMin(names, share));
+    tvProperties->setColumnWidth(0, nameWidth);
+    tvProperties->setColumnWidth(1, qMax(24, width - nameWidth));
+    m_fitting = false;
+}
+
+bool TBxPropertyGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tvProperties->viewport() && event->type() == QEvent::Resize) FitColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TBxPropertyGrid::AddRows(const QMetaObject* meta, const QString& prefix, QTreeWidgetItem* parent, int depth)
@@ -272,6 +317,9 @@ QWidget* TBxPropertyGrid::MakeEditor(TRow& row)
     }
     case kEnum: {
         auto* e = new QComboBox;
+        // as narrow as the column: a long entry is cut in the box, not the box at the dock's edge
+        e->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        e->setMinimumContentsLength(3);
         const QMetaEnum en = row.Property.enumerator();
         for (int k = 0; k < en.keyCount(); ++k) e->addItem(QLatin1String(en.key(k)), en.value(k));
         connect(e, &QComboBox::activated, this, [apply, e](int i) { apply(e->itemData(i)); });
@@ -318,6 +366,7 @@ QWidget* TBxPropertyGrid::MakeEditor(TRow& row)
         if (expression && EditExpression) {
             auto* box = new QWidget;
             auto* row2 = new QHBoxLayout(box);
+            row2->setSizeConstraint(QLayout::SetNoConstraint);   // as narrow as its column
             row2->setContentsMargins(0, 0, 0, 0);
             row2->setSpacing(0);
             row2->addWidget(e, 1);

@@ -53,6 +53,8 @@ public:
     // Writes Value into the property at Path of every subject, as its editor does; false when
     // no subject took it.
     bool SetValue(const QString& path, const QVariant& value);
+    // The width the name column needs for the names shown (their depth included).
+    int NameColumnHint() const;
 
     // Writes Value into the property at Path of one subject (Before: what it was); false when
     // it has no such property or the value stays.
@@ -82,11 +84,16 @@ private:
     // The value every subject has at the path; invalid when they differ.
     QVariant CommonValue(const TRow& row) const;
     void ApplyFilter();
+    // Shares the width between the name and value columns (see the constructor).
+    void FitColumns();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QList<QPointer<QObject>> m_subjects;
     QList<TRow> m_rows;
     int m_shift = 0;
     bool m_showing = false;
+    bool m_fitting = false;
+    double m_nameShare = 0;   // of the width, once the user drags the names' edge; 0: as they need
 };
 
 }   // namespace Bxr

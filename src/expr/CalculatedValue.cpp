@@ -99,10 +99,12 @@ std::shared_ptr<TCachedParse> Parsed(const TDataSetList* DataSets, const QString
     return entry;
 }
 
+}   // namespace
+
 // Folds the text S of this record's value into the running calculation. A Null value (empty
 // S) takes no part: the count still counts it, a sum adds nothing and the other kinds keep
 // their running value.
-Variant Fold(TCalcType CalcType, const QString& S, const Variant& CurValue, TCalcRunning& State)
+Variant FoldRunningValue(TCalcType CalcType, const QString& S, const Variant& CurValue, TCalcRunning& State)
 {
     if (CalcType == ctNothing) return Variant(S);
     const double x = StrToFloatDef(CurValue.toString(), 0);
@@ -123,8 +125,6 @@ Variant Fold(TCalcType CalcType, const QString& S, const Variant& CurValue, TCal
     State.Sum += c;
     return Variant(text);
 }
-
-}   // namespace
 
 Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression, const QString& Format,
                            TCalcType CalcType, const Variant& PrevValue, const Variant& CurValue,
@@ -152,7 +152,7 @@ Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expressi
         if (NullWarning && v.isNull() && entry->Parser->MetNullInArithmetic())
             *NullWarning = QStringLiteral("Null value in arithmetic");
         const QString s = v.isNull() ? QString() : GetValueStr(v, Format);
-        result = Fold(CalcType, s, CurValue, *Running);
+        result = FoldRunningValue(CalcType, s, CurValue, *Running);
         if (Value)
             *Value = CalcType == ctNothing    ? v
                 : result.toString().isEmpty() ? Variant::null()

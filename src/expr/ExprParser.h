@@ -189,6 +189,12 @@ private:
 // a number. NullWarning, when given, gets "Null value in arithmetic" when the value is Null
 // because an operand of + - * / was (the record shows nothing; the evaluation succeeded), else
 // it is cleared.
+// The fold step of GetCalculatedValue alone: S is this record's value as text (empty for Null),
+// CurValue the running result so far; returns the new one. For callers that evaluate once and
+// fold into several running results (a cross-tab's cell and its totals).
+BXR_EXPORT Variant FoldRunningValue(TCalcType CalcType, const QString& S, const Variant& CurValue,
+                                    TCalcRunning& State);
+
 BXR_EXPORT Variant GetCalculatedValue(const TDataSetList* DataSets, const QString& Expression, const QString& Format,
                                       TCalcType CalcType, const Variant& PrevValue, const Variant& CurValue,
                                       const TGetVariableEvent& GetVariable, TCalcRunning* Running = nullptr,

@@ -4,6 +4,7 @@
 #include "output/OutputFile.h"
 #include "output/PdfFinish.h"
 #include "output/PdfJoin.h"
+#include "output/PdfSplit.h"
 #include "platform/core/PendingFiles.h"
 #include "platform/graphics/Metafile.h"
 #include "print/PrintComponent.h"
@@ -81,6 +82,7 @@ struct TPdfBurst::Data {
     QPainter Painter;
     int Pages = 0;   // painted so far
     std::vector<TBurstEntry> Docs;
+    bool Digest = true;
 
     ~Data()
     {
@@ -115,8 +117,10 @@ struct TPdfBurst::Data {
         }
     }
 
-    // Writes one document's pages of the shared file (All) to Out; what was written.
-    TPdfBurstFile WriteOne(const std::string& Version, const std::vector<QPDFPageObjectHelper>& All, const TBurstEntry& Doc, TOutputFile& Out)
+    // One document's pages of the shared file as libqpdf copies them: for a shared file that the
+    // direct split does not read.
+    QByteArray CopyThroughQpdf(const std::string& Version, const std::vector<QPDFPageObjectHelper>& All,
+                               const TBurstEntry& Doc)
     {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
@@ -141,13 +145,39 @@ struct TPdfBurst::Data {
         writer.setMinimumPDFVersion(Version);   // the writer's own, not that of an empty document
         writer.write();
         const std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
-        const QByteArray data =
-            QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->getBuffer()), qsizetype(bytes->getSize()));
-        Out.Write(data);
-        TPdfBurstFile written;
-        written.Bytes = data.size();
-        written.Sha256 = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
-        return written;
+        return QByteArray(reinterpret_cast<const char*>(bytes->getBuffer()), qsizetype(bytes->getSize()));
+    }
+
+    // libqpdf's view of the shared file, read when first needed.
+    struct TQpdfSource {
+        QPDF Pdf;
+        std::vector<QPDFPageObjectHelper> Pages;
+        std::string Version;
+    };
+    std::unique_ptr<TQpdfSource> Qpdf;
+
+    void ReadThroughQpdf()
+    {
+        if (Qpdf) {
+            return;
+        }
+        auto source = std::make_unique<TQpdfSource>();
+        try {
+            source->Pdf.setSuppressWarnings(true);
+            source->Pdf.processFile(local(Shared->fileName()).c_str());
+            source->Pages = QPDFPageDocumentHelper(source->Pdf).getAllPages();
+            source->Version = source->Pdf.getPDFVersion();
+        } catch (const std::exception& e) {
+            fail(QStringLiteral("Cannot read the PDF written for \"%1\": %2")
+                     .arg(Docs.front().FileName, QString::fromUtf8(e.what())));
+        }
+        if (source->Pages.size() != size_t(Pages)) {
+            fail(QStringLiteral("Cannot split the PDF written for \"%1\": %2 pages painted, %3 read")
+                     .arg(Docs.front().FileName)
+                     .arg(Pages)
+                     .arg(source->Pages.size()));
+        }
+        Qpdf = std::move(source);
     }
 };
 
@@ -157,6 +187,11 @@ TPdfBurst::TPdfBurst(const QVariantMap& Properties) : d(std::make_unique<Data>()
 }
 
 TPdfBurst::~TPdfBurst() = default;
+
+void TPdfBurst::SetDigest(bool On)
+{
+    d->Digest = On;
+}
 
 int TPdfBurst::Count() const
 {
@@ -221,30 +256,43 @@ QList<TPdfBurstFile> TPdfBurst::Finish()
     if (!d->Shared->flush()) {
         fail(QStringLiteral("Cannot write file \"%1\": %2").arg(d->Docs.front().FileName, d->Shared->errorString()));
     }
-    QPDF source;
-    std::vector<QPDFPageObjectHelper> all;
-    std::string version;
+    // The documents are copied out of the shared file directly; libqpdf takes over should the
+    // writer's file hold what the direct split does not read.
+    std::unique_ptr<TPdfSplit> split;
     try {
-        source.setSuppressWarnings(true);
-        source.processFile(local(d->Shared->fileName()).c_str());
-        all = QPDFPageDocumentHelper(source).getAllPages();
-        version = source.getPDFVersion();
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("Cannot read the PDF written for \"%1\": %2")
-                 .arg(d->Docs.front().FileName, QString::fromUtf8(e.what())));
+        split = std::make_unique<TPdfSplit>(d->Shared->fileName());
+    } catch (const EInOutError&) {
+        d->ReadThroughQpdf();
     }
-    if (all.size() != size_t(d->Pages)) {
+    if (split && split->PageCount() != d->Pages) {
         fail(QStringLiteral("Cannot split the PDF written for \"%1\": %2 pages painted, %3 read")
                  .arg(d->Docs.front().FileName)
                  .arg(d->Pages)
-                 .arg(all.size()));
+                 .arg(split->PageCount()));
     }
+    auto bytesOf = [&](const TBurstEntry& Doc) {
+        if (split) {
+            try {
+                return split->Document(Doc.FirstPage, Doc.PageCount, Doc.Info);
+            } catch (const EInOutError&) {
+                // a page that reaches into another document: libqpdf copies what it reaches
+            }
+        }
+        d->ReadThroughQpdf();
+        return d->CopyThroughQpdf(d->Qpdf->Version, d->Qpdf->Pages, Doc);
+    };
     for (const TBurstEntry& doc : d->Docs) {
         try {
             if (!d->Finish.Any()) {
+                const QByteArray data = bytesOf(doc);
                 TOutputFile file(doc.FileName);
-                const TPdfBurstFile one = d->WriteOne(version, all, doc, file);
+                file.Write(data);
                 file.Commit();
+                TPdfBurstFile one;
+                one.Bytes = data.size();
+                if (d->Digest) {
+                    one.Sha256 = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+                }
                 written.append(one);
                 continue;
             }
@@ -258,7 +306,7 @@ QList<TPdfBurstFile> TPdfBurst::Finish()
                 TOutputFileSet* outer = TOutputFileSet::SetCurrent(nullptr);
                 try {
                     TOutputFile staged(stage);
-                    d->WriteOne(version, all, doc, staged);
+                    staged.Write(bytesOf(doc));
                     staged.Commit();
                 } catch (...) {
                     TOutputFileSet::SetCurrent(outer);

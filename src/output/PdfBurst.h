@@ -17,7 +17,7 @@ namespace Bxr {
 class TBxPrintBaseComponent;
 
 // What Finish wrote for one document: its size and SHA-256 (hex), known without reading the file
-// back when no finishing rewrote it (Sha256 is empty then).
+// back when no finishing rewrote it (Sha256 is empty then, and when the digest is not asked for).
 struct BXR_EXPORT TPdfBurstFile {
     qint64 Bytes = 0;
     QByteArray Sha256;
@@ -38,6 +38,8 @@ public:
     // pages are read from the component's store here: it may be prepared anew once this returns.
     // Raises EInOutError (no page chosen, the shared file cannot be written).
     void AddDocument(TBxPrintBaseComponent* Component, const QList<int>& Pages, const QString& FileName);
+    // Whether Finish takes each document's SHA-256 (on unless turned off).
+    void SetDigest(bool On);
     int Count() const;
     // Ends the shared file and writes each document's own file (finished as the options ask),
     // in the order they were added; raises EInOutError. The documents before a failed one stay

@@ -316,6 +316,7 @@ void TBxrChart::DrawData(TCanvas& Canvas, const TRect& Rect, const TChartData& D
     look.GridLines = m_gridLines;
     look.DataLabels = m_dataLabels;
     look.ValueFormat = m_valueFormat;
+    look.CategoryFormat = m_categoryFormat;
     PaintChart(Canvas, Rect, Data, look, Font());
 }
 

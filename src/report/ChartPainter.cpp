@@ -460,7 +460,7 @@ private:
             const double v = xa.Min + k * xa.Step;
             const int x = px(v);
             if (m_look.GridLines) Line(x, plot.Top, x, plot.Bottom, kGridColor);
-            TextCentered(x, plot.Bottom + gap, ChartNumberText(v, QString(), xa.Step));
+            TextCentered(x, plot.Bottom + gap, ChartNumberText(v, m_look.CategoryFormat, xa.Step));
         }
         Line(plot.Left, plot.Top, plot.Left, plot.Bottom + 1, kAxisColor);
         Line(plot.Left, plot.Bottom, plot.Right + 1, plot.Bottom, kAxisColor);

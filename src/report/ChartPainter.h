@@ -22,6 +22,7 @@ struct BXR_EXPORT TChartLook {
     bool GridLines = true;
     bool DataLabels = false;
     QString ValueFormat;
+    QString CategoryFormat;   // of a scatter's x axis
 };
 
 /// An axis range that reads: Min and Max are multiples of Step, and Step is 1, 2 or 5 times a

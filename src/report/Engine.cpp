@@ -5,6 +5,7 @@
 #include "platform/graphics/Metafile.h"
 #include "print/Progress.h"
 #include "report/Chart.h"
+#include "report/CrossTab.h"
 #include "report/DetailWalk.h"
 #include "report/Report.h"
 
@@ -80,8 +81,10 @@ void TBxReport::PrepareReport()
     m_detailWalk = details.IsEmpty() ? nullptr : &details;
     DataSetRun run(m_dataSet);
     try {
+        BuildCrossTabs();
         BeginDoc();
-        for (int b = 1; b <= m_barNumber; ++b) {
+        // A cross-tab wider than its page goes on in the bars after its own.
+        for (int b = 1; b <= std::max(m_barNumber, CrossTabBars()); ++b) {
             PrepareBar(b);
             // The bar's last page ends here, before the next bar starts its values over.
             PaintFooter(m_columnFooterPlace);
@@ -94,6 +97,7 @@ void TBxReport::PrepareReport()
         // A failed run must not leave the host's grids frozen, the dataset moved or the
         // elements showing values in the designer.
         run.restore();
+        m_continued = nullptr;
         m_pageFooterPlace = {};
         m_columnFooterPlace = {};
         m_state = rsNone;
@@ -118,7 +122,12 @@ void TBxReport::PrepareBar(int Bar)
     m_bodyHolds = m_groupFootersHold = !m_dataSet->Eof();
     m_footersHold = false;
     NewPage(Bar > 1);
+    WalkRecords();
+    PrintSummary();
+}
 
+void TBxReport::WalkRecords()
+{
     // Without a detail band the walk still moves on, where the detail band would.
     const bool hasDetail = FindBand(btDetail) != nullptr;
     // Cancellation stops the records of this and every later bar; the summary still prints.
@@ -147,7 +156,10 @@ void TBxReport::PrepareBar(int Bar)
     if (m_detailWalk) {
         m_detailWalk->FinishBar(ProgressCanceled());
     }
+}
 
+void TBxReport::PrintSummary()
+{
     if (TBxrBand* summary = FindBand(btReportSummary)) {
         // A new page, not the next column; none when nothing is on this one yet.
         if (summary->NewPage() && !m_bodyEmpty) {
@@ -225,7 +237,58 @@ void TBxReport::RefoldPageTotals()
     }
 }
 
+void TBxReport::BuildCrossTabs()
+{
+    for (TBxrBand* b : m_bands) {
+        for (TBxrControl* e : b->Elements()) {
+            if (auto* ct = qobject_cast<TBxrCrossTab*>(e)) ct->BuildCube();
+        }
+    }
+}
+
+int TBxReport::CrossTabBars() const
+{
+    int bars = 0;
+    for (const TBxrBand* b : m_bands) {
+        for (const TBxrControl* e : b->Elements()) {
+            if (const auto* ct = qobject_cast<const TBxrCrossTab*>(e)) bars = std::max(bars, ct->BarsNeeded());
+        }
+    }
+    return std::min(bars, MaxBarNumber);
+}
+
 void TBxReport::PaintBand(TBxrBand* band, int h)
+{
+    const int top = CurY;
+    PaintBandPiece(band, h);
+    PrintSubReports(band, top);
+    // A cross-tab longer than the room goes on at the top of the next pages, alone, below the
+    // group headers that repeat there.
+    for (;;) {
+        TBxrCrossTab* more = nullptr;
+        for (TBxrControl* e : band->Elements()) {
+            auto* ct = qobject_cast<TBxrCrossTab*>(e);
+            if (ct && ct->NextPiece()) {
+                more = ct;
+                break;
+            }
+        }
+        if (!more || ProgressCanceled()) {
+            break;
+        }
+        BreakPage(band);
+        m_continued = more;
+        try {
+            PaintBandPiece(band, band->PrintBand(CurY, BottomY, BXR_MEASURE));
+        } catch (...) {
+            m_continued = nullptr;
+            throw;
+        }
+        m_continued = nullptr;
+    }
+}
+
+void TBxReport::PaintBandPiece(TBxrBand* band, int h)
 {
     if (CurY + h <= BottomY) {
         BandHeight = band->PrintBand(CurY, CurY + h, 0);
@@ -235,9 +298,9 @@ void TBxReport::PaintBand(TBxrBand* band, int h)
         // page's end is cut off.
         ReportEvaluationError({QString(), PlaceName(band),
                                QStringLiteral("taller than the room a page has for it; cut off at the page's end")});
-        TCanvas* canvas = PageCanvas();
+        TCanvas* canvas = LayoutCanvas();
         canvas->SaveDC();
-        canvas->IntersectClipRect(TRect(0, CurY, CurrentPage()->Width, BottomY));
+        canvas->IntersectClipRect(TRect(0, CurY, PageOwner()->CurrentPage()->Width, BottomY));
         m_cutAt = BottomY;   // elements wholly below are left out (text exports know no clipping)
         BandHeight = band->PrintBand(CurY, CurY + h, 0);
         m_cutAt = INT_MAX;
@@ -353,8 +416,8 @@ void TBxReport::MarkLink(const TBxrBand* Band, const TBxrControl* Element, int K
     }
     c.Level = Band->OutlineLevel();
     c.Box = Box;
-    PageCanvas()->Comment(c.Encode());
-    NoteLinkMarks();
+    LayoutCanvas()->Comment(c.Encode());
+    PageOwner()->NoteLinkMarks();
 }
 
 QString TBxrEvaluationError::Text() const
@@ -367,6 +430,10 @@ QString TBxrEvaluationError::Text() const
 
 void TBxReport::ReportEvaluationError(const TBxrEvaluationError& Error)
 {
+    if (m_host) {
+        m_host->ReportEvaluationError(Error);   // a sub-report's faults are its host's run's
+        return;
+    }
     for (const TBxrEvaluationError& e : m_evaluationErrors) {
         if (e.Element == Error.Element && e.Band == Error.Band && e.Message == Error.Message) {
             return;
@@ -500,6 +567,10 @@ void TBxReport::PaintFooter(TFooterPlace& place)
 
 void TBxReport::NewPage(bool NewBar)
 {
+    if (m_host) {
+        BreakHostPage();
+        return;
+    }
     const int n = m_columnNumber;
     int& c = m_currentColumn;
     const bool leavesPage = NewBar || c >= n - 1 || std::exchange(m_wholePage, false);
@@ -528,22 +599,7 @@ void TBxReport::NewPage(bool NewBar)
     BottomY = p->Height - p->OffsetBottom;
     CurY = p->OffsetTop;
     BandHeight = 0;
-
-    // Values that name the page, bar or column follow the new one before any band prints on
-    // it (an expression keeping a running calculation keeps the value it folded in).
-    for (TBxrBand* b : m_bands) {
-        for (TBxrControl* e : b->Elements()) {
-            if (auto* sd = qobject_cast<TBxrSysData*>(e)) {
-                if (sd->SysData() == sdPageNo || sd->SysData() == sdBarNo || sd->SysData() == sdColumnNo) {
-                    sd->UpdateCurValue();
-                }
-            } else if (auto* ex = qobject_cast<TBxrExpression*>(e)) {
-                if (ex->UsesLayoutCounters() && ex->Calculation()->CalcType() == ctNothing) {
-                    ex->UpdateCurValue();
-                }
-            }
-        }
-    }
+    FollowPageCounters();
 
     bool titleAlone = false;
     bool titleHere = false;
@@ -590,10 +646,29 @@ void TBxReport::NewPage(bool NewBar)
     }
 }
 
+void TBxReport::FollowPageCounters()
+{
+    // Values that name the page, bar or column follow the new one before any band prints on
+    // it (an expression keeping a running calculation keeps the value it folded in).
+    for (TBxrBand* b : m_bands) {
+        for (TBxrControl* e : b->Elements()) {
+            if (auto* sd = qobject_cast<TBxrSysData*>(e)) {
+                if (sd->SysData() == sdPageNo || sd->SysData() == sdBarNo || sd->SysData() == sdColumnNo) {
+                    sd->UpdateCurValue();
+                }
+            } else if (auto* ex = qobject_cast<TBxrExpression*>(e)) {
+                if (ex->UsesLayoutCounters() && ex->Calculation()->CalcType() == ctNothing) {
+                    ex->UpdateCurValue();
+                }
+            }
+        }
+    }
+}
+
 int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
 {
     TBxReport* report = Report();
-    TCanvas* canvas = report ? report->PageCanvas() : nullptr;
+    TCanvas* canvas = report ? report->LayoutCanvas() : nullptr;
     // A band never takes negative room: a negative height would walk the page position back
     // by up to 16 million pixels a record, past the range of a position.
     if (!canvas) {
@@ -605,7 +680,10 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
         Top = 0;
     }
     int max = 0;
-    if (!measuring && (!Bookmark().isEmpty() || !Hyperlink().isEmpty()) && Top < report->m_cutAt) {
+    // Going on with one element on a new page: that element alone, at the band's top.
+    const TBxrControl* continued = report->ContinuedElement();
+    bool grows = false;
+    if (!continued && !measuring && (!Bookmark().isEmpty() || !Hyperlink().isEmpty()) && Top < report->m_cutAt) {
         // A band's own marks span the column it prints in.
         const int left = report->ColumnLeft();
         const TRect box(left, Top, left + (pw > 0 ? pw : Width()), Top + Height());
@@ -617,7 +695,14 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
         }
     }
     for (TBxrControl* e : m_elements) {
-        if (!measuring && pw > 0) {
+        if (continued && e != continued) {
+            continue;
+        }
+        const bool crossTab = qobject_cast<TBxrCrossTab*>(e) != nullptr;
+        grows = grows || crossTab;
+        // A cross-tab is asked in every bar: it prints the columns of this one, if any, and
+        // breaks its rows onto pages alike in all of them.
+        if (!measuring && pw > 0 && !crossTab) {
             const int bar = report->CurBar();
             if (!(qint64(bar) * pw <= e->Left() && e->Left() < qint64(bar + 1) * pw)) {
                 continue;
@@ -638,7 +723,7 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
             case opTopBand: top = Top; break;
             case opBottomBand: top = Bottom - h0; break;
             case opCenterBand: top = Top + (Bottom - Top - h0) / 2; break;
-            case opDesigned: top = Top + e->Top(); break;
+            case opDesigned: top = Top + (continued ? 0 : e->Top()); break;
             }
             if (top >= report->m_cutAt) {
                 continue;
@@ -660,17 +745,23 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
                 report->MarkLink(this, e, TLinkComment::lkLink, e->Hyperlink(), box);
             }
         }
-        if (measuring && e->ObjectPosition() == opDesigned) {
+        if (measuring && e->ObjectPosition() == opDesigned && !continued) {
             h += e->Top();
         }
         const int extent = placed.Top + h - Top;
         max = qMax(max, extent);
     }
-    return qMax(0, m_stretch ? max : Height());
+    // A cross-tab makes its band as long as it is.
+    if (continued) {
+        return qMax(0, max);
+    }
+    return qMax(0, m_stretch ? max : grows ? qMax(max, Height()) : Height());
 }
 
 void TBxReport::RefreshValues(TUpdateValue Mode)
 {
+    // The start of a walk over a data set with no records at all.
+    const bool noRecord = Mode == uvAllBand && (!m_dataSet || !m_dataSet->Active() || m_dataSet->Eof());
     for (TBxrBand* b : m_bands) {
         const bool footer = b->BandType() == btGroupFooter;
         if ((Mode == uvWithoutGroupFooter && footer) || (Mode == uvOnlyGroupFooter && !footer)) {
@@ -683,9 +774,19 @@ void TBxReport::RefreshValues(TUpdateValue Mode)
             continue;
         }
         for (TBxrControl* e : b->Elements()) {
-            if (isTextElement(e) && !(pageFooter && accumulates(e)) && !TakesDetailRows(b, e)) {
-                e->UpdateCurValue();
+            if (!isTextElement(e) || (pageFooter && accumulates(e)) || TakesDetailRows(b, e)) {
+                continue;
             }
+            if (noRecord && accumulates(e)) {
+                // No record to take in: a count or a sum of nothing is 0, not the count of one.
+                const auto* ex = qobject_cast<TBxrExpression*>(e);
+                const TCalcType kind = ex ? ex->Calculation()->CalcType() : ctNothing;
+                if (kind == ctCount || kind == ctSum) {
+                    e->SetCurValue(Variant(QStringLiteral("0")));
+                }
+                continue;
+            }
+            e->UpdateCurValue();
         }
     }
 }
@@ -742,6 +843,10 @@ void TBxReport::ResetPrintedValues(TResetType ResetType, const QString& GroupNam
 
 Variant TBxReport::GetSysDataValue(TBxrSysDataType Kind) const
 {
+    // A sub-report's page, bar and column are its host's.
+    if (m_host && IsLayoutCounter(Kind)) {
+        return m_host->GetSysDataValue(Kind);
+    }
     switch (Kind) {
     case sdDate: return Variant::fromDateTime(std::trunc(Now()));
     case sdTime: {

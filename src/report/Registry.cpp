@@ -8,9 +8,11 @@
 #include "report/Band.h"
 #include "report/BarCode.h"
 #include "report/Chart.h"
+#include "report/CrossTab.h"
 #include "report/Report.h"
 #include "report/ReportTexts.h"
 #include "report/RichText.h"
+#include "report/SubReport.h"
 
 namespace Bxr {
 
@@ -101,6 +103,8 @@ struct BuiltInRegistrations {
         RegisterBxrControl(&TBxBarCode::staticMetaObject, sBxrHintAddBarCode, QString());
         RegisterBxrControl(&TBxRichText::staticMetaObject, sBxrHintAddRichText, QString());
         RegisterBxrControl(&TBxrChart::staticMetaObject, sBxrHintAddChart, QString());
+        RegisterBxrControl(&TBxrCrossTab::staticMetaObject, sBxrHintAddCrossTab, QString());
+        RegisterBxrControl(&TBxrSubReport::staticMetaObject, sBxrHintAddSubReport, QString());
         RegisterClass<TBxrBand>();
         RegisterClass<TBxReport>();
         RegisterClass<TBxrParameter>();

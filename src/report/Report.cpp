@@ -5,6 +5,7 @@
 
 #include "expr/TextHelpers.h"
 #include "platform/component/ClassRegistry.h"
+#include "platform/component/ObjectText.h"
 #include "platform/component/Resource.h"
 #include "platform/core/ClampedValues.h"
 
@@ -12,7 +13,9 @@
 #include "report/Band.h"
 #include "report/Controls.h"
 #include "report/RichText.h"
+#include "report/SubReport.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -468,6 +471,12 @@ void TBxReport::CheckDataRoot() const
                 files << image->FileName();
             } else if (const auto* rich = qobject_cast<const TBxRichText*>(e)) {
                 files << rich->FileName();
+            } else if (const auto* sub = qobject_cast<const TBxrSubReport*>(e); sub && !sub->IsEmbedded()) {
+                try {
+                    files << sub->ResolvedFileName(this);
+                } catch (const EBxrSubReportError&) {
+                    // a relative name with no report file to find it from: it fails when printed
+                }
             }
         }
     }
@@ -584,12 +593,23 @@ void TBxReport::OpenStoredDataSets()
 
 void TBxReport::SaveReport(const QString& FileName)
 {
+    m_fileName = FileName;
     const QString folder = QFileInfo(FileName).absolutePath();
     for (TDataSet* ds : StoredDataSets()) {
         ds->SetStoreActive(false);
         if (auto* stored = qobject_cast<TStoredDataSet*>(ds)) {
             stored->RebaseFiles(folder);
         }
+    }
+    // A ".txt" name is read back as the text form, so that is what it gets.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        WriteReportFile(buffer, QByteArrayLiteral("Bxr Report File"), this);
+    }
+    if (FileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) {
+        bytes = ObjectBinaryToText(ExtractComponentStream(bytes)).toUtf8();
     }
     // A device or FIFO is written as it is: replacing it would turn /dev/null into a file.
     const QFileInfo target(FileName);
@@ -598,7 +618,7 @@ void TBxReport::SaveReport(const QString& FileName)
         if (!device.open(QIODevice::WriteOnly)) {
             throw EComponentError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, device.errorString()));
         }
-        WriteReportFile(device, QByteArrayLiteral("Bxr Report File"), this);
+        device.write(bytes);
         if (!device.flush() || device.error() != QFileDevice::NoError) {
             throw EComponentError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, device.errorString()));
         }
@@ -610,7 +630,7 @@ void TBxReport::SaveReport(const QString& FileName)
     if (!file.open(QIODevice::WriteOnly)) {
         throw EComponentError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
     }
-    WriteReportFile(file, QByteArrayLiteral("Bxr Report File"), this);
+    file.write(bytes);
     if (!file.commit()) {
         throw EComponentError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, file.errorString()));
     }
@@ -620,6 +640,7 @@ void TBxReport::LoadReport(const QString& FileName)
 {
     TClampedValueLog clamped;
     ReadReportFile(FileName, this, &m_unresolved);
+    m_fileName = FileName;
     m_clamped = clamped.Take();
     if (m_onlyGivenData) {
         // The main data set, when it was a stored one, is the host's of that name, else unset

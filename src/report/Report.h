@@ -211,6 +211,9 @@ public:
     int CurrentColumn() const { return m_currentColumn; }
     int LayoutCurY() const { return CurY; }
     int LayoutBottomY() const { return BottomY; }
+    /// While a band goes on onto a new page with one element that did not fit (a cross-tab's
+    /// rows), that element; the band prints nothing else then.
+    const TBxrControl* ContinuedElement() const { return m_continued; }
     /// The failed evaluations of the last preparation (both passes and every bar), in the
     /// order they first happened; each is also announced by EvaluationFailed.
     const QList<TBxrEvaluationError>& EvaluationErrors() const { return m_evaluationErrors; }
@@ -233,8 +236,16 @@ public:
     /// designer's edits stay in the report, and closing the designer asks for no report file.
     bool KeptByHolder() const { return m_keptByHolder; }
     void SetKeptByHolder(bool v) { m_keptByHolder = v; }
+    /// Writes the report file; a name ending in ".txt" gets the text form (as `bxr dump` prints
+    /// it), which LoadReport reads back, anything else the binary report file. Both remember
+    /// the file (FileName).
     void SaveReport(const QString& FileName);
+    /// Reads a report file or its text form.
     void LoadReport(const QString& FileName);
+    /// The file the report was last read from or saved to; empty for a report built in code,
+    /// which a host may give one. Its sub-reports' files are found relative to its folder.
+    QString FileName() const { return m_fileName; }
+    void SetFileName(const QString& v) { m_fileName = v; }
     /// The component references the last LoadReport found no component for, such as a stored
     /// DataSet whose dataset the host has not created; those properties stay unset.
     const TUnresolvedReferences& UnresolvedReferences() const { return m_unresolved; }
@@ -261,8 +272,27 @@ protected:
 
 private:
     friend class TBxrBand;
+    friend class TBxrSubReport;
     friend class TBxrDetailWalk;
     void PrepareBar(int Bar);
+    // The records of the data set, band by band, from the first to the end (or a cancel).
+    void WalkRecords();
+    void PrintSummary();
+    // The page, bar and column numbers on the page that starts.
+    void FollowPageCounters();
+    // ---- sub-reports (SubReport.cpp) ----
+    // The outermost report: the one whose pages are being made.
+    TBxReport* PageOwner() { return m_host ? m_host->PageOwner() : this; }
+    TMetafileCanvas* LayoutCanvas() { return PageOwner()->PageCanvas(); }
+    // The sub-reports of a band that has just been painted from Top: each runs below the
+    // last, from its own place in the band, and the walk goes on below them all.
+    void PrintSubReports(TBxrBand* band, int Top);
+    // Prints this report as a sub-report of Host, Left pixels into Host's column, from
+    // Host's current position; Host's position follows to where it ended.
+    void PrintInside(TBxReport* Host, const TBxrBand* HostBand, int Left);
+    // A page break of an inner report is its host's, then it takes up the host's layout.
+    void BreakHostPage();
+    void FollowHost();
     // One band of a record's walk: group evaluation, the print decision, page breaks, painting.
     void PrintRecordBand(TBxrBand* band);
     void PrintPageBand(TBxrBand* band);
@@ -270,6 +300,11 @@ private:
     int InsertBandAt(TBxrBand* Band, int Pos);
     // Paints a band of the walk or the summary, measured h high, at CurY and advances.
     void PaintBand(TBxrBand* band, int h);
+    void PaintBandPiece(TBxrBand* band, int h);
+    // The cross-tabs read their data sets when preparing starts; they may need more bars than
+    // the report has.
+    void BuildCrossTabs();
+    int CrossTabBars() const;
     // A page or column footer shows the values reached when its page or column ends: its room
     // is kept at the bottom when the page starts, and it is painted there when the page ends.
     struct TFooterPlace {
@@ -341,12 +376,20 @@ private:
     bool m_onlyGivenData = false;
     QString m_dataRoot;
     TBxrWatermark* m_watermark;
+    TBxrControl* m_continued = nullptr;
     // The sub-detail bands' walk while the report prepares (report/DetailWalk.h); null when it
     // has none.
     TBxrDetailWalk* m_detailWalk = nullptr;
     // The text of the over-content watermark the current page is still to get.
     bool m_watermarkPending = false;
     QString m_watermarkText;
+    QString m_fileName;
+    // While printed as a sub-report: the report it prints in, the band it stands in, and how
+    // far right of the host's column it starts; and what names it in a chain of nested reports.
+    TBxReport* m_host = nullptr;
+    const TBxrBand* m_hostBand = nullptr;
+    int m_hostLeft = 0;
+    QString m_identity;
 };
 
 }   // namespace Bxr

@@ -11,9 +11,11 @@
 #include "report/BarCode.h"
 #include "report/Chart.h"
 #include "report/Controls.h"
+#include "report/CrossTab.h"
 #include "report/DetailWalk.h"
 #include "report/Report.h"
 #include "report/RichText.h"
+#include "report/SubReport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,7 +78,9 @@ public:
                                 .arg(e->DisplayName(), e->Expression()));
                 }
                 if (auto* b = qobject_cast<TBxBarCode*>(element)) CheckBarCode(band, b);
+                if (auto* ct = qobject_cast<TBxrCrossTab*>(element)) CheckCrossTab(band, ct);
                 if (auto* c = qobject_cast<TBxrChart*>(element)) CheckChart(band, c);
+                if (auto* sub = qobject_cast<TBxrSubReport*>(element)) CheckSubReport(band, sub, {});
                 CheckLinks(band, element, element);
                 CheckPlacement(band, element);
                 CheckNamedFile(band, element);
@@ -134,6 +138,98 @@ private:
                 }
             }
         }
+    }
+
+    // The inner report must be readable, must not reach itself again, and must declare the
+    // parameters bound; a bound expression parses as the elements' do. Outer holds the
+    // identities of the reports the element stands in, outermost first.
+    void CheckSubReport(const TBxrBand* band, TBxrSubReport* sub, QStringList outer)
+    {
+        if (band->BandType() == btReportTitle || band->BandType() == btPageHeader ||
+            band->BandType() == btPageFooter || band->BandType() == btColumnHeader ||
+            band->BandType() == btColumnFooter) {
+            Add(false, band, sub,
+                QStringLiteral("a sub-report prints in the detail, group and summary bands only; here it "
+                               "prints nothing"));
+        }
+        QList<QPair<QString, QString>> bindings;
+        try {
+            bindings = sub->Bindings();
+        } catch (const std::exception& e) {
+            Add(true, band, sub, withoutPlace(sub, e));
+        }
+        for (const auto& b : bindings) CheckExpression(band, sub, b.second, QStringLiteral("parameter '%1': ").arg(b.first));
+        CheckInner(band, sub, sub, m_report, outer);
+    }
+
+    // Top: the element of this report, which the problems of the reports it reaches are told of.
+    void CheckInner(const TBxrBand* band, TBxrSubReport* top, TBxrSubReport* sub, const TBxReport* holder,
+                    QStringList outer)
+    {
+        const QString nested = sub == top ? QString() : sub->Place();
+        if (outer.isEmpty()) {
+            const QString own = holder->FileName().isEmpty() ? QString() : QFileInfo(holder->FileName()).canonicalFilePath();
+            outer << own;
+        }
+        std::unique_ptr<TBxReport> inner;
+        QString identity;
+        try {
+            identity = sub->InnerIdentity(holder);
+            if (outer.contains(identity)) {
+                QStringList names;
+                for (const QString& id : outer + QStringList{identity}) names << QFileInfo(id).fileName();
+                Add(true, band, top,
+                    nested + QStringLiteral("the report prints itself again (%1)")
+                                 .arg(names.join(QStringLiteral(" -> "))));
+                return;
+            }
+            if (outer.size() > 32) return;   // the engine names the depth
+            inner = sub->LoadInner(holder);
+        } catch (const std::exception& e) {
+            Add(true, band, top, sub == top ? withoutPlace(sub, e) : QString::fromUtf8(e.what()));
+            return;
+        }
+        if (holder == m_report) {
+            QStringList bound;
+            QList<QPair<QString, QString>> bindings;
+            try {
+                bindings = sub->Bindings();
+            } catch (const std::exception&) {
+            }
+            for (const auto& b : bindings) {
+                bound << b.first;
+                if (!inner->FindParameter(b.first)) {
+                    QStringList declared;
+                    for (const TBxrParameter* p : inner->Parameters()) declared << p->Name();
+                    Add(true, band, sub,
+                        QStringLiteral("its report declares no parameter '%1' (%2)")
+                            .arg(b.first, declared.isEmpty() ? QStringLiteral("it declares none")
+                                                             : QStringLiteral("it declares ") +
+                                                                   declared.join(QStringLiteral(", "))));
+                }
+            }
+            for (const TBxrParameter* p : inner->Parameters()) {
+                if (!p->HasDefault() && !bound.contains(p->Name(), Qt::CaseInsensitive)) {
+                    Add(true, band, sub,
+                        QStringLiteral("its report's parameter '%1' has no default and no binding here")
+                            .arg(p->Name()));
+                }
+            }
+        }
+        // The reports it prints in turn, for loops through them.
+        outer << identity;
+        for (const TBxrBand* b : inner->Bands()) {
+            for (TBxrControl* e : b->Elements()) {
+                if (auto* deeper = qobject_cast<TBxrSubReport*>(e)) CheckInner(band, top, deeper, inner.get(), outer);
+            }
+        }
+    }
+
+    static QString withoutPlace(const TBxrSubReport* sub, const std::exception& e)
+    {
+        QString text = QString::fromUtf8(e.what());
+        const QString place = sub->Place();
+        return text.startsWith(place) ? text.mid(place.size()) : text;
     }
 
     // Sub-detail bands: their data sets, links and the fields the links name.
@@ -326,8 +422,42 @@ private:
         }
     }
 
+    // Its data set is there, and its fields and values parse as the elements' expressions do.
+    void CheckCrossTab(const TBxrBand* band, const TBxrCrossTab* ct)
+    {
+        if (!ct->DataSetName().isEmpty() && m_dataSets) {
+            bool found = false;
+            for (const TDataSet* ds : *m_dataSets) {
+                if (ds->Name().compare(ct->DataSetName(), Qt::CaseInsensitive) == 0) {
+                    found = true;
+                    m_used.insert(ds);
+                }
+            }
+            if (!found) Add(true, band, ct, QStringLiteral("no data set named '%1'").arg(ct->DataSetName()));
+        }
+        const auto fields = [&](const TBxrCrossTabFields* list, const QString& what) {
+            for (int i = 0; i < list->Count(); ++i) {
+                const QString place = what.arg(i + 1) + QStringLiteral(": ");
+                if (list->Fields(i)->Expression().trimmed().isEmpty())
+                    Add(true, band, ct, place + QStringLiteral("it has no expression"));
+                CheckExpression(band, ct, list->Fields(i)->Expression(), place);
+            }
+        };
+        fields(ct->RowFields(), QStringLiteral("row field %1"));
+        fields(ct->ColumnFields(), QStringLiteral("column field %1"));
+        if (ct->Values()->Count() == 0) Add(false, band, ct, QStringLiteral("it has no values: its cells stay empty"));
+        for (int i = 0; i < ct->Values()->Count(); ++i) {
+            const QString place = QStringLiteral("value %1: ").arg(i + 1);
+            if (ct->Values()->Values(i)->Expression().trimmed().isEmpty())
+                Add(true, band, ct, place + QStringLiteral("it has no expression"));
+            CheckExpression(band, ct, ct->Values()->Values(i)->Expression(), place);
+        }
+    }
+
     void CheckPlacement(const TBxrBand* band, const TBxrControl* element)
     {
+        // A cross-tab makes its band as long as it is.
+        if (qobject_cast<const TBxrCrossTab*>(element)) return;
         // A band spans the page's width when printed, so only its height and left edge bound it.
         const bool outside =
             element->Left() < 0 || element->Top() < 0 || qint64(element->Top()) + element->Height() > band->Height();

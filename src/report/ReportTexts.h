@@ -17,6 +17,8 @@ constexpr int sBxrEllipseName = 11019;   // "Ellipse"
 constexpr int sBxrBarCodeName = 11020;   // "BarCode"
 constexpr int sBxrRichTextName = 11021;   // "RichText"
 constexpr int sBxrChartName = 16520;   // "Chart"
+constexpr int sBxrSubReportName = 16650;   // "SubReport"
+constexpr int sBxrSubReportEmbedded = 16651;   // "(report kept in this one)"
 
 // Palette hints of the built-in element classes.
 constexpr int sBxrHintAddLabel = 14301;   // "Add text label"
@@ -29,5 +31,6 @@ constexpr int sBxrHintAddEllipse = 14307;   // "Add ellipse"
 constexpr int sBxrHintAddBarCode = 14308;   // "Add a barcode"
 constexpr int sBxrHintAddRichText = 14309;   // "Add a richtext"
 constexpr int sBxrHintAddChart = 16521;   // "Add a chart"
+constexpr int sBxrHintAddSubReport = 16652;   // "Add a sub-report"
 
 }   // namespace Bxr

@@ -130,6 +130,16 @@ TEST(PrintText, LongLinesContinueOnABarOrWrap)
     text.Prepare();
     EXPECT_EQ(text.GetNumBars(), 1);
     EXPECT_GT(PageStrings(text.Pages()[0]).size(), 4);   // the long line in two pieces
+
+    // A word wider than the page breaks where it reaches the margin; none of it is cut off.
+    const QByteArray word(perLine * 5 / 2, 'x');
+    text.SetFileName(WriteFile(dir, QStringLiteral("word.txt"), "a " + word + "\n"));
+    text.Prepare();
+    const QStringList pieces = PageStrings(text.Pages()[0]);
+    ASSERT_GE(pieces.size(), 4) << pieces.join('|').toStdString();   // "a", then three lines of it
+    EXPECT_EQ(pieces[0], "a");
+    EXPECT_EQ(pieces.mid(1).join(QString()), QString::fromLatin1(word));
+    for (const PlacedText& t : PageTexts(text.Pages()[0])) EXPECT_LE(t.bounds.Width(), width) << t.text.toStdString();
 }
 
 TEST(PrintText, LinesMoveWholeAboveTheFooter)

@@ -141,6 +141,11 @@ foreach(case "x|k = 'x'|1" "long|k = 'long'|11" "null|k IS NULL|1")
     message(FATAL_ERROR "s-${name}.pdf should have ${pages} pages:\n${info}")
   endif()
   expect("${info}" "Metadata Stream: yes")
+  execute_process(COMMAND qpdf --check ${work}/pdf/s-${name}.pdf RESULT_VARIABLE sound OUTPUT_VARIABLE check
+                  ERROR_VARIABLE check)
+  if(NOT sound EQUAL 0)
+    message(FATAL_ERROR "s-${name}.pdf is not a sound PDF:\n${check}")
+  endif()
 endforeach()
 
 # --- what cannot be run is a usage error

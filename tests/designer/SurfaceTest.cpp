@@ -6,8 +6,11 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QDate>
 #include <QFontMetrics>
+#include <QLocale>
 #include <QMimeData>
+#include <QUndoStack>
 
 using namespace Bxr;
 
@@ -217,18 +220,27 @@ TEST_F(DesignerWindow, DropsOfFieldsSystemDataAndElements)
 {
     QMimeData field;
     field.setData(QLatin1String(kBxMimeField), "Orders.amount");
+    // on the detail: the value where dropped, its caption heading the column in the page header
     ASSERT_TRUE(dropOn(view(btDetail), &field, QPoint(20, 12)));
-    ASSERT_EQ(band(btDetail)->Elements().size(), 2);
-    auto* label = qobject_cast<TBxrLabel*>(band(btDetail)->Elements()[0]);
-    auto* expr = qobject_cast<TBxrExpression*>(band(btDetail)->Elements()[1]);
+    ASSERT_EQ(band(btDetail)->Elements().size(), 1);
+    ASSERT_EQ(band(btPageHeader)->Elements().size(), 1);
+    auto* label = qobject_cast<TBxrLabel*>(band(btPageHeader)->Elements()[0]);
+    auto* expr = qobject_cast<TBxrExpression*>(band(btDetail)->Elements()[0]);
     ASSERT_TRUE(label && expr);
     EXPECT_EQ(label->DisplayName(), QStringLiteral("amount"));
     EXPECT_TRUE(label->Font()->Style().testFlag(TFont::fsBold));
-    EXPECT_EQ(QPoint(label->Left(), label->Top()), QPoint(20, 12));
     EXPECT_EQ(expr->Expression(), QStringLiteral("Orders.amount"));
-    EXPECT_EQ(expr->Left(), label->Left() + label->Width() + 2);
-    EXPECT_EQ(expr->Top(), 12);
+    EXPECT_EQ(QPoint(expr->Left(), expr->Top()), QPoint(20, 12));
+    EXPECT_EQ(label->Left(), expr->Left());
+    EXPECT_GE(label->Width(), expr->Width());
+    EXPECT_EQ(label->Top() + label->Height() + 2, band(btPageHeader)->Height());
     EXPECT_TRUE(w->Modified());
+    // one undo step takes both away
+    w->UndoStack()->undo();
+    EXPECT_TRUE(band(btDetail)->Elements().isEmpty());
+    EXPECT_TRUE(band(btPageHeader)->Elements().isEmpty());
+    ASSERT_TRUE(dropOn(view(btDetail), &field, QPoint(20, 12)));
+    ASSERT_TRUE(dropOn(view(btDetail), &field, QPoint(100, 12)));   // a second column
 
     QMimeData sys;
     sys.setData(QLatin1String(kBxMimeSystemVar), "PageNo");
@@ -238,6 +250,7 @@ TEST_F(DesignerWindow, DropsOfFieldsSystemDataAndElements)
     EXPECT_EQ(sd->SysData(), sdPageNo);
     EXPECT_EQ(QPoint(sd->Left(), sd->Top()), QPoint(30, 5));
     EXPECT_FALSE(dropOn(view(btPageFooter), &sys, QPoint(30, 0)));   // refused at Y = 0
+    EXPECT_EQ(sd->Width(), TBxrSysData().Width());   // a number keeps its width
     QMimeData unknown;
     unknown.setData(QLatin1String(kBxMimeSystemVar), "NoSuchThing");
     EXPECT_FALSE(dropOn(view(btPageFooter), &unknown, QPoint(30, 5)));
@@ -249,11 +262,39 @@ TEST_F(DesignerWindow, DropsOfFieldsSystemDataAndElements)
     element.setData(QLatin1String(kBxMimeElement), QByteArray::number(detail * 1000 + 1));
     ASSERT_TRUE(dropOn(view(btPageHeader), &element, QPoint(5, 5)));
     EXPECT_EQ(band(btDetail)->Elements().size(), 1);
-    ASSERT_EQ(band(btPageHeader)->Elements().size(), 1);
-    TBxrControl* moved = band(btPageHeader)->Elements()[0];
+    ASSERT_EQ(band(btPageHeader)->Elements().size(), 3);
+    TBxrControl* moved = band(btPageHeader)->Elements()[2];
     EXPECT_EQ(moved->Band(), band(btPageHeader));
     EXPECT_EQ(moved->Owner(), band(btPageHeader));
     EXPECT_EQ(moved->Top(), 12);
+
+    // on a band other than the detail the caption stands beside the value
+    ASSERT_TRUE(dropOn(view(btPageFooter), &field, QPoint(120, 2)));
+    const QList<TBxrControl*> footer = band(btPageFooter)->Elements();
+    ASSERT_EQ(footer.size(), 3);
+    EXPECT_EQ(footer[1]->DisplayName(), QStringLiteral("amount"));
+    EXPECT_EQ(footer[2]->Left(), footer[1]->Left() + footer[1]->Width() + 2);
+    EXPECT_EQ(footer[2]->Top(), footer[1]->Top());
+}
+
+// Dropped system data is as wide as what it prints: a date in the short form, the report's title.
+TEST_F(DesignerWindow, ADroppedDateOrTitleIsAsWideAsItsText)
+{
+    report->BxProperty()->SetTitle(QStringLiteral("Quarterly sales of the northern region"));
+    const struct {
+        const char* kind;
+        QString text;
+    } cases[] = {{"Date", QLocale().toString(QDate(2000, 12, 28), QLocale::ShortFormat)},
+                 {"ReportTitle", report->BxProperty()->Title()}};
+    for (const auto& c : cases) {
+        QMimeData sized;
+        sized.setData(QLatin1String(kBxMimeSystemVar), c.kind);
+        ASSERT_TRUE(dropOn(view(btDetail), &sized, QPoint(5, 2))) << c.kind;
+        TBxrControl* e = band(btDetail)->Elements().last();
+        EXPECT_GE(e->Width(), QFontMetrics(e->Font()->ToQFont()).horizontalAdvance(c.text)) << c.kind;
+        EXPECT_GT(e->Width(), TBxrSysData().Width()) << c.kind;
+        EXPECT_LE(e->Left() + e->Width(), band(btDetail)->Width()) << c.kind;
+    }
 }
 
 // A dropped field's value is as wide as the field's display width in its font (a long text wider
@@ -289,16 +330,17 @@ TEST_F(DesignerWindow, ADroppedFieldIsAsWideAsItsField)
     TBxrExpression* shipped = drop("Orders.shipped");
     ASSERT_TRUE(shipped);
     EXPECT_EQ(shipped->Width(), expected(shipped, 10));
-    // a very long field: bounded by the band, its caption still beside it
+    // a very long field: bounded by the band, its caption over it in the page header
     TBxrExpression* notes = drop("Orders.notes");
     ASSERT_TRUE(notes);
-    TBxrControl* caption = detail->Elements()[detail->Elements().size() - 2];
+    TBxrControl* caption = band(btPageHeader)->Elements().last();
     EXPECT_GT(notes->Width(), customer->Width());
-    EXPECT_GE(caption->Left(), 0);
-    EXPECT_EQ(notes->Left(), caption->Left() + caption->Width() + 2);
+    EXPECT_EQ(caption->Left(), notes->Left());
+    EXPECT_GE(notes->Left(), 0);
     EXPECT_EQ(notes->Left() + notes->Width(), detail->Width());
-    // the drop still adds the caption and the value, nothing else
-    EXPECT_EQ(detail->Elements().size(), 8);
+    // each drop adds the caption and the value, nothing else
+    EXPECT_EQ(detail->Elements().size(), 4);
+    EXPECT_EQ(band(btPageHeader)->Elements().size(), 4);
 }
 
 // The band's ruler starts level with the band's top edge, so the line that follows the mouse
@@ -341,15 +383,15 @@ TEST_F(DesignerWindow, ADroppedFieldGetsItsTypesFormatAndLiesInsideTheBand)
         field.setData(QLatin1String(kBxMimeField), c.field);
         const QPoint edge(detail->Width() - 3, detail->Height() - 2);
         ASSERT_TRUE(dropOn(view(btDetail), &field, edge)) << c.field;
-        auto* label = detail->Elements()[detail->Elements().size() - 2];
+        auto* label = band(btPageHeader)->Elements().last();   // the caption heads the column
         auto* expr = qobject_cast<TBxrExpression*>(detail->Elements().last());
         ASSERT_TRUE(expr) << c.field;
         EXPECT_EQ(expr->Format(), QLatin1String(c.format)) << c.field;
         for (TBxrControl* e : {label, static_cast<TBxrControl*>(expr)}) {
             EXPECT_GE(e->Left(), 0) << c.field;
-            EXPECT_LE(e->Left() + e->Width(), detail->Width()) << c.field;
-            EXPECT_LE(e->Top() + e->Height(), detail->Height()) << c.field;
+            EXPECT_LE(e->Left() + e->Width(), e->Band()->Width()) << c.field;
+            EXPECT_LE(e->Top() + e->Height(), e->Band()->Height()) << c.field;
         }
-        EXPECT_EQ(expr->Left(), label->Left() + label->Width() + 2) << c.field;
+        EXPECT_EQ(expr->Left(), label->Left()) << c.field;
     }
 }

@@ -10,7 +10,10 @@
 #include "print/PrinterSettings.h"
 
 #include "platform/printer/Printer.h"
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -300,6 +303,44 @@ TEST_F(DesignerWindow, SaveKeepsTheFileNameAndTheCaptionShowsTheModifiedMark)
     TBxReport loaded;
     loaded.LoadReport(file);
     EXPECT_EQ(loaded.GetBand(loaded.GetIndexBand(btDetail))->Elements()[0]->Height(), 21);
+}
+
+TEST_F(DesignerWindow, SaveAsTheTextFormWritesTextThatOpensAgain)
+{
+    QTemporaryDir dir;
+    add(btDetail, 10, 10);
+    w->ReportChanged();
+    TfrmReportDesigner::FileNameHook = nullptr;   // the real file dialog
+    QStringList filters;
+    // Picks the text form in the dialog's list of types and gives a name without an extension.
+    const auto answer = [&](const QString& name) {
+        QTimer::singleShot(0, [&filters, name] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            filters = dlg->nameFilters();
+            auto* types = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(types, nullptr);
+            types->setCurrentIndex(1);
+            types->activated(1);   // what a click on the entry sends
+            types->textActivated(types->itemText(1));
+            dlg->selectFile(name);
+            QMetaObject::invokeMethod(dlg, "accept");
+        });
+    };
+    answer(dir.filePath(QStringLiteral("mine")));
+    ASSERT_TRUE(w->SaveReportAs());
+    ASSERT_EQ(filters.size(), 3);
+    EXPECT_TRUE(filters[1].contains(QLatin1String("*.txt"))) << filters[1].toStdString();
+    const QString file = dir.filePath(QStringLiteral("mine.txt"));
+    EXPECT_EQ(w->FileName().toStdString(), file.toStdString());
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("object "));
+    // and it opens again, in the designer and from the library
+    TBxReport loaded;
+    loaded.LoadReport(file);
+    EXPECT_EQ(loaded.GetBand(loaded.GetIndexBand(btDetail))->Elements().size(), 1);
+    EXPECT_TRUE(w->OpenReportFile(file));
 }
 
 TEST_F(DesignerWindow, AskBeforeDiscardingOnNewOpenAndClose)

@@ -6,6 +6,8 @@
 #include "designer/DesignerHooks.h"
 #include "designer/PropertyGrid.h"
 #include "platform/data/MemDataSet.h"
+#include "report/Chart.h"
+#include "report/Registry.h"
 #include "print/PrintComponent.h"
 #include "print/PrinterSettings.h"
 
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -409,6 +412,81 @@ TEST_F(Workspace, ARunningTotalInAGroupFooterResetsAtItsGroup)
     total->Calculation()->SetResetGroup(QString());
     pickCalc(total, ctAverage);
     EXPECT_EQ(total->Calculation()->ResetType(), rtEndReport);
+}
+
+}   // namespace
+
+TEST_F(Workspace, AChartFromThePaletteShowsInTheGridAndKeepsItsSeriesThroughUndo)
+{
+    int chartTool = -1;
+    for (int i = 0; i < lstBxrControls().size(); ++i) {
+        if (lstBxrControls()[i].Class == &TBxrChart::staticMetaObject) chartTool = i;
+    }
+    ASSERT_GE(chartTool, 0);
+    EXPECT_EQ(w->PaletteButtons[chartTool]->toolTip(), QStringLiteral("Add a chart"));
+    click(w->PaletteButtons[chartTool]);
+    click(view(btDetail), QPoint(20, 4));
+    ASSERT_EQ(band(btDetail)->Elements().size(), 1);
+    auto* chart = qobject_cast<TBxrChart*>(band(btDetail)->Elements()[0]);
+    ASSERT_TRUE(chart);
+    chart->AddSeries(QStringLiteral("Amount"), QStringLiteral("Orders.Amount"), QStringLiteral("Orders.Customer"));
+    w->Changed();
+    select(chart);
+    const int placed = w->UndoStack()->index();
+    for (const char* path : {"Kind", "Aggregate", "Period", "ResetGroup", "Title", "Legend", "GridLines", "DataLabels",
+                             "ValueFormat", "CategoryFormat"}) {
+        EXPECT_TRUE(grid()->Paths().contains(QString::fromLatin1(path))) << path;
+    }
+    auto* kind = qobject_cast<QComboBox*>(grid()->Editor(QStringLiteral("Kind")));
+    ASSERT_TRUE(kind);
+    kind->setCurrentIndex(kind->findText(QStringLiteral("ckDoughnut")));
+    emit kind->activated(kind->currentIndex());
+    EXPECT_EQ(chart->Kind(), BxrChartTypes::ckDoughnut);
+    EXPECT_EQ(w->UndoStack()->index(), placed + 1);
+    w->UndoStack()->undo();
+    auto* back = qobject_cast<TBxrChart*>(band(btDetail)->Elements().value(0));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Kind(), BxrChartTypes::ckBar);
+    ASSERT_EQ(back->Series()->Count(), 1);
+    EXPECT_EQ(back->Series()->Series(0)->Value(), QStringLiteral("Orders.Amount"));
+}
+
+namespace {
+
+// In a narrow dock the values keep their column: the names take what they need up to half the
+// width, every editor ends inside the grid; names dragged wider keep their share of the width.
+TEST_F(Workspace, TheGridsColumnsShareTheWidthOfANarrowDock)
+{
+    TBxrControl* c = add(btDetail, 10, 2);
+    TBxPropertyGrid g;
+    g.SetSubjects({c});
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QTreeWidget* tree = g.tvProperties;
+    for (int width : {180, 260, 700}) {
+        SCOPED_TRACE(width);
+        g.resize(width, 600);
+        QTest::qWait(20);
+        const int room = tree->viewport()->width();
+        EXPECT_LE(tree->columnWidth(0), room / 2 + 1);
+        EXPECT_GE(tree->columnWidth(1), room - room / 2 - 1);
+        if (g.NameColumnHint() < room / 2) EXPECT_EQ(tree->columnWidth(0), g.NameColumnHint());
+        for (const QString& path : g.Paths()) {
+            QWidget* e = g.Editor(path);
+            if (!e || !e->isVisible()) continue;
+            QWidget* cell = e->parentWidget() && e->parentWidget()->objectName().endsWith(QLatin1String("Box"))
+                ? e->parentWidget()
+                : e;
+            const QRect r(cell->mapTo(tree->viewport(), QPoint(0, 0)), cell->size());
+            EXPECT_LE(r.right(), room) << path.toStdString();
+            EXPECT_GE(r.left(), tree->columnWidth(0) - 1) << path.toStdString();
+        }
+    }
+    // the user's share stays when the dock grows
+    tree->header()->resizeSection(0, int(tree->viewport()->width() * 0.7));
+    g.resize(900, 600);
+    QTest::qWait(20);
+    EXPECT_NEAR(tree->columnWidth(0), tree->viewport()->width() * 0.7, 3);
 }
 
 }   // namespace

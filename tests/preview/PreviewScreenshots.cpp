@@ -10,6 +10,8 @@
 #include "platform/data/DataSource.h"
 #include "print/PrintTexts.h"
 #include "print/gui/ProgressForm.h"
+#include "report/Band.h"
+#include "report/Chart.h"
 #include "report/Report.h"
 
 #include <QApplication>
@@ -111,6 +113,42 @@ int main(int argc, char** argv)
             f->close();
         });
         report->Preview();
+
+        // A page of charts over the same order lines: the amount per country as bars with a
+        // line of the largest order line, and the quantity per product as a doughnut.
+        auto* charts = new TBxReport(&owner);
+        charts->SetDataSet(ds);
+        charts->SetAnimatedStatus(false);
+        charts->Language()->SetAutoDetect(false);
+        charts->Language()->SetLanguageID(TBxrLanguage::TBxrLangID(LanguageIndex(lang)));
+        for (const TBandType t : {btDetail, btPageHeader, btPageFooter}) {
+            if (charts->GetIndexBand(t) >= 0) charts->DeleteBand(charts->GetIndexBand(t));
+        }
+        TBxrBand* summary = charts->AddBand(btReportSummary);
+        summary->SetHeight(700);
+        auto* bars = summary->AddElement<TBxrChart>();
+        bars->SetBounds(0, 0, 680, 330);
+        bars->SetTitle(QStringLiteral("Amount per country"));
+        bars->SetValueFormat(QStringLiteral("@N @NT, @ND0"));
+        bars->SetLegend(BxrChartTypes::lgBottom);
+        bars->AddSeries(QStringLiteral("Amount"), QStringLiteral("Lines.amount"), QStringLiteral("Lines.country"));
+        bars->AddSeries(QStringLiteral("Ten times the discount"), QStringLiteral("Lines.amount * Lines.discount * 10"),
+                        QStringLiteral("Lines.country"));
+        auto* ring = summary->AddElement<TBxrChart>();
+        ring->SetBounds(0, 350, 680, 330);
+        ring->SetKind(BxrChartTypes::ckDoughnut);
+        ring->SetTitle(QStringLiteral("Quantity per country"));
+        ring->SetDataLabels(true);
+        ring->AddSeries(QStringLiteral("Quantity"), QStringLiteral("Lines.quantity"), QStringLiteral("Lines.country"));
+        TfrmBxPreview::SetShownHook([&](TfrmBxPreview* f) {
+            f->setGeometry(f->screen()->availableGeometry().adjusted(0, 0, -320, -100));
+            f->cbScale->setCurrentIndex(10);   // fit to whole page
+            f->ScaleChosen(10);
+            Settle(600);
+            Save(f, QStringLiteral("%1/preview-chart-%2.png").arg(out, lang));
+            f->close();
+        });
+        charts->Preview();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -58,25 +58,29 @@ TEST(ReportFile, SaveAndLoadReproduceBandsLinksAndElements)
     bc->SetValue("ABC");
 
     QTemporaryDir dir;
-    const QString file = dir.filePath("r.bxr");
-    f.report->SaveReport(file);
+    // A report file, and the text form that a ".txt" name gets (the name LoadReport reads as text).
+    for (const char* name : {"r.bxr", "R.TXT"}) {
+        const QString file = dir.filePath(name);
+        const QByteArray bytes = saveAndRead(f.report, file);
+        EXPECT_EQ(bytes.startsWith("object "), QString(name).endsWith("TXT")) << name;
 
-    TComponent owner;
-    auto* orders = new TMemDataSet(&owner);
-    orders->SetName("Orders");
-    auto* loaded = new TBxReport(&owner);
-    loaded->LoadReport(file);
-    EXPECT_EQ(textForm(loaded).toStdString(), textForm(f.report).toStdString());
-    ASSERT_EQ(loaded->BandCount(), f.report->BandCount());
-    for (int i = 0; i < loaded->BandCount(); ++i) {
-        EXPECT_EQ(loaded->GetBand(i)->BandType(), f.report->GetBand(i)->BandType());
-        EXPECT_EQ(loaded->GetBand(i)->LinkedBand(), f.report->GetBand(i)->LinkedBand());
-        EXPECT_EQ(loaded->GetBand(i)->Report(), loaded);
+        TComponent owner;
+        auto* orders = new TMemDataSet(&owner);
+        orders->SetName("Orders");
+        auto* loaded = new TBxReport(&owner);
+        loaded->LoadReport(file);
+        EXPECT_EQ(textForm(loaded).toStdString(), textForm(f.report).toStdString()) << name;
+        ASSERT_EQ(loaded->BandCount(), f.report->BandCount());
+        for (int i = 0; i < loaded->BandCount(); ++i) {
+            EXPECT_EQ(loaded->GetBand(i)->BandType(), f.report->GetBand(i)->BandType());
+            EXPECT_EQ(loaded->GetBand(i)->LinkedBand(), f.report->GetBand(i)->LinkedBand());
+            EXPECT_EQ(loaded->GetBand(i)->Report(), loaded);
+        }
+        EXPECT_EQ(loaded->BxProperty()->Title(), QStringLiteral("Sales — März"));
+        EXPECT_EQ(loaded->ColumnNumber(), 3);
+        // The data set reference is resolved by name among the owner's components.
+        EXPECT_EQ(loaded->DataSet(), orders);
     }
-    EXPECT_EQ(loaded->BxProperty()->Title(), QStringLiteral("Sales — März"));
-    EXPECT_EQ(loaded->ColumnNumber(), 3);
-    // The data set reference is resolved by name among the owner's components.
-    EXPECT_EQ(loaded->DataSet(), orders);
 }
 
 TEST(ReportFile, LoadingReplacesExistingBandsAndKeepsDefaultPrintConditions)

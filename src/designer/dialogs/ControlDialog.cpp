@@ -34,6 +34,7 @@ int captionId(TfrmTypeControl kind)
     case tcShape: return 11230;
     case tcBarCode: return 11280;
     case tcRichText: return 11270;
+    case tcSubReport: return 16653;
     default: return 11100;
     }
 }

@@ -113,6 +113,18 @@ QPixmap KindPicture(TfrmTypeControl kind, int size)
         p.setPen(QPen(QColor(170, 40, 40), 2.0));
         p.drawText(QRectF(in.left() + 6, in.top() + 6, in.width(), in.height()), Qt::AlignCenter, QStringLiteral("t"));
         break;
+    case tcSubReport: {
+        // A page with a smaller page printed inside it.
+        p.setBrush(QColor(255, 255, 255));
+        p.drawRect(QRectF(in.left(), in.top(), in.width() * 0.8, in.height()));
+        p.setPen(QPen(QColor(20, 40, 110), 1.2));
+        p.drawLine(QPointF(in.left() + 3, in.top() + 4), QPointF(in.left() + in.width() * 0.6, in.top() + 4));
+        p.setPen(QPen(QColor(170, 40, 40), 1.6));
+        p.setBrush(QColor(250, 228, 228));
+        p.drawRect(QRectF(in.left() + in.width() * 0.3, in.top() + in.height() * 0.35, in.width() * 0.7,
+                          in.height() * 0.65));
+        break;
+    }
     default: break;
     }
     return pm;

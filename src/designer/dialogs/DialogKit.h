@@ -21,7 +21,7 @@ class TBxReport;
 class TBxrControl;
 
 // The kinds of element a property dialog serves; they choose the picture and the captions.
-enum TfrmTypeControl { tcNone, tcLabel, tcExpression, tcSysData, tcImage, tcShape, tcBarCode, tcRichText };
+enum TfrmTypeControl { tcNone, tcLabel, tcExpression, tcSysData, tcImage, tcShape, tcBarCode, tcRichText, tcSubReport };
 
 BXR_EXPORT int LanguageShiftOf(const TBxReport* report);
 BXR_EXPORT int LanguageShiftOf(const TBxrControl* control);

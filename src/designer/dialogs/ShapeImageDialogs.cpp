@@ -1,5 +1,11 @@
+#include "designer/dialogs/ChartDialog.h"
 #include "designer/dialogs/ControlDialog.h"
+#include "designer/dialogs/CrossTabDialog.h"
+#include "designer/dialogs/SubReportDialog.h"
 #include "report/BarCode.h"
+#include "report/Chart.h"
+#include "report/CrossTab.h"
+#include "report/SubReport.h"
 #include "report/Report.h"
 #include "report/RichText.h"
 #include "resources/TextTable.h"
@@ -299,10 +305,14 @@ void TfrmImage::browse()
 bool EditControlProperties(TBxrControl* control, QWidget* parent)
 {
     if (!control || qobject_cast<TBxrBand*>(control)) return false;
+    if (auto* crossTab = qobject_cast<TBxrCrossTab*>(control)) return EditCrossTab(crossTab, parent);
     const int shift = LanguageShiftOf(control);
     OpenDataSources(control->Report());
+    if (auto* chart = qobject_cast<TBxrChart*>(control)) return EditChartProperties(chart, shift, parent);
     std::unique_ptr<TfrmControl> dlg;
-    if (qobject_cast<TBxBarCode*>(control))
+    if (qobject_cast<TBxrSubReport*>(control))
+        dlg = std::make_unique<TfrmSubReport>(shift, parent);
+    else if (qobject_cast<TBxBarCode*>(control))
         dlg = std::make_unique<TfrmImage>(tcBarCode, shift, parent);
     else if (qobject_cast<TBxRichText*>(control))
         dlg = std::make_unique<TfrmImage>(tcRichText, shift, parent);

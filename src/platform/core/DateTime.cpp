@@ -4,6 +4,9 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
 
 namespace Bxr {
 
@@ -97,7 +100,29 @@ QDateTime DateTimeToQDateTime(double dt)
 
 double Now()
 {
-    return QDateTimeToDateTime(QDateTime::currentDateTime());
+    // The local time is the clock's plus the zone's offset. Finding the offset reads the zone
+    // (the C library looks at /etc/localtime on every call), so it is kept for the rest of the
+    // second it was found in (zones change their offset on a whole second) or until TZ changes.
+    struct TZoneOffset {
+        qint64 Second = std::numeric_limits<qint64>::min();
+        qint64 Offset = 0;   // ms
+        std::string Tz;
+        bool TzSet = false;
+    };
+    thread_local TZoneOffset zone;
+    const qint64 utc = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = utc >= 0 ? utc / 1000 : (utc - 999) / 1000;
+    const char* tz = std::getenv("TZ");
+    if (second != zone.Second || zone.TzSet != (tz != nullptr) || (tz && zone.Tz != tz)) {
+        zone.Offset = qint64(QDateTime::fromMSecsSinceEpoch(utc).offsetFromUtc()) * 1000;
+        zone.Second = second;
+        zone.TzSet = tz != nullptr;
+        zone.Tz = tz ? tz : "";
+    }
+    const qint64 local = utc + zone.Offset;
+    const qint64 day = local >= 0 ? local / kMSecsPerDay : (local - kMSecsPerDay + 1) / kMSecsPerDay;
+    constexpr qint64 kUnixDay = 25569;   // 1970-01-01
+    return double(kUnixDay + day) + double(local - day * kMSecsPerDay) / double(kMSecsPerDay);
 }
 double Date()
 {

@@ -194,7 +194,8 @@ public:
         return m_font.Advance(text, i);
     }
 
-    // Splits one paragraph into lines of at most width (word breaking at blanks).
+    // Splits one paragraph into lines of at most width (word breaking at blanks; a word wider
+    // than the width stays whole, or with DT_EDITCONTROL breaks where it reaches the width).
     void Break(const QString& p, const QList<bool>& under, int width, QList<TextLine>& lines) const
     {
         const bool wrap = m_flags & DT_WORDBREAK;
@@ -218,6 +219,8 @@ public:
                 if (wrap && i > start && !IsBlank(p.at(i)) && std::lround(x + a) > width) {
                     if (lastBreak > start) {
                         end = lastBreak;
+                    } else if (m_flags & DT_EDITCONTROL) {
+                        end = i;
                     } else {
                         while (i < n && !IsBlank(p.at(i))) {
                             ++i;

@@ -39,6 +39,9 @@ enum : unsigned {
     DT_NOCLIP = 0x100,
     DT_CALCRECT = 0x400,
     DT_NOPREFIX = 0x800,
+    // With DT_WORDBREAK: a word wider than the line breaks after the last character that fits
+    // (without it the word stays whole and is clipped).
+    DT_EDITCONTROL = 0x2000,
 };
 
 // ExtTextOut options as recorded.

@@ -2,6 +2,7 @@
 // OUT/dialogs-<name>-<LANG>.png for each dialog, filled from the report (which brings its data).
 #include "ScreenshotUtil.h"
 #include "designer/dialogs/CalculationDialog.h"
+#include "designer/dialogs/ChartDialog.h"
 #include "designer/dialogs/ControlDialog.h"
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/Explorer.h"
@@ -12,11 +13,14 @@
 #include "designer/dialogs/PenStyleDialog.h"
 #include "designer/dialogs/PrintWhenDialog.h"
 #include "designer/dialogs/SizesDialog.h"
+#include "designer/dialogs/SubReportDialog.h"
 #include "designer/dialogs/Wizard.h"
 #include "platform/data/SqlDataSet.h"
 #include "report/BarCode.h"
+#include "report/Chart.h"
 #include "report/Report.h"
 #include "report/RichText.h"
+#include "report/SubReport.h"
 #include "report/gui/ParameterDialog.h"
 
 #include <QApplication>
@@ -29,6 +33,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTreeWidget>
@@ -122,6 +127,34 @@ int main(int argc, char** argv)
         TfrmImage b(tcBarCode, s);
         b.FillFrom(bar);
         shoot(&b, QStringLiteral("barcode"));
+    }
+    {
+        // A sub-report beside the invoice: the customer's orders, bound to the invoice's customer.
+        auto* sub = detail->AddElement<TBxrSubReport>();
+        sub->SetDisplayName(QStringLiteral("Orders"));
+        sub->SetFileName(QStringLiteral("customer-orders"));
+        sub->Parameters()->Add(QStringLiteral("Customer=Lines.order_id"));
+        TfrmSubReport d(s);
+        d.FillFrom(sub);
+        d.tblParameters->selectRow(0);
+        shoot(&d, QStringLiteral("subreport"));
+    }
+    {
+        // The amount per customer over the sample's order lines, as the summary would show it.
+        auto* chart = detail->AddElement<TBxrChart>();
+        chart->SetTitle(QStringLiteral("Amount per customer"));
+        chart->SetValueFormat(QStringLiteral("@N @NT, @ND0"));
+        chart->AddSeries(QStringLiteral("Amount"), QStringLiteral("Lines.amount"), QStringLiteral("Lines.country"));
+        chart->AddSeries(QStringLiteral("Discount"), QStringLiteral("Lines.amount * Lines.discount * 10"),
+                         QStringLiteral("Lines.country"));
+        TfrmChart d(report, s);
+        d.FillFrom(chart);
+        shoot(&d, QStringLiteral("chart"));
+        chart->SetKind(BxrChartTypes::ckPie);
+        chart->SetDataLabels(true);
+        TfrmChart p(report, s);
+        p.FillFrom(chart);
+        shoot(&p, QStringLiteral("chart-pie"));
     }
     {
         TfrmPrintWhen d(s);

@@ -25,7 +25,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QDate>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -677,6 +679,8 @@ protected:
         if (!item) return {};
         ++actions;
         dropOn(b, explorer->tvDataSources->MimeFor(item), at);
+        // on the detail the caption goes to the header above, elsewhere beside the value
+        if (TBxrBand* header = CaptionBandFor(b)) return {header->Elements().last(), b->Elements().last()};
         const qsizetype n = b->Elements().size();
         return {b->Elements()[n - 2], b->Elements()[n - 1]};
     }
@@ -802,15 +806,6 @@ TEST_F(WorkspaceInvoice, TheInvoiceBuiltInTheDockedPanelsRendersLikeTheSample)
     };
     TBxrControl* printedDate = variable(ph, QStringLiteral("Date"), QPoint(570, 12));
     variable(pf, QStringLiteral("ReportTitle"), QPoint(0, 8));
-    const struct {
-        const char* text;
-        QPoint at;
-    } columns[] = {{"Product", {20, 50}},
-                   {"Qty", {310, 50}},
-                   {"Unit price", {380, 50}},
-                   {"Disc. %", {490, 50}},
-                   {"Amount", {570, 50}}};
-    for (const auto& c : columns) label(ph, QLatin1String(c.text), c.at);
 
     // The group header and the detail: fields dragged from the data tree.
     explorer->pcExplorer->setCurrentIndex(1);
@@ -829,25 +824,28 @@ TEST_F(WorkspaceInvoice, TheInvoiceBuiltInTheDockedPanelsRendersLikeTheSample)
     }
     removeAll(dropCaptions);
     dropCaptions.clear();
-    // the dropped values are as wide as their fields; the printing date is widened
-    pick(printedDate);
-    gridType(QStringLiteral("Width"), QStringLiteral("100"));
+    // the dropped values are as wide as their fields, the printing date as its text
+    EXPECT_GE(printedDate->Width(),
+              QFontMetrics(printedDate->Font()->ToQFont()).horizontalAdvance(QDate::currentDate().toString(Qt::ISODate)));
+    // the line fields: each drop's caption heads its column in the page header, renamed there
     QList<TBxrControl*> values;
     const struct {
         const char* field;
         QPoint at;
-    } lineFields[] = {{"product", {20, 1}},
-                      {"quantity", {310, 1}},
-                      {"unit_price", {380, 1}},
-                      {"discount", {490, 1}},
-                      {"amount", {570, 1}}};
+        const char* caption;
+    } lineFields[] = {{"product", {20, 1}, "Product"},
+                      {"quantity", {310, 1}, "Qty"},
+                      {"unit_price", {380, 1}, "Unit price"},
+                      {"discount", {490, 1}, "Disc. %"},
+                      {"amount", {570, 1}, "Amount"}};
     for (const auto& f : lineFields) {
         auto [caption, value] = field(detail, QLatin1String(f.field), f.at);
-        dropCaptions << caption;
+        EXPECT_EQ(caption->Band(), ph);
+        EXPECT_EQ(caption->Left(), f.at.x());
         values << value;
+        pick(caption);
+        gridType(QStringLiteral("DisplayName"), QLatin1String(f.caption));
     }
-    removeAll(dropCaptions);
-    dropCaptions.clear();
     pick(values[3]);
     gridType(QStringLiteral("DisplayName"), QStringLiteral("Lines.discount * 100"));
     gridType(QStringLiteral("Format"), QStringLiteral("@N @ND0 "));
@@ -900,6 +898,7 @@ TEST_F(WorkspaceInvoice, TheInvoiceBuiltInTheDockedPanelsRendersLikeTheSample)
     actions += 3;
     ASSERT_TRUE(w->SaveReportTo(file));
     std::printf("[ actions  ] %d user actions\n", actions);
+    EXPECT_LT(actions, 112) << "LimeReport's designer takes 112 for the same job";
     const QString ours = dir.filePath(QStringLiteral("ours.txt"));
     const QString shipped = dir.filePath(QStringLiteral("shipped.txt"));
     ASSERT_EQ(render({file, QStringLiteral("-o"), ours, QStringLiteral("--locale"), QStringLiteral("en_US")}),

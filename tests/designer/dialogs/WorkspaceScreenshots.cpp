@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMainWindow>
 #include <QDockWidget>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -53,6 +54,15 @@ int main(int argc, char** argv)
     Settle(400);
     Save(&w, QDir(out).filePath(QStringLiteral("workspace-%1%2.png").arg(lang, suffix)));
     Save(w.dkProperties, QDir(out).filePath(QStringLiteral("workspace-grid-%1%2.png").arg(lang, suffix)));
+    // the grid's dock made narrow, as a narrow dock comes back from the settings
+    if (auto* workspace = qobject_cast<QMainWindow*>(w.dkProperties->parentWidget())) {
+        const int wide = w.dkProperties->width();
+        workspace->resizeDocks({w.dkProperties}, {190}, Qt::Horizontal);
+        Settle(300);
+        Save(w.dkProperties, QDir(out).filePath(QStringLiteral("workspace-grid-narrow-%1%2.png").arg(lang, suffix)));
+        workspace->resizeDocks({w.dkProperties}, {wide}, Qt::Horizontal);
+        Settle(200);
+    }
     for (int percent : {50, 200}) {
         w.SetZoom(percent / 100.0);
         Settle(200);

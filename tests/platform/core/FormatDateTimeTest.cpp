@@ -157,4 +157,25 @@ TEST(DateEncoding, QDateTimeConversions)
     EXPECT_NEAR(now, QDateTimeToDateTime(QDateTime::currentDateTime()), 1.0 / 86400);
 }
 
+// Now keeps the zone's offset for a second: a change of TZ within it still counts.
+TEST(DateTime, NowFollowsTheZoneAtOnce)
+{
+    const QByteArray before = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    const struct {
+        const char* tz;
+        double hours;
+    } zones[] = {{"UTC", 0}, {"Etc/GMT-5", 5}, {"Etc/GMT+3", -3}, {"UTC", 0}};
+    for (const auto& z : zones) {
+        qputenv("TZ", z.tz);
+        const double utc = QDateTimeToDateTime(QDateTime::currentDateTimeUtc());
+        EXPECT_NEAR(Now() - utc, z.hours / 24, 2.0 / 86400) << z.tz;
+    }
+    if (hadTz) {
+        qputenv("TZ", before);
+    } else {
+        qunsetenv("TZ");
+    }
+}
+
 }   // namespace

@@ -1,0 +1,81 @@
+# The sales dashboard sample: its cross-tab of months by regions, read back from the CSV export,
+# is what SQL's GROUP BY gives over the same rows (cells, totals of each month and region, the
+# grand total, blank where a region bought nothing in a month); its two charts draw in the SVG.
+
+cmake_policy(SET CMP0007 NEW)   # empty CSV fields stay list items
+include(${CMAKE_CURRENT_LIST_DIR}/CliRun.cmake)
+
+set(work ${BINARY_DIR}/cli-dashboard)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+set(reports ${BINARY_DIR}/examples/reports)
+set(db ${BINARY_DIR}/examples/data/sales.db)
+
+run(0 render ${reports}/sales-dashboard.bxr -o ${work}/dashboard.csv --locale en_US)
+file(STRINGS ${work}/dashboard.csv rows)
+set(columns "")
+set(cells 0)
+foreach(row IN LISTS rows)
+  # "1,809.74" -> 1809.74 (the sums stay below a million), then one list item per field
+  string(REGEX REPLACE "\"([0-9]+),([0-9][0-9][0-9]\\.[0-9][0-9])\"" "\\1\\2" row "${row}")
+  string(REPLACE "," ";" fields "${row}")
+  list(GET fields 0 key)
+  if(key STREQUAL "Month")
+    set(columns "${fields}")
+    continue()
+  endif()
+  if(columns STREQUAL "" OR NOT (key MATCHES "^2024-[0-9][0-9]$" OR key STREQUAL "Total"))
+    continue()
+  endif()
+  list(LENGTH columns n)
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE 1 ${last})
+    list(GET columns ${i} column)
+    list(GET fields ${i} value)
+    if(NOT column STREQUAL "" AND NOT value STREQUAL "")
+      set("table_${key}_${column}" "${value}")
+      math(EXPR cells "${cells} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(cells LESS 40)
+  message(FATAL_ERROR "no cross-tab in the CSV export:\n${rows}")
+endif()
+
+set(lines "SELECT strftime('%Y-%m', o.order_date) AS month, CASE WHEN c.country IN ('France', 'Spain', 'Ireland', 'United Kingdom') THEN 'West' WHEN c.country IN ('Germany', 'Austria', 'Switzerland') THEN 'Central' WHEN c.country IN ('Norway', 'Lithuania') THEN 'North' ELSE 'East' END AS region, round(l.quantity * l.unit_price * (1 - l.discount), 2) AS amount FROM order_lines l JOIN orders o ON o.id = l.order_id JOIN customers c ON c.id = o.customer_id")
+set(sum "printf('%.2f', sum(amount))")
+execute_process(COMMAND sqlite3 ${db}
+  "SELECT month, region, ${sum} FROM (${lines}) GROUP BY 1, 2
+   UNION ALL SELECT month, 'Total', ${sum} FROM (${lines}) GROUP BY 1
+   UNION ALL SELECT 'Total', region, ${sum} FROM (${lines}) GROUP BY 2
+   UNION ALL SELECT 'Total', 'Total', ${sum} FROM (${lines})"
+  OUTPUT_VARIABLE groups RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "sqlite3: ${err}")
+endif()
+string(REPLACE "\n" ";" groups "${groups}")
+set(expected 0)
+foreach(g IN LISTS groups)
+  if(g STREQUAL "")
+    continue()
+  endif()
+  string(REPLACE "|" ";" parts "${g}")
+  list(GET parts 0 month)
+  list(GET parts 1 region)
+  list(GET parts 2 value)
+  math(EXPR expected "${expected} + 1")
+  if(NOT "${table_${month}_${region}}" STREQUAL "${value}")
+    message(FATAL_ERROR "${month} / ${region}: the cross-tab shows '${table_${month}_${region}}', SQL gives ${value}")
+  endif()
+endforeach()
+if(NOT cells EQUAL expected)
+  message(FATAL_ERROR "the cross-tab has ${cells} values, SQL ${expected} groups: a group without sales must stay blank")
+endif()
+
+run(0 render ${reports}/sales-dashboard.bxr -o ${work}/dashboard.svg --locale en_US)
+file(GLOB svgs ${work}/dashboard*.svg)
+list(GET svgs 0 svg)
+file(READ ${svg} text)
+foreach(t "Sales by region" "Sales by category" "Power tools" "Sales by month and region")
+  expect("${text}" "${t}")
+endforeach()

@@ -1,0 +1,64 @@
+# Sub-reports from the command line: the sample customer list renders each customer's orders
+# and their total from the inner report beside it, whatever the working folder; bxr check
+# names a missing report file, a parameter the inner report does not declare and a report
+# that prints itself, with the element, and render refuses them before printing.
+include(${CMAKE_CURRENT_LIST_DIR}/CliRun.cmake)
+
+set(reports ${BINARY_DIR}/examples/reports)
+set(work ${BINARY_DIR}/cli-subreport)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+
+execute_process(COMMAND ${BXR} render ${reports}/customers.bxr -o ${work}/customers.txt --locale en_US
+                WORKING_DIRECTORY ${work} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "bxr render customers.bxr: exit ${status}\n${out}${err}")
+endif()
+file(READ ${work}/customers.txt text)
+# Alpine Outfitters (9 orders, 10,646.32) comes first, Ebro Ferreteria has 16 orders.
+string(REGEX MATCH "Alpine Outfitters[^\n]*\n(.*)Baltic Marine Supply" alpine "${text}")
+expect("${alpine}" "Orders:    9")
+expect("${alpine}" "10,646.32")
+string(REGEX MATCH "Ebro Ferreteria.*Fjord Tools AS" ebro "${text}")
+expect("${ebro}" "Orders:    16")
+expect("${ebro}" "30,228.22")
+# One page header a page, the outer one; "Page n of m" of the outer pages.
+string(REGEX MATCHALL "Customers and their orders" headers "${text}")
+list(LENGTH headers pages)
+expect("${text}" "Page  ${pages}   of  ${pages}")
+if(pages LESS 3)
+  message(FATAL_ERROR "expected the 150 orders on several pages, got ${pages}:\n${text}")
+endif()
+
+# ---- what check and render refuse --------------------------------------------------------------
+file(READ ${SOURCE_DIR}/examples/reports/customers.txt outer)
+string(REPLACE "'../data/sales.db'" "'${BINARY_DIR}/examples/data/sales.db'" outer "${outer}")
+file(COPY ${reports}/customer-orders.bxr DESTINATION ${work})
+
+function(refused name from to message)
+  string(REPLACE "${from}" "${to}" broken "${outer}")
+  file(WRITE ${work}/${name}.txt "${broken}")
+  run(1 check ${work}/${name}.txt)
+  expect("${out}" "error: element 'Orders' (band 'Detail'): ${message}")
+  run(1 render ${work}/${name}.txt -o ${work}/${name}.pdf)
+  expect("${err}" "${message}")
+  if(EXISTS ${work}/${name}.pdf)
+    message(FATAL_ERROR "${name}: a refused report left a PDF")
+  endif()
+endfunction()
+
+refused(missing "FileName = 'customer-orders'" "FileName = 'no-such-report.bxr'"
+        "the report file '${work}/no-such-report.bxr' does not exist")
+refused(param "'Customer=Customers.id'" "'Client=Customers.id'"
+        "its report declares no parameter 'Client' (it declares Customer)")
+refused(itself "FileName = 'customer-orders'" "FileName = 'itself.txt'"
+        "the report prints itself again (itself.txt -> itself.txt)")
+refused(field "'Customer=Customers.id'" "'Customer=Customers.no_such_field'"
+        "parameter 'Customer': Field 'Customers.no_such_field' not found")
+
+# The sample as it is checks clean (but for its database now named by an absolute path).
+file(WRITE ${work}/fine.txt "${outer}")
+run(0 check ${work}/fine.txt)
+if(out MATCHES "error:|sub-report")
+  message(FATAL_ERROR "the copied sample has problems:\n${out}")
+endif()

@@ -1,0 +1,111 @@
+// The chart dialog: opened by the element's property hook, every field written back, the live
+// sample gathered over the design data and following the dialog, bad expressions refused.
+#include "DialogTestUtil.h"
+#include "designer/dialogs/ChartDialog.h"
+#include "report/Chart.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace Bxr;
+
+namespace {
+
+// Ann orders twice (12.5, 7.5), Bob once (30): the report's own data.
+struct ChartDialog : ::testing::Test, TDialogFixture {
+    TBxrChart* chart = nullptr;
+    ChartDialog()
+    {
+        orders->AppendRecord({Variant(2), Variant(QStringLiteral("Bob")), Variant(30.0)});
+        orders->AppendRecord({Variant(3), Variant(QStringLiteral("Ann")), Variant(7.5)});
+        report->SetDataSet(orders);
+        report->FillDSList();
+        chart = detail()->AddElement<TBxrChart>();
+        chart->AddSeries(QStringLiteral("Amount"), QStringLiteral("Orders.Amount"), QStringLiteral("Orders.Customer"));
+    }
+    static QString cell(const TfrmChart& d, int row, int column) { return d.twSeries->item(row, column)->text(); }
+};
+
+TEST_F(ChartDialog, OpensFromTheElementAndWritesEveryFieldBack)
+{
+    bool opened = false;
+    AnswerNextDialog([&](QDialog* d) {
+        opened = true;
+        auto* dlg = qobject_cast<TfrmChart*>(d);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->twSeries->rowCount(), 1);
+        EXPECT_EQ(cell(*dlg, 0, 1), QStringLiteral("Orders.Amount"));
+        dlg->cbKind->setCurrentIndex(int(BxrChartTypes::ckStackedBar));
+        dlg->edTitle->setText(QStringLiteral("Sales"));
+        dlg->cbAggregate->setCurrentIndex(int(ctAverage));
+        dlg->cbPeriod->setCurrentIndex(int(BxrChartTypes::cpPage));
+        dlg->btnAddSeries->click();
+        ASSERT_EQ(dlg->twSeries->rowCount(), 2);
+        EXPECT_EQ(cell(*dlg, 1, 2), QStringLiteral("Orders.Customer"));   // the first row's category
+        dlg->twSeries->item(1, 0)->setText(QStringLiteral("Orders"));
+        dlg->twSeries->item(1, 1)->setText(QStringLiteral("Orders.OrderNo"));
+        dlg->cbGridLines->setChecked(false);
+        dlg->cbDataLabels->setChecked(true);
+        dlg->edValueFormat->setText(QStringLiteral("@N @ND1"));
+        dlg->edCategoryFormat->setText(QStringLiteral("@C U"));
+        dlg->cbLegend->setCurrentIndex(int(BxrChartTypes::lgBottom));
+        dlg->btnOK->click();
+    });
+    ASSERT_TRUE(chart->EditProperties(true));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(chart->Kind(), BxrChartTypes::ckStackedBar);
+    EXPECT_EQ(chart->Title(), QStringLiteral("Sales"));
+    EXPECT_EQ(chart->Aggregate(), ctAverage);
+    EXPECT_EQ(chart->Period(), BxrChartTypes::cpPage);
+    EXPECT_FALSE(chart->GridLines());
+    EXPECT_TRUE(chart->DataLabels());
+    EXPECT_EQ(chart->ValueFormat(), QStringLiteral("@N @ND1"));
+    EXPECT_EQ(chart->CategoryFormat(), QStringLiteral("@C U"));
+    EXPECT_EQ(chart->Legend(), BxrChartTypes::lgBottom);
+    ASSERT_EQ(chart->Series()->Count(), 2);
+    EXPECT_EQ(chart->Series()->Series(1)->Title(), QStringLiteral("Orders"));
+    EXPECT_EQ(chart->Series()->Series(1)->Value(), QStringLiteral("Orders.OrderNo"));
+    EXPECT_EQ(chart->Series()->Series(1)->Category(), QStringLiteral("Orders.Customer"));
+}
+
+TEST_F(ChartDialog, TheSampleShowsTheDesignDataAndFollowsTheDialog)
+{
+    chart->Series()->Series(0)->SetColor(clRed);
+    TfrmChart dlg(report, 0, nullptr);
+    dlg.FillFrom(chart);
+    ASSERT_EQ(dlg.SampleData().Series.size(), 1);
+    EXPECT_EQ(dlg.SampleData().Categories, QStringList({"Ann", "Bob"}));
+    EXPECT_EQ(dlg.SampleData().Series[0].Values, QList<double>({20, 30}));
+    EXPECT_EQ(dlg.SampleData().Series[0].Color, clRed);
+    dlg.cbAggregate->setCurrentIndex(int(ctCount));
+    EXPECT_EQ(dlg.SampleData().Series[0].Values, QList<double>({2, 1}));
+    dlg.cbKind->setCurrentIndex(int(BxrChartTypes::ckPie));
+    EXPECT_EQ(dlg.Sample()->Kind(), BxrChartTypes::ckPie);
+    // An expression that gives nothing yet shows made-up values in the chart's shape.
+    dlg.twSeries->item(0, 1)->setText(QStringLiteral("Orders.Amount +"));
+    EXPECT_EQ(dlg.SampleData().Categories.size(), 4);
+    // The series' own colour stays through the dialog.
+    dlg.WriteTo(chart);
+    EXPECT_EQ(chart->Series()->Series(0)->Color(), clRed);
+}
+
+TEST_F(ChartDialog, ASeriesThatDoesNotParseKeepsTheDialogOpen)
+{
+    AnswerNextDialog([&](QDialog* d) {
+        auto* dlg = qobject_cast<TfrmChart*>(d);
+        dlg->twSeries->item(0, 2)->setText(QStringLiteral("Orders.Nope"));
+        dlg->btnOK->click();
+        EXPECT_TRUE(dlg->isVisible());
+        dlg->btnCancel->click();
+    });
+    EXPECT_FALSE(chart->EditProperties(true));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Series 'Amount', category: "))) << messages[0].toStdString();
+    EXPECT_EQ(chart->Series()->Series(0)->Category(), QStringLiteral("Orders.Customer"));
+}
+
+}   // namespace

@@ -1,0 +1,369 @@
+// The cross-tab element: its numbers through the text export compared with SQL GROUP BY over
+// the sample database, the fold rules it shares with the running totals, growth down across
+// pages and across bars, storage and the faults it reports.
+#include "ReportTestUtil.h"
+
+#include "output/ExportFilters.h"
+#include "output/ExportTables.h"
+#include "platform/component/Filer.h"
+#include "platform/component/ObjectText.h"
+#include "platform/component/TextForm.h"
+#include "platform/data/SqlDataSet.h"
+#include "report/CrossTab.h"
+#include "report/ReportCheck.h"
+
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Bxr;
+
+namespace {
+
+const QString sampleDb = QStringLiteral(BXR_BINARY_DIR "/examples/data/sales.db");
+
+// One row per order line with what the cross-tabs group by and sum up.
+const QString linesSql = QStringLiteral(
+    "SELECT p.category, o.ship_via, o.id AS order_id, c.name AS customer, "
+    "l.quantity, l.quantity * l.unit_price * (1 - l.discount) AS amount, p.weight_kg AS weight "
+    "FROM order_lines l JOIN orders o ON o.id = l.order_id "
+    "JOIN customers c ON c.id = o.customer_id JOIN products p ON p.id = l.product_id");
+
+struct CrossTabReport {
+    TComponent owner;
+    TBxReport* report = new TBxReport(&owner);
+    TSqlQuery* lines = new TSqlQuery(report);
+    TBxrCrossTab* table = nullptr;
+
+    CrossTabReport(const QString& rows, const QString& columns)
+    {
+        report->SetName(QStringLiteral("Tab"));
+        report->SetAnimatedStatus(false);
+        lines->SetName(QStringLiteral("Lines"));
+        lines->SetDatabaseName(sampleDb);
+        lines->SetSQL(linesSql);
+        report->SetDataSet(lines);
+        report->DeleteBand(report->GetIndexBand(btDetail));
+        report->DeleteBand(report->GetIndexBand(btPageFooter));
+        report->DeleteBand(report->GetIndexBand(btPageHeader));
+        TBxrBand* summary = report->AddBand(btReportSummary);
+        summary->SetHeight(30);
+        table = summary->AddElement<TBxrCrossTab>();
+        table->SetName(QStringLiteral("Grid"));
+        table->SetBounds(0, 4, 300, 20);
+        // Fixed-pitch, the text export keeps each cell's text in its own characters.
+        table->Font()->SetName(QStringLiteral("Liberation Mono"));
+        if (!rows.isEmpty()) table->RowFields()->Add(rows, QStringLiteral("Rows"));
+        if (!columns.isEmpty()) table->ColumnFields()->Add(columns);
+    }
+
+    // The export of the prepared report (text unless said), one string per line.
+    QStringList TextLines(const QMetaObject* filter = &TBxrExportToText::staticMetaObject)
+    {
+        report->Prepare();
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("out.txt"));
+        ExportTo(report, file, false, {QStringLiteral("1-%1").arg(report->GetNumPages())}, filter);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    }
+};
+
+// SQL's answer: (row, column) -> value; "" stands for the total over that side.
+QMap<QPair<QString, QString>, double> sqlGroups(const QString& aggregate, const QString& rows, const QString& columns)
+{
+    QMap<QPair<QString, QString>, double> out;
+    TComponent owner;
+    const auto run = [&](const QString& r, const QString& c) {
+        TSqlQuery q(&owner);
+        q.SetDatabaseName(sampleDb);
+        const QString keys = QStringLiteral("%1 AS r, %2 AS c").arg(r.isEmpty() ? "''" : r, c.isEmpty() ? "''" : c);
+        QStringList by;
+        if (!r.isEmpty()) by << r;
+        if (!c.isEmpty()) by << c;
+        q.SetSQL(QStringLiteral("SELECT %1, %2 AS v FROM (%3) %4")
+                     .arg(keys, aggregate, linesSql,
+                          by.isEmpty() ? QString() : QStringLiteral("GROUP BY ") + by.join(QLatin1Char(','))));
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) {
+            if (!q.FieldByName(QStringLiteral("v"))->IsNull()) {
+                out.insert({q.FieldByName(QStringLiteral("r"))->AsString(), q.FieldByName(QStringLiteral("c"))->AsString()},
+                           q.FieldByName(QStringLiteral("v"))->AsFloat());
+            }
+        }
+    };
+    run(rows, columns);
+    run(rows, QString());
+    run(QString(), columns);
+    run(QString(), QString());
+    return out;
+}
+
+struct TToken {
+    QString Text;
+    int Start;
+    int End;
+};
+
+QList<TToken> tokens(const QString& line)
+{
+    QList<TToken> out;
+    // Words of a caption are one space apart ("Sea freight"); a number is one token.
+    static const QRegularExpression word(QStringLiteral("\\S+(?: (?=\\p{L})\\S+)*"));
+    for (auto it = word.globalMatch(line); it.hasNext();) {
+        const auto m = it.next();
+        out.append({m.captured(), int(m.capturedStart()), int(m.capturedEnd())});
+    }
+    return out;
+}
+
+// The table read back from the text: (row caption, column caption) -> the cell's text. A
+// number is right-aligned in its cell and a caption centred over it, so a number belongs to
+// the last caption that ends at or before the number's end.
+QMap<QPair<QString, QString>, QString> readTable(const QStringList& lines, const QString& cornerCaption)
+{
+    QMap<QPair<QString, QString>, QString> cells;
+    QList<TToken> header;
+    for (const QString& line : lines) {
+        QList<TToken> t = tokens(line);
+        if (t.isEmpty()) continue;
+        if (t.first().Text.startsWith(cornerCaption + QLatin1Char(' ')) || t.first().Text == cornerCaption) {
+            header = t;
+            if (t.first().Text != cornerCaption) {   // the first caption touches the corner's
+                header.first().Text = cornerCaption;
+            }
+            continue;
+        }
+        if (header.isEmpty()) continue;
+        const QString row = t.first().Start == 0 ? t.takeFirst().Text : QString();
+        for (const TToken& v : t) {
+            QString column;
+            for (int h = 1; h < header.size(); ++h) {
+                if (header[h].End <= v.End + 1) column = header[h].Text;
+            }
+            cells.insert({row, column}, v.Text);
+        }
+    }
+    return cells;
+}
+
+}   // namespace
+
+TEST(CrossTab, CellsAndTotalsAreSqlGroupBy)
+{
+    struct Case {
+        TCalcType aggregate;
+        const char* value;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {ctSum, "Lines.amount", "SUM(amount)"},
+        {ctCount, "Lines.weight", "COUNT(*)"},   // a Null counts, as in the running totals
+        {ctAverage, "Lines.weight", "AVG(weight)"},   // Null left out
+        {ctLowest, "Lines.weight", "MIN(weight)"},
+        {ctHighest, "Lines.amount", "MAX(amount)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        CrossTabReport r(QStringLiteral("Lines.category"), QStringLiteral("Lines.ship_via"));
+        r.table->Values()->Add(QString::fromLatin1(c.value), c.aggregate, QStringLiteral("@N @ND3"));
+        const QStringList text = r.TextLines();
+        const auto table = readTable(text, QStringLiteral("Rows"));
+        ASSERT_FALSE(table.isEmpty()) << text.join("\n").toStdString();
+        const auto expected = sqlGroups(QString::fromLatin1(c.sql), QStringLiteral("category"), QStringLiteral("ship_via"));
+        ASSERT_GT(expected.size(), 30);
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            const QString row = it.key().first.isEmpty() ? QStringLiteral("Total") : it.key().first;
+            const QString column = it.key().second.isEmpty() ? QStringLiteral("Total") : it.key().second;
+            ASSERT_TRUE(table.contains({row, column})) << row.toStdString() << " / " << column.toStdString() << [&] { QStringList k; for (auto i = table.begin(); i != table.end(); ++i) k << i.key().first + "/" + i.key().second; return k.join(", ").toStdString(); }();
+            EXPECT_NEAR(table.value({row, column}).toDouble(), it.value(), 0.0005 + 1e-9)
+                << row.toStdString() << " / " << column.toStdString();
+        }
+        // Nothing more than SQL has: a group without records stays blank.
+        EXPECT_EQ(table.size(), expected.size());
+    }
+}
+
+TEST(CrossTab, TheCellExportsKeepItATable)
+{
+    // Captions and numbers of a column share its edge: one spreadsheet column each.
+    CrossTabReport r(QStringLiteral("Lines.category"), QStringLiteral("Lines.ship_via"));
+    r.table->Values()->Add(QStringLiteral("Lines.quantity"), ctCount);
+    QStringList rows = r.TextLines(&TBxrExportToCSV::staticMetaObject);
+    rows.removeAll(QString());
+    ASSERT_EQ(rows.size(), 8) << rows.join('\n').toStdString();
+    EXPECT_EQ(rows.first(), QStringLiteral("Rows,Courier,Rail,Road,Sea freight,Total"));
+    EXPECT_EQ(rows.last(), QStringLiteral("Total,169,118,158,155,600"));
+}
+
+TEST(CrossTab, FoldsAsTheRunningTotalsDo)
+{
+    // Two cells: (A, x) has 2, Null and 4; (A, y) only a Null; (B, y) a value that failed.
+    TCrossTabCube cube;
+    cube.Reset({ctSum, ctCount, ctAverage, ctLowest, ctHighest});
+    const auto add = [&](const char* r, const char* c, const QString& v, bool failed = false) {
+        cube.Add({Variant(QString::fromLatin1(r))}, {Variant(QString::fromLatin1(c))}, QStringList(5, v),
+                 QList<bool>(5, failed));
+    };
+    add("A", "x", QStringLiteral("2"));
+    add("A", "x", QString());
+    add("A", "x", QStringLiteral("4"));
+    add("A", "y", QString());
+    add("B", "y", QStringLiteral("99"), true);
+    cube.Finish();
+    ASSERT_EQ(cube.RowCount(), 2);
+    ASSERT_EQ(cube.ColumnCount(), 2);
+    const auto results = [&](int r, int c) {
+        QStringList out;
+        for (int v = 0; v < 5; ++v) out << cube.Result(r, c, v);
+        return out.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(results(0, 0), QStringLiteral("6|3|3|2|4"));
+    EXPECT_EQ(results(0, 1), QStringLiteral("0|1|||")) << "only Nulls: a sum of 0, no average, lowest, highest";
+    EXPECT_EQ(results(1, 0), QStringLiteral("||||")) << "no record falls here";
+    EXPECT_EQ(results(1, 1), QStringLiteral("||||")) << "the failed value takes no part";
+    EXPECT_EQ(results(0, 2), QStringLiteral("6|4|3|2|4")) << "row total";
+    EXPECT_EQ(results(2, 1), QStringLiteral("0|1|||")) << "column total";
+    EXPECT_EQ(results(2, 2), QStringLiteral("6|4|3|2|4")) << "grand total";
+
+    // Keys: numbers by value, dates as dates, texts without case, Null first.
+    cube.Reset({ctCount});
+    for (const Variant& k : {Variant(10), Variant(9.5), Variant(QStringLiteral("b")), Variant::null(),
+                             Variant(QStringLiteral("A")), Variant(10.0)})
+        cube.Add({k}, {}, {QString()}, {false});
+    cube.Finish();
+    QStringList order;
+    for (int r = 0; r < cube.RowCount(); ++r) order << cube.RowKey(r).first().toString() + "=" + cube.Result(r, 0, 0);
+    EXPECT_EQ(order.join(QLatin1Char(' ')), QStringLiteral("=1 9.5=1 10=2 A=1 b=1"));
+}
+
+TEST(CrossTab, GrowsDownAcrossPagesWithItsColumnHeadersOnEach)
+{
+    CrossTabReport r(QStringLiteral("Lines.order_id"), QStringLiteral("Lines.ship_via"));
+    r.table->Values()->Add(QStringLiteral("Lines.amount"), ctSum, QStringLiteral("@N @ND2"));
+    r.report->Prepare();
+    const QList<QStringList> pages = PageTexts(r.report);
+    ASSERT_GE(pages.size(), 3) << "150 orders do not fit one page";
+    QStringList orders;
+    for (const QStringList& page : pages) {
+        ASSERT_GE(page.size(), 6);
+        EXPECT_EQ(page.mid(0, 6).join(QLatin1Char('|')), QStringLiteral("Rows|Courier|Rail|Road|Sea freight|Total"))
+            << "the column headers open every page";
+        for (const QString& t : page) {
+            if (QRegularExpression(QStringLiteral("^\\d+$")).match(t).hasMatch()) orders << t;
+        }
+    }
+    QStringList expected;
+    for (int i = 1; i <= 150; ++i) expected << QString::number(i);
+    EXPECT_EQ(orders, expected) << "every order once, in order, none lost at a page break";
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Total")));
+    EXPECT_FALSE(pages.first().mid(6).contains(QStringLiteral("Total"))) << "the total row comes last";
+    // The rows fill each page down to its printable end.
+    const TPageInfo* first = r.report->Pages().first();
+    int lowest = 0;
+    for (const auto& [text, at] : PlacedTexts(first)) lowest = std::max(lowest, at.y());
+    EXPECT_GT(lowest, first->Height - first->OffsetBottom - 60);
+}
+
+TEST(CrossTab, GrowsAcrossBarsWithItsRowHeadersOnEach)
+{
+    CrossTabReport r(QStringLiteral("Lines.ship_via"), QStringLiteral("Lines.customer"));
+    r.table->Values()->Add(QStringLiteral("Lines.amount"), ctSum, QStringLiteral("@N @ND2"));
+    r.table->Font()->SetHeight(-16);
+    r.report->Prepare();
+    ASSERT_GE(r.report->GetNumBars(), 2) << "twelve customers are wider than a page";
+    QStringList customers;
+    for (const TPageInfo* p : r.report->Pages()) {
+        QStringList texts;
+        for (const auto& [text, at] : PlacedTexts(p)) texts << text;
+        for (const QString& way : {QStringLiteral("Courier"), QStringLiteral("Road"), QStringLiteral("Total")})
+            EXPECT_TRUE(texts.contains(way)) << "bar " << p->BarNo << " repeats the row headers";
+        // The column captions follow the corner on each bar's page.
+        for (int i = 1; i < texts.size() && texts[i] != QStringLiteral("Total") && texts[i] != QStringLiteral("Courier"); ++i)
+            customers << texts[i];
+    }
+    TComponent owner;
+    TSqlQuery names(&owner);
+    names.SetDatabaseName(sampleDb);
+    names.SetSQL(QStringLiteral("SELECT DISTINCT c.name FROM customers c JOIN orders o ON o.customer_id = c.id "
+                                "ORDER BY lower(c.name)"));
+    names.Open();
+    QStringList expected;
+    for (names.First(); !names.Eof(); names.Next()) expected << names.FieldByName(QStringLiteral("name"))->AsString();
+    EXPECT_EQ(customers, expected) << "each customer's column once, across the bars in order";
+}
+
+TEST(CrossTab, StoresAndReadsBackInBothForms)
+{
+    CrossTabReport r(QStringLiteral("Lines.category"), QStringLiteral("Lines.ship_via"));
+    r.table->ColumnFields()->Add(QStringLiteral("Lines.customer"), QStringLiteral("Customer"))->SetFormat("@C U");
+    r.table->Values()->Add(QStringLiteral("Lines.amount"), ctAverage, QStringLiteral("@N @ND2"), QStringLiteral("Mean"));
+    r.table->Values()->Add(QStringLiteral("Lines.order_id"), ctCount);
+    r.table->SetRowTotals(false);
+    r.table->SetTotalCaption(QStringLiteral("All"));
+    r.table->SetDataSetName(QStringLiteral("Lines"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.bxr"));
+    r.report->SaveReport(file);
+    TComponent owner;
+    auto* back = new TBxReport(&owner);
+    back->LoadReport(file);
+    TBxrCrossTab* t = nullptr;
+    for (TBxrBand* b : back->Bands())
+        for (TBxrControl* e : b->Elements())
+            if (auto* ct = qobject_cast<TBxrCrossTab*>(e)) t = ct;
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->DataSetName(), QStringLiteral("Lines"));
+    ASSERT_EQ(t->ColumnFields()->Count(), 2);
+    EXPECT_EQ(t->ColumnFields()->Fields(1)->Caption(), QStringLiteral("Customer"));
+    EXPECT_EQ(t->ColumnFields()->Fields(1)->Format(), QStringLiteral("@C U"));
+    ASSERT_EQ(t->Values()->Count(), 2);
+    EXPECT_EQ(t->Values()->Values(0)->Aggregate(), ctAverage);
+    EXPECT_EQ(t->Values()->Values(0)->Caption(), QStringLiteral("Mean"));
+    EXPECT_EQ(t->Values()->Values(1)->Aggregate(), ctCount);
+    EXPECT_FALSE(t->RowTotals());
+    EXPECT_TRUE(t->ColumnTotals());
+    EXPECT_EQ(t->TotalCaption(), QStringLiteral("All"));
+    // The text form says the same, and reads back to the same file.
+    const QString text = ObjectBinaryToText(ComponentToStream(back));
+    EXPECT_TRUE(text.contains(QStringLiteral("Aggregate = ctAverage"))) << text.toStdString();
+    TComponent owner2;
+    auto* again = new TBxReport(&owner2);
+    ReadComponentText(text.toUtf8(), QStringLiteral("t.txt"), again);
+    EXPECT_EQ(ObjectBinaryToText(ComponentToStream(again)), text);
+}
+
+TEST(CrossTab, FaultsNameTheElement)
+{
+    {
+        CrossTabReport r(QStringLiteral("Lines.category"), QString());
+        r.table->SetDataSetName(QStringLiteral("Nowhere"));
+        r.table->Values()->Add(QStringLiteral("Lines.amount"), ctSum);
+        try {
+            r.report->Prepare();
+            FAIL() << "prepared over a data set that is not there";
+        } catch (const EBxrExpressionError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("element 'Grid' (band 'ReportSummary'): no data set named 'Nowhere'"));
+        }
+        const QList<TReportProblem> problems = CheckReport(r.report, &r.report->DataSources());
+        QStringList texts;
+        for (const auto& p : problems) texts << p.Text();
+        EXPECT_TRUE(texts.contains(QStringLiteral("error: element 'Grid' (band 'ReportSummary'): no data set named 'Nowhere'")))
+            << texts.join('\n').toStdString();
+    }
+    {
+        CrossTabReport r(QStringLiteral("Lines.categry"), QString());
+        r.table->Values()->Add(QStringLiteral("Lines.amount +"), ctSum);
+        EXPECT_THROW(r.report->Prepare(), EBxrExpressionError);
+        r.lines->Open();
+        QStringList texts;
+        for (const auto& p : CheckReport(r.report, &r.report->DataSources())) texts << p.Text();
+        const QString all = texts.join('\n');
+        EXPECT_TRUE(all.contains(QStringLiteral("row field 1: Field 'Lines.categry' not found"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("value 1: 'Lines.amount +'"))) << all.toStdString();
+    }
+}
