@@ -1,12 +1,19 @@
 // Streaming from PostgreSQL: ROWS rows of a private server's table rendered one pass, as a plain
 // detail report, to text; time and peak memory of `bxr render` (the query comes through a
-// server-side cursor in batches; the rows spill to a file beyond what memory keeps).
+// server-side cursor in batches; the rows spill to a file beyond what memory keeps). Then the
+// same report prepared in this process: the time until its first page is complete (the rows
+// arrive as the walk reaches them) against the time of the whole.
 //
 //     bench_pg_stream [ROWS]     (default 1000000; the figure in the notes used 10000000)
 #include "BenchRun.h"
 #include "PostgresServer.h"
+#include "platform/data/Database.h"
+#include "platform/data/SqlDataSet.h"
+#include "report/Controls.h"
+#include "report/Report.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,7 +21,11 @@
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The report lays its texts out with fonts: no display needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
     const qint64 rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
     bxr_test::PostgresServer server;
     const QString whyNot = server.Start();
@@ -70,5 +81,48 @@ int main(int argc, char** argv)
         std::printf("| %s | %.1f | %.0f | %.0f |\n", format, r.seconds, rows / r.seconds, r.peakKb / 1024.0);
         std::fflush(stdout);
     }
+
+    Bxr::TDatabaseParams p;
+    p.Driver = QStringLiteral("QPSQL");
+    p.Host = QStringLiteral("127.0.0.1");
+    p.Port = server.Port();
+    p.DatabaseName = QStringLiteral("postgres");
+    p.UserName = QStringLiteral("bxr");
+    Bxr::TDatabase::Define(QStringLiteral("bench"), p);
+    double firstPage = -1;
+    double whole = 0;
+    int pages = 0;
+    {
+        Bxr::TComponent owner;
+        auto* data = new Bxr::TSqlQuery(&owner);
+        data->SetName(QStringLiteral("R"));
+        data->SetDatabaseName(QStringLiteral("bench"));
+        data->SetSQL(QStringLiteral("SELECT * FROM rows ORDER BY id"));
+        auto* report = new Bxr::TBxReport(&owner);
+        report->SetAnimatedStatus(false);
+        report->SetDataSet(data);
+        Bxr::TBxrBand* detail = report->GetBand(report->GetIndexBand(Bxr::btDetail));
+        int left = 0;
+        for (const char* f : {"id", "name", "quantity", "amount"}) {
+            auto* e = detail->AddElement<Bxr::TBxrExpression>();
+            e->SetDisplayName(QStringLiteral("R.") + QLatin1String(f));
+            e->SetBounds(left, 0, 150, 16);
+            left += 160;
+        }
+        QElapsedTimer clock;
+        QObject::connect(report, &Bxr::TBxPrintBaseComponent::endPage, [&](int) {
+            if (firstPage < 0) {
+                firstPage = clock.nsecsElapsed() / 1e9;
+            }
+        });
+        clock.start();
+        data->Open();
+        report->Prepare();
+        whole = clock.nsecsElapsed() / 1e9;
+        pages = report->GetNumPages();
+    }
+    std::printf("\nIn this process, from Open to the first complete page and to the last (%d pages): "
+                "%.3f s and %.1f s\n",
+                pages, firstPage, whole);
     return 0;
 }

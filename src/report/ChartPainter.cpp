@@ -259,12 +259,23 @@ private:
             tickW = std::max(tickW, m_c.TextWidth(tickTexts.last()));
         }
 
+        // Category labels too wide for their slot are turned by 45 degrees, as long as the
+        // turned ones fit side by side; otherwise only every k-th is shown.
+        bool turned = false;
+        int below = m_th + gap;
+        if (!horizontal && n > 0) {
+            const double slotWidth = double(r.Width() - tickW - 2 * gap) / n;
+            if (catW + 6 > slotWidth && slotWidth >= m_th) {
+                turned = true;
+                below = std::min(r.Height() / 3, int(std::lround(catW * 0.7071 + m_th * 0.7071))) + gap;
+            }
+        }
         TRect plot;
         if (horizontal) {
             plot = TRect(r.Left + std::min(catW, r.Width() / 3) + gap, r.Top + m_th / 2,
-                         r.Right - tickW / 2 - 1, r.Bottom - m_th - gap);
+                         r.Right - tickW / 2 - 1, r.Bottom - below);
         } else {
-            plot = TRect(r.Left + tickW + gap, r.Top + m_th / 2, r.Right - gap, r.Bottom - m_th - gap);
+            plot = TRect(r.Left + tickW + gap, r.Top + m_th / 2, r.Right - gap, r.Bottom - below);
         }
         if (plot.Width() < 4 || plot.Height() < 4) {
             return;
@@ -290,17 +301,30 @@ private:
         }
 
         const double slot = n > 0 ? double(horizontal ? plot.Height() : plot.Width()) / n : 0;
-        const int every = LabelStep(horizontal ? m_th : catW, slot, n);
+        const int every = LabelStep(horizontal || turned ? m_th : catW, slot, n);
+        TFont turnedFont;
+        if (turned) {
+            turnedFont.Assign(m_font);
+            turnedFont.SetEscapement(450);
+            m_c.SetFont(&turnedFont);
+        }
         for (int i = 0; i < n; i += every) {
             const int mid = int(std::lround((horizontal ? plot.Top : plot.Left) + slot * (i + 0.5)));
             if (horizontal) {
                 const QString& s = m_d.Categories[i];
                 m_c.Brush()->SetStyle(bsClear);
                 m_c.TextRect(TRect(r.Left, mid - m_th / 2, plot.Left - gap, mid + m_th), r.Left, mid - m_th / 2, s);
+            } else if (turned) {
+                // Rising to the right and ending under its slot: the corner the text turns
+                // about lies down and left of the slot's middle.
+                const double w = m_c.TextWidth(m_d.Categories[i]);
+                Text(int(std::lround(mid - 0.7071 * w - 0.3536 * m_th)),
+                     int(std::lround(plot.Bottom + gap + 0.7071 * w - 0.3536 * m_th)), m_d.Categories[i]);
             } else {
                 TextCentered(mid, plot.Bottom + gap, m_d.Categories[i]);
             }
         }
+        if (turned) m_c.SetFont(m_font);
 
         switch (m_look.Kind) {
         case BxrChartTypes::ckLine:
@@ -497,9 +521,9 @@ private:
             const double a = degrees * 3.14159265358979323846 / 180.0;
             return QPoint(int(std::lround(cx + rad * std::cos(a))), int(std::lround(cy - rad * std::sin(a))));
         };
-        // Clockwise from twelve o'clock, arcs in steps of at most three degrees.
+        // Clockwise from twelve o'clock, arcs in steps of at most one and a half degrees.
         const auto arc = [&](double from, double to, int rad, QList<QPoint>& into) {
-            const int steps = std::max(1, int(std::ceil(std::abs(to - from) / 3.0)));
+            const int steps = std::max(1, int(std::ceil(std::abs(to - from) / 1.5)));
             for (int k = 0; k <= steps; ++k) into.append(point(from + (to - from) * k / steps, rad));
         };
         double angle = 90;

@@ -23,6 +23,7 @@ struct DrawnChart {
     int Page = 0;
     QList<QByteArray> Records;
     QStringList Texts;
+    QList<int> Escapements;   // of the texts' fonts
 
     QList<QByteArray> OfType(quint32 type) const
     {
@@ -39,7 +40,7 @@ QList<DrawnChart> ChartsOf(const TBxPrintBaseComponent* c)
     QList<DrawnChart> out;
     for (int page = 0; page < c->Pages().size(); ++page) {
         bool inside = false;
-        c->Pages()[page]->Metafile->EnumerateRecords([&](const TMetafileRecord& r, const TMetafileHandleTable&) {
+        c->Pages()[page]->Metafile->EnumerateRecords([&](const TMetafileRecord& r, const TMetafileHandleTable& h) {
             bool begin = false;
             TChartComment mark;
             if (TChartComment::Decode(r, begin, &mark)) {
@@ -47,7 +48,10 @@ QList<DrawnChart> ChartsOf(const TBxPrintBaseComponent* c)
                 if (begin) out.append({mark, page, {}, {}});
             } else if (inside) {
                 out.last().Records.append(r.Bytes());
-                if (r.IsText()) out.last().Texts.append(r.Text().Text);
+                if (r.IsText()) {
+                    out.last().Texts.append(r.Text().Text);
+                    out.last().Escapements.append(h.CurrentFont().Escapement);
+                }
             }
             return true;
         });
@@ -197,6 +201,34 @@ TEST(Chart, BarsStandOnZeroWithHeightsInProportionAndTheirOwnColours)
     }
 }
 
+TEST(Chart, NegativeValuesHangFromZeroAndNoRecordsLeaveTheAxesAlone)
+{
+    ChartFixture f;
+    TBxrChart* chart = f.chart(btReportSummary, BxrChartTypes::ckBar, ctHighest);
+    chart->Series()->Series(0)->SetValue(QStringLiteral("Orders.Qty - 5"));
+    f.report->Prepare();
+    const DrawnChart drawn = ChartsOf(f.report)[0];
+    EXPECT_EQ(drawn.Mark.Series[0].Values, QList<double>({-2, 1, 4}));
+    const QList<QRect> bars = Rectangles(drawn);
+    ASSERT_EQ(bars.size(), 3);
+    EXPECT_EQ(bars[0].top(), bars[1].bottom());   // the zero line: one ends where the other starts
+    EXPECT_NEAR(double(bars[0].height()) / bars[1].height(), 2.0, 0.1);
+    EXPECT_TRUE(drawn.Texts.contains(QStringLiteral("-2"))) << drawn.Texts.join(',').toStdString();
+
+    SalesFixture empty({});
+    empty.RemovePageHeaderAndFooter();
+    empty.report->AddBand(btReportSummary)->SetHeight(230);
+    auto* none = empty.add<TBxrChart>(btReportSummary, QString(), 10, 0, 300, 200);
+    none->AddSeries(QStringLiteral("Qty"), QStringLiteral("Orders.Qty"), QStringLiteral("Orders.Customer"));
+    none->SetLegend(BxrChartTypes::lgNone);
+    empty.report->Prepare();
+    const QList<DrawnChart> charts = ChartsOf(empty.report);
+    ASSERT_EQ(charts.size(), 1);
+    EXPECT_TRUE(charts[0].Mark.Categories.isEmpty());
+    EXPECT_TRUE(Rectangles(charts[0]).isEmpty());
+    EXPECT_TRUE(charts[0].Texts.contains(QStringLiteral("1.0"))) << charts[0].Texts.join(',').toStdString();   // the axis still reads
+}
+
 TEST(Chart, StackedBarsPutEachSeriesOnTheOneBefore)
 {
     ChartFixture f;
@@ -237,6 +269,36 @@ TEST(Chart, LinesRunThroughTheCategoriesAndTheAxisReadsInRoundSteps)
     // Ticks of 6 to 24 on a line chart: 5, 10 ... 25 or 0 ... 30, and the categories below.
     for (const char* text : {"C1", "C2", "C3", "10", "20"}) {
         EXPECT_TRUE(drawn.Texts.contains(QString::fromLatin1(text))) << text << drawn.Texts.join(',').toStdString();
+    }
+}
+
+TEST(Chart, CategoryLabelsTooWideForTheirSlotTurnOrThin)
+{
+    // Nine records of one point each, named by a long text: turned by 45 degrees in a wide
+    // chart, every one shown; in a narrow one only some, upright.
+    struct Case {
+        int Width;
+        bool Turned;
+    };
+    for (const Case& c : {Case{360, true}, Case{120, false}}) {
+        ChartFixture f;
+        TBxrChart* chart = f.chart(btReportSummary, BxrChartTypes::ckBar, ctNothing);
+        chart->SetWidth(c.Width);
+        chart->Series()->Series(0)->SetCategory(QStringLiteral("'Customer number ' + STR(Orders.Qty)"));
+        f.report->Prepare();
+        const DrawnChart drawn = ChartsOf(f.report)[0];
+        int labels = 0;
+        for (int i = 0; i < drawn.Texts.size(); ++i) {
+            if (!drawn.Texts[i].startsWith(QLatin1String("Customer number "))) continue;
+            ++labels;
+            EXPECT_EQ(drawn.Escapements[i], c.Turned ? 450 : 0) << drawn.Texts[i].toStdString();
+        }
+        if (c.Turned) {
+            EXPECT_EQ(labels, 9);
+        } else {
+            EXPECT_GE(labels, 1);
+            EXPECT_LT(labels, 9);
+        }
     }
 }
 

@@ -265,6 +265,61 @@ TEST(SubReport, PageNumbersInsideAreTheOuterOnes)
     EXPECT_TRUE(text.contains(QStringLiteral("inner on page 2"))) << text.join('|').toStdString();
 }
 
+TEST(SubReport, NestedThreeDeepEachFindsItsFileBesideTheReportItStandsIn)
+{
+    Outer o({{1, QStringLiteral("Alpine")}});
+    // The orders report prints, under each order, the lines report that lies beside it.
+    o.WriteInner();
+    QString orders = innerReport(QStringLiteral("sales.db"));
+    orders.replace(QStringLiteral("      DisplayName = '''order '' + STR(Orders.id)'\n"
+                                  "      Expression = '''order '' + STR(Orders.id)'\n    end\n"),
+                   QStringLiteral("      DisplayName = '''order '' + STR(Orders.id)'\n"
+                                  "      Expression = '''order '' + STR(Orders.id)'\n    end\n"
+                                  "    object Lines: TBxrSubReport\n      Left = 10\n      Top = 18\n"
+                                  "      Width = 300\n      Height = 1\n      DisplayName = 'Lines'\n"
+                                  "      FileName = 'lines'\n      Parameters.Strings = (\n"
+                                  "        'OrderNo=Orders.id')\n    end\n"));
+    ASSERT_TRUE(orders.contains(QStringLiteral("TBxrSubReport")));
+    writeFile(o.dir.filePath(QStringLiteral("inner/orders.txt")), orders);
+    writeFile(o.dir.filePath(QStringLiteral("inner/lines.txt")), QStringLiteral(R"(object Lines: TBxReport
+  DataSet = L
+  object L: TSqlQuery
+    DatabaseName = 'sales.db'
+    SQL = 'SELECT line_no FROM order_lines WHERE order_id = :OrderNo ORDER BY line_no'
+  end
+  object OrderNo: TBxrParameter
+    ParamType = ptInteger
+  end
+  object TBxrBand
+    Height = 16
+    BandType = btDetail
+    object TBxrExpression
+      Left = 0
+      Top = 0
+      Width = 200
+      Height = 16
+      DisplayName = '''line '' + STR(L.line_no)'
+    end
+  end
+end
+)"));
+    TSqlQuery q;
+    q.SetDatabaseName(sampleDb);
+    q.SetSQL(QStringLiteral("SELECT o.id, l.line_no FROM orders o JOIN order_lines l ON l.order_id = o.id "
+                            "WHERE o.customer_id = 1 ORDER BY o.id, l.line_no"));
+    q.Open();
+    QStringList expected{QStringLiteral("OUTER HEADER"), QStringLiteral("customer Alpine")};
+    int last = -1;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const int order = q.Fields().at(0)->AsInteger();
+        if (order != last) expected << QStringLiteral("order %1").arg(order);
+        last = order;
+        expected << QStringLiteral("line %1").arg(q.Fields().at(1)->AsInteger());
+    }
+    expected << QStringLiteral("9 %1").arg(ordersOf(1).second) << QStringLiteral("outer page 1");
+    EXPECT_EQ(o.Text().join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
+
 TEST(SubReport, FailuresNameTheElementAndTheFile)
 {
     struct Case {

@@ -7,6 +7,7 @@
 #include "expr/TextHelpers.h"
 #include "platform/data/Database.h"
 #include "platform/data/Session.h"
+#include "platform/data/SqlDataSet.h"
 #include "platform/printer/Printer.h"
 #include "report/Report.h"
 #include "resources/TextTable.h"
@@ -184,6 +185,12 @@ TfrmBxrWizard::TfrmBxrWizard(TBxReport* report, QWidget* parent)
         l->addWidget(cbTable, 3, 1, 1, 2);
         l->addWidget(lblRows, 4, 0);
         l->addWidget(edRows, 4, 1, 1, 2);
+        lblDetailTable = new QLabel(dataPage);
+        cbDetailTable = new QComboBox(dataPage);
+        cbDetailTable->setObjectName(QStringLiteral("cbDetailTable"));
+        lblDetailTable->setBuddy(cbDetailTable);
+        l->addWidget(lblDetailTable, 5, 0);
+        l->addWidget(cbDetailTable, 5, 1, 1, 2);
         l->setColumnStretch(1, 1);
         l->setRowStretch(1, 1);
         connect(lbSources, &QListWidget::currentRowChanged, this, [this] { sourceChanged(); });
@@ -203,6 +210,31 @@ TfrmBxrWizard::TfrmBxrWizard(TBxReport* report, QWidget* parent)
         lvFields->setRootIsDecorated(false);
         l->addWidget(lblFields);
         l->addWidget(lvFields, 1);
+        gbDetail = new QGroupBox(fieldPage);
+        gbDetail->setObjectName(QStringLiteral("gbDetail"));
+        gbDetail->setCheckable(true);
+        gbDetail->setChecked(false);
+        auto* g = new QGridLayout(gbDetail);
+        cbMasterSet = new QComboBox(gbDetail);
+        cbMasterKey = new QComboBox(gbDetail);
+        cbDetailSet = new QComboBox(gbDetail);
+        cbDetailKey = new QComboBox(gbDetail);
+        int column = 0;
+        for (QComboBox* box : {cbMasterSet, cbMasterKey, cbDetailSet, cbDetailKey}) {
+            static const char* names[] = {"cbMasterSet", "cbMasterKey", "cbDetailSet", "cbDetailKey"};
+            box->setObjectName(QLatin1String(names[column]));
+            auto* label = new QLabel(gbDetail);
+            label->setObjectName(QStringLiteral("lbl") + box->objectName().mid(2));
+            label->setBuddy(box);
+            g->addWidget(label, column / 2, (column % 2) * 2);
+            g->addWidget(box, column / 2, (column % 2) * 2 + 1);
+            ++column;
+        }
+        g->setColumnStretch(1, 1);
+        g->setColumnStretch(3, 1);
+        l->addWidget(gbDetail);
+        connect(cbMasterSet, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { fillKeys(); });
+        connect(cbDetailSet, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { fillKeys(); });
     }
     nbWizard->addWidget(fieldPage);
 
@@ -325,6 +357,13 @@ void TfrmBxrWizard::FillStringsFromRes()
     btnOtherFile->setText(GetString(s, 14781));
     lblTable->setText(GetString(s, 14782));
     lblRows->setText(GetString(s, 14783));
+    lblDetailTable->setText(GetString(s, 14789));
+    if (cbDetailTable->count()) cbDetailTable->setItemText(0, GetString(s, 14790));
+    gbDetail->setTitle(GetString(s, 14791));
+    for (int i = 0; i < 4; ++i)
+        if (auto* label = gbDetail->findChild<QLabel*>(
+                QStringLiteral("lbl") + QStringList{"MasterSet", "MasterKey", "DetailSet", "DetailKey"}[i]))
+            label->setText(GetString(s, 14792 + i));
     for (int i = 0; i < lbSources->count(); ++i) {
         QListWidgetItem* item = lbSources->item(i);
         const QString source = item->data(Qt::UserRole).toString();
@@ -442,11 +481,13 @@ void TfrmBxrWizard::sourceChanged()
     const bool document = item && (kind == TWizardSourceKind::Json || kind == TWizardSourceKind::Xml);
     lblTable->setVisible(database);
     cbTable->setVisible(database);
+    lblDetailTable->setVisible(database);
+    cbDetailTable->setVisible(database);
     lblRows->setVisible(document);
     edRows->setVisible(document);
     cbTable->clear();
+    QStringList tables;
     if (database) {
-        QStringList tables;
         try {
             tables = Session().GetTableNames(source);
         } catch (const std::exception&) {
@@ -456,6 +497,10 @@ void TfrmBxrWizard::sourceChanged()
         cbTable->addItems(tables);
         cbTable->setCurrentIndex(tables.isEmpty() ? -1 : 0);
     }
+    cbDetailTable->clear();
+    cbDetailTable->addItem(GetString(m_shift, 14790));
+    cbDetailTable->addItems(tables);
+    cbDetailTable->setCurrentIndex(0);
     edRows->setText(document ? SuggestedRowPath(source) : QString());
     edRows->setPlaceholderText(kind == TWizardSourceKind::Xml ? QStringLiteral("/orders/order")
                                                               : QStringLiteral("$.orders[*]"));
@@ -483,28 +528,139 @@ bool TfrmBxrWizard::makeDataSet()
         ShowDialogError(this, why);
         return false;
     }
-    const QString from = source + QLatin1Char('\n') + table + QLatin1Char('\n') + rows;
+    const QString detailTable = database && cbDetailTable->currentIndex() > 0 ? cbDetailTable->currentText() : QString();
+    const QString from = source + QLatin1Char('\n') + table + QLatin1Char('\n') + rows + QLatin1Char('\n') + detailTable;
     if (m_made && from == m_madeFrom) return true;   // back and on again: the same data set
     dropMadeDataSet();
     try {
         m_made = CreateWizardDataSet(m_report, source, table, rows);
+        if (!detailTable.isEmpty()) m_madeDetail = CreateWizardDataSet(m_report, source, detailTable, QString());
     } catch (const std::exception& e) {
+        dropMadeDataSet();
         ShowDialogError(this, GetString(m_shift, 13030).arg(QString::fromStdString(e.what())));
         return false;
     }
     m_madeFrom = from;
     fillFields();
+    if (m_madeDetail) SetMasterDetail(m_made->Name(), m_madeDetail->Name());
     return true;
 }
 
 void TfrmBxrWizard::dropMadeDataSet()
 {
-    if (!m_made) return;
+    if (!m_made && !m_madeDetail) return;
+    delete m_madeDetail;
     delete m_made;
-    m_made = nullptr;
+    m_made = m_madeDetail = nullptr;
     m_madeFrom.clear();
     m_report->FillDSList();
     fillFields();
+}
+
+TDataSet* TfrmBxrWizard::dataSetNamed(const QString& name) const
+{
+    if (!m_report || name.isEmpty()) return nullptr;
+    for (TDataSet* ds : m_report->DataSources())
+        if (ds->Name().compare(name, Qt::CaseInsensitive) == 0) return ds;
+    return nullptr;
+}
+
+void TfrmBxrWizard::fillMasterDetail()
+{
+    const TDataSetList sets = m_report ? m_report->DataSources() : TDataSetList();
+    gbDetail->setVisible(sets.size() >= 2);
+    const QString master = cbMasterSet->currentText(), detail = cbDetailSet->currentText();
+    for (QComboBox* box : {cbMasterSet, cbDetailSet}) {
+        QSignalBlocker block(box);
+        box->clear();
+        for (const TDataSet* ds : sets) box->addItem(ds->Name());
+    }
+    cbMasterSet->setCurrentIndex(qMax(0, cbMasterSet->findText(master)));
+    cbDetailSet->setCurrentIndex(cbDetailSet->findText(detail) >= 0 ? cbDetailSet->findText(detail)
+                                                                    : qMin(1, cbDetailSet->count() - 1));
+    fillKeys();
+}
+
+void TfrmBxrWizard::fillKeys()
+{
+    const TDataSet* master = dataSetNamed(cbMasterSet->currentText());
+    const TDataSet* detail = dataSetNamed(cbDetailSet->currentText());
+    for (auto [box, ds] : {std::pair{cbMasterKey, master}, std::pair{cbDetailKey, detail}}) {
+        box->clear();
+        if (ds)
+            for (const TField* f : ds->Fields()) box->addItem(f->FieldName());
+    }
+    if (!master || !detail || master == detail) return;
+    // The usual link: the detail's "order_id" (the master's name in the singular, "_id") or
+    // "<master>_id" to the master's "id", else a field of the same name in both.
+    QString singular = master->Name().toLower();
+    if (singular.endsWith(QLatin1Char('s'))) singular.chop(1);
+    for (const QString& name : {singular + QStringLiteral("_id"), master->Name().toLower() + QStringLiteral("_id")}) {
+        const int d = cbDetailKey->findText(name, Qt::MatchFixedString);
+        const int m = cbMasterKey->findText(QStringLiteral("id"), Qt::MatchFixedString);
+        if (d >= 0 && m >= 0) {
+            cbDetailKey->setCurrentIndex(d);
+            cbMasterKey->setCurrentIndex(m);
+            return;
+        }
+    }
+    for (int m = 0; m < cbMasterKey->count(); ++m) {
+        const int d = cbDetailKey->findText(cbMasterKey->itemText(m), Qt::MatchFixedString);
+        if (d >= 0) {
+            cbMasterKey->setCurrentIndex(m);
+            cbDetailKey->setCurrentIndex(d);
+            return;
+        }
+    }
+}
+
+void TfrmBxrWizard::sortMasterDetail()
+{
+    // The sub-detail reads master and detail once each, in the order of their keys: a table the
+    // wizard made becomes a query of the same name sorted by its key.
+    const std::pair<TDataSet*, QString> sides[] = {
+        {dataSetNamed(cbMasterSet->currentText()), cbMasterKey->currentText()},
+        {dataSetNamed(cbDetailSet->currentText()), cbDetailKey->currentText()}};
+    auto quote = [](QString id) {
+        return QLatin1Char('"') + id.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    };
+    for (const auto& [ds, key] : sides) {
+        auto* table = qobject_cast<TSqlTable*>(ds);
+        if (!table || (ds != m_made && ds != m_madeDetail)) continue;
+        const QString name = table->Name();
+        const bool main = m_report->DataSet() == ds;
+        auto* query = new TSqlQuery(m_report);
+        query->SetDatabaseName(table->DatabaseName());
+        query->SetSQL(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(quote(table->TableName()), quote(key)));
+        query->SetStoreActive(false);
+        (ds == m_made ? m_made : m_madeDetail) = query;
+        delete table;
+        query->SetName(name);
+        m_report->FillDSList();
+        if (main) m_report->SetDataSet(query);
+        try {
+            query->Open();
+        } catch (const std::exception&) {
+            // the run says why it does not open
+        }
+    }
+    fillFields();   // the fields of the data sets as they are now
+}
+
+void TfrmBxrWizard::SetMasterDetail(const QString& master, const QString& detail, const QString& masterKey,
+                                    const QString& detailKey)
+{
+    fillMasterDetail();
+    cbMasterSet->setCurrentIndex(cbMasterSet->findText(master));
+    cbDetailSet->setCurrentIndex(cbDetailSet->findText(detail));
+    fillKeys();
+    if (!masterKey.isEmpty()) cbMasterKey->setCurrentIndex(cbMasterKey->findText(masterKey));
+    if (!detailKey.isEmpty()) cbDetailKey->setCurrentIndex(cbDetailKey->findText(detailKey));
+    gbDetail->setChecked(true);
+    // the detail's fields are shown under each record: offered ticked
+    for (int i = 0; i < lvFields->topLevelItemCount(); ++i)
+        if (m_fields[i]->DataSet() == dataSetNamed(detail) && m_fields[i]->Visible())
+            lvFields->topLevelItem(i)->setCheckState(0, Qt::Checked);
 }
 
 void TfrmBxrWizard::fillFields()
@@ -542,6 +698,8 @@ void TfrmBxrWizard::fillFields()
         lvFields->resizeColumnToContents(c);
         lvFields->setColumnWidth(c, lvFields->columnWidth(c) + 16);
     }
+    fillMasterDetail();
+    gbDetail->setChecked(false);
 }
 
 void TfrmBxrWizard::groupClicked(int k)

@@ -77,6 +77,16 @@ public:
     QLabel* lblRows;
     QLineEdit* edRows;
 
+    QLabel* lblDetailTable;
+    QComboBox* cbDetailTable;   // a database's second table, its rows under each record (entry 0: none)
+    // Master and detail on the fields step (shown when the report has two data sets or more):
+    // under each record of the master, the rows of the detail whose key equals the master's.
+    QGroupBox* gbDetail;   // checkable
+    QComboBox* cbMasterSet;
+    QComboBox* cbMasterKey;
+    QComboBox* cbDetailSet;
+    QComboBox* cbDetailKey;
+
     // Whether the wizard offers the data step (the report had no data set when it opened).
     bool AsksForData() const { return m_asksForData; }
     // Selects Source in the list of sources, adding it (a file) when it is not there.
@@ -85,6 +95,10 @@ public:
     void ChooseOtherFile();
     // The data set the data step made in the report (null: none yet).
     TDataSet* MadeDataSet() const { return m_made; }
+    TDataSet* MadeDetailDataSet() const { return m_madeDetail; }
+    // Chooses master and detail data sets by name and their key fields (the keys guessed when empty).
+    void SetMasterDetail(const QString& master, const QString& detail, const QString& masterKey = QString(),
+                         const QString& detailKey = QString());
     // Replaces the file chooser of "Other file..." (tests). Process-wide.
     static std::function<QString(QWidget*)>& OtherFileHook();
 
@@ -105,6 +119,12 @@ private:
     void dropMadeDataSet();
     // The fields of the report's data sets into the field list, group and calculation choices.
     void fillFields();
+    // The master-detail box from the report's data sets; the key lists of the chosen ones.
+    void fillMasterDetail();
+    void fillKeys();
+    // After the layout: wizard-made database tables of master and detail read sorted by their keys.
+    void sortMasterDetail();
+    TDataSet* dataSetNamed(const QString& name) const;
     QList<TField*> checkedFields() const;
     QComboBox* cell(int row, int column) const;
 
@@ -114,6 +134,7 @@ private:
     int m_lastStep = 1;
     bool m_asksForData = false;
     TDataSet* m_made = nullptr;
+    TDataSet* m_madeDetail = nullptr;
     QString m_madeFrom;   // source, table and rows the made data set came from
     bool m_cancelled = true;
     bool m_closing = false;

@@ -11,9 +11,11 @@
 #include <QComboBox>
 #include <QCheckBox>
 #include <QFontMetricsF>
+#include <QGroupBox>
 #include <QHash>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace Bxr {
@@ -198,68 +200,95 @@ void TfrmBxrWizard::Generate(int W)
     const QFont valueFont = r->Font()->ToQFont();
     QFont captionFont = valueFont;   // as decorate() makes captions: italic in style 3, else bold
     (s == 3 ? captionFont.setItalic(true) : captionFont.setBold(true));
-    QList<TField*> fields = checkedFields();
     constexpr int gap = 4;
     constexpr int narrowest = 8;
+    constexpr int indent = 20;   // the detail's rows under their master record
     QHash<const TField*, TColumn> columns;
-    if (type == 1) {
-        // as many columns as fit at the narrowest; those beyond are left out
-        const int fit = qMax(1, (W - 4 + gap) / (narrowest + gap));
-        if (fields.size() > fit) fields = fields.mid(0, fit);
-        QList<int> natural;
-        for (const TField* f : fields)
-            natural << qMax(valueWidth(valueFont, f), textWidth(captionFont, f->DisplayName()));
-        const QList<int> widths = fitWidths(natural, W - 4, gap);
-        int left = 2;
-        for (int i = 0; i < fields.size(); ++i) {
-            columns.insert(fields[i], {left, widths[i], fields[i]->Alignment()});
-            left += widths[i] + gap;
+    // Lays Fields out from Left over Room: captions in CapBand over (columnar) or beside
+    // (tabular) their values in ValueBand.
+    auto lay = [&](QList<TField*> fields, TBxrBand* capBand, TBxrBand* valueBand, int left, int room) {
+        if (type == 1) {
+            // as many columns as fit at the narrowest; those beyond are left out
+            const int fit = qMax(1, (room + gap) / (narrowest + gap));
+            if (fields.size() > fit) fields = fields.mid(0, fit);
+            QList<int> natural;
+            for (const TField* f : fields)
+                natural << qMax(valueWidth(valueFont, f), textWidth(captionFont, f->DisplayName()));
+            const QList<int> widths = fitWidths(natural, room, gap);
+            for (int i = 0; i < fields.size(); ++i) {
+                columns.insert(fields[i], {left, widths[i], fields[i]->Alignment()});
+                left += widths[i] + gap;
+            }
+        } else {
+            int captions = 0;
+            for (const TField* f : fields) captions = qMax(captions, textWidth(captionFont, f->DisplayName()));
+            captions = qMin(captions, room / 3);
+            const int valueLeft = left + captions + 6;
+            for (const TField* f : fields)
+                columns.insert(f, {valueLeft, qMax(1, qMin(valueWidth(valueFont, f), right - valueLeft)), f->Alignment()});
         }
-    } else {
-        int captions = 0;
-        for (const TField* f : fields) captions = qMax(captions, textWidth(captionFont, f->DisplayName()));
-        captions = qMin(captions, (W - 4) / 3);
-        const int valueLeft = 2 + captions + 6;
-        for (const TField* f : fields)
-            columns.insert(f, {valueLeft, qMax(1, qMin(valueWidth(valueFont, f), right - valueLeft)), f->Alignment()});
+        int p = 0;
+        for (TField* f : fields) {
+            const TColumn column = columns.value(f);
+            TBxrBand* cb = type == 1 ? capBand : valueBand;
+            auto* cap = cb->AddElement<TBxrLabel>();
+            if (type == 1) {
+                cap->SetBounds(column.Left, 0, column.Width, cap->Height());
+                cap->SetAlignment(f->Alignment());
+            } else {
+                cap->SetBounds(left, p, qMax(1, column.Left - 6 - left), cap->Height());
+                cap->SetAlignment(taRightJustify);
+            }
+            if (s == 2) cap->Frame()->SetFrameType(TBxrFrame::ftBottom);
+            cap->SetDisplayName(f->DisplayName());
+            decorate(cap, 1, s);
+            cap->SetStretch(true);
+            cap->SetWordWrap(false);
+            cb->SetStretch(true);
+            cb->SetHeight(type == 1 ? cap->Height() + 2 : p + 2);
+            auto* value = valueBand->AddElement<TBxrExpression>();
+            value->SetBounds(column.Left, type == 1 ? 0 : p, column.Width, value->Height());
+            if (type == 1) {
+                valueBand->SetHeight(value->Height());
+            } else {
+                p += value->Height() + 5;
+                valueBand->SetHeight(p);
+            }
+            value->SetExpression(SetExpression(f->DataSet()->Name(), f->FieldName()));
+            value->SetDisplayName(value->Expression());
+            value->SetAlignment(f->Alignment());
+            value->SetFormat(formatFor(f->DataType()));
+            decorate(value, 2, s);
+            value->SetStretch(false);
+            value->SetWordWrap(false);
+            valueBand->SetStretch(true);
+        }
+    };
+    // Master and detail: the master's fields on the detail band, the detail's on a sub-detail
+    // band under each record (its captions in a sub-detail header), indented.
+    const TDataSet* masterSet = gbDetail->isChecked() ? dataSetNamed(cbMasterSet->currentText()) : nullptr;
+    const TDataSet* detailSet = gbDetail->isChecked() ? dataSetNamed(cbDetailSet->currentText()) : nullptr;
+    const bool masterDetail = masterSet && detailSet && masterSet != detailSet && cbMasterKey->currentIndex() >= 0 &&
+        cbDetailKey->currentIndex() >= 0;
+    QList<TField*> masterFields, detailFields;
+    for (TField* f : checkedFields()) (masterDetail && f->DataSet() == detailSet ? detailFields : masterFields) << f;
+    if (masterDetail) {
+        r->SetDataSet(const_cast<TDataSet*>(masterSet));
+        masterFields.erase(std::remove_if(masterFields.begin(), masterFields.end(),
+                                          [masterSet](const TField* f) { return f->DataSet() != masterSet; }),
+                           masterFields.end());
     }
-    int p = 0;
+    lay(masterFields, header, detail, 2, W - 4);
     TBxrBand* last = detail;
-    for (TField* f : fields) {
-        const TColumn column = columns.value(f);
-        TBxrBand* capBand = type == 1 ? header : detail;
-        auto* cap = capBand->AddElement<TBxrLabel>();
-        if (type == 1) {
-            cap->SetBounds(column.Left, 0, column.Width, cap->Height());
-            cap->SetAlignment(f->Alignment());
-        } else {
-            cap->SetBounds(2, p, column.Left - 6 - 2, cap->Height());
-            cap->SetAlignment(taRightJustify);
-        }
-        if (s == 2) cap->Frame()->SetFrameType(TBxrFrame::ftBottom);
-        cap->SetDisplayName(f->DisplayName());
-        decorate(cap, 1, s);
-        cap->SetStretch(true);
-        cap->SetWordWrap(false);
-        capBand->SetStretch(true);
-        capBand->SetHeight(type == 1 ? cap->Height() + 2 : p + 2);
-        auto* value = detail->AddElement<TBxrExpression>();
-        value->SetBounds(column.Left, type == 1 ? 0 : p, column.Width, value->Height());
-        if (type == 1) {
-            detail->SetHeight(value->Height());
-        } else {
-            p += value->Height() + 5;
-            detail->SetHeight(p);
-        }
-        value->SetExpression(SetExpression(f->DataSet()->Name(), f->FieldName()));
-        value->SetDisplayName(value->Expression());
-        value->SetAlignment(f->Alignment());
-        value->SetFormat(formatFor(f->DataType()));
-        decorate(value, 2, s);
-        value->SetStretch(false);
-        value->SetWordWrap(false);
-        detail->SetStretch(true);
-        last = detail;
+    if (masterDetail) {
+        TBxrBand* subHeader = type == 1 ? r->AddBand(btSubDetailHeader) : nullptr;
+        TBxrBand* sub = r->AddBand(btSubDetail);
+        for (TBxrBand* b : {subHeader, sub})
+            if (b) b->SetDataSetName(detailSet->Name());
+        sub->SetMasterLink(QStringLiteral("%1 = %2").arg(cbDetailKey->currentText(),
+                                                         SetExpression(masterSet->Name(), cbMasterKey->currentText())));
+        lay(detailFields, subHeader, sub, 2 + indent, W - 4 - indent);
+        if (subHeader && subHeader->Elements().isEmpty()) r->DeleteBand(r->Bands().indexOf(subHeader));
     }
     // 3. Lines
     if (s > 0) {
@@ -396,6 +425,7 @@ void TfrmBxrWizard::Generate(int W)
         target->SetStretch(true);
         target->SetHeight(qMax(target->Height(), top + calc->Height() + 1));
     }
+    if (masterDetail) sortMasterDetail();
 }
 
 int WizardPrintableWidth(TBxReport* report)

@@ -311,7 +311,16 @@ int TDataSet::RecordCount() const
     if (!m_active) {
         return 0;
     }
+    if (!m_filterApplied) {
+        const_cast<TDataSet*>(this)->ReadRest();
+    }
     return m_filterApplied ? int(m_visible.size()) : InternalRecordCount();
+}
+
+void TDataSet::ReadRest()
+{
+    while (InternalReadMore()) {
+    }
 }
 
 int TDataSet::SourceIndex(int position) const
@@ -321,7 +330,11 @@ int TDataSet::SourceIndex(int position) const
 
 bool TDataSet::MoveTo(int position)
 {
-    if (position < 0 || position >= RecordCount() || !InternalGoto(SourceIndex(position))) {
+    // Rows that are still to arrive are read as the walk reaches them.
+    while (!m_filterApplied && position >= InternalRecordCount() && InternalReadMore()) {
+    }
+    const int count = m_filterApplied ? int(m_visible.size()) : InternalRecordCount();
+    if (position < 0 || position >= count || !InternalGoto(SourceIndex(position))) {
         return false;
     }
     m_current = position;
@@ -504,6 +517,7 @@ void TDataSet::Rebuild()
     if (!predicate && !m_subset) {
         return;
     }
+    ReadRest();
     const int n = InternalRecordCount();
     if (!predicate) {
         for (int i : *m_subset) {

@@ -190,7 +190,9 @@ public:
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
     bool IsEmpty() const { return RecordCount() == 0; }
-    virtual int RecordCount() const;   // records that pass the filter
+    /// Records that pass the filter. A source that hands rows to the walk as they arrive reads
+    /// the rest of them first: the count is the whole one.
+    virtual int RecordCount() const;
     int RecNo() const;   // 1-based; 0 when no record
     /// The current record's index in the source (0-based, before filtering); -1 when none.
     int SourceRecord() const { return m_current < 0 ? -1 : SourceIndex(m_current); }
@@ -244,6 +246,11 @@ protected:
     virtual bool InternalGoto(int index) = 0;
     // Called as First starts a walk: a source that changed meanwhile may read itself again.
     virtual void BeforeFirst() {}
+    // A source whose rows arrive while it is walked (a server's cursor) reads its next ones
+    // here and says false once it has no more; InternalRecordCount counts the rows read so
+    // far. Moving on reads as far as it goes; the record count, Last, a filter and a row
+    // subset read everything first.
+    virtual bool InternalReadMore() { return false; }
     void AddField(TField* field);
     void ClearFields();
     void NotifyChanged();
@@ -255,6 +262,7 @@ protected:
     int m_current = -1;   // position among the visible records; -1 when there is none
 
 private:
+    void ReadRest();
     int SourceIndex(int position) const;
     bool MoveTo(int position);
     void Rebuild();

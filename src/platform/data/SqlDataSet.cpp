@@ -10,7 +10,10 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <sqlite3.h>
 
 namespace Bxr {
@@ -180,8 +183,15 @@ TSqlDialect DialectOf(const QSqlDatabase& db)
     }
 }
 
-struct TReadOnlyTransaction {
-    explicit TReadOnlyTransaction(QSqlDatabase& db) : m_db(db)
+}   // namespace
+
+// The read-only transaction of one connection, shared by the data sets that read through it at
+// the same time: a data set streaming from a cursor keeps it open while rows are left, and the
+// others (a detail walked beside its master, a query run again per master record) run within
+// it. The last one to let go rolls it back.
+class TSqlDataSet::TReadTransaction {
+public:
+    explicit TReadTransaction(QSqlDatabase& db) : m_db(db)
     {
         const QString driver = db.driverName();
         // MySQL takes a transaction's characteristics only before it starts: its session is
@@ -195,14 +205,61 @@ struct TReadOnlyTransaction {
             }
         }
     }
-    ~TReadOnlyTransaction()
+    ~TReadTransaction()
     {
         if (m_open) {
             m_db.rollback();
         }
     }
-    QSqlDatabase& m_db;
+    TReadTransaction(const TReadTransaction&) = delete;
+    TReadTransaction& operator=(const TReadTransaction&) = delete;
+    bool Open() const { return m_open; }
+
+    // The transaction open on Db, or a new one; Joined tells which.
+    static std::shared_ptr<TReadTransaction> Join(QSqlDatabase& db, bool& Joined)
+    {
+        thread_local QHash<QString, std::weak_ptr<TReadTransaction>> open;
+        if (const std::shared_ptr<TReadTransaction> held = open.value(db.connectionName()).lock()) {
+            Joined = true;
+            return held;
+        }
+        Joined = false;
+        auto made = std::make_shared<TReadTransaction>(db);
+        if (made->Open()) {
+            open.insert(db.connectionName(), made);
+        }
+        return made;
+    }
+
+private:
+    QSqlDatabase m_db;
     bool m_open = false;
+};
+
+namespace {
+
+// A statement run within another data set's transaction runs in a savepoint: its failure ends
+// neither that transaction nor the other's cursor.
+struct TJoinedStatement {
+    TJoinedStatement(QSqlDatabase& db, bool Joined) : m_db(db), m_on(Joined)
+    {
+        if (m_on) {
+            QSqlQuery(m_db).exec(QStringLiteral("SAVEPOINT bxr_read"));
+        }
+    }
+    ~TJoinedStatement()
+    {
+        if (m_on) {
+            QSqlQuery(m_db).exec(m_done ? QStringLiteral("RELEASE SAVEPOINT bxr_read")
+                                        : QStringLiteral("ROLLBACK TO SAVEPOINT bxr_read"));
+        }
+    }
+    TJoinedStatement(const TJoinedStatement&) = delete;
+    TJoinedStatement& operator=(const TJoinedStatement&) = delete;
+    void Done() { m_done = true; }
+    QSqlDatabase& m_db;
+    bool m_on;
+    bool m_done = false;
 };
 
 }   // namespace
@@ -227,10 +284,13 @@ void TSqlDataSet::LoadStore(TRowStore& store)
     if (!why.isEmpty()) {
         throw EDatabaseError(QStringLiteral("%1: %2").arg(source, why));
     }
-    TReadOnlyTransaction readOnly(db);
+    bool joined = false;
+    const std::shared_ptr<TReadTransaction> readOnly = TReadTransaction::Join(db, joined);
+    TJoinedStatement statement(db, joined);
     // Bound values need a prepared statement, which a cursor declaration does not take.
-    if (readOnly.m_open && params.isEmpty() && db.driverName() == QLatin1String("QPSQL") &&
-        ReadThroughCursor(db, sql, store, source)) {
+    if (readOnly->Open() && params.isEmpty() && db.driverName() == QLatin1String("QPSQL") &&
+        ReadThroughCursor(db, sql, store, source, readOnly)) {
+        statement.Done();
         return;
     }
     QSqlQuery q(db);
@@ -255,12 +315,40 @@ void TSqlDataSet::LoadStore(TRowStore& store)
         throw EDatabaseError(QStringLiteral("%1: the statement returns no rows").arg(source));
     }
     ReadQueryIntoStore(q, store, source);
+    statement.Done();
 }
 
+// What a data set streaming from a cursor holds while rows are left: the transaction, the query
+// the batches arrive in and the feed that reads them into the store.
+struct TSqlDataSet::TStream {
+    std::shared_ptr<TReadTransaction> Transaction;
+    QString Cursor;
+    QSqlQuery Query;
+    std::unique_ptr<TSqlRowFeed> Feed;
+    Qt::HANDLE Thread = QThread::currentThreadId();
+
+    TStream(QSqlDatabase& db, std::shared_ptr<TReadTransaction> transaction, const QString& cursor)
+        : Transaction(std::move(transaction)), Cursor(cursor), Query(db)
+    {
+        Query.setForwardOnly(true);
+    }
+    ~TStream()
+    {
+        Feed.reset();
+        // The cursor would close with the transaction; while another data set keeps that open,
+        // its rows go now.
+        Query.exec(QStringLiteral("CLOSE ") + Cursor);
+    }
+    TStream(const TStream&) = delete;
+    TStream& operator=(const TStream&) = delete;
+};
+
 // A PostgreSQL query as a cursor inside the read-only transaction, fetched FetchRows at a time.
-// False, with the transaction as it was, for a statement that a cursor cannot run (SHOW,
-// EXPLAIN): it then runs plainly.
-bool TSqlDataSet::ReadThroughCursor(QSqlDatabase& db, const QString& sql, TRowStore& store, const QString& source)
+// The first batch is read here; when more follow, they are read as the walk reaches them
+// (InternalReadMore), on the thread that opened the data set. False, with the transaction as it
+// was, for a statement that a cursor cannot run (SHOW, EXPLAIN): it then runs plainly.
+bool TSqlDataSet::ReadThroughCursor(QSqlDatabase& db, const QString& sql, TRowStore& store, const QString& source,
+                                    const std::shared_ptr<TReadTransaction>& transaction)
 {
     QSqlQuery cursor(db);
     if (!cursor.exec(QStringLiteral("SAVEPOINT bxr_cursor"))) {
@@ -270,22 +358,68 @@ bool TSqlDataSet::ReadThroughCursor(QSqlDatabase& db, const QString& sql, TRowSt
     while (statement.endsWith(QLatin1Char(';'))) {
         statement.chop(1);
     }
-    if (!cursor.exec(QStringLiteral("DECLARE bxr_rows NO SCROLL CURSOR FOR ") + statement)) {
+    // Named apart: several data sets may stream through one connection at a time.
+    static std::atomic<int> serial{0};
+    const QString name = QStringLiteral("bxr_rows_%1").arg(++serial);
+    if (!cursor.exec(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(name) + statement)) {
         cursor.exec(QStringLiteral("ROLLBACK TO SAVEPOINT bxr_cursor"));
         return false;
     }
-    const QString fetch = QStringLiteral("FETCH FORWARD %1 FROM bxr_rows").arg(m_fetchRows);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    auto run = [&](QSqlQuery& query) {
+    auto stream = std::make_unique<TStream>(db, transaction, name);
+    const QString fetch = QStringLiteral("FETCH FORWARD %1 FROM %2").arg(m_fetchRows).arg(name);
+    auto run = [fetch, source](QSqlQuery& query) {
         if (!query.exec(fetch)) {
             throw EDatabaseError(QStringLiteral("%1: %2").arg(source, query.lastError().text()));
         }
     };
-    run(q);
-    ReadQueryIntoStore(q, store, source, run);
+    run(stream->Query);
+    stream->Feed = std::make_unique<TSqlRowFeed>(stream->Query, store, source, run, m_fetchRows);
+    stream->Feed->ReadBatch();
+    // A host's own connection is not held in a transaction while the report runs: its rows
+    // are all read now.
+    if (TDatabase::IsHostConnection(m_databaseName)) {
+        while (stream->Feed->ReadBatch()) {
+        }
+    }
+    const bool more = !stream->Feed->Ended();
+    // The columns' types and text widths come from the first batch when more are to come.
+    stream->Feed->SettleColumns();
+    if (more) {
+        m_stream = std::move(stream);
+    }
     return true;
 }
+
+bool TSqlDataSet::InternalReadMore()
+{
+    if (!m_stream) {
+        return false;
+    }
+    if (QThread::currentThreadId() != m_stream->Thread) {
+        throw DataSetError(
+            QStringLiteral("the rows after the first %1 are read on the thread that opened the data set")
+                .arg(m_store.RowCount()));
+    }
+    bool read = false;
+    try {
+        read = m_stream->Feed->ReadBatch();
+    } catch (...) {
+        m_stream.reset();
+        throw;
+    }
+    if (m_stream->Feed->Ended()) {
+        m_stream.reset();
+    }
+    return read;
+}
+
+void TSqlDataSet::InternalClose()
+{
+    m_stream.reset();
+    TStoredDataSet::InternalClose();
+}
+
+TSqlDataSet::~TSqlDataSet() = default;
 
 // ---- TSqlQuery ------------------------------------------------------------------------------
 

@@ -1,13 +1,16 @@
 #pragma once
 // Datasets over QtSql: a query (SQL text on a named database) and a table (all rows of a
-// table, in the order of one of its indexes). Rows are read forward once at Open into the
-// compact row store, so moving back and bookmarks work on any driver.
+// table, in the order of one of its indexes). Rows are read forward once into the compact row
+// store, so moving back and bookmarks work on any driver: at Open, or, from a PostgreSQL
+// server's cursor, a batch at a time as the walk reaches them (the first page of a report is
+// out before the last row has come).
 
 #include "platform/core/BxrGlobal.h"
 #include "platform/data/StoredDataSet.h"
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <memory>
 
 class QSqlQuery;
 
@@ -22,6 +25,7 @@ class BXR_EXPORT TSqlDataSet : public TStoredDataSet {
     Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
 public:
     explicit TSqlDataSet(TComponent* owner = nullptr);
+    ~TSqlDataSet() override;
 
     // A connection defined in TDatabase, the name of a connection the host program opened
     // (QSqlDatabase::addDatabase(driver, name)), or the path of an SQLite file.
@@ -33,8 +37,15 @@ public:
     // Rows a PostgreSQL server sends at a time: the query runs as a server-side cursor, so that
     // a result of millions of rows never sits whole in the client (the rows spill to a file
     // beyond what memory keeps).
+    // Open reads the first batch; the others are read as the walk reaches them (RecordCount,
+    // Last and a filter read them all), on the thread that opened the data set, within a
+    // read-only transaction that stays open until the last row has come or the data set closes.
+    // A text column without a declared length takes the longest value of the first batch as
+    // its size then.
     int FetchRows() const { return m_fetchRows; }
     void SetFetchRows(int rows) { m_fetchRows = qMax(1, rows); }
+    // Whether rows of the open result are still to come from the server.
+    bool RowsPending() const { return m_stream != nullptr; }
 
     // Values bound to the statement's named placeholders (:Since), never pasted into its text.
     // While any is given, every placeholder of the statement needs one (EDatabaseError names
@@ -48,11 +59,18 @@ protected:
     // The statement to run, with every user-given name already quoted.
     virtual QString SelectStatement(const QSqlDatabase& db) = 0;
     void LoadStore(TRowStore& store) override;
+    bool InternalReadMore() override;
+    void InternalClose() override;
     QSqlDatabase Connection() const;
     void CheckInactive() const;
-    bool ReadThroughCursor(QSqlDatabase& db, const QString& sql, TRowStore& store, const QString& source);
 
 private:
+    class TReadTransaction;
+    struct TStream;
+    bool ReadThroughCursor(QSqlDatabase& db, const QString& sql, TRowStore& store, const QString& source,
+                           const std::shared_ptr<TReadTransaction>& transaction);
+
+    std::unique_ptr<TStream> m_stream;
     QString m_databaseName;
     int m_fetchRows = 10000;
     QHash<QString, Variant> m_params;   // keys upper case

@@ -258,10 +258,25 @@ void appendVariant(RowReader& r, int c, const QVariant& v)
 
 }   // namespace
 
-void ReadQueryIntoStore(QSqlQuery& query, TRowStore& store, const QString& source,
-                        const std::function<void(QSqlQuery&)>& FetchMore)
+struct TSqlRowFeed::Data {
+    Data(QSqlQuery& Query, TRowStore& Store, const QString& Source, std::function<void(QSqlQuery&)> More,
+         int BatchRows)
+        : query(Query), reader(Store, Source), source(Source), fetchMore(std::move(More)), batchRows(BatchRows)
+    {
+    }
+    QSqlQuery& query;
+    RowReader reader;
+    QString source;
+    std::function<void(QSqlQuery&)> fetchMore;
+    int batchRows;
+    bool read = false;   // of the batch the query held at the start
+    bool ended = false;
+};
+
+TSqlRowFeed::TSqlRowFeed(QSqlQuery& query, TRowStore& store, const QString& source,
+                         std::function<void(QSqlQuery&)> FetchMore, int BatchRows)
+    : d(std::make_unique<Data>(query, store, source, std::move(FetchMore), BatchRows))
 {
-    RowReader reader(store, source);
     const QSqlRecord rec = query.record();
     const QString driver =
         query.driver() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL ? QStringLiteral("QPSQL") : QString();
@@ -273,9 +288,27 @@ void ReadQueryIntoStore(QSqlQuery& query, TRowStore& store, const QString& sourc
     }
     for (int c = 0; c < rec.count(); ++c) {
         const char* declared = sqlite ? sqlite3_column_decltype(sqlite, c) : nullptr;
-        reader.AddColumn(rec.fieldName(c), declared ? QString::fromUtf8(declared) : DeclaredTypeOf(driver, rec.field(c)));
+        d->reader.AddColumn(rec.fieldName(c),
+                            declared ? QString::fromUtf8(declared) : DeclaredTypeOf(driver, rec.field(c)));
     }
-    for (;;) {
+}
+
+TSqlRowFeed::~TSqlRowFeed() = default;
+
+bool TSqlRowFeed::ReadBatch()
+{
+    if (d->ended) {
+        return false;
+    }
+    QSqlQuery& query = d->query;
+    RowReader& reader = d->reader;
+    try {
+        // The next batch is asked for only now: a result left waiting on the connection would
+        // be lost to the next statement another data set runs there.
+        if (d->read && d->fetchMore) {
+            d->fetchMore(query);
+        }
+        d->read = true;
         int rows = 0;
         while (query.next()) {
             reader.StartRow();
@@ -286,14 +319,36 @@ void ReadQueryIntoStore(QSqlQuery& query, TRowStore& store, const QString& sourc
             ++rows;
         }
         if (query.lastError().isValid()) {
-            throw EDatabaseError(QStringLiteral("%1: %2").arg(source, query.lastError().text()));
+            throw EDatabaseError(QStringLiteral("%1: %2").arg(d->source, query.lastError().text()));
         }
-        if (!FetchMore || rows == 0) {
-            break;
+        // A batch short of the size asked for is the cursor's last.
+        if (!d->fetchMore || rows == 0 || (d->batchRows > 0 && rows < d->batchRows)) {
+            d->ended = true;
         }
-        FetchMore(query);
+        return rows > 0;
+    } catch (...) {
+        d->ended = true;
+        throw;
     }
-    reader.Finish();
+}
+
+bool TSqlRowFeed::Ended() const
+{
+    return d->ended;
+}
+
+void TSqlRowFeed::SettleColumns()
+{
+    d->reader.Finish();
+}
+
+void ReadQueryIntoStore(QSqlQuery& query, TRowStore& store, const QString& source,
+                        const std::function<void(QSqlQuery&)>& FetchMore)
+{
+    TSqlRowFeed feed(query, store, source, FetchMore);
+    while (feed.ReadBatch()) {
+    }
+    feed.SettleColumns();
 }
 
 void ReadSqliteIntoStore(sqlite3* db, const QString& sql, TRowStore& store, const QString& source,

@@ -294,15 +294,17 @@ int main(int argc, char** argv)
         w.rbStyles[2]->setChecked(true);
         w.Next();
         w.cbTable->setCurrentIndex(w.cbTable->findText(QStringLiteral("orders")));
+        w.cbDetailTable->setCurrentIndex(w.cbDetailTable->findText(QStringLiteral("order_lines")));
         shoot(&w, QStringLiteral("wizard-data"));
         w.Next();
+        shoot(&w, QStringLiteral("wizard-master-detail"));
         w.Next();
         w.cbGroup[0]->click();
         w.cbGroupBy[0]->setCurrentIndex(w.cbGroupBy[0]->findText(QStringLiteral("orders.customer_id")));
         w.Next();
         w.SetCalculation(1, QStringLiteral("orders.id"), 1, w.cbGroupBy[0]->currentText());
         w.SetCalculation(2, QStringLiteral("orders.freight"), 2, w.cbGroupBy[0]->currentText());
-        w.SetCalculation(3, QStringLiteral("orders.freight"), 3, w.ResetEntries().value(0));
+        w.SetCalculation(3, QStringLiteral("order_lines.quantity"), 2, w.ResetEntries().value(0));
         w.Generate(WizardPrintableWidth(empty));
         empty->SaveReport(QDir(outDir).filePath(QStringLiteral("wizard-made-%1.bxr").arg(lang)));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A report with an Orders data set beside it, and helpers that answer modal dialogs.
 
+#include "../DesignerTestUtil.h"
 #include "designer/dialogs/DialogKit.h"
 #include "platform/data/MemDataSet.h"
 #include "report/Report.h"
@@ -22,6 +23,7 @@ struct TDialogFixture {
 
     TDialogFixture()
     {
+        IsolatedSettingsDir();   // the dialogs remember files and places in the settings
         orders = new TMemDataSet(&owner);
         orders->SetName(QStringLiteral("Orders"));
         orders->AddFieldDef(QStringLiteral("OrderNo"), ftInteger);

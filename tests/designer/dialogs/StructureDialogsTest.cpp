@@ -41,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace Bxr;
 
@@ -916,6 +917,127 @@ TEST_F(WizardData, ADataSourceThatDoesNotOpenIsSaidAndLeavesNothing)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().startsWith(QStringLiteral("The data set cannot be opened:"))) << messages.first().toStdString();
     EXPECT_TRUE(report->DataSources().isEmpty());
+}
+
+// Master and detail over two data sets of the report: the link guessed from the names
+// (Lines.order_id to Orders.id), the master's fields on the detail band, the detail's on a
+// sub-detail band indented under each record with its captions in a sub-detail header, a total
+// of a detail field under its column; the report prints each order's lines under it.
+TEST_F(WizardData, MasterAndDetailPrintEachRecordsRowsUnderIt)
+{
+    auto* orders = new TMemDataSet(&owner);
+    orders->SetName(QStringLiteral("Orders"));
+    orders->AddFieldDef(QStringLiteral("id"), ftInteger);
+    orders->AddFieldDef(QStringLiteral("customer"), ftString, 20);
+    for (const auto& [id, who] : {std::pair{1, "Ann"}, std::pair{2, "Bob"}, std::pair{3, "Cy"}})
+        orders->AppendRecord({Variant(id), Variant(QLatin1String(who))});
+    orders->Open();
+    auto* items = new TMemDataSet(&owner);
+    items->SetName(QStringLiteral("Lines"));
+    items->AddFieldDef(QStringLiteral("order_id"), ftInteger);
+    items->AddFieldDef(QStringLiteral("product"), ftString, 20);
+    items->AddFieldDef(QStringLiteral("amount"), ftInteger);
+    for (const auto& [order, product, amount] : {std::tuple{1, "Pen", 5}, std::tuple{1, "Ink", 7}, std::tuple{3, "Pad", 11}})
+        items->AppendRecord({Variant(order), Variant(QLatin1String(product)), Variant(amount)});
+    items->Open();
+    report->FillDSList();
+    TfrmBxrWizard w(report);
+    EXPECT_FALSE(w.AsksForData());
+    w.rbTypes[1]->setChecked(true);
+    w.Next();
+    EXPECT_TRUE(w.gbDetail->isVisibleTo(&w));
+    EXPECT_FALSE(w.gbDetail->isChecked());
+    w.SetMasterDetail(QStringLiteral("Orders"), QStringLiteral("Lines"));
+    EXPECT_EQ(w.cbMasterKey->currentText(), QStringLiteral("id"));
+    EXPECT_EQ(w.cbDetailKey->currentText(), QStringLiteral("order_id"));
+    for (int i = 0; i < w.lvFields->topLevelItemCount(); ++i) {
+        const QString name = w.lvFields->topLevelItem(i)->text(0) + QLatin1Char('.') + w.lvFields->topLevelItem(i)->text(2);
+        w.lvFields->topLevelItem(i)->setCheckState(0, name == QLatin1String("Lines.order_id") ? Qt::Unchecked : Qt::Checked);
+    }
+    w.Next();
+    w.Next();
+    w.SetCalculation(1, QStringLiteral("Lines.amount"), int(ctSum), QStringLiteral("End Of Report"));
+    w.btnCancel->click();
+    ASSERT_FALSE(w.Cancelled());
+    constexpr int width = 500;
+    w.Generate(width);
+    EXPECT_EQ(report->DataSet(), orders);
+    TBxrBand* sub = report->FindBand(btSubDetail);
+    TBxrBand* subHeader = report->FindBand(btSubDetailHeader);
+    ASSERT_TRUE(sub && subHeader);
+    EXPECT_EQ(sub->DataSetName(), QStringLiteral("Lines"));
+    EXPECT_EQ(subHeader->DataSetName(), QStringLiteral("Lines"));
+    EXPECT_EQ(sub->MasterLink(), QStringLiteral("order_id = Orders.id"));
+    QStringList detailValues, subValues;
+    for (TBxrControl* e : report->FindBand(btDetail)->Elements()) detailValues << qobject_cast<TBxrExpression*>(e)->Expression();
+    for (TBxrControl* e : sub->Elements()) subValues << qobject_cast<TBxrExpression*>(e)->Expression();
+    EXPECT_EQ(detailValues, QStringList({"Orders.id", "Orders.customer"}));
+    EXPECT_EQ(subValues, QStringList({"Lines.product", "Lines.amount"}));
+    ASSERT_EQ(subHeader->Elements().size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(subHeader->Elements()[i]->Left(), sub->Elements()[i]->Left());
+        EXPECT_GE(sub->Elements()[i]->Left(), 20);   // indented under the record
+        EXPECT_LE(sub->Elements()[i]->Left() + sub->Elements()[i]->Width(), width - 2);
+    }
+    TBxrControl* total = report->FindBand(btReportSummary)->Elements().value(0);
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->Left(), sub->Elements()[1]->Left());
+    // printed: each order, then its lines; the sum of all lines at the end
+    report->Prepare();
+    QStringList texts;
+    for (const auto& page : report->Pages())
+        page->Metafile->EnumerateRecords([&texts](const TMetafileRecord& r, const TMetafileHandleTable&) {
+            if (r.IsText()) texts << r.Text().Text.trimmed();
+            return true;
+        });
+    const QString printed = texts.join(QLatin1Char('|'));
+    EXPECT_TRUE(printed.contains(QStringLiteral("1|Ann|product|amount|Pen|5|Ink|7|2|Bob|3|Cy|product|amount|Pad|11")))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("|23"))) << printed.toStdString();
+}
+
+// From the data step: a database's second table as the rows under each record; the link is
+// found (order_lines.order_id to orders.id) and both read sorted by their keys.
+TEST_F(WizardData, TheDataStepTakesADetailTable)
+{
+    TfrmBxrWizard w(report);
+    w.rbTypes[1]->setChecked(true);
+    w.Next();
+    w.ChooseSource(sampleDb);
+    w.cbTable->setCurrentIndex(w.cbTable->findText(QStringLiteral("orders")));
+    w.cbDetailTable->setCurrentIndex(w.cbDetailTable->findText(QStringLiteral("order_lines")));
+    w.Next();
+    ASSERT_EQ(w.Step(), 3) << messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(w.MadeDetailDataSet());
+    EXPECT_TRUE(w.gbDetail->isChecked());
+    EXPECT_EQ(w.cbMasterKey->currentText(), QStringLiteral("id"));
+    EXPECT_EQ(w.cbDetailKey->currentText(), QStringLiteral("order_id"));
+    while (w.Step() < w.LastStep()) w.Next();
+    w.btnCancel->click();
+    w.Generate(680);
+    auto* detail = qobject_cast<TSqlQuery*>(w.MadeDetailDataSet());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->Name(), QStringLiteral("order_lines"));
+    EXPECT_EQ(detail->SQL(), QStringLiteral("SELECT * FROM \"order_lines\" ORDER BY \"order_id\""));
+    EXPECT_EQ(report->FindBand(btSubDetail)->MasterLink(), QStringLiteral("order_id = orders.id"));
+    EXPECT_EQ(report->DataSet(), w.MadeDataSet());
+    report->Prepare();   // the merge refuses data out of order
+    EXPECT_GT(report->GetNumPages(), 1);
+    // a cancelled wizard takes both data sets out again
+    TComponent other;
+    auto* fresh = new TBxReport(&other);
+    {
+        TfrmBxrWizard again(fresh);
+        again.rbTypes[1]->setChecked(true);
+        again.Next();
+        again.ChooseSource(sampleDb);
+        again.cbDetailTable->setCurrentIndex(again.cbDetailTable->findText(QStringLiteral("order_lines")));
+        again.Next();
+        ASSERT_EQ(fresh->DataSources().size(), 2);
+        answerYes = true;
+        again.btnCancel->click();
+    }
+    EXPECT_TRUE(fresh->DataSources().isEmpty());
 }
 
 TEST_F(Wizard, EveryTypeAndStyleLaysOutTitleFooterGroupsAndTotals)

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -132,8 +134,9 @@ TEST_F(Postgres, RowsComeFromAServerCursorInBatches)
     }
     EXPECT_EQ(labels, expected);
     const QString log = server->Log();
-    EXPECT_TRUE(log.contains("DECLARE bxr_rows NO SCROLL CURSOR FOR SELECT n,")) << log.right(2000).toStdString();
-    EXPECT_GE(log.count("FETCH FORWARD 4 FROM bxr_rows"), 3) << log.right(2000).toStdString();
+    EXPECT_TRUE(log.contains(QRegularExpression("DECLARE bxr_rows_\\d+ NO SCROLL CURSOR FOR SELECT n,")))
+        << log.right(2000).toStdString();
+    EXPECT_GE(log.count(QRegularExpression("FETCH FORWARD 4 FROM bxr_rows_\\d+")), 3) << log.right(2000).toStdString();
     q.Close();
 
     TSqlQuery show;
@@ -141,6 +144,90 @@ TEST_F(Postgres, RowsComeFromAServerCursorInBatches)
     show.SetSQL("SHOW server_encoding");
     show.Open();
     EXPECT_EQ(show.Fields().value(0)->AsString(), "UTF8");
+}
+
+// Whether the test's own connection to the server is inside a transaction: a statement alone
+// starts with its own.
+bool InATransaction()
+{
+    QSqlQuery q(TDatabase::Connect("pgtest"));
+    return !q.exec("SELECT now() = statement_timestamp()") || !q.next() || !q.value(0).toBool();
+}
+
+// Rows after the first batch arrive as the walk reaches them, the transaction staying open
+// meanwhile; other data sets read through the same connection in the meantime, one of them
+// failing, and the stream goes on to its last row; then the transaction ends. RecordCount
+// reads the rest at once.
+TEST_F(Postgres, AStreamGoesOnWhileOtherQueriesRunOnItsConnection)
+{
+    TSqlQuery q;
+    q.SetDatabaseName("pgtest");
+    q.SetFetchRows(10);
+    q.SetSQL("SELECT n FROM generate_series(1, 95) AS n ORDER BY n");
+    q.Open();
+    EXPECT_TRUE(q.RowsPending());
+    QList<int> seen;
+    for (int i = 0; i < 15; ++i, q.Next()) {
+        seen << q.FieldByName("n")->AsInteger();
+    }
+    EXPECT_TRUE(InATransaction());
+    {
+        TSqlQuery other;
+        other.SetDatabaseName("pgtest");
+        other.SetSQL("SELECT count(*) AS c FROM items");
+        other.Open();
+        EXPECT_EQ(other.FieldByName("c")->AsInteger(), 3);
+        TSqlQuery bad;
+        bad.SetDatabaseName("pgtest");
+        bad.SetSQL("SELECT nosuch FROM items");
+        EXPECT_THROW(bad.Open(), EDatabaseError);
+        TSqlQuery bound;
+        bound.SetDatabaseName("pgtest");
+        bound.SetSQL("SELECT name FROM items WHERE id = :Id");
+        bound.SetParamValue("Id", Variant(2));
+        bound.Open();
+        EXPECT_EQ(bound.FieldByName("name")->AsString(), "Anchor");
+    }
+    for (; !q.Eof(); q.Next()) {
+        seen << q.FieldByName("n")->AsInteger();
+    }
+    QList<int> all;
+    for (int n = 1; n <= 95; ++n) {
+        all << n;
+    }
+    EXPECT_EQ(seen, all);
+    EXPECT_FALSE(q.RowsPending());
+    EXPECT_FALSE(InATransaction());
+
+    q.Close();
+    q.Open();
+    EXPECT_TRUE(q.RowsPending());
+    EXPECT_EQ(q.RecordCount(), 95);
+    EXPECT_FALSE(q.RowsPending());
+    q.Last();
+    EXPECT_EQ(q.FieldByName("n")->AsInteger(), 95);
+    // A result shorter than a batch is read at Open, and holds nothing open.
+    TSqlQuery small;
+    small.SetDatabaseName("pgtest");
+    small.SetFetchRows(10);
+    small.SetSQL("SELECT n FROM generate_series(1, 9) AS n");
+    small.Open();
+    EXPECT_FALSE(small.RowsPending());
+    EXPECT_FALSE(InATransaction());
+}
+
+// Closing a data set midway lets go of its cursor and transaction.
+TEST_F(Postgres, ClosingAStreamMidwayEndsItsTransaction)
+{
+    TSqlQuery q;
+    q.SetDatabaseName("pgtest");
+    q.SetFetchRows(5);
+    q.SetSQL("SELECT n FROM generate_series(1, 50) AS n");
+    q.Open();
+    q.Next();
+    EXPECT_TRUE(InATransaction());
+    q.Close();
+    EXPECT_FALSE(InATransaction());
 }
 
 TEST_F(Postgres, MovesBackAndKeepsBookmarksOnAForwardOnlyCursor)
