@@ -711,6 +711,16 @@ int SystemDataWidth(const TBxReport* report, TBxrSysDataType kind, const QFont& 
 TBxrBand* CaptionBandFor(const TBxrBand* band)
 {
     TBxReport* report = band ? band->Report() : nullptr;
+    if (report && band->BandType() == btSubDetail) {
+        // a detail's rows: the header of the same data set's rows, where there is one
+        for (TBxrBand* b : report->Bands()) {
+            if (b->BandType() == btSubDetailHeader &&
+                b->DataSetName().compare(band->DataSetName(), Qt::CaseInsensitive) == 0) {
+                return b;
+            }
+        }
+        return nullptr;
+    }
     if (!report || band->BandType() != btDetail) {
         return nullptr;
     }

@@ -269,6 +269,7 @@ public:
 
 protected:
     bool PrintsPageCount() const override;
+    bool CanDeferCounts() const override;
 
 private:
     friend class TBxrBand;
