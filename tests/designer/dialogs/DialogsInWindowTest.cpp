@@ -13,6 +13,7 @@
 #include "designer/dialogs/SubReportDialog.h"
 #include "designer/dialogs/Wizard.h"
 #include "designer/dialogs/WizardData.h"
+#include "platform/data/MemDataSet.h"
 #include "report/SubReport.h"
 
 #include <QComboBox>
@@ -171,4 +172,27 @@ TEST_F(DialogsInWindow, TheReportKeptInASubReportIsEditedInADesignerOfItsOwn)
     dlg.EditEmbedded();
     EXPECT_TRUE(opened);
     EXPECT_TRUE(dlg.EmbeddedText().contains(QStringLiteral("btReportSummary"))) << dlg.EmbeddedText().toStdString();
+}
+
+// The window given another report shows that report in its explorer, not the one before (which
+// the host may free at once).
+TEST_F(DialogsInWindow, AnotherReportHasItsOwnExplorer)
+{
+    w->btnBxrExplorer->click();
+    ASSERT_TRUE(w->dkExplorer->widget());
+    TComponent otherOwner;
+    auto* other = new TBxReport(&otherOwner);
+    auto* sales = new TMemDataSet(other);
+    sales->SetName(QStringLiteral("Sales"));
+    sales->AddFieldDef(QStringLiteral("region"), ftString, 10);
+    sales->Open();
+    other->FillDSList();
+    w->SetReport(other);
+    delete report;   // the host frees the report it no longer designs
+    report = nullptr;
+    auto* tree = w->dkExplorer->findChild<QTreeWidget*>(QStringLiteral("tvDataSources"));
+    ASSERT_TRUE(tree);
+    EXPECT_FALSE(tree->findItems(QStringLiteral("Sales"), Qt::MatchExactly).isEmpty());
+    QTest::qWait(700);   // the explorer's watch runs over the report it shows
+    w->SetReport(nullptr);
 }
