@@ -139,6 +139,8 @@ int main(int argc, char** argv)
         d.FillFrom(sub);
         d.tblParameters->selectRow(0);
         shoot(&d, QStringLiteral("subreport"));
+        d.EmbedFile();   // the same report, kept inside
+        shoot(&d, QStringLiteral("subreport-embedded"));
     }
     {
         // The amount per customer over the sample's order lines, as the summary would show it.
