@@ -22,6 +22,17 @@ constexpr int sBxrCrossTabName = 16560;   // "CrossTab"
 constexpr int sBxrCrossTabTotal = 16561;   // "Total"
 constexpr int sBxrHintAddCrossTab = 16562;   // "Add a cross-tab"
 
+/// Where a cross-tab's records come from. csDataSet: its data set, read whole when the report
+/// starts preparing. csBand: the records the report walks, in its band's period as a running
+/// total takes them (a group footer's cross-tab shows that group, a page footer's its page, the
+/// summary's the whole report).
+class BXR_EXPORT BxrCrossTabTypes {
+    Q_GADGET
+public:
+    enum TCrossTabSource { csDataSet, csBand };
+    Q_ENUM(TCrossTabSource)
+};
+
 /// A row or column field of a cross-tab: an expression whose value names the row or column
 /// ("Sales.region", "COPY(Sales.month, 1, 4)"), the caption over its headers, and the display
 /// format of its values.
@@ -100,6 +111,7 @@ public:
 /// The cross-tab element (see the top of this header).
 class BXR_EXPORT TBxrCrossTab : public TBxrControl {
     Q_OBJECT
+    Q_PROPERTY(Bxr::BxrCrossTabTypes::TCrossTabSource Source READ Source WRITE SetSource)
     Q_PROPERTY(QString DataSetName READ DataSetName WRITE SetDataSetName)
     Q_PROPERTY(TBxrCrossTabFields* RowFields READ RowFields WRITE SetRowFields)
     Q_PROPERTY(TBxrCrossTabFields* ColumnFields READ ColumnFields WRITE SetColumnFields)
@@ -110,10 +122,14 @@ class BXR_EXPORT TBxrCrossTab : public TBxrControl {
     Q_PROPERTY(QString TotalCaption READ TotalCaption WRITE SetTotalCaption)
     Q_PROPERTY(TColor HeaderColor READ HeaderColor WRITE SetHeaderColor)
     Q_PROPERTY(TColor LineColor READ LineColor WRITE SetLineColor)
+    Q_CLASSINFO("Default:Source", "csDataSet")
 public:
     Q_INVOKABLE explicit TBxrCrossTab(TComponent* owner = nullptr);
 
-    /// The data set whose records it sums up, by name; empty: the report's main data set.
+    BxrCrossTabTypes::TCrossTabSource Source() const { return m_source; }
+    void SetSource(BxrCrossTabTypes::TCrossTabSource v);
+    /// With csDataSet, the data set whose records it sums up, by name; empty: the report's main
+    /// data set.
     QString DataSetName() const { return m_dataSetName; }
     void SetDataSetName(const QString& v);
     TBxrCrossTabFields* RowFields() const { return m_rowFields; }
@@ -144,6 +160,12 @@ public:
     /// naming the element; a record whose value fails is left out of that value and reported.
     void BuildCube();
     const TCrossTabCube& Cube() const { return m_cube; }
+    /// With csBand: folds the report's current record in (the report calls it as it walks),
+    /// and starts the period over; when its period ends (rtEndGroup with the group's expression
+    /// in Group, rtEndPage, rtEndReport), from its band.
+    void UpdateCurValue() override;
+    void ResetValues();
+    TResetType EffectiveReset(QString* Group = nullptr) const;
 
     int Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight) override;
 
@@ -182,6 +204,11 @@ private:
     QString ShownTotal() const;
     int BodyRows() const { return int(m_grid.Rows.size()) - m_grid.HeaderRows; }
 
+    // The record's keys and values into the cube; false when a key failed (left out).
+    void FoldRecord();
+    void FinishCube();
+
+    BxrCrossTabTypes::TCrossTabSource m_source = BxrCrossTabTypes::csDataSet;
     QString m_dataSetName;
     TBxrCrossTabFields* m_rowFields;
     TBxrCrossTabFields* m_columnFields;
@@ -194,6 +221,8 @@ private:
     TColor m_lineColor = TColor(0x808080);
 
     TCrossTabCube m_cube;
+    bool m_cubeOpen = false;   // records folded in since the keys were last sorted
+    int m_mostBars = 0;   // of every layout of this preparation
     TGrid m_grid;
     int m_nextRow = 0;   // the first body row of the piece being printed
     int m_pieceEnd = 0;
