@@ -215,6 +215,24 @@ TEST(SubReport, PrintsTheInnerReportForEachOuterRecordWithItsParametersAndTotals
     EXPECT_EQ(o.Text().join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
 
+TEST(SubReport, ABoundValueIsAValueNeverPartOfTheStatement)
+{
+    // The customer's name as a text parameter: a quote in it is a character, not SQL.
+    Outer o({{1, QStringLiteral("Alpine Outfitters")}, {2, QStringLiteral("x' OR '1'='1")}});
+    o.WriteInner();
+    QString inner = innerReport(QStringLiteral("sales.db"));
+    inner.replace(QStringLiteral("WHERE customer_id = :Customer"),
+                  QStringLiteral("WHERE customer_id = (SELECT id FROM customers WHERE name = :Customer)"));
+    inner.replace(QStringLiteral("    ParamType = ptInteger\n"), QString());
+    writeFile(o.dir.filePath(QStringLiteral("inner/orders.txt")), inner);
+    o.sub->Parameters()->SetText(QStringLiteral("Customer=Customers.name"));
+    const QStringList text = o.Text();
+    const int second = int(text.indexOf(QStringLiteral("customer x' OR '1'='1")));
+    ASSERT_GT(second, 0) << text.join('|').toStdString();
+    EXPECT_EQ(text.mid(second + 1, 1), QStringList{QStringLiteral("0 0.00")}) << text.join('|').toStdString();
+    EXPECT_TRUE(text.mid(0, second).contains(ordersOf(1).first.first()));
+}
+
 TEST(SubReport, ItsBandsFlowOnTheOuterPagesUnderTheOuterHeaderAndFooter)
 {
     QList<QPair<int, QString>> rows;
