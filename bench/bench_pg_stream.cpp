@@ -102,6 +102,7 @@ int main(int argc, char** argv)
         report->SetAnimatedStatus(false);
         report->SetDataSet(data);
         Bxr::TBxrBand* detail = report->GetBand(report->GetIndexBand(Bxr::btDetail));
+        detail->SetHeight(18);   // as in the report file above
         int left = 0;
         for (const char* f : {"id", "name", "quantity", "amount"}) {
             auto* e = detail->AddElement<Bxr::TBxrExpression>();
@@ -116,8 +117,13 @@ int main(int argc, char** argv)
             }
         });
         clock.start();
-        data->Open();
-        report->Prepare();
+        try {
+            data->Open();
+            report->Prepare();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "preparing in this process failed: %s\n", e.what());
+            return 1;
+        }
         whole = clock.nsecsElapsed() / 1e9;
         pages = report->GetNumPages();
     }
