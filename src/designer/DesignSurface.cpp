@@ -79,6 +79,12 @@ QString TBandTitle::TitleText() const
     if (!m_band->Expression().isEmpty()) {
         t += QStringLiteral(" / ") + m_band->Expression();
     }
+    if (IsSubDetailType(m_band->BandType()) && !m_band->DataSetName().isEmpty()) {
+        t += QStringLiteral(" / ") + m_band->DataSetName();
+        if (!m_band->MasterLink().isEmpty()) {
+            t += QStringLiteral(" (") + m_band->MasterLink() + QLatin1Char(')');
+        }
+    }
     return t;
 }
 
@@ -289,7 +295,8 @@ void TBxBandView::PaintBand(TCanvas& canvas, const QRect& exposed)
     const int n = report ? report->ColumnNumber() : 1;
     const TBandType t = band->BandType();
     if (n > 1 &&
-        (t == btColumnHeader || t == btGroupHeader || t == btDetail || t == btGroupFooter || t == btColumnFooter)) {
+        (t == btColumnHeader || t == btGroupHeader || t == btDetail || t == btGroupFooter || t == btColumnFooter ||
+         IsSubDetailType(t))) {
         const int space = report->ColumnSpace();
         const int cw = (r.width() - (n - 1) * space) / (n * bars);
         int x0 = r.left();
@@ -704,6 +711,16 @@ int SystemDataWidth(const TBxReport* report, TBxrSysDataType kind, const QFont& 
 TBxrBand* CaptionBandFor(const TBxrBand* band)
 {
     TBxReport* report = band ? band->Report() : nullptr;
+    if (report && band->BandType() == btSubDetail) {
+        // a detail's rows: the header of the same data set's rows, where there is one
+        for (TBxrBand* b : report->Bands()) {
+            if (b->BandType() == btSubDetailHeader &&
+                b->DataSetName().compare(band->DataSetName(), Qt::CaseInsensitive) == 0) {
+                return b;
+            }
+        }
+        return nullptr;
+    }
     if (!report || band->BandType() != btDetail) {
         return nullptr;
     }

@@ -146,7 +146,8 @@ BXR_EXPORT QString FieldDisplayFormat(const TBxReport* report, const QString& so
 BXR_EXPORT int FieldDisplayWidth(const TBxReport* report, const QString& source, const QString& field,
                                  const QFont& font);
 // Where the caption of a field dropped on Band goes: for a detail band the column header, else
-// the page header (the caption heads the value's column); null elsewhere (beside the value).
+// the page header; for a sub-detail band the sub-detail header of its data set (the caption
+// heads the value's column); null elsewhere (beside the value).
 BXR_EXPORT TBxrBand* CaptionBandFor(const TBxrBand* band);
 // The width system data dropped on the page needs in Font for what it prints: the longest short
 // date and time, the report's title, author or subject; 0 for numbers and empty texts (the

@@ -186,6 +186,11 @@ void TfrmReportDesigner::SetReport(TBxReport* report)
         m_report->OnElementInserted = nullptr;
     }
     DetachBands();
+    if (report != m_report && m_explorer) {
+        // the explorer is a view of one report: made again below for the new one (the old
+        // report may be freed after this)
+        delete m_explorer.data();
+    }
     m_report = report;
     if (m_report) {
         m_version = m_report->CaptionText();

@@ -124,6 +124,10 @@ public:
     // The band menu's "Add band": a band of the type where the order of bands puts it (a group:
     // its header and footer around the details).
     void AddBandNear(TBandType type);
+    // The data set of the sub-detail a band belongs to (else of the last sub-detail band), and
+    // the first data set of the report that no sub-detail band prints yet.
+    QString SubDetailDataSetNear(const TBxrControl* subject) const;
+    QString UnprintedDataSet() const;
     // Arrow keys and Delete; true when handled.
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
     int LanguageShift() const;

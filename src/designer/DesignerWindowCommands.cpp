@@ -332,8 +332,11 @@ void TfrmReportDesigner::BuildMenu()
     pmBxrControl->addSeparator();
     QMenu* bands = named(pmBxrControl->addMenu(QString()), "mnAddBand");
     bands->menuAction()->setObjectName(QStringLiteral("miAddBand"));
-    for (TBandType type :
-         {btReportTitle, btPageHeader, btColumnHeader, btGroupHeader, btColumnFooter, btPageFooter, btReportSummary}) {
+    for (TBandType type : {btReportTitle, btPageHeader, btColumnHeader, btGroupHeader, btColumnFooter, btPageFooter,
+                           btReportSummary, btSubDetail, btSubDetailHeader, btSubDetailFooter, btSubDetailEmpty}) {
+        if (type == btSubDetail) {
+            bands->addSeparator();
+        }
         QAction* a = bands->addAction(QString());
         a->setObjectName(QStringLiteral("miAddBand%1").arg(int(type)));
         a->setData(int(type));
@@ -351,11 +354,42 @@ void TfrmReportDesigner::AddBandNear(TBandType type)
         // a new innermost group: its header and footer around the details, linked
         int header = -1, footer = -1;
         m_report->AddGroup(header, footer, false, false, 0, QString());
+    } else if (type == btSubDetail) {
+        // the first data set no band prints yet; its link is the user's to give (grid, dialog)
+        m_report->AddSubDetailBand(type, UnprintedDataSet());
+    } else if (IsSubDetailType(type)) {
+        m_report->AddSubDetailBand(type, SubDetailDataSetNear(m_menuSubject));
     } else {
         m_report->AddBand(type, true);
     }
     ReCreateBands();
     Changed();
+}
+
+QString TfrmReportDesigner::SubDetailDataSetNear(const TBxrControl* subject) const
+{
+    const auto* band = qobject_cast<const TBxrBand*>(subject);
+    if (band && IsSubDetailType(band->BandType()) && !band->DataSetName().isEmpty()) {
+        return band->DataSetName();
+    }
+    QString last;
+    for (const TBxrBand* b : m_report->Bands()) {
+        if (b->BandType() == btSubDetail) last = b->DataSetName();
+    }
+    return last;
+}
+
+QString TfrmReportDesigner::UnprintedDataSet() const
+{
+    m_report->FillDSList();
+    for (const TDataSet* ds : m_report->DataSources()) {
+        if (ds == m_report->DataSet() || ds->Name().isEmpty()) continue;
+        const bool printed = std::any_of(m_report->Bands().cbegin(), m_report->Bands().cend(), [&](const TBxrBand* b) {
+            return b->BandType() == btSubDetail && b->DataSetName().compare(ds->Name(), Qt::CaseInsensitive) == 0;
+        });
+        if (!printed) return ds->Name();
+    }
+    return QString();
 }
 
 void TfrmReportDesigner::ShowControlMenu(TBxrControl* subject, const QPoint& globalPos)
@@ -386,10 +420,24 @@ void TfrmReportDesigner::ShowControlMenu(TBxrControl* subject, const QPoint& glo
     QAction* addBand = find("miAddBand");
     addBand->setVisible(isBand);
     if (isBand && m_report) {
+        const QString dataSet = SubDetailDataSetNear(subject);
         for (QAction* a : addBand->menu()->actions()) {
+            if (a->isSeparator()) continue;
             const auto type = TBandType(a->data().toInt());
-            // one of each but groups
-            a->setEnabled(type == btGroupHeader || m_report->GetIndexBand(type) < 0);
+            if (type == btSubDetail) {
+                a->setEnabled(true);
+            } else if (IsSubDetailType(type)) {
+                // one of each kind for the sub-detail the band belongs to (else the last one)
+                bool taken = dataSet.isEmpty();
+                for (const TBxrBand* b : m_report->Bands()) {
+                    taken = taken ||
+                        (b->BandType() == type && b->DataSetName().compare(dataSet, Qt::CaseInsensitive) == 0);
+                }
+                a->setEnabled(!taken);
+            } else {
+                // one of each but groups
+                a->setEnabled(type == btGroupHeader || m_report->GetIndexBand(type) < 0);
+            }
         }
     }
     pmBxrControl->popup(globalPos);

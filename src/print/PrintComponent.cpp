@@ -6,6 +6,7 @@
 #include "print/Progress.h"
 #include "print/PrintTexts.h"
 #include "print/PageSpill.h"
+#include "print/DeferredCounts.h"
 
 #include <QSet>
 #include <algorithm>
@@ -62,7 +63,27 @@ TPageInfo::~TPageInfo() = default;
 
 QByteArray TPageInfo::EmfBytes() const
 {
-    return m_resident ? Metafile->Data() : m_spill->Read(m_spillOffset, m_spillSize);
+    if (m_resident) {
+        return Metafile->Data();
+    }
+    const QByteArray stored = m_spill->Read(m_spillOffset, m_spillSize);
+    return m_patch ? m_patch->Apply(stored) : stored;
+}
+
+void TPageInfo::Mend(std::shared_ptr<const TPagePatch> Patch)
+{
+    if (!Patch) {
+        return;
+    }
+    if (m_resident) {
+        Metafile->SetStoredData(Patch->Apply(Metafile->Data()));
+        // A drawing already written to the spill file is mended again when it comes back.
+        if (m_spillOffset >= 0) {
+            m_patch = std::move(Patch);
+        }
+    } else {
+        m_patch = std::move(Patch);
+    }
 }
 
 void TPageInfo::Unload(const std::shared_ptr<TPageSpill>& Spill)
@@ -96,7 +117,8 @@ void TPageInfo::Load()
     if (!m_resident) {
         auto own = std::make_unique<TMetafile>();
         own->Assign(Metafile);
-        own->SetStoredData(m_spill->Read(m_spillOffset, m_spillSize));
+        const QByteArray stored = m_spill->Read(m_spillOffset, m_spillSize);
+        own->SetStoredData(m_patch ? m_patch->Apply(stored) : stored);
         m_drawing = std::move(own);
         Metafile = m_drawing.get();
         m_resident = true;
@@ -160,9 +182,22 @@ void TBxPrintBaseComponent::Prepare()
         m_passNumber = 1;
         m_pageCountRead = false;
         m_twoPassRun = m_twoPass || PrintsPageCount();
+        // Two passes only to print the counts: one, the counts drawn when it is over.
+        m_defersCounts = m_twoPassRun && m_countsInOnePass && CanDeferCounts();
+        if (m_defersCounts) {
+            m_twoPassRun = false;
+            if (!m_deferred) {
+                m_deferred = std::make_unique<TDeferredCounts>();
+            }
+            m_deferred->Clear();
+        }
         ++m_pageCountStamp;
         PrepareStart();
         PrepareReport();
+        m_defersCounts = false;
+        if (m_deferred) {
+            m_deferred->Clear();
+        }
         // "Page n of m" needs m before the first page: a count read in a single pass (from
         // an expression or event the layout did not show) was the count so far.
         m_twoPassRun = m_twoPassRun || m_pageCountRead;
@@ -175,6 +210,10 @@ void TBxPrintBaseComponent::Prepare()
             PrepareReport();
         }
     } catch (...) {
+        m_defersCounts = false;
+        if (m_deferred) {
+            m_deferred->Clear();
+        }
         // EndDoc was not reached: put the cursor back here.
         Screen()->SetCursor(crDefault);
         PrepareEnd();
@@ -278,6 +317,9 @@ void TBxPrintBaseComponent::EndDoc()
         PageFinished(m_pages.last());
     }
     m_pageCanvas.reset();
+    if (m_defersCounts) {
+        ResolveDeferredCounts();
+    }
     m_status = stPrinted;
     if (OnEndDoc) {
         OnEndDoc(this);
@@ -409,8 +451,58 @@ int TBxPrintBaseComponent::GetNumPages() const
     return qMax(0, m_maxPageNo + 1);
 }
 
+int TBxPrintBaseComponent::DrawCountLater(TCanvas& Canvas, const void* Key, TRect& Rect, unsigned Flags, int MaxHeight,
+                                          const std::function<int(TCanvas&, TRect&, unsigned, int)>& Draw,
+                                          const std::function<void()>& Refresh)
+{
+    if (!m_defersCounts || &Canvas != m_pageCanvas.get()) {
+        // Not into the page being recorded: only a second pass can draw it right.
+        NotePageCountRead();
+        return Draw(Canvas, Rect, Flags, MaxHeight);
+    }
+    return m_deferred->Draw(*m_pageCanvas, Key, Rect, Flags, MaxHeight, Draw, Refresh);
+}
+
+int TBxPrintBaseComponent::MeasureCountLater(TCanvas& Canvas, const void* Key, TRect& Rect, unsigned Flags,
+                                             int MaxHeight,
+                                             const std::function<int(TCanvas&, TRect&, unsigned, int)>& Draw,
+                                             const std::function<void()>& Refresh)
+{
+    if (!m_defersCounts) {
+        NotePageCountRead();
+        return Draw(Canvas, Rect, Flags, MaxHeight);
+    }
+    return m_deferred->Measure(Canvas, Key, Rect, Flags, MaxHeight, Draw, Refresh);
+}
+
+void TBxPrintBaseComponent::ResolveDeferredCounts()
+{
+    ++m_pageCountStamp;   // the elements take the counts again (still deferred: not a reading)
+    const bool mended = !m_pageCountRead && m_deferred->Resolve([this](TPageInfo* page, auto patch) {
+        const qint64 before = page->Resident() ? page->Metafile->Data().size() : 0;
+        page->Mend(std::move(patch));
+        if (page->Resident()) {
+            m_cachedBytes += page->Metafile->Data().size() - before;
+        }
+    });
+    m_deferred->Clear();
+    m_defersCounts = false;
+    if (!mended) {
+        NotePageCountRead();   // Prepare runs the second pass
+        return;
+    }
+    m_finishedPages = int(m_pages.size());
+    ++m_pageCountStamp;
+}
+
 void TBxPrintBaseComponent::PageFinished(TPageInfo* Page)
 {
+    if (m_defersCounts) {
+        // Final only once the counts are drawn.
+        m_deferred->PageFinished(Page);
+        CachePage(Page);
+        return;
+    }
     // A first pass of two only counts: its drawings are made again by the second.
     if (m_twoPassRun && m_passNumber == 1) {
         if (!m_spill) {

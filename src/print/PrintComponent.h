@@ -9,6 +9,7 @@
 #include "platform/core/BxrGlobal.h"
 #include "platform/core/Exception.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/Rect.h"
 #include "print/PrinterSettings.h"
 #include "print/DocumentProperties.h"
 #include "print/Frame.h"
@@ -25,6 +26,9 @@ namespace Bxr {
 
 class TMetafile;
 class TPageSpill;
+class TPagePatch;
+class TCanvas;
+class TDeferredCounts;
 class TMetafileCanvas;
 class TBxPrintBaseComponent;
 
@@ -61,6 +65,9 @@ public:
     /// Forgets the drawing for good (a first pass of two): the page keeps its frame only, in the
     /// empty drawing that Spill keeps for such pages.
     void DropDrawing(const std::shared_ptr<TPageSpill>& Spill);
+    /// Mends the drawing (the final counts of a "page n of m" made in one pass): at once when
+    /// it is in memory, as it comes back when it waits in the spill file.
+    void Mend(std::shared_ptr<const TPagePatch> Patch);
 
     int PageNo = 0;
     int BarNo = 0;
@@ -77,6 +84,7 @@ public:
 private:
     std::unique_ptr<TMetafile> m_drawing;
     std::shared_ptr<TPageSpill> m_spill;
+    std::shared_ptr<const TPagePatch> m_patch;   // what the bytes in the spill file still need
     qint64 m_spillOffset = -1;
     qint64 m_spillSize = 0;
     bool m_resident = true;
@@ -200,8 +208,24 @@ public:
     bool TwoPass() const { return m_twoPass; }
     void SetTwoPass(bool v) { m_twoPass = v; }
     /// Whether the current (or last) prepare cycle runs two passes: TwoPass, or a document that
-    /// prints its page or bar count.
+    /// prints its page or bar count, unless its counts are drawn in one pass (DefersCounts).
     bool RunsTwoPasses() const { return m_twoPassRun; }
+    /// While a document that asked for two passes prepares in one: the elements that print a
+    /// count draw it through DrawCountLater, and the pages get the final counts when the pass
+    /// is over (print/DeferredCounts.h). Any other reading of a count (NotePageCountRead)
+    /// brings the second pass back, as does a drawing that cannot be mended.
+    bool DefersCounts() const { return m_defersCounts; }
+    /// Whether such a document may be prepared in one pass; on by default. A view that shows
+    /// the pages while they are made turns it off: the pages of that one pass are final only
+    /// when it ends, the second of two passes makes final pages from its start.
+    bool CountsInOnePass() const { return m_countsInOnePass; }
+    void SetCountsInOnePass(bool v) { m_countsInOnePass = v; }
+    int DrawCountLater(TCanvas& Canvas, const void* Key, TRect& Rect, unsigned Flags, int MaxHeight,
+                       const std::function<int(TCanvas&, TRect&, unsigned, int)>& Draw,
+                       const std::function<void()>& Refresh);
+    int MeasureCountLater(TCanvas& Canvas, const void* Key, TRect& Rect, unsigned Flags, int MaxHeight,
+                          const std::function<int(TCanvas&, TRect&, unsigned, int)>& Draw,
+                          const std::function<void()>& Refresh);
 
     /// While Prepare runs. The finished pages are those whose drawings are complete and final:
     /// while a document prepares, the pages of its last pass made so far (none in a first pass
@@ -236,6 +260,9 @@ protected:
     virtual bool PrintsPageCount() const { return false; }
     // A page or bar count was read for the document: a cycle of one pass gets its second.
     void NotePageCountRead() const { m_pageCountRead = true; }
+    // Whether a document asking for two passes may have one, its counts drawn later: nothing
+    // but its layout can see the passes (no handlers of the page and document events).
+    virtual bool CanDeferCounts() const { return false; }
 
     // Layout state of the descendants, screen pixels.
     int BottomY = 0;
@@ -253,6 +280,9 @@ private:
     // The recording of Page has ended: cache it, or drop it in a first pass of two.
     void PageFinished(TPageInfo* Page);
     void CachePage(TPageInfo* Page) const;
+    // At the end of a pass with deferred counts: the pages get their final counts, or the
+    // cycle its second pass.
+    void ResolveDeferredCounts();
 
     bool m_documentReady = false;
     bool m_hasLinkMarks = false;
@@ -266,6 +296,9 @@ private:
     bool m_twoPass = false;
     bool m_twoPassRun = false;
     mutable bool m_pageCountRead = false;
+    bool m_defersCounts = false;
+    bool m_countsInOnePass = true;
+    std::unique_ptr<TDeferredCounts> m_deferred;
     bool m_preparing = false;
     int m_finishedPages = 0;
     int m_passNumber = 1;

@@ -605,7 +605,10 @@ void TBxrSysData::UpdateCurValue()
     }
     m_countStamp = count ? report->PageCountStamp() : ~quint64(0);
     m_shown.Valid = false;
-    const Variant v = report->GetSysDataValue(m_sysData);
+    // A count drawn later takes the count so far without asking for a second pass.
+    const Variant v = count && report->DefersCounts() && DrawsCountLater()
+        ? Variant(m_sysData == sdPageCount ? report->GetNumPages() : report->GetNumBars())
+        : report->GetSysDataValue(m_sysData);
     switch (m_sysData) {
     case sdDate:
     case sdTime:
@@ -618,6 +621,23 @@ void TBxrSysData::UpdateCurValue()
     case sdColumnCount: m_curValue = Variant(QString::number(v.toInt64())); break;
     default: m_curValue = v; break;
     }
+}
+
+bool TBxrSysData::DrawsCountLater() const
+{
+    return (m_sysData == sdPageCount || m_sysData == sdBarCount) && PrintWhen().PrintRepeatedValues;
+}
+
+int TBxrSysData::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
+{
+    TBxReport* report = Report();
+    if (!report || !report->DefersCounts() || !ReportPreparing() || !DrawsCountLater()) {
+        return TBxrLabel::Draw(Canvas, Rect, Flags, MaxHeight);
+    }
+    const auto draw = [this](TCanvas& c, TRect& r, unsigned f, int m) { return TBxrLabel::Draw(c, r, f, m); };
+    const auto refresh = [this] { UpdateCurValue(); };
+    return (Flags & BXR_MEASURE) ? report->MeasureCountLater(Canvas, this, Rect, Flags, MaxHeight, draw, refresh)
+                                 : report->DrawCountLater(Canvas, this, Rect, Flags, MaxHeight, draw, refresh);
 }
 
 // Dates and times are date-times, page, bar and column numbers and counts numbers.

@@ -279,6 +279,11 @@ public:
 
     void UpdateCurValue() override;
     QString GetValueForShow(const Variant& Value) const override;
+    /// A page or bar count that prints on every page: a report that asks for two passes only
+    /// for it gets one, the count drawn when the pages are counted (print/DeferredCounts.h);
+    /// should its size come out otherwise with the final count, the second pass runs.
+    bool DrawsCountLater() const;
+    int Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight) override;
 
 protected:
     bool ShowsPrefixes() const override { return false; }

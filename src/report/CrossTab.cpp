@@ -21,6 +21,9 @@ constexpr int kPad = 3;   // between a cell's text and its lines, above and belo
 constexpr int kPadX = 6;   // ... and beside
 constexpr int kMaxColumnWidth = 320;   // a longer text is cut at its cell's end
 constexpr int kMinColumnWidth = 24;
+// The most cells a cross-tab lays out: a thousand rows by a thousand columns. More comes from
+// grouping by a value that is nearly unique per record, and would take gigabytes.
+constexpr qint64 kMaxCells = 1000000;
 
 // The data set's place and controls come back when the walk ends, as the report's own walk does.
 struct TWalk {
@@ -147,6 +150,10 @@ void TBxrCrossTab::SetColumnTotals(bool v)
 {
     if (SetIfChanged(m_columnTotals, v)) Repaint();
 }
+void TBxrCrossTab::SetSubtotals(bool v)
+{
+    if (SetIfChanged(m_subtotals, v)) Repaint();
+}
 void TBxrCrossTab::SetTotalCaption(const QString& v)
 {
     if (SetIfChanged(m_totalCaption, v)) Repaint();
@@ -173,7 +180,7 @@ void TBxrCrossTab::BuildCube()
     TBxReport* report = Report();
     QList<TCalcType> aggregates;
     for (int i = 0; i < m_values->Count(); ++i) aggregates << m_values->Values(i)->Aggregate();
-    m_cube.Reset(aggregates);
+    m_cube.Reset(aggregates, m_subtotals);
     if (!report) return;
     const auto place = [&](const QString& message) {
         return TBxrEvaluationError{PlaceName(this), PlaceName(Band()), message};
@@ -229,6 +236,18 @@ void TBxrCrossTab::BuildCube()
         m_cube.Add(rowKey, colKey, texts, skip);
     }
     m_cube.Finish();
+    const qint64 rows = m_cube.RowCount() + 3;
+    const qint64 columns = (qint64(m_cube.ColumnCount()) + 1) * std::max(1, m_values->Count()) + 1;
+    if (rows * columns > kMaxCells) {
+        const QString message = QStringLiteral("%1 rows by %2 columns are more than a cross-tab lays out (%3 cells); "
+                                               "group by fields with fewer values")
+                                    .arg(m_cube.RowCount())
+                                    .arg(m_cube.ColumnCount())
+                                    .arg(kMaxCells);
+        m_cube.Reset(aggregates, m_subtotals);
+        m_cube.Finish();
+        throw EBxrExpressionError(place(message).Text());
+    }
 }
 
 void TBxrCrossTab::FillGrid()
@@ -276,12 +295,19 @@ void TBxrCrossTab::FillGrid()
                     c.Text = valueCaption(v);
                     c.Group = QStringLiteral("v%1-%2").arg(key).arg(v);
                 } else {
-                    // Columns of one key, and of one outer key, share their header cell.
+                    // Columns of one key, and of one outer key, share their header cell; a
+                    // subtotal's column says "Total" below its outer key's values.
                     const TCrossTabCube::TKey& k = m_cube.ColumnKey(key);
-                    c.Text = keyText(k.value(h), m_columnFields->Fields(h)->Format());
+                    const int length = int(k.size());
                     QString id;
-                    for (int i = 0; i <= h; ++i) id += GetValueStr(k.value(i), QString()) + QChar(0x1f);
-                    c.Group = QStringLiteral("k%1:").arg(h) + id;
+                    for (int i = 0; i <= std::min(h, length - 1); ++i) id += GetValueStr(k.value(i), QString()) + QChar(0x1f);
+                    if (h < length) {
+                        c.Text = keyText(k.value(h), m_columnFields->Fields(h)->Format());
+                        c.Group = QStringLiteral("k%1:").arg(h) + id;
+                    } else {
+                        c.Text = h == length ? total : QString();
+                        c.Group = QStringLiteral("s%1:").arg(length) + id;
+                    }
                 }
             }
         }
@@ -292,13 +318,16 @@ void TBxrCrossTab::FillGrid()
     for (int r = 0; r < bodyRows; ++r) {
         std::vector<TCell> row(static_cast<size_t>(columns));
         const bool isTotal = r == m_cube.RowCount();
+        const bool subtotal = !isTotal && m_cube.IsRowSubtotal(r);
         for (int k = 0; k < g.KeyColumns; ++k) {
             TCell& c = row[size_t(k)];
             c.Header = true;
             if (isTotal) {
                 c.Text = k == 0 ? total : QString();
-            } else if (k < rowFields) {
+            } else if (k < m_cube.RowKey(r).size()) {
                 c.Text = keyText(m_cube.RowKey(r).value(k), m_rowFields->Fields(k)->Format());
+            } else if (subtotal && k == m_cube.RowKey(r).size()) {
+                c.Text = total;   // below the outer key's value: "West  Total"
             }
         }
         for (int key = 0; key < keys; ++key) {
@@ -306,7 +335,7 @@ void TBxrCrossTab::FillGrid()
                 TCell& c = row[size_t(g.KeyColumns + key * nValues + v)];
                 const QString raw = m_cube.Result(r, key, v);
                 c.Format = m_values->Values(v)->Format();
-                c.Bold = isTotal || key == m_cube.ColumnCount();
+                c.Bold = isTotal || subtotal || key == m_cube.ColumnCount() || m_cube.IsColumnSubtotal(key);
                 c.Text = raw.isEmpty() ? QString() : GetTextByFormat(raw, c.Format);
                 c.Number = !raw.isEmpty();
                 c.Raw = raw.toDouble();
@@ -361,6 +390,16 @@ void TBxrCrossTab::Layout(TCanvas& Canvas, int Room)
         used += w;
     }
     g.Slices.emplace_back(first, int(columns));
+    // A report has at most MaxBarNumber bars: the columns beyond them are told of, not drawn.
+    TBxReport* report = Report();
+    const int pw = report ? report->PrintableWidth() : 0;
+    const int barsLeft = TBxReport::MaxBarNumber - (pw > 0 ? Left() / pw : 0);
+    if (report && int(g.Slices.size()) > barsLeft) {
+        g.Slices.resize(size_t(std::max(0, barsLeft)));
+        report->ReportEvaluationError(
+            {PlaceName(this), PlaceName(Band()),
+             QStringLiteral("wider than %1 bars; the columns after them are left out").arg(TBxReport::MaxBarNumber)});
+    }
     g.Valid = true;
 }
 

@@ -106,6 +106,7 @@ class BXR_EXPORT TBxrCrossTab : public TBxrControl {
     Q_PROPERTY(TBxrCrossTabValues* Values READ Values WRITE SetValues)
     Q_PROPERTY(bool RowTotals READ RowTotals WRITE SetRowTotals)
     Q_PROPERTY(bool ColumnTotals READ ColumnTotals WRITE SetColumnTotals)
+    Q_PROPERTY(bool Subtotals READ Subtotals WRITE SetSubtotals)
     Q_PROPERTY(QString TotalCaption READ TotalCaption WRITE SetTotalCaption)
     Q_PROPERTY(TColor HeaderColor READ HeaderColor WRITE SetHeaderColor)
     Q_PROPERTY(TColor LineColor READ LineColor WRITE SetLineColor)
@@ -126,6 +127,10 @@ public:
     void SetRowTotals(bool v);
     bool ColumnTotals() const { return m_columnTotals; }
     void SetColumnTotals(bool v);
+    /// With two or more row (or column) fields, a total row after each value of the outer ones
+    /// (a total column after each).
+    bool Subtotals() const { return m_subtotals; }
+    void SetSubtotals(bool v);
     /// The caption of the totals; empty: "Total" in the report's language.
     QString TotalCaption() const { return m_totalCaption; }
     void SetTotalCaption(const QString& v);
@@ -183,6 +188,7 @@ private:
     TBxrCrossTabValues* m_values;
     bool m_rowTotals = true;
     bool m_columnTotals = true;
+    bool m_subtotals = true;
     QString m_totalCaption;
     TColor m_headerColor = TColor(0xEEEEEE);
     TColor m_lineColor = TColor(0x808080);

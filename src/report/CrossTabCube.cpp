@@ -64,13 +64,14 @@ bool TCrossTabCube::KeyLess(const TKey& a, const TKey& b)
         const int c = compareValues(a.at(i), b.at(i));
         if (c != 0) return c < 0;
     }
-    return a.size() < b.size();
+    return a.size() > b.size();   // a subtotal follows what it totals
 }
 
-void TCrossTabCube::Reset(const QList<TCalcType>& Aggregates)
+void TCrossTabCube::Reset(const QList<TCalcType>& Aggregates, bool Subtotals)
 {
     *this = TCrossTabCube();
     m_aggregates = Aggregates;
+    m_subtotals = Subtotals;
     m_grand.resize(size_t(Aggregates.size()));
 }
 
@@ -97,13 +98,23 @@ void TCrossTabCube::Fold(TFolds& folds, const QStringList& values, const QList<b
 
 void TCrossTabCube::Add(const TKey& RowKey, const TKey& ColumnKey, const QStringList& Values, const QList<bool>& Skip)
 {
-    const int r = KeyIndex(m_rowIndex, m_rowKeys, RowKey);
-    const int c = KeyIndex(m_colIndex, m_colKeys, ColumnKey);
-    if (size_t(r) >= m_rowTotals.size()) m_rowTotals.resize(size_t(r) + 1);
-    if (size_t(c) >= m_colTotals.size()) m_colTotals.resize(size_t(c) + 1);
-    Fold(m_cells[(quint64(quint32(r)) << 32) | quint32(c)], Values, Skip);
-    Fold(m_rowTotals[size_t(r)], Values, Skip);
-    Fold(m_colTotals[size_t(c)], Values, Skip);
+    m_rowKeyLength = std::max(m_rowKeyLength, RowKey.size());
+    m_colKeyLength = std::max(m_colKeyLength, ColumnKey.size());
+    // The key and, with subtotals, each of its beginnings but the empty one.
+    const auto withBeginnings = [&](QHash<QString, int>& index, QList<TKey>& keys, const TKey& key) {
+        std::vector<int> out{KeyIndex(index, keys, key)};
+        for (qsizetype n = key.size() - 1; m_subtotals && n >= 1; --n) out.push_back(KeyIndex(index, keys, key.first(n)));
+        return out;
+    };
+    const std::vector<int> rows = withBeginnings(m_rowIndex, m_rowKeys, RowKey);
+    const std::vector<int> cols = withBeginnings(m_colIndex, m_colKeys, ColumnKey);
+    if (size_t(m_rowKeys.size()) > m_rowTotals.size()) m_rowTotals.resize(size_t(m_rowKeys.size()));
+    if (size_t(m_colKeys.size()) > m_colTotals.size()) m_colTotals.resize(size_t(m_colKeys.size()));
+    for (int r : rows) {
+        for (int c : cols) Fold(m_cells[(quint64(quint32(r)) << 32) | quint32(c)], Values, Skip);
+        Fold(m_rowTotals[size_t(r)], Values, Skip);
+    }
+    for (int c : cols) Fold(m_colTotals[size_t(c)], Values, Skip);
     Fold(m_grand, Values, Skip);
 }
 

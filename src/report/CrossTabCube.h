@@ -4,7 +4,9 @@
 // and over everything, with the rules of the running totals (count counts every record, the
 // other kinds leave Null out; a sum of Nulls only is 0, an average, lowest or highest of them
 // stays empty). A cell no record falls into has no value. Keys sort as numbers where both are
-// numbers (dates as dates), else as texts without case; Null sorts first.
+// numbers (dates as dates), else as texts without case; Null sorts first. With subtotals, a key
+// of two or more fields also counts into each of its shorter beginnings ("West" of "West / Spain"),
+// which sort after the keys they total.
 //
 // Memory: one entry per key seen and one fold state per filled cell and value.
 
@@ -23,8 +25,9 @@ class BXR_EXPORT TCrossTabCube {
 public:
     using TKey = QList<Variant>;
 
-    /// Starts over with these aggregates, one per value expression.
-    void Reset(const QList<TCalcType>& Aggregates);
+    /// Starts over with these aggregates, one per value expression; Subtotals: the beginnings of
+    /// the row and column keys get rows and columns of their own.
+    void Reset(const QList<TCalcType>& Aggregates, bool Subtotals = false);
     /// One record: its keys and, per value, the value's text as the running totals take it
     /// (empty for Null); a value that failed to evaluate is left out with Skip[i] set.
     void Add(const TKey& RowKey, const TKey& ColumnKey, const QStringList& Values, const QList<bool>& Skip);
@@ -41,7 +44,11 @@ public:
     /// totals), Column == ColumnCount() the total over the columns.
     QString Result(int Row, int Column, int Value) const;
 
-    /// Orders keys as the cube does.
+    /// Fewer values than the longest key: a subtotal's row or column.
+    bool IsRowSubtotal(int Row) const { return RowKey(Row).size() < m_rowKeyLength; }
+    bool IsColumnSubtotal(int Column) const { return ColumnKey(Column).size() < m_colKeyLength; }
+
+    /// Orders keys as the cube does: a key's beginning after the keys it begins.
     static bool KeyLess(const TKey& a, const TKey& b);
 
 private:
@@ -56,6 +63,9 @@ private:
     const TFolds* FoldsAt(int rowSlot, int colSlot) const;
 
     QList<TCalcType> m_aggregates;
+    bool m_subtotals = false;
+    qsizetype m_rowKeyLength = 0;
+    qsizetype m_colKeyLength = 0;
     QHash<QString, int> m_rowIndex;
     QHash<QString, int> m_colIndex;
     QList<TKey> m_rowKeys;

@@ -488,6 +488,12 @@ void TBxReport::PrintRecordBand(TBxrBand* band)
             BreakPage(band);
         }
     }
+    // A master record keeps its first detail rows with it as a group header does (LessThan
+    // counts only in a report with sub-detail bands, where the detail band heads them).
+    if (type == btDetail && m_detailWalk && !m_freshPage && !m_bodyEmpty && band->LessThan() > 0 &&
+        double(BottomY) < double(CurY) + band->LessThan()) {
+        BreakPage(band);
+    }
     // Bands at the end of data are checked too: a footer never runs into the page footer.
     const int h = band->PrintBand(CurY, BottomY, BXR_MEASURE);
     if (CurY + h > BottomY && !m_bodyEmpty) {

@@ -142,9 +142,14 @@ int TBxReport::AppendBand(TBxrBand* Band, bool AfterSame)
             }
         }
     }
-    if (pos == m_bands.size()) {
+    return InsertBandAt(Band, pos);
+}
+
+int TBxReport::InsertBandAt(TBxrBand* Band, int pos)
+{
+    if (pos >= m_bands.size()) {
         m_bands.append(Band);
-        return pos;
+        return int(m_bands.size()) - 1;
     }
     for (TBxrBand* b : m_bands) {
         if (b->LinkedBand() >= pos) {
@@ -153,6 +158,40 @@ int TBxReport::AppendBand(TBxrBand* Band, bool AfterSame)
     }
     m_bands.insert(pos, Band);
     return pos;
+}
+
+TBxrBand* TBxReport::AddSubDetailBand(TBandType BandType, const QString& DataSetName, const QString& MasterLink)
+{
+    if (!IsSubDetailType(BandType)) {
+        throw EComponentError(QStringLiteral("AddSubDetailBand: %1 is no sub-detail band kind").arg(int(BandType)));
+    }
+    TBxrBand* band = AddBand(BandType);   // after every sub-detail kind
+    band->SetDataSetName(DataSetName);
+    band->SetMasterLink(BandType == btSubDetail ? MasterLink : QString());
+    int first = -1, last = -1, rows = -1;
+    for (int i = 0; i < m_bands.size(); ++i) {
+        TBxrBand* b = m_bands[i];
+        if (b == band || !IsSubDetailType(b->BandType()) ||
+            b->DataSetName().compare(DataSetName, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        if (first < 0) first = i;
+        last = i;
+        if (b->BandType() == btSubDetail && rows < 0) rows = i;
+    }
+    if (BandType == btSubDetail || first < 0) {
+        return band;
+    }
+    const int at = int(m_bands.indexOf(band));
+    m_bands.removeAt(at);
+    for (TBxrBand* b : m_bands) {
+        if (b->LinkedBand() > at) {
+            b->SetLinkedBand(b->LinkedBand() - 1);
+        }
+    }
+    // The others of its data set all lie before where it was added.
+    InsertBandAt(band, BandType == btSubDetailHeader ? (rows >= 0 ? rows : first) : last + 1);
+    return band;
 }
 
 void TBxReport::DeleteBand(int Index)

@@ -117,6 +117,11 @@ public:
     /// The classic form: after (AfterSame) or before the bands of its type; returns its index.
     int AddBand(TBandType BandType, bool AfterSame);
     int AppendBand(TBxrBand* Band, bool AfterSame);
+    /// Adds a band of a sub-detail kind (btSubDetail, its header, footer or no-rows band) for
+    /// the data set DataSetName, next to the data set's others: a header right before its
+    /// sub-detail band, a footer or no-rows band right after the last of them, a sub-detail
+    /// band after every other sub-detail kind. Returns it (the report owns it).
+    TBxrBand* AddSubDetailBand(TBandType BandType, const QString& DataSetName, const QString& MasterLink = QString());
     void DeleteBand(int Index);
     void DeleteAllBands();
     /// The two bands of a group.
@@ -264,6 +269,7 @@ public:
 
 protected:
     bool PrintsPageCount() const override;
+    bool CanDeferCounts() const override;
 
 private:
     friend class TBxrBand;
@@ -291,6 +297,8 @@ private:
     // One band of a record's walk: group evaluation, the print decision, page breaks, painting.
     void PrintRecordBand(TBxrBand* band);
     void PrintPageBand(TBxrBand* band);
+    // Puts the band at Pos of the list, keeping the groups' links.
+    int InsertBandAt(TBxrBand* Band, int Pos);
     // Paints a band of the walk or the summary, measured h high, at CurY and advances.
     void PaintBand(TBxrBand* band, int h);
     void PaintBandPiece(TBxrBand* band, int h);

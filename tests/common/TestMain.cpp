@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #ifdef BXR_TSAN_SUPPRESSIONS
@@ -25,6 +26,12 @@ int main(int argc, char** argv)
     setDefault("QT_QPA_PLATFORM", "offscreen");
     setDefault("LC_ALL", "C.UTF-8");
     setDefault("BXR_SCREEN_PPI", "96");
+    // The user's settings (the designer's options and recent files, the "PDF file" printer's
+    // file, defined connections) live in a folder of this program's own, removed at its end:
+    // no test reads or writes the real ones, nor do the tools the tests start. A test that
+    // wrote them changed where the user's next `bxr print` went.
+    QTemporaryDir config;
+    if (config.isValid()) qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -277,6 +277,27 @@ TEST_F(DesignerWindow, DropsOfFieldsSystemDataAndElements)
     EXPECT_EQ(footer[2]->Top(), footer[1]->Top());
 }
 
+// The rows of a detail data set have their captions in their own header: a field dropped on a
+// sub-detail band heads its column in the sub-detail header of the same data set.
+TEST_F(DesignerWindow, AFieldDroppedOnDetailRowsHasItsCaptionInTheirHeader)
+{
+    TBxrBand* header = report->AddBand(btSubDetailHeader);
+    header->SetDataSetName(QStringLiteral("Lines"));
+    header->SetHeight(24);
+    TBxrBand* rows = report->AddBand(btSubDetail);
+    rows->SetDataSetName(QStringLiteral("lines"));
+    rows->SetHeight(24);
+    w->ReCreateBands();
+    QMimeData field;
+    field.setData(QLatin1String(kBxMimeField), "Lines.product");
+    ASSERT_TRUE(dropOn(view(rows), &field, QPoint(40, 2)));
+    ASSERT_EQ(rows->Elements().size(), 1);
+    ASSERT_EQ(header->Elements().size(), 1);
+    EXPECT_EQ(header->Elements()[0]->DisplayName(), QStringLiteral("product"));
+    EXPECT_EQ(header->Elements()[0]->Left(), rows->Elements()[0]->Left());
+    EXPECT_TRUE(band(btPageHeader)->Elements().isEmpty());
+}
+
 // Dropped system data is as wide as what it prints: a date in the short form, the report's title.
 TEST_F(DesignerWindow, ADroppedDateOrTitleIsAsWideAsItsText)
 {

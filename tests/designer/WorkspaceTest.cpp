@@ -5,6 +5,7 @@
 
 #include "designer/DesignerHooks.h"
 #include "designer/PropertyGrid.h"
+#include "platform/data/MemDataSet.h"
 #include "report/Chart.h"
 #include "report/Registry.h"
 #include "print/PrintComponent.h"
@@ -251,6 +252,60 @@ TEST_F(Workspace, TheBandMenuAddsBandsWhereTheyBelong)
     EXPECT_GT(report->Bands().indexOf(footer), report->GetIndexBand(btDetail));
     w->UndoStack()->undo();
     EXPECT_EQ(report->BandCount(), bands + 1);
+}
+
+// The band menu adds a sub-detail band for a data set the report has and no band prints yet,
+// then its header before it and its footer after it; the grid sets its link.
+TEST_F(Workspace, TheBandMenuAddsASubDetailWithItsHeaderAndFooterAndTheGridLinksIt)
+{
+    auto* orders = new TMemDataSet(&owner);
+    orders->SetName(QStringLiteral("Orders"));
+    orders->AddFieldDef(QStringLiteral("id"), ftInteger);
+    orders->Open();
+    auto* lines = new TMemDataSet(&owner);
+    lines->SetName(QStringLiteral("Lines"));
+    lines->AddFieldDef(QStringLiteral("order_id"), ftInteger);
+    lines->Open();
+    report->SetDataSet(orders);
+    auto addFromMenu = [&](QWidget* on, TBandType type) {
+        QTest::mouseClick(on, Qt::RightButton, {}, QPoint(300, 10));
+        QAction* item = w->pmBxrControl->findChild<QAction*>(QStringLiteral("miAddBand%1").arg(int(type)));
+        const bool enabled = item && item->isEnabled();
+        if (enabled) item->trigger();
+        w->pmBxrControl->hide();
+        return enabled;
+    };
+    const int steps = w->UndoStack()->index();
+    EXPECT_FALSE(addFromMenu(view(btDetail), btSubDetailHeader)) << "no sub-detail band to head yet";
+    ASSERT_TRUE(addFromMenu(view(btDetail), btSubDetail));
+    TBxrBand* sub = band(btSubDetail);
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->DataSetName(), QStringLiteral("Lines"));
+    ASSERT_TRUE(addFromMenu(view(sub), btSubDetailFooter));
+    ASSERT_TRUE(addFromMenu(view(sub), btSubDetailHeader));
+    EXPECT_FALSE(addFromMenu(view(sub), btSubDetailHeader)) << "one header for a data set";
+    const QList<TBxrBand*>& bands = report->Bands();
+    const int at = int(bands.indexOf(sub));
+    ASSERT_GT(at, 1);
+    EXPECT_EQ(bands[at - 1]->BandType(), btSubDetailHeader);
+    EXPECT_EQ(bands[at - 2]->BandType(), btDetail);
+    EXPECT_EQ(bands[at + 1]->BandType(), btSubDetailFooter);
+    EXPECT_EQ(bands[at + 1]->DataSetName(), QStringLiteral("Lines"));
+
+    report->SelectElements(1);
+    sub->SetSelected(true);
+    w->WMChangeSelected();
+    ASSERT_EQ(grid()->Subjects(), QList<QObject*>{sub});
+    ASSERT_TRUE(grid()->Paths().contains(QStringLiteral("MasterLink")));
+    typeInto(qobject_cast<QLineEdit*>(grid()->Editor(QStringLiteral("MasterLink"))),
+             QStringLiteral("order_id = Orders.id"));
+    EXPECT_EQ(sub->MasterLink(), QStringLiteral("order_id = Orders.id"));
+    EXPECT_TRUE(w->SectionOf(sub) != nullptr);
+    // Each addition and the edit are one undo step each.
+    w->UndoStack()->undo();
+    EXPECT_TRUE(band(btSubDetail)->MasterLink().isEmpty());
+    while (w->UndoStack()->index() > steps) w->UndoStack()->undo();
+    EXPECT_EQ(report->GetIndexBand(btSubDetail), -1);
 }
 
 // A group made from the band menu: its header and its footer, linked.

@@ -229,6 +229,12 @@ TEST(CrossTab, FoldsAsTheRunningTotalsDo)
     EXPECT_EQ(results(2, 1), QStringLiteral("0|1|||")) << "column total";
     EXPECT_EQ(results(2, 2), QStringLiteral("6|4|3|2|4")) << "grand total";
 
+    // Sums are exact in decimals, as the running totals' are.
+    cube.Reset({ctSum});
+    for (const char* v : {"0.1", "0.2", "-0.3", "1000000.01", "0.02"}) cube.Add({}, {}, {QString::fromLatin1(v)}, {false});
+    cube.Finish();
+    EXPECT_EQ(cube.Result(0, 0, 0), QStringLiteral("1000000.03"));
+
     // Keys: numbers by value, dates as dates, texts without case, Null first.
     cube.Reset({ctCount});
     for (const Variant& k : {Variant(10), Variant(9.5), Variant(QStringLiteral("b")), Variant::null(),
@@ -238,6 +244,51 @@ TEST(CrossTab, FoldsAsTheRunningTotalsDo)
     QStringList order;
     for (int r = 0; r < cube.RowCount(); ++r) order << cube.RowKey(r).first().toString() + "=" + cube.Result(r, 0, 0);
     EXPECT_EQ(order.join(QLatin1Char(' ')), QStringLiteral("=1 9.5=1 10=2 A=1 b=1"));
+}
+
+TEST(CrossTab, SubtotalsFollowWhatTheyTotal)
+{
+    TCrossTabCube cube;
+    cube.Reset({ctSum}, true);
+    const auto add = [&](const char* a, const char* b, const char* c, const char* d, const char* v) {
+        cube.Add({Variant(QString::fromLatin1(a)), Variant(QString::fromLatin1(b))},
+                 {Variant(QString::fromLatin1(c)), Variant(QString::fromLatin1(d))}, {QString::fromLatin1(v)}, {false});
+    };
+    add("B", "x", "P", "1", "1");
+    add("A", "y", "P", "2", "2");
+    add("A", "x", "Q", "1", "4");
+    add("A", "x", "P", "1", "8");
+    cube.Finish();
+    QStringList rows;
+    for (int r = 0; r < cube.RowCount(); ++r) {
+        QStringList key;
+        for (const Variant& v : cube.RowKey(r)) key << v.toString();
+        rows << key.join(QLatin1Char('/')) + (cube.IsRowSubtotal(r) ? "*" : "") + "=" +
+                cube.Result(r, cube.ColumnCount(), 0);
+    }
+    EXPECT_EQ(rows.join(QLatin1Char(' ')), QStringLiteral("A/x=12 A/y=2 A*=14 B/x=1 B*=1"));
+    QStringList columns;
+    for (int c = 0; c < cube.ColumnCount(); ++c) {
+        QStringList key;
+        for (const Variant& v : cube.ColumnKey(c)) key << v.toString();
+        columns << key.join(QLatin1Char('/')) + (cube.IsColumnSubtotal(c) ? "*" : "") + "=" + cube.Result(2, c, 0);
+    }
+    EXPECT_EQ(columns.join(QLatin1Char(' ')), QStringLiteral("P/1=8 P/2=2 P*=10 Q/1=4 Q*=4")) << "row A*'s cells";
+    EXPECT_EQ(cube.Result(cube.RowCount(), cube.ColumnCount(), 0), QStringLiteral("15")) << "counted once";
+
+    // In the table: a "Total" row after each outer value, with SQL's sum of that value.
+    CrossTabReport r(QStringLiteral("Lines.ship_via"), QStringLiteral(""));
+    r.table->RowFields()->Add(QStringLiteral("Lines.category"));
+    r.table->Values()->Add(QStringLiteral("Lines.amount"), ctSum, QStringLiteral("@N @ND3"));
+    r.report->Prepare();
+    const QStringList texts = Flat(PageTexts(r.report));
+    const auto sums = sqlGroups(QStringLiteral("SUM(amount)"), QStringLiteral("ship_via"), QString());
+    for (const QString& way : {QStringLiteral("Courier"), QStringLiteral("Rail"), QStringLiteral("Road")}) {
+        const int at = int(texts.indexOf(QStringLiteral("Total"), int(texts.lastIndexOf(way))));
+        ASSERT_GT(at, 0) << way.toStdString();
+        EXPECT_EQ(texts.value(at - 1), way) << "the subtotal row names its outer value";
+        EXPECT_NEAR(texts.value(at + 1).toDouble(), sums.value({way, QString()}), 0.0005 + 1e-9) << way.toStdString();
+    }
 }
 
 TEST(CrossTab, GrowsDownAcrossPagesWithItsColumnHeadersOnEach)
@@ -354,6 +405,24 @@ TEST(CrossTab, FaultsNameTheElement)
         for (const auto& p : problems) texts << p.Text();
         EXPECT_TRUE(texts.contains(QStringLiteral("error: element 'Grid' (band 'ReportSummary'): no data set named 'Nowhere'")))
             << texts.join('\n').toStdString();
+    }
+    {
+        // A key unique per record on both sides: refused before any page, not gigabytes.
+        SalesFixture f(SalesRows(1100, 1));
+        TBxrBand* summary = f.report->AddBand(btReportSummary);
+        auto* t = summary->AddElement<TBxrCrossTab>();
+        t->SetName(QStringLiteral("Huge"));
+        t->RowFields()->Add(QStringLiteral("Orders.Customer"));
+        t->ColumnFields()->Add(QStringLiteral("Orders.Qty"));
+        t->Values()->Add(QStringLiteral("Orders.Qty"), ctSum);
+        try {
+            f.report->Prepare();
+            FAIL() << "laid out a table of a million cells";
+        } catch (const EBxrExpressionError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+                QStringLiteral("element 'Huge' (band 'ReportSummary'): 1100 rows by 1100 columns are more than")))
+                << e.what();
+        }
     }
     {
         CrossTabReport r(QStringLiteral("Lines.categry"), QString());

@@ -1,5 +1,5 @@
-// "Page n of m" whatever TwoPass says: a report that prints its page or bar count prepares
-// twice by itself; one that does not prepares once.
+// "Page n of m" whatever TwoPass says: a report that prints its page or bar count gets it, in
+// one pass when only the elements that show it use it, else in two; one without prepares once.
 #include "ReportTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ struct CountFixture : SalesFixture {
 
 }   // namespace
 
-TEST(PageCount, AReportPrintingItsCountPreparesTwiceWithTwoPassOff)
+TEST(PageCount, AReportPrintingItsCountGetsItWithTwoPassOff)
 {
     const auto sysData = [](CountFixture& f, TBxrSysDataType kind) {
         f.add<TBxrSysData>(btPageFooter, "Count", 300)->SetSysData(kind);
@@ -45,14 +45,15 @@ TEST(PageCount, AReportPrintingItsCountPreparesTwiceWithTwoPassOff)
         const char* what;
         std::function<void(CountFixture&)> layout;
         bool pageCount;   // the footer shows the page count, else the bar count (2)
+        bool twoPasses = true;
     } cases[] = {
-        {"page count", [&](CountFixture& f) { sysData(f, sdPageCount); }, true},
+        {"page count", [&](CountFixture& f) { sysData(f, sdPageCount); }, true, false},
         {"bar count",
          [&](CountFixture& f) {
              f.report->SetBarNumber(2);
              sysData(f, sdBarCount);
          },
-         false},
+         false, false},
         {"PageCount variable", [](CountFixture& f) { f.add<TBxrExpression>(btPageFooter, "pagecount", 300); }, true},
         // an event reading the count is seen only while the first pass runs
         {"count read by an event",
@@ -74,7 +75,7 @@ TEST(PageCount, AReportPrintingItsCountPreparesTwiceWithTwoPassOff)
         c.layout(f);
         ASSERT_FALSE(f.report->TwoPass());
         f.report->Prepare();
-        EXPECT_TRUE(f.report->RunsTwoPasses()) << c.what;
+        EXPECT_EQ(f.report->RunsTwoPasses(), c.twoPasses) << c.what;
         const int pages = f.report->GetNumPages();
         ASSERT_GE(pages, 3) << c.what;
         const int count = c.pageCount ? pages : 2;

@@ -215,6 +215,24 @@ TEST(SubReport, PrintsTheInnerReportForEachOuterRecordWithItsParametersAndTotals
     EXPECT_EQ(o.Text().join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
 
+TEST(SubReport, ABoundValueIsAValueNeverPartOfTheStatement)
+{
+    // The customer's name as a text parameter: a quote in it is a character, not SQL.
+    Outer o({{1, QStringLiteral("Alpine Outfitters")}, {2, QStringLiteral("x' OR '1'='1")}});
+    o.WriteInner();
+    QString inner = innerReport(QStringLiteral("sales.db"));
+    inner.replace(QStringLiteral("WHERE customer_id = :Customer"),
+                  QStringLiteral("WHERE customer_id = (SELECT id FROM customers WHERE name = :Customer)"));
+    inner.replace(QStringLiteral("    ParamType = ptInteger\n"), QString());
+    writeFile(o.dir.filePath(QStringLiteral("inner/orders.txt")), inner);
+    o.sub->Parameters()->SetText(QStringLiteral("Customer=Customers.name"));
+    const QStringList text = o.Text();
+    const int second = int(text.indexOf(QStringLiteral("customer x' OR '1'='1")));
+    ASSERT_GT(second, 0) << text.join('|').toStdString();
+    EXPECT_EQ(text.mid(second + 1, 1), QStringList{QStringLiteral("0 0.00")}) << text.join('|').toStdString();
+    EXPECT_TRUE(text.mid(0, second).contains(ordersOf(1).first.first()));
+}
+
 TEST(SubReport, ItsBandsFlowOnTheOuterPagesUnderTheOuterHeaderAndFooter)
 {
     QList<QPair<int, QString>> rows;
@@ -263,6 +281,61 @@ TEST(SubReport, PageNumbersInsideAreTheOuterOnes)
     const QStringList text = o.Text();
     EXPECT_TRUE(text.contains(QStringLiteral("inner on page 1"))) << text.join('|').toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("inner on page 2"))) << text.join('|').toStdString();
+}
+
+TEST(SubReport, NestedThreeDeepEachFindsItsFileBesideTheReportItStandsIn)
+{
+    Outer o({{1, QStringLiteral("Alpine")}});
+    // The orders report prints, under each order, the lines report that lies beside it.
+    o.WriteInner();
+    QString orders = innerReport(QStringLiteral("sales.db"));
+    orders.replace(QStringLiteral("      DisplayName = '''order '' + STR(Orders.id)'\n"
+                                  "      Expression = '''order '' + STR(Orders.id)'\n    end\n"),
+                   QStringLiteral("      DisplayName = '''order '' + STR(Orders.id)'\n"
+                                  "      Expression = '''order '' + STR(Orders.id)'\n    end\n"
+                                  "    object Lines: TBxrSubReport\n      Left = 10\n      Top = 18\n"
+                                  "      Width = 300\n      Height = 1\n      DisplayName = 'Lines'\n"
+                                  "      FileName = 'lines'\n      Parameters.Strings = (\n"
+                                  "        'OrderNo=Orders.id')\n    end\n"));
+    ASSERT_TRUE(orders.contains(QStringLiteral("TBxrSubReport")));
+    writeFile(o.dir.filePath(QStringLiteral("inner/orders.txt")), orders);
+    writeFile(o.dir.filePath(QStringLiteral("inner/lines.txt")), QStringLiteral(R"(object Lines: TBxReport
+  DataSet = L
+  object L: TSqlQuery
+    DatabaseName = 'sales.db'
+    SQL = 'SELECT line_no FROM order_lines WHERE order_id = :OrderNo ORDER BY line_no'
+  end
+  object OrderNo: TBxrParameter
+    ParamType = ptInteger
+  end
+  object TBxrBand
+    Height = 16
+    BandType = btDetail
+    object TBxrExpression
+      Left = 0
+      Top = 0
+      Width = 200
+      Height = 16
+      DisplayName = '''line '' + STR(L.line_no)'
+    end
+  end
+end
+)"));
+    TSqlQuery q;
+    q.SetDatabaseName(sampleDb);
+    q.SetSQL(QStringLiteral("SELECT o.id, l.line_no FROM orders o JOIN order_lines l ON l.order_id = o.id "
+                            "WHERE o.customer_id = 1 ORDER BY o.id, l.line_no"));
+    q.Open();
+    QStringList expected{QStringLiteral("OUTER HEADER"), QStringLiteral("customer Alpine")};
+    int last = -1;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const int order = q.Fields().at(0)->AsInteger();
+        if (order != last) expected << QStringLiteral("order %1").arg(order);
+        last = order;
+        expected << QStringLiteral("line %1").arg(q.Fields().at(1)->AsInteger());
+    }
+    expected << QStringLiteral("9 %1").arg(ordersOf(1).second) << QStringLiteral("outer page 1");
+    EXPECT_EQ(o.Text().join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
 
 TEST(SubReport, FailuresNameTheElementAndTheFile)

@@ -44,6 +44,7 @@ constexpr int sTotalCaption = 16585;
 constexpr int sNoExpression = 16586;
 constexpr int sPlace = 16587;   // "%1 %2: %3", with 16588 / 16589 / 16590 for row field, column field, value
 constexpr int sTotals = 16591;
+constexpr int sSubtotals = 16592;
 
 // The aggregates in the order the combo box lists them.
 constexpr TCalcType kAggregates[] = {ctSum, ctCount, ctAverage, ctLowest, ctHighest};
@@ -141,11 +142,14 @@ TfrmCrossTab::TfrmCrossTab(TBxrCrossTab* crossTab, int shift, QWidget* parent)
     cbRowTotals->setObjectName(QStringLiteral("cbRowTotals"));
     cbColumnTotals = new QCheckBox(GetString(s, sColumnTotals), totals);
     cbColumnTotals->setObjectName(QStringLiteral("cbColumnTotals"));
+    cbSubtotals = new QCheckBox(GetString(s, sSubtotals), totals);
+    cbSubtotals->setObjectName(QStringLiteral("cbSubtotals"));
     edTotalCaption = new QLineEdit(totals);
     edTotalCaption->setObjectName(QStringLiteral("edTotalCaption"));
     edTotalCaption->setPlaceholderText(GetString(s, sBxrCrossTabTotal));
     tl->addRow(cbRowTotals);
     tl->addRow(cbColumnTotals);
+    tl->addRow(cbSubtotals);
     tl->addRow(GetString(s, sTotalCaption), edTotalCaption);
     main->addWidget(totals);
     main->addLayout(AddOkCancel(this, s, btnOK, btnCancel));
@@ -170,6 +174,7 @@ TfrmCrossTab::TfrmCrossTab(TBxrCrossTab* crossTab, int shift, QWidget* parent)
     }
     cbRowTotals->setChecked(crossTab->RowTotals());
     cbColumnTotals->setChecked(crossTab->ColumnTotals());
+    cbSubtotals->setChecked(crossTab->Subtotals());
     edTotalCaption->setText(crossTab->TotalCaption());
     FillFields();
 
@@ -315,6 +320,7 @@ void TfrmCrossTab::WriteTo(TBxrCrossTab* crossTab) const
     }
     crossTab->SetRowTotals(cbRowTotals->isChecked());
     crossTab->SetColumnTotals(cbColumnTotals->isChecked());
+    crossTab->SetSubtotals(cbSubtotals->isChecked());
     crossTab->SetTotalCaption(edTotalCaption->text());
     crossTab->Repaint();
 }

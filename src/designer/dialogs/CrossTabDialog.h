@@ -36,6 +36,7 @@ public:
     QPushButton* btnRemove;
     QCheckBox* cbRowTotals;
     QCheckBox* cbColumnTotals;
+    QCheckBox* cbSubtotals;
     QLineEdit* edTotalCaption;
     QPushButton* btnOK;
     QPushButton* btnCancel;

@@ -276,6 +276,8 @@ void TfrmBxrExplorer::FillReportTree()
         TBxrBand* band = bands[b];
         QString text = band->GetBandName();
         if (band->IsGroup()) text += QStringLiteral(": ") + band->Expression();
+        if (IsSubDetailType(band->BandType()) && !band->DataSetName().isEmpty())
+            text += QStringLiteral(": ") + band->DataSetName();
         auto* node = new QTreeWidgetItem(tvReport, {text});
         node->setIcon(0, BxGlyph(ExplorerGlyphName(band->BandType())));
         node->setFont(0, boldFont(tvReport));

@@ -700,14 +700,19 @@ TBxOutputResult TfrmBxPreview::PrepareAndExecute(TBxPrintBaseComponent* Componen
             TBxPrintBaseComponent* Component;
             bool Animated;
             TBxrProgressViewFactory Factory;
+            bool OnePass;
             ~Restore()
             {
                 SetProgressViewFactory(std::move(Factory));
                 Component->SetAnimatedStatus(Animated);
+                Component->SetCountsInOnePass(OnePass);
             }
         } restore{Component, Component->AnimatedStatus(),
-                  SetProgressViewFactory([&form] { return std::make_unique<PreviewProgress>(&form); })};
+                  SetProgressViewFactory([&form] { return std::make_unique<PreviewProgress>(&form); }),
+                  Component->CountsInOnePass()};
         Component->SetAnimatedStatus(true);
+        // Page 1 as soon as the pages are counted: the second pass makes final pages from its start.
+        Component->SetCountsInOnePass(false);
         Component->Prepare();
     }
     if (form.m_opened && !form.isVisible()) return orCancelled;   // closed while the document was being prepared

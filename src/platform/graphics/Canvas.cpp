@@ -19,6 +19,41 @@ TCanvas::TCanvas()
 
 TCanvas::~TCanvas() = default;
 
+void TCanvas::CopyCanvasState(const TCanvas& from)
+{
+    m_pen->Assign(from.m_pen.get());
+    m_brush->Assign(from.m_brush.get());
+    m_font->Assign(from.m_font.get());
+    m_penPos = from.m_penPos;
+    m_penPosSynced = from.m_penPosSynced;
+    m_saved = from.m_saved;
+}
+
+bool TCanvas::SameCanvasState(const TCanvas& other) const
+{
+    const TPen& p = *m_pen;
+    const TPen& q = *other.m_pen;
+    const TBrush& b = *m_brush;
+    const TBrush& c = *other.m_brush;
+    const TFont& f = *m_font;
+    const TFont& g = *other.m_font;
+    if (p.Color() != q.Color() || p.Mode() != q.Mode() || p.Style() != q.Style() || p.Width() != q.Width() ||
+        b.Color() != c.Color() || b.Style() != c.Style() || f.Charset() != g.Charset() || f.Color() != g.Color() ||
+        f.Height() != g.Height() || f.Name() != g.Name() || f.Pitch() != g.Pitch() || f.Style() != g.Style() ||
+        f.Escapement() != g.Escapement() || f.Orientation() != g.Orientation()) {
+        return false;
+    }
+    if (m_penPos != other.m_penPos || m_penPosSynced != other.m_penPosSynced || m_saved.size() != other.m_saved.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < m_saved.size(); ++i) {
+        if (m_saved[i].penPos != other.m_saved[i].penPos) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TCanvas::SyncPenPos()
 {
     if (!m_penPosSynced) {

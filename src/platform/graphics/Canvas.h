@@ -136,6 +136,9 @@ protected:
 
     // Font's measured font; looked up again only after Font changes.
     const TMeasuredFont& Measured() const;
+    // For a back end that copies where it stands: attribute values, pen position, saved levels.
+    void CopyCanvasState(const TCanvas& from);
+    bool SameCanvasState(const TCanvas& other) const;
 
 private:
     struct State;

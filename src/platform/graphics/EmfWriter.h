@@ -13,9 +13,10 @@ namespace Bxr {
 
 class BXR_EXPORT TEmfWriter {
 public:
-    TEmfWriter()
+    // Reserve: the bytes to make room for at once (a page's worth by default).
+    explicit TEmfWriter(size_t reserve = size_t(1) << 16)
     {
-        m_data.reserve(1 << 16);
+        m_data.reserve(reserve);
         Add(EMR_HEADER, 108);
     }
 
@@ -63,6 +64,10 @@ public:
     QByteArray Finish(const TRect& bounds, const TRect& frame, const TReferenceDevice& device, int handles,
                       const QString& description);
     int Records() const { return m_records; }
+    // The bytes written so far, beginning with the 108 bytes that stand for the header.
+    size_t Size() const { return m_data.size(); }
+    const uchar* Bytes() const { return m_data.data(); }
+    float TextScale() const { return m_textScale; }
     // 0.01 mm per logical unit, written with each text record.
     void SetTextScale(float scale) { m_textScale = scale; }
 

@@ -254,6 +254,21 @@ public:
     void PlayRecord(const TMetafileRecord& record, const TMetafileHandleTable& handles, int dx, int dy);
     int RecordCount() const;
 
+    // Drawing something again later exactly as it would have been recorded here (a count that
+    // is known only when the document is complete). Fork: a canvas without metafile that records
+    // as this one would from here on (the same attributes, objects, selections and saved levels;
+    // no records yet). SameState: whether two canvases record the same from here on.
+    std::unique_ptr<TMetafileCanvas> Fork() const;
+    bool SameState(const TMetafileCanvas& other) const;
+    // The records so far, without the header: their bytes and count.
+    qint64 RecordedBytes() const;
+    int RecordedRecords() const;
+    QByteArray RecordsFrom(qint64 offset) const;
+    // The union of what was drawn (empty when nothing was); setting it leaves what was drawn
+    // meanwhile out of the header's bounds.
+    TRect DrawnBounds() const;
+    void SetDrawnBounds(const TRect& bounds);
+
 protected:
     void DoMoveTo(const QPoint& p) override;
     void DoLineTo(const QPoint& p) override;

@@ -42,6 +42,7 @@ TReferenceDevice TReferenceDevice::ScreenDevice()
 
 class TMetafileCanvas::Recorder {
 public:
+    explicit Recorder(size_t reserve = size_t(1) << 16) : W(reserve) {}
     TEmfWriter W;
     TReferenceDevice Device;
     QString CreatedBy;
@@ -277,6 +278,101 @@ void TMetafileCanvas::Finish()
     QByteArray emf = r.W.Finish(bounds, TRect(0, 0, mmW, mmH), r.Device, r.MaxHandles, desc);
     m_metafile->TakeRecording(emf, width, height);
     m_rec.reset();
+}
+
+// ---- drawing again later ----------------------------------------------------------------------
+
+std::unique_ptr<TMetafileCanvas> TMetafileCanvas::Fork() const
+{
+    auto fork = std::make_unique<TMetafileCanvas>(nullptr, TReferenceDevice());
+    fork->CopyCanvasState(*this);
+    if (!m_rec) {
+        fork->m_rec.reset();
+        return fork;
+    }
+    const Recorder& r = *m_rec;
+    auto c = std::make_unique<Recorder>(4096);
+    c->W.SetTextScale(r.W.TextScale());
+    c->Device = r.Device;
+    c->Cur = r.Cur;
+    c->Saved = r.Saved;
+    c->Pen = r.Pen;
+    c->FramePen = r.FramePen;
+    c->Brush = r.Brush;
+    c->SolidBrush = r.SolidBrush;
+    c->Font = r.Font;
+    // The fork's attribute objects are its own, with generations of their own: each use compares
+    // the values (which is what decides the records; a generation only saves the comparison).
+    c->Pen.Gen = c->FramePen.Gen = c->Brush.Gen = c->SolidBrush.Gen = c->Font.Gen = ~quint64(0);
+    c->Used = r.Used;
+    c->MaxHandles = r.MaxHandles;
+    c->PendingDelete = r.PendingDelete;
+    c->PlayMap = r.PlayMap;
+    fork->m_rec = std::move(c);
+    return fork;
+}
+
+bool TMetafileCanvas::SameState(const TMetafileCanvas& other) const
+{
+    if (!m_rec || !other.m_rec) {
+        return !m_rec && !other.m_rec;
+    }
+    const Recorder& a = *m_rec;
+    const Recorder& b = *other.m_rec;
+    auto sameDc = [](const Recorder::Dc& x, const Recorder::Dc& y) {
+        return x.Pen == y.Pen && x.Brush == y.Brush && x.Font == y.Font && x.TextColor == y.TextColor &&
+            x.BkColor == y.BkColor && x.BkMode == y.BkMode && x.TextAlign == y.TextAlign && x.Rop2 == y.Rop2;
+    };
+    auto samePen = [](const Recorder::PenObj& x, const Recorder::PenObj& y) {
+        return x.Handle == y.Handle && x.Key == y.Key;
+    };
+    auto sameBrush = [](const Recorder::BrushObj& x, const Recorder::BrushObj& y) {
+        return x.Handle == y.Handle && x.Key.Style == y.Key.Style && x.Key.Color == y.Key.Color &&
+            x.Key.Hatch == y.Key.Hatch && x.Key.Pattern == y.Key.Pattern;
+    };
+    if (!sameDc(a.Cur, b.Cur) || a.Saved.size() != b.Saved.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.Saved.size(); ++i) {
+        if (!sameDc(a.Saved[i], b.Saved[i])) {
+            return false;
+        }
+    }
+    return samePen(a.Pen, b.Pen) && samePen(a.FramePen, b.FramePen) && sameBrush(a.Brush, b.Brush) &&
+        sameBrush(a.SolidBrush, b.SolidBrush) && a.Font.Handle == b.Font.Handle && SameFont(a.Font.Key, b.Font.Key) &&
+        a.Used == b.Used && a.MaxHandles == b.MaxHandles && a.PendingDelete == b.PendingDelete &&
+        a.PlayMap == b.PlayMap && a.W.TextScale() == b.W.TextScale() && SameCanvasState(other);
+}
+
+qint64 TMetafileCanvas::RecordedBytes() const
+{
+    return m_rec ? qint64(m_rec->W.Size()) - 108 : 0;
+}
+
+int TMetafileCanvas::RecordedRecords() const
+{
+    return m_rec ? m_rec->W.Records() - 1 : 0;
+}
+
+QByteArray TMetafileCanvas::RecordsFrom(qint64 offset) const
+{
+    if (!m_rec || offset < 0 || offset > RecordedBytes()) {
+        return {};
+    }
+    return QByteArray(reinterpret_cast<const char*>(m_rec->W.Bytes()) + 108 + offset, RecordedBytes() - offset);
+}
+
+TRect TMetafileCanvas::DrawnBounds() const
+{
+    return m_rec && m_rec->HasBounds ? m_rec->Bounds : TRect();
+}
+
+void TMetafileCanvas::SetDrawnBounds(const TRect& bounds)
+{
+    if (m_rec) {
+        m_rec->HasBounds = !bounds.IsEmpty();
+        m_rec->Bounds = m_rec->HasBounds ? bounds : TRect();
+    }
 }
 
 // ---- shapes -----------------------------------------------------------------------------------

@@ -69,6 +69,7 @@ TEST_F(CrossTabInDesigner, PlacedFromThePaletteAndSetUpInItsDialog)
         EXPECT_EQ(qobject_cast<QComboBox*>(values->cellWidget(1, 1))->currentIndex(), 1) << "a text is counted";
         values->item(0, 3)->setText(QStringLiteral("Sales"));
         d->findChild<QCheckBox*>(QStringLiteral("cbRowTotals"))->setChecked(false);
+        d->findChild<QCheckBox*>(QStringLiteral("cbSubtotals"))->setChecked(false);
         d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     });
     QTest::mouseDClick(view(btDetail), Qt::LeftButton, {}, QPoint(table->Left() + 10, table->Top() + 10));
@@ -84,6 +85,7 @@ TEST_F(CrossTabInDesigner, PlacedFromThePaletteAndSetUpInItsDialog)
     EXPECT_EQ(table->Values()->Values(1)->Aggregate(), ctCount);
     EXPECT_FALSE(table->RowTotals());
     EXPECT_TRUE(table->ColumnTotals());
+    EXPECT_FALSE(table->Subtotals());
 }
 
 TEST(CrossTabDialog, AnExpressionThatDoesNotParseKeepsItOpenAndCancelChangesNothing)

@@ -12,6 +12,7 @@
 #include "designer/dialogs/GroupsDialog.h"
 #include "designer/dialogs/Wizard.h"
 #include "designer/dialogs/WizardData.h"
+#include "platform/data/MemDataSet.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -143,4 +144,27 @@ TEST_F(DialogsInWindow, TheWizardOfANewReportBringsItsDataIntoTheWindow)
     again->FillDSList();
     ASSERT_EQ(again->DataSources().size(), 1);
     EXPECT_EQ(again->DataSources().first()->Name(), QStringLiteral("customers"));
+}
+
+// The window given another report shows that report in its explorer, not the one before (which
+// the host may free at once).
+TEST_F(DialogsInWindow, AnotherReportHasItsOwnExplorer)
+{
+    w->btnBxrExplorer->click();
+    ASSERT_TRUE(w->dkExplorer->widget());
+    TComponent otherOwner;
+    auto* other = new TBxReport(&otherOwner);
+    auto* sales = new TMemDataSet(other);
+    sales->SetName(QStringLiteral("Sales"));
+    sales->AddFieldDef(QStringLiteral("region"), ftString, 10);
+    sales->Open();
+    other->FillDSList();
+    w->SetReport(other);
+    delete report;   // the host frees the report it no longer designs
+    report = nullptr;
+    auto* tree = w->dkExplorer->findChild<QTreeWidget*>(QStringLiteral("tvDataSources"));
+    ASSERT_TRUE(tree);
+    EXPECT_FALSE(tree->findItems(QStringLiteral("Sales"), Qt::MatchExactly).isEmpty());
+    QTest::qWait(700);   // the explorer's watch runs over the report it shows
+    w->SetReport(nullptr);
 }

@@ -6,10 +6,14 @@
 #include "ScreenshotUtil.h"
 #include "designer/DesignerWindow.h"
 #include "designer/PropertyGrid.h"
+#include "designer/dialogs/Wizard.h"
 #include "report/Report.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QMainWindow>
 #include <QDockWidget>
 #include <QSettings>
@@ -68,6 +72,30 @@ int main(int argc, char** argv)
         Settle(200);
         Save(&w, QDir(out).filePath(QStringLiteral("workspace-zoom%1-%2%3.png").arg(percent).arg(lang, suffix)));
     }
+    w.SetZoom(1.0);
+    // A new report laid out by the wizard over the invoice's database: orders with their lines
+    // under each (workspace-wizard-<LANG>.png).
+    TComponent freshOwner;
+    auto* fresh = new TBxReport(&freshOwner);
+    fresh->Language()->SetAutoDetect(false);
+    fresh->Language()->SetLanguageID(TBxrLangID(LanguageIndex(lang)));
+    w.SetReport(fresh);
+    {
+        TfrmBxrWizard wizard(fresh, &w);
+        wizard.rbTypes[1]->setChecked(true);
+        wizard.Next();
+        wizard.ChooseSource(QFileInfo(QString::fromLocal8Bit(argv[3])).dir().filePath(QStringLiteral("../data/sales.db")));
+        wizard.cbTable->setCurrentIndex(wizard.cbTable->findText(QStringLiteral("orders")));
+        wizard.cbDetailTable->setCurrentIndex(wizard.cbDetailTable->findText(QStringLiteral("order_lines")));
+        wizard.Next();
+        wizard.Next();
+        wizard.Next();
+        wizard.SetCalculation(1, QStringLiteral("order_lines.quantity"), 2, wizard.ResetEntries().value(0));
+        wizard.Generate(WizardPrintableWidth(fresh));
+    }
+    w.ReCreateBands();
+    Settle(300);
+    Save(&w, QDir(out).filePath(QStringLiteral("workspace-wizard-%1%2.png").arg(lang, suffix)));
     w.SetReport(nullptr);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -277,9 +278,16 @@ TEST_F(PdfPrinterTest, UnwritableTargetRaisesAndLeavesThePrinterIdle)
     EXPECT_FALSE(Printer()->Printing());
 }
 
+// The test programs keep the settings store in a folder of their own: a test that sets the
+// file printer's file must not send the user's next `bxr print` into a removed temporary folder.
+TEST(PdfPrinterSetting, TestsNeverWriteTheUsersSettingsStore)
+{
+    const QString store = QSettings(QStringLiteral("BxSoft"), QStringLiteral("BxReport")).fileName();
+    EXPECT_FALSE(store.startsWith(QDir::homePath() + QStringLiteral("/.config/"))) << store.toStdString();
+}
+
 TEST(PdfPrinterSetting, FileComesFromEnvironmentThenSettingThenDefault)
 {
-    QStandardPaths::setTestModeEnabled(true);
     qunsetenv("BXR_PDF_PRINTER_FILE");
     TPrinter::SetPdfFileName(QString());
     EXPECT_EQ(TPrinter::PdfFileName(), QStringLiteral("bxr-print.pdf"));
@@ -289,7 +297,6 @@ TEST(PdfPrinterSetting, FileComesFromEnvironmentThenSettingThenDefault)
     EXPECT_EQ(TPrinter::PdfFileName(), QStringLiteral("/tmp/from-env.pdf"));
     qunsetenv("BXR_PDF_PRINTER_FILE");
     TPrinter::SetPdfFileName(QString());
-    QStandardPaths::setTestModeEnabled(false);
 }
 
 }   // namespace
