@@ -49,17 +49,38 @@ int ColumnsOf(const TChartComment& c)
     return Scatter(c) ? 2 * int(c.Series.size()) : 1 + int(c.Series.size());
 }
 
-// Row 0 the title, row 1 the series' names, the values from row 2.
+// Row 0 of a block the title, row 1 the series' names, the values from row 2.
 constexpr int kFirstValueRow = 2;
+constexpr int kMaxColumns = 16384, kMaxSheetRows = 1048576;   // of a worksheet
+constexpr int kMaxSeries = 255;   // of a spreadsheet chart
 
 }   // namespace
 
 TXlsxCharts::TXlsxCharts(lxw_workbook* Book, const QList<TGridChart>& Charts) : m_book(Book), m_charts(Charts)
 {
+    // The values' blocks side by side with a blank column between, in rows of blocks as wide as
+    // a sheet (a chart per group of a long report makes thousands), each block row below the
+    // tallest block of the one before.
     int column = 0;
-    for (const TGridChart& c : m_charts) {
-        m_firstColumn.append(column);
-        column += ColumnsOf(c.Chart) + 1;   // a blank column between two charts' values
+    int top = 0;
+    int tallest = 0;
+    for (TGridChart& g : m_charts) {
+        TChartComment& c = g.Chart;
+        if (c.Series.size() > kMaxSeries) c.Series.resize(kMaxSeries);
+        const int width = ColumnsOf(c) + 1;
+        if (column > 0 && column + width > kMaxColumns) {
+            column = 0;
+            top += tallest + 1;
+            tallest = 0;
+        }
+        // What does not fit below is left out.
+        const int room = std::max(0, kMaxSheetRows - top - kFirstValueRow);
+        if (c.Categories.size() > room) c.Categories.resize(room);
+        if (m_rows.isEmpty() || m_rows.last().Top != top) m_rows.append(TBlockRow{top, {}});
+        m_rows.last().Charts.append(int(m_place.size()));
+        m_place.append(TPlace{top, column});
+        column += width;
+        tallest = std::max(tallest, kFirstValueRow + int(c.Categories.size()));
     }
 }
 
@@ -81,9 +102,9 @@ lxw_error TXlsxCharts::Insert(int Index, lxw_worksheet* Sheet, lxw_row_t Row, in
     if (!chart) {
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
     }
-    const int first = m_firstColumn.at(Index);
+    const int first = m_place.at(Index).Column;
     const int n = int(c.Categories.size());
-    const lxw_row_t top = kFirstValueRow, bottom = lxw_row_t(kFirstValueRow + std::max(0, n - 1));
+    const lxw_row_t top = lxw_row_t(m_place.at(Index).Row + kFirstValueRow), bottom = lxw_row_t(top + std::max(0, n - 1));
     for (int s = 0; s < c.Series.size(); ++s) {
         lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
         if (!series) {
@@ -93,7 +114,7 @@ lxw_error TXlsxCharts::Insert(int Index, lxw_worksheet* Sheet, lxw_row_t Row, in
         const lxw_col_t y = lxw_col_t(Scatter(c) ? first + 2 * s + 1 : first + 1 + s);
         chart_series_set_categories(series, kDataSheet, top, x, bottom, x);
         chart_series_set_values(series, kDataSheet, top, y, bottom, y);
-        chart_series_set_name_range(series, kDataSheet, 1, y);
+        chart_series_set_name_range(series, kDataSheet, lxw_row_t(m_place.at(Index).Row + 1), y);
         lxw_chart_line line = {};
         lxw_chart_fill fill = {};
         line.color = 0x404040;
@@ -160,9 +181,7 @@ lxw_error TXlsxCharts::WriteData()
     lxw_format* bold = workbook_add_format(m_book);
     format_set_bold(bold);
     QList<lxw_format*> number;
-    int rows = 0;
     for (const TGridChart& g : m_charts) {
-        rows = std::max(rows, kFirstValueRow + int(g.Chart.Categories.size()));
         const QString codes = SheetNumberFormat(g.Chart.ValueFormat, TCellComment::ckNumber);
         lxw_format* f = nullptr;
         if (codes != QLatin1String("General")) {
@@ -172,31 +191,36 @@ lxw_error TXlsxCharts::WriteData()
         number.append(f);
     }
     // Row by row: the workbook writes rows out as the next one starts.
-    for (int r = 0; r < rows; ++r) {
-        for (int k = 0; k < m_charts.size(); ++k) {
-            const TChartComment& c = m_charts[k].Chart;
-            const lxw_col_t first = lxw_col_t(m_firstColumn[k]);
-            lxw_error rc = LXW_NO_ERROR;
-            if (r == 0) {
-                if (!c.Title.isEmpty()) rc = worksheet_write_string(sheet, 0, first, Keep(c.Title.toUtf8()), bold);
-            } else if (r == 1) {
-                for (int s = 0; s < c.Series.size() && rc == LXW_NO_ERROR; ++s) {
-                    const lxw_col_t y = lxw_col_t(Scatter(c) ? first + 2 * s + 1 : first + 1 + s);
-                    rc = worksheet_write_string(sheet, 1, y, Keep(c.Series[s].Title.toUtf8()), bold);
+    for (const TBlockRow& blocks : m_rows) {
+        int height = 0;
+        for (int k : blocks.Charts) height = std::max(height, kFirstValueRow + int(m_charts[k].Chart.Categories.size()));
+        for (int at = 0; at < height; ++at) {
+            const lxw_row_t r = lxw_row_t(blocks.Top + at);
+            for (int k : blocks.Charts) {
+                const TChartComment& c = m_charts[k].Chart;
+                const lxw_col_t first = lxw_col_t(m_place[k].Column);
+                lxw_error rc = LXW_NO_ERROR;
+                if (at == 0) {
+                    if (!c.Title.isEmpty()) rc = worksheet_write_string(sheet, r, first, Keep(c.Title.toUtf8()), bold);
+                } else if (at == 1) {
+                    for (int s = 0; s < c.Series.size() && rc == LXW_NO_ERROR; ++s) {
+                        const lxw_col_t y = lxw_col_t(Scatter(c) ? first + 2 * s + 1 : first + 1 + s);
+                        rc = worksheet_write_string(sheet, r, y, Keep(c.Series[s].Title.toUtf8()), bold);
+                    }
+                } else if (at - kFirstValueRow < c.Categories.size()) {
+                    const int i = at - kFirstValueRow;
+                    if (!Scatter(c)) rc = worksheet_write_string(sheet, r, first, Keep(c.Categories[i].toUtf8()), nullptr);
+                    for (int s = 0; s < c.Series.size() && rc == LXW_NO_ERROR; ++s) {
+                        const TChartComment::TSeries& one = c.Series[s];
+                        if (Scatter(c) && i < one.X.size() && std::isfinite(one.X[i]))
+                            rc = worksheet_write_number(sheet, r, lxw_col_t(first + 2 * s), one.X[i], nullptr);
+                        const lxw_col_t y = lxw_col_t(Scatter(c) ? first + 2 * s + 1 : first + 1 + s);
+                        if (rc == LXW_NO_ERROR && i < one.Values.size() && std::isfinite(one.Values[i]))
+                            rc = worksheet_write_number(sheet, r, y, one.Values[i], number[k]);
+                    }
                 }
-            } else if (r - kFirstValueRow < c.Categories.size()) {
-                const int i = r - kFirstValueRow;
-                if (!Scatter(c)) rc = worksheet_write_string(sheet, lxw_row_t(r), first, Keep(c.Categories[i].toUtf8()), nullptr);
-                for (int s = 0; s < c.Series.size() && rc == LXW_NO_ERROR; ++s) {
-                    const TChartComment::TSeries& one = c.Series[s];
-                    if (Scatter(c) && i < one.X.size() && std::isfinite(one.X[i]))
-                        rc = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(first + 2 * s), one.X[i], nullptr);
-                    const lxw_col_t y = lxw_col_t(Scatter(c) ? first + 2 * s + 1 : first + 1 + s);
-                    if (rc == LXW_NO_ERROR && i < one.Values.size() && std::isfinite(one.Values[i]))
-                        rc = worksheet_write_number(sheet, lxw_row_t(r), y, one.Values[i], number[k]);
-                }
+                if (rc != LXW_NO_ERROR) return rc;
             }
-            if (rc != LXW_NO_ERROR) return rc;
         }
     }
     return LXW_NO_ERROR;

@@ -27,7 +27,15 @@ public:
 private:
     lxw_workbook* m_book;
     QList<TGridChart> m_charts;
-    QList<int> m_firstColumn;   // of each chart's values on the data sheet
+    struct TPlace {
+        int Row, Column;   // of the first cell of a chart's values on the data sheet
+    };
+    QList<TPlace> m_place;
+    struct TBlockRow {
+        int Top;
+        QList<int> Charts;   // their values side by side from row Top
+    };
+    QList<TBlockRow> m_rows;
     QList<QByteArray> m_kept;   // texts handed to the library
     const char* Keep(const QByteArray& s);
 };

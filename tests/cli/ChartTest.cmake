@@ -134,3 +134,55 @@ chart_report(${work}/bad.txt "Lines.amout")
 run(1 check ${work}/bad.txt --data ${lines})
 expect("${out}${err}" "element 'ByCountry' (band 'Summary'): series 'Amount' value: ")
 expect("${out}${err}" "amout")
+
+# A chart per order line of the first 200, each of 100 series: their values take 102 columns a
+# chart, more than a sheet's 16384 for them all, so the blocks go on below the first row of them.
+set(items "")
+foreach(i RANGE 1 100)
+  string(APPEND items "        item\n          Title = 'S${i}'\n          Value = 'Lines.quantity * ${i}'\n          Category = 'Lines.country'\n        end\n")
+endforeach()
+file(WRITE ${work}/many.txt "object ManyCharts: TBxReport
+  DataSet = Lines
+  object TBxrBand
+    Height = 10
+    DisplayName = 'Header'
+    LinkedBand = 2
+    BandType = btGroupHeader
+    Expression = 'Lines.line'
+  end
+  object TBxrBand
+    Height = 10
+    DisplayName = 'Detail'
+    BandType = btDetail
+  end
+  object TBxrBand
+    Height = 60
+    DisplayName = 'Footer'
+    LinkedBand = 0
+    BandType = btGroupFooter
+    Expression = 'Lines.line'
+    object TBxrChart
+      Width = 200
+      Height = 50
+      Legend = lgNone
+      Series = <
+${items}        >
+    end
+  end
+end
+")
+set(many "Lines=sqlite:${db}?sql=SELECT l.order_id * 100 + l.line_no AS line, c.country, l.quantity FROM order_lines l JOIN orders o ON o.id = l.order_id JOIN customers c ON c.id = o.customer_id ORDER BY l.order_id, l.line_no LIMIT 200")
+run(0 check ${work}/many.txt --data ${many})
+run(0 render ${work}/many.txt -o ${work}/many.xlsx --data ${many})
+file(ARCHIVE_EXTRACT INPUT ${work}/many.xlsx DESTINATION ${work}/many)
+file(GLOB charts ${work}/many/xl/charts/chart*.xml)
+list(LENGTH charts count)
+if(NOT count EQUAL 200)
+  message(FATAL_ERROR "${count} charts in the workbook, not 200")
+endif()
+file(READ ${work}/many/xl/charts/chart1.xml first)
+expect("${first}" "<c:f>'Chart data'!$A$3</c:f>")
+# 16384 columns hold 160 blocks of 102 and a blank one; the next ones start at row 5 (a title,
+# the names, one value, a blank row), their value in row 7
+file(READ ${work}/many/xl/charts/chart161.xml next)
+expect("${next}" "<c:f>'Chart data'!$A$7</c:f>")
