@@ -113,6 +113,7 @@ void TBxrExportToHTML::NewPage(int Page, int Bar)
         m_paper = m_page->Size;
     }
     m_cells->NewPage(Page, Bar);
+    m_cells->Charts.clear();   // the page markup draws the charts: the table cells need none
     m_page->Shapes.SetWidth(m_page->Size.width());
     m_page->Shapes.SetHeight(m_page->Size.height());
     m_page->Canvas = std::make_unique<TMetafileCanvas>(&m_page->Shapes);

@@ -123,6 +123,10 @@ TBxrCrossTab::TBxrCrossTab(TComponent* owner)
     }
 }
 
+void TBxrCrossTab::SetSource(BxrCrossTabTypes::TCrossTabSource v)
+{
+    if (SetIfChanged(m_source, v)) Repaint();
+}
 void TBxrCrossTab::SetDataSetName(const QString& v)
 {
     if (SetIfChanged(m_dataSetName, v)) Repaint();
@@ -173,30 +177,70 @@ QString TBxrCrossTab::ShownTotal() const
     return GetString(Report() ? Report()->GetLanguageShift() : 0, sBxrCrossTabTotal);
 }
 
-void TBxrCrossTab::BuildCube()
+void TBxrCrossTab::ResetValues()
 {
-    m_grid = TGrid();
-    m_nextRow = m_pieceEnd = 0;
-    TBxReport* report = Report();
     QList<TCalcType> aggregates;
     for (int i = 0; i < m_values->Count(); ++i) aggregates << m_values->Values(i)->Aggregate();
     m_cube.Reset(aggregates, m_subtotals);
-    if (!report) return;
-    const auto place = [&](const QString& message) {
-        return TBxrEvaluationError{PlaceName(this), PlaceName(Band()), message};
-    };
+    m_cubeOpen = true;
+    m_grid = TGrid();
+    m_nextRow = m_pieceEnd = 0;
+}
+
+void TBxrCrossTab::BuildCube()
+{
+    ResetValues();
+    m_mostBars = 0;
+    TBxReport* report = Report();
+    if (!report || m_source == BxrCrossTabTypes::csBand) return;
     TDataSet* ds = report->DataSet();
     if (!m_dataSetName.isEmpty()) {
         ds = nullptr;
         for (TDataSet* d : report->DataSources()) {
             if (d->Name().compare(m_dataSetName, Qt::CaseInsensitive) == 0) ds = d;
         }
-        if (!ds) throw EBxrExpressionError(place(QStringLiteral("no data set named '%1'").arg(m_dataSetName)).Text());
+        if (!ds) {
+            throw EBxrExpressionError(TBxrEvaluationError{PlaceName(this), PlaceName(Band()),
+                                                          QStringLiteral("no data set named '%1'").arg(m_dataSetName)}
+                                          .Text());
+        }
     }
-    if (!ds || !ds->Active()) {
-        m_cube.Finish();
-        return;
+    if (ds && ds->Active()) {
+        TWalk walk(ds);
+        for (ds->First(); !ds->Eof(); ds->Next()) FoldRecord();
     }
+    FinishCube();
+}
+
+void TBxrCrossTab::UpdateCurValue()
+{
+    TBxReport* report = Report();
+    if (m_source != BxrCrossTabTypes::csBand || !report || !report->DataSet() || report->DataSet()->Eof()) return;
+    FoldRecord();
+    m_cubeOpen = true;
+    m_grid.Valid = false;
+}
+
+TResetType TBxrCrossTab::EffectiveReset(QString* Group) const
+{
+    const TBxrBand* band = Band();
+    if (!band) return rtEndReport;
+    switch (band->BandType()) {
+    case btGroupFooter:
+        if (Group) *Group = band->Expression();
+        return rtEndGroup;
+    case btPageFooter:
+    case btColumnFooter: return rtEndPage;
+    default: return rtEndReport;
+    }
+}
+
+void TBxrCrossTab::FoldRecord()
+{
+    TBxReport* report = Report();
+    const auto place = [&](const QString& message) {
+        return TBxrEvaluationError{PlaceName(this), PlaceName(Band()), message};
+    };
     const TDataSetList& sources = report->DataSources();
     // Evaluates one expression for the record; Null (and reported) when it fails.
     const auto evaluate = [&](const QString& text, const QString& what, bool& failed) {
@@ -219,22 +263,25 @@ void TBxrCrossTab::BuildCube()
         }
         return key;
     };
-    TWalk walk(ds);
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        bool failed = false;
-        const TCrossTabCube::TKey rowKey = keyOf(m_rowFields, QStringLiteral("row field %1"), failed);
-        const TCrossTabCube::TKey colKey = keyOf(m_columnFields, QStringLiteral("column field %1"), failed);
-        if (failed) continue;   // a record that cannot be placed is left out
-        QStringList texts;
-        QList<bool> skip;
-        for (int i = 0; i < m_values->Count(); ++i) {
-            bool bad = false;
-            const Variant v = evaluate(m_values->Values(i)->Expression(), QStringLiteral("value %1").arg(i + 1), bad);
-            texts << (v.isNullOrEmpty() ? QString() : GetValueStr(v, QString()));
-            skip << bad;
-        }
-        m_cube.Add(rowKey, colKey, texts, skip);
+    bool failed = false;
+    const TCrossTabCube::TKey rowKey = keyOf(m_rowFields, QStringLiteral("row field %1"), failed);
+    const TCrossTabCube::TKey colKey = keyOf(m_columnFields, QStringLiteral("column field %1"), failed);
+    if (failed) return;   // a record that cannot be placed is left out
+    QStringList texts;
+    QList<bool> skip;
+    for (int i = 0; i < m_values->Count(); ++i) {
+        bool bad = false;
+        const Variant v = evaluate(m_values->Values(i)->Expression(), QStringLiteral("value %1").arg(i + 1), bad);
+        texts << (v.isNullOrEmpty() ? QString() : GetValueStr(v, QString()));
+        skip << bad;
     }
+    m_cube.Add(rowKey, colKey, texts, skip);
+}
+
+void TBxrCrossTab::FinishCube()
+{
+    if (!m_cubeOpen) return;
+    m_cubeOpen = false;
     m_cube.Finish();
     const qint64 rows = m_cube.RowCount() + 3;
     const qint64 columns = (qint64(m_cube.ColumnCount()) + 1) * std::max(1, m_values->Count()) + 1;
@@ -244,9 +291,10 @@ void TBxrCrossTab::BuildCube()
                                     .arg(m_cube.RowCount())
                                     .arg(m_cube.ColumnCount())
                                     .arg(kMaxCells);
-        m_cube.Reset(aggregates, m_subtotals);
+        ResetValues();
+        m_cubeOpen = false;
         m_cube.Finish();
-        throw EBxrExpressionError(place(message).Text());
+        throw EBxrExpressionError(TBxrEvaluationError{PlaceName(this), PlaceName(Band()), message}.Text());
     }
 }
 
@@ -401,6 +449,7 @@ void TBxrCrossTab::Layout(TCanvas& Canvas, int Room)
              QStringLiteral("wider than %1 bars; the columns after them are left out").arg(TBxReport::MaxBarNumber)});
     }
     g.Valid = true;
+    m_mostBars = std::max(m_mostBars, (pw > 0 ? Left() / pw : 0) + int(g.Slices.size()));
 }
 
 int TBxrCrossTab::BarsNeeded() const
@@ -408,7 +457,7 @@ int TBxrCrossTab::BarsNeeded() const
     TBxReport* report = Report();
     if (!m_grid.Valid || !report) return 0;
     const int pw = report->PrintableWidth();
-    return (pw > 0 ? Left() / pw : 0) + int(m_grid.Slices.size());
+    return std::max(m_mostBars, (pw > 0 ? Left() / pw : 0) + int(m_grid.Slices.size()));
 }
 
 bool TBxrCrossTab::NextPiece()
@@ -429,6 +478,7 @@ int TBxrCrossTab::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int /*MaxHe
         return Height();
     }
     const int pw = report->PrintableWidth();
+    FinishCube();
     if (!m_grid.Valid) Layout(Canvas, pw > 0 ? pw - Left() % pw : INT_MAX / 4);
     // The rows of this piece: from where the last one ended when the band goes on with this
     // element alone, else from the first; as many as the page has room for, one at least.

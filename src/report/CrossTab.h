@@ -1,11 +1,12 @@
 #pragma once
 // The cross-tab element: the records of a data set summed up in a table, one row per value of
 // the row fields, one column per value of the column fields, each cell one or more aggregates
-// (sum, count, average, lowest, highest) of value expressions, with a total column and a total
-// row. It reads its data set when the report starts preparing, so it shows the whole data set
-// wherever it stands. Longer than the page, it goes on on the next pages below its column
-// headers; wider than the page, on the pages of the next bars, its row headers repeated. Its
-// cells carry what they stand for, so the table exports (XLSX, CSV, HTML) keep it a table.
+// (sum, count, average, lowest, highest) of value expressions, with a total column, a total row
+// and subtotals of outer fields. It reads its data set whole when the report starts preparing
+// (Source csDataSet), or takes the records of its band's period as the report walks them
+// (csBand). Longer than the page, it goes on on the next pages below its column headers; wider
+// than the page, on the pages of the next bars, its row headers repeated. Its cells carry what
+// they stand for, so the table exports (XLSX, CSV, HTML) keep it a table.
 
 #include "expr/CalcType.h"
 #include "platform/component/Collection.h"
@@ -21,6 +22,17 @@ namespace Bxr {
 constexpr int sBxrCrossTabName = 16560;   // "CrossTab"
 constexpr int sBxrCrossTabTotal = 16561;   // "Total"
 constexpr int sBxrHintAddCrossTab = 16562;   // "Add a cross-tab"
+
+/// Where a cross-tab's records come from. csDataSet: its data set, read whole when the report
+/// starts preparing. csBand: the records the report walks, in its band's period as a running
+/// total takes them (a group footer's cross-tab shows that group, a page footer's its page, the
+/// summary's the whole report).
+class BXR_EXPORT BxrCrossTabTypes {
+    Q_GADGET
+public:
+    enum TCrossTabSource { csDataSet, csBand };
+    Q_ENUM(TCrossTabSource)
+};
 
 /// A row or column field of a cross-tab: an expression whose value names the row or column
 /// ("Sales.region", "COPY(Sales.month, 1, 4)"), the caption over its headers, and the display
@@ -100,6 +112,7 @@ public:
 /// The cross-tab element (see the top of this header).
 class BXR_EXPORT TBxrCrossTab : public TBxrControl {
     Q_OBJECT
+    Q_PROPERTY(Bxr::BxrCrossTabTypes::TCrossTabSource Source READ Source WRITE SetSource)
     Q_PROPERTY(QString DataSetName READ DataSetName WRITE SetDataSetName)
     Q_PROPERTY(TBxrCrossTabFields* RowFields READ RowFields WRITE SetRowFields)
     Q_PROPERTY(TBxrCrossTabFields* ColumnFields READ ColumnFields WRITE SetColumnFields)
@@ -110,10 +123,14 @@ class BXR_EXPORT TBxrCrossTab : public TBxrControl {
     Q_PROPERTY(QString TotalCaption READ TotalCaption WRITE SetTotalCaption)
     Q_PROPERTY(TColor HeaderColor READ HeaderColor WRITE SetHeaderColor)
     Q_PROPERTY(TColor LineColor READ LineColor WRITE SetLineColor)
+    Q_CLASSINFO("Default:Source", "csDataSet")
 public:
     Q_INVOKABLE explicit TBxrCrossTab(TComponent* owner = nullptr);
 
-    /// The data set whose records it sums up, by name; empty: the report's main data set.
+    BxrCrossTabTypes::TCrossTabSource Source() const { return m_source; }
+    void SetSource(BxrCrossTabTypes::TCrossTabSource v);
+    /// With csDataSet, the data set whose records it sums up, by name; empty: the report's main
+    /// data set.
     QString DataSetName() const { return m_dataSetName; }
     void SetDataSetName(const QString& v);
     TBxrCrossTabFields* RowFields() const { return m_rowFields; }
@@ -139,11 +156,18 @@ public:
     TColor LineColor() const { return m_lineColor; }
     void SetLineColor(TColor v);
 
-    /// Reads the data set into the cube (the report calls it when preparing starts). A data set
-    /// that is not there, or an expression that does not parse, raises EBxrExpressionError
-    /// naming the element; a record whose value fails is left out of that value and reported.
+    /// Starts the cube over and, with csDataSet, reads the data set into it (the report calls it
+    /// when preparing starts). A data set that is not there, an expression that does not parse
+    /// or more than a million cells raise EBxrExpressionError naming the element; a record whose
+    /// value fails is left out of that value and reported.
     void BuildCube();
     const TCrossTabCube& Cube() const { return m_cube; }
+    /// With csBand: folds the report's current record in (the report calls it as it walks),
+    /// and starts the period over; when its period ends (rtEndGroup with the group's expression
+    /// in Group, rtEndPage, rtEndReport), from its band.
+    void UpdateCurValue() override;
+    void ResetValues();
+    TResetType EffectiveReset(QString* Group = nullptr) const;
 
     int Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight) override;
 
@@ -182,6 +206,11 @@ private:
     QString ShownTotal() const;
     int BodyRows() const { return int(m_grid.Rows.size()) - m_grid.HeaderRows; }
 
+    // The current record's keys and values into the cube (a record whose key fails is left out).
+    void FoldRecord();
+    void FinishCube();
+
+    BxrCrossTabTypes::TCrossTabSource m_source = BxrCrossTabTypes::csDataSet;
     QString m_dataSetName;
     TBxrCrossTabFields* m_rowFields;
     TBxrCrossTabFields* m_columnFields;
@@ -194,6 +223,8 @@ private:
     TColor m_lineColor = TColor(0x808080);
 
     TCrossTabCube m_cube;
+    bool m_cubeOpen = false;   // records folded in since the keys were last sorted
+    int m_mostBars = 0;   // of every layout of this preparation
     TGrid m_grid;
     int m_nextRow = 0;   // the first body row of the piece being printed
     int m_pieceEnd = 0;

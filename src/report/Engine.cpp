@@ -37,10 +37,17 @@ struct DataSetRun {
     }
 };
 
-// The elements that take each record's values: texts, and charts (which fold them).
+// Charts, and cross-tabs that take the walk's records, fold each record into their period.
+bool foldsRecords(const TBxrControl* e)
+{
+    const auto* ct = qobject_cast<const TBxrCrossTab*>(e);
+    return qobject_cast<const TBxrChart*>(e) != nullptr || (ct && ct->Source() == BxrCrossTabTypes::csBand);
+}
+
+// The elements that take each record's values: texts, and those that fold them.
 bool isTextElement(const TBxrControl* e)
 {
-    return qobject_cast<const TBxrLabel*>(e) != nullptr || qobject_cast<const TBxrChart*>(e) != nullptr;
+    return qobject_cast<const TBxrLabel*>(e) != nullptr || foldsRecords(e);
 }
 
 // Page and column footers show what their page or column holds: they take a record when it
@@ -53,7 +60,7 @@ bool isPageFooter(const TBxrBand* b)
 bool accumulates(const TBxrControl* e)
 {
     const auto* ex = qobject_cast<const TBxrExpression*>(e);
-    return (ex && ex->Calculation()->CalcType() != ctNothing) || qobject_cast<const TBxrChart*>(e) != nullptr;
+    return (ex && ex->Calculation()->CalcType() != ctNothing) || foldsRecords(e);
 }
 
 }   // namespace
@@ -228,8 +235,10 @@ void TBxReport::RefoldPageTotals()
         for (TBxrControl* e : b->Elements()) {
             auto* ex = qobject_cast<TBxrExpression*>(e);
             auto* chart = qobject_cast<TBxrChart*>(e);
+            auto* ct = qobject_cast<TBxrCrossTab*>(e);
             if (((ex && ex->Calculation()->ResetType() == rtEndPage && ex->Calculation()->ResetGroup().isEmpty()) ||
-                 (chart && chart->EffectiveReset() == rtEndPage)) &&
+                 (chart && chart->EffectiveReset() == rtEndPage) ||
+                 (ct && ct->Source() == BxrCrossTabTypes::csBand && ct->EffectiveReset() == rtEndPage)) &&
                 !TakesDetailRows(b, e)) {
                 e->UpdateCurValue();
             }
@@ -786,6 +795,9 @@ void TBxReport::RefreshValues(TUpdateValue Mode)
                 }
                 continue;
             }
+            if (noRecord && (b->BandType() == btDetail || b->BandType() == btGroupHeader || footer)) {
+                continue;   // printed only with a record: its fields hold nothing to tell about yet
+            }
             e->UpdateCurValue();
         }
     }
@@ -825,6 +837,15 @@ void TBxReport::ResetPrintedValues(TResetType ResetType, const QString& GroupNam
                 if (ResetType == rtEndReport ||
                     (reset == ResetType && (reset != rtEndGroup || group.compare(GroupName, Qt::CaseInsensitive) == 0))) {
                     chart->ResetValues();
+                }
+                continue;
+            }
+            if (auto* ct = qobject_cast<TBxrCrossTab*>(e); ct && ct->Source() == BxrCrossTabTypes::csBand) {
+                QString group;
+                const TResetType reset = ct->EffectiveReset(&group);
+                if (ResetType == rtEndReport ||
+                    (reset == ResetType && (reset != rtEndGroup || group.compare(GroupName, Qt::CaseInsensitive) == 0))) {
+                    ct->ResetValues();
                 }
                 continue;
             }

@@ -425,7 +425,10 @@ private:
     // Its data set is there, and its fields and values parse as the elements' expressions do.
     void CheckCrossTab(const TBxrBand* band, const TBxrCrossTab* ct)
     {
-        if (!ct->DataSetName().isEmpty() && m_dataSets) {
+        if (ct->Source() == BxrCrossTabTypes::csBand && !ct->DataSetName().isEmpty()) {
+            Add(false, band, ct,
+                QStringLiteral("its data set '%1' is not read: it takes the records of its band").arg(ct->DataSetName()));
+        } else if (!ct->DataSetName().isEmpty() && m_dataSets) {
             bool found = false;
             for (const TDataSet* ds : *m_dataSets) {
                 if (ds->Name().compare(ct->DataSetName(), Qt::CaseInsensitive) == 0) {

@@ -14,6 +14,7 @@
 #include "report/DetailWalk.h"
 #include "report/ReportTexts.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -149,6 +150,14 @@ QString TBxrSubReport::ReportFileText(const QString& File)
     } catch (const EFilerError& e) {
         throw EReadError(InReportFile(File, e));
     }
+}
+
+QString TBxrSubReport::ReportText(TBxReport* Report)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WriteComponentRes(buffer, Report);
+    return ObjectResourceToText(buffer.data());
 }
 
 std::unique_ptr<TBxReport> TBxrSubReport::LoadInner(const TBxReport* Outer) const

@@ -68,6 +68,8 @@ public:
     QString InnerIdentity(const TBxReport* Outer) const;
     /// The text form of a report file (text form or binary), for keeping it in EmbeddedReport.
     static QString ReportFileText(const QString& File);
+    /// The text form of a report in memory (its data sets' files named as they are).
+    static QString ReportText(TBxReport* Report);
 
     /// "sub-report 'Name' (band 'Detail'): " for messages.
     QString Place() const;

@@ -291,6 +291,33 @@ TEST(CrossTab, SubtotalsFollowWhatTheyTotal)
     }
 }
 
+TEST(CrossTab, InAGroupFooterItTakesThatGroupsRecords)
+{
+    CrossTabReport r{QString(), QString()};
+    r.lines->SetSQL(linesSql + QStringLiteral(" ORDER BY o.ship_via"));
+    delete r.table;   // from the summary to the group's footer
+    const TBxReport::TGroupBands group = r.report->AddGroup(QStringLiteral("Lines.ship_via"));
+    auto* table = group.Footer->AddElement<TBxrCrossTab>();
+    table->SetSource(BxrCrossTabTypes::csBand);
+    table->SetRowTotals(false);   // one column: the total row alone says "Total"
+    table->RowFields()->Add(QStringLiteral("Lines.category"), QStringLiteral("Rows"));
+    table->Values()->Add(QStringLiteral("Lines.amount"), ctSum, QStringLiteral("@N @ND3"));
+    r.report->Prepare();
+    const QStringList texts = Flat(PageTexts(r.report));
+    QList<double> totals;
+    int rows = 0;
+    for (int i = 0; i + 1 < texts.size(); ++i) {
+        if (texts[i] == QStringLiteral("Total")) totals << texts[i + 1].toDouble();
+        if (texts[i] == QStringLiteral("Garden")) ++rows;
+    }
+    const auto sums = sqlGroups(QStringLiteral("SUM(amount)"), QStringLiteral("ship_via"), QString());
+    QList<double> expected;
+    for (const QString& way : {"Courier", "Rail", "Road", "Sea freight"}) expected << sums.value({way, QString()});
+    ASSERT_EQ(totals.size(), 4) << "a table per way of shipping";
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(totals[i], expected[i], 0.0005 + 1e-9) << i;
+    EXPECT_EQ(rows, 4) << "each group's own categories";
+}
+
 TEST(CrossTab, GrowsDownAcrossPagesWithItsColumnHeadersOnEach)
 {
     CrossTabReport r(QStringLiteral("Lines.order_id"), QStringLiteral("Lines.ship_via"));

@@ -45,6 +45,7 @@ constexpr int sNoExpression = 16586;
 constexpr int sPlace = 16587;   // "%1 %2: %3", with 16588 / 16589 / 16590 for row field, column field, value
 constexpr int sTotals = 16591;
 constexpr int sSubtotals = 16592;
+constexpr int sSource = 16593;   // 16594, 16595: the two sources
 
 // The aggregates in the order the combo box lists them.
 constexpr TCalcType kAggregates[] = {ctSum, ctCount, ctAverage, ctLowest, ctHighest};
@@ -80,6 +81,11 @@ TfrmCrossTab::TfrmCrossTab(TBxrCrossTab* crossTab, int shift, QWidget* parent)
     auto* main = new QVBoxLayout(this);
 
     auto* top = new QFormLayout;
+    cbSource = new QComboBox(this);
+    cbSource->setObjectName(QStringLiteral("cbSource"));
+    cbSource->addItem(GetString(s, sSource + 1));
+    cbSource->addItem(GetString(s, sSource + 2));
+    top->addRow(GetString(s, sSource), cbSource);
     cbDataSet = new QComboBox(this);
     cbDataSet->setObjectName(QStringLiteral("cbDataSet"));
     cbDataSet->addItem(GetString(s, sOwnDataSet), QString());
@@ -162,6 +168,8 @@ TfrmCrossTab::TfrmCrossTab(TBxrCrossTab* crossTab, int shift, QWidget* parent)
         cbDataSet->addItem(crossTab->DataSetName(), crossTab->DataSetName());   // kept though not there now
         cbDataSet->setCurrentIndex(cbDataSet->count() - 1);
     }
+    cbSource->setCurrentIndex(int(crossTab->Source()));
+    cbDataSet->setEnabled(crossTab->Source() == BxrCrossTabTypes::csDataSet);
     for (int i = 0; i < crossTab->RowFields()->Count(); ++i)
         addEditable(lbRows, crossTab->RowFields()->Fields(i)->Expression());
     for (int i = 0; i < crossTab->ColumnFields()->Count(); ++i)
@@ -179,6 +187,11 @@ TfrmCrossTab::TfrmCrossTab(TBxrCrossTab* crossTab, int shift, QWidget* parent)
     FillFields();
 
     connect(cbDataSet, &QComboBox::currentIndexChanged, this, [this] { FillFields(); });
+    // The band's records are the report's own: its data set gives the fields then.
+    connect(cbSource, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i == 1) cbDataSet->setCurrentIndex(0);
+        cbDataSet->setEnabled(i == 0);
+    });
     connect(btnAddRow, &QPushButton::clicked, this, [this] { AddRow(); });
     connect(btnAddColumn, &QPushButton::clicked, this, [this] { AddColumn(); });
     connect(btnAddValue, &QPushButton::clicked, this, [this] { AddValue(); });
@@ -309,6 +322,7 @@ void TfrmCrossTab::WriteTo(TBxrCrossTab* crossTab) const
             f->SetFormat(kept.value(e).Format);
         }
     };
+    crossTab->SetSource(BxrCrossTabTypes::TCrossTabSource(cbSource->currentIndex()));
     crossTab->SetDataSetName(DataSetName());
     rewrite(crossTab->RowFields(), lbRows);
     rewrite(crossTab->ColumnFields(), lbColumns);

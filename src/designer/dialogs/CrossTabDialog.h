@@ -25,6 +25,7 @@ class BXR_EXPORT TfrmCrossTab : public QDialog {
 public:
     TfrmCrossTab(TBxrCrossTab* crossTab, int shift, QWidget* parent = nullptr);
 
+    QComboBox* cbSource;   // the whole data set, or the records of its band
     QComboBox* cbDataSet;
     QListWidget* lbFields;   // of the chosen data set
     QListWidget* lbRows;   // expressions, editable

@@ -1,6 +1,7 @@
 #include "designer/dialogs/SubReportDialog.h"
 
 #include "designer/dialogs/ExpressionBuilder.h"
+#include "print/Language.h"
 #include "report/Report.h"
 #include "report/SubReport.h"
 #include "resources/TextTable.h"
@@ -38,6 +39,8 @@ TfrmSubReport::TfrmSubReport(int shift, QWidget* parent) : TfrmControl(tcSubRepo
     rbEmbedded->setObjectName(QStringLiteral("rbEmbedded"));
     btnEmbed = new QPushButton(gbReport);
     btnEmbed->setObjectName(QStringLiteral("btnEmbed"));
+    btnEditEmbedded = new QPushButton(gbReport);
+    btnEditEmbedded->setObjectName(QStringLiteral("btnEditEmbedded"));
     lblDeclared = new QLabel(gbReport);
     lblDeclared->setObjectName(QStringLiteral("lblDeclared"));
     lblDeclared->setWordWrap(true);
@@ -45,6 +48,7 @@ TfrmSubReport::TfrmSubReport(int shift, QWidget* parent) : TfrmControl(tcSubRepo
     source->addWidget(edFileName, 0, 1);
     source->addWidget(btnBrowse, 0, 2);
     source->addWidget(rbEmbedded, 1, 0);
+    source->addWidget(btnEditEmbedded, 1, 1, Qt::AlignLeft);
     source->addWidget(btnEmbed, 1, 2);
     source->addWidget(lblDeclared, 2, 0, 1, 3);
     source->setColumnStretch(1, 1);
@@ -79,6 +83,7 @@ TfrmSubReport::TfrmSubReport(int shift, QWidget* parent) : TfrmControl(tcSubRepo
     connect(rbFile, &QRadioButton::toggled, this, &TfrmSubReport::sourceChanged);
     connect(btnBrowse, &QPushButton::clicked, this, &TfrmSubReport::browse);
     connect(btnEmbed, &QPushButton::clicked, this, &TfrmSubReport::EmbedFile);
+    connect(btnEditEmbedded, &QPushButton::clicked, this, &TfrmSubReport::EditEmbedded);
     connect(edFileName, &QLineEdit::editingFinished, this, &TfrmSubReport::readDeclared);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmSubReport::AddBinding);
     connect(btnDelete, &QPushButton::clicked, this, [this] {
@@ -101,6 +106,7 @@ void TfrmSubReport::FillStringsFromRes()
     rbEmbedded->setText(GetString(s, 16656));
     btnBrowse->setText(GetString(s, 16657));
     btnEmbed->setText(GetString(s, 16658));
+    btnEditEmbedded->setText(GetString(s, 16672));
     gbParameters->setTitle(GetString(s, 16659));
     tblParameters->setHorizontalHeaderLabels({GetString(s, 16660), GetString(s, 16661)});
     btnAdd->setText(GetString(s, 16662));
@@ -115,6 +121,7 @@ void TfrmSubReport::sourceChanged()
     edFileName->setEnabled(file);
     btnBrowse->setEnabled(file);
     rbEmbedded->setEnabled(!m_embedded.isEmpty());
+    btnEditEmbedded->setEnabled(!file && !m_embedded.isEmpty());
     readDeclared();
 }
 
@@ -190,6 +197,30 @@ void TfrmSubReport::EmbedFile()
     }
     rbEmbedded->setEnabled(true);
     rbEmbedded->setChecked(true);
+    sourceChanged();
+}
+
+void TfrmSubReport::EditEmbedded()
+{
+    const int s = LanguageShift();
+    TBxrSubReport probe;
+    probe.EmbeddedReport()->SetText(m_embedded);
+    TBxReport none;
+    try {
+        std::unique_ptr<TBxReport> inner = probe.LoadInner(m_report ? m_report : &none);
+        inner->SetKeptByHolder(true);   // the edits stay in it; closing asks for no file
+        if (m_report) {
+            inner->Language()->SetAutoDetect(false);
+            inner->Language()->SetLanguageID(m_report->Language()->LanguageID());
+        }
+        inner->DesignReport();
+        m_embedded = TBxrSubReport::ReportText(inner.get());
+    } catch (const std::exception& e) {
+        QString why = QString::fromUtf8(e.what());
+        if (why.startsWith(probe.Place())) why = why.mid(probe.Place().size());
+        ShowDialogError(this, GetString(s, 16670).arg(why));
+        return;
+    }
     readDeclared();
 }
 
@@ -277,7 +308,7 @@ void TfrmSubReport::FillFrom(TBxrControl* control)
         tblParameters->setItem(row, 0, new QTableWidgetItem(name));
         tblParameters->setItem(row, 1, new QTableWidgetItem(expression));
     }
-    readDeclared();
+    sourceChanged();
 }
 
 void TfrmSubReport::WriteTo(TBxrControl* control)

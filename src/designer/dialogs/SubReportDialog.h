@@ -27,6 +27,7 @@ public:
     QPushButton* btnBrowse;
     QRadioButton* rbEmbedded;
     QPushButton* btnEmbed;
+    QPushButton* btnEditEmbedded;
     QLabel* lblDeclared;
     QGroupBox* gbParameters;
     QTableWidget* tblParameters;   // (parameter, expression) rows
@@ -42,6 +43,8 @@ public:
     QString ReadProblem() const { return m_readProblem; }
     // Copies the named file's report into the element (the "Keep a copy here" button).
     void EmbedFile();
+    // Opens the report designer on the report kept inside; its edits stay in the copy.
+    void EditEmbedded();
     // Adds a binding for the first declared parameter not yet bound (or an empty row).
     void AddBinding();
     // Opens the expression builder on the current row's expression.

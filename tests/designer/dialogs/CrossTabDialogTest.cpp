@@ -114,8 +114,12 @@ TEST(CrossTabDialog, AnExpressionThatDoesNotParseKeepsItOpenAndCancelChangesNoth
         TfrmCrossTab d(table, 0);
         d.lbColumns->setCurrentRow(-1);
         d.AddColumn(QStringLiteral("Orders.OrderNo"));
+        d.cbSource->setCurrentIndex(1);   // the records of its band
+        EXPECT_FALSE(d.cbDataSet->isEnabled());
         d.WriteTo(table);
     }
+    EXPECT_EQ(table->Source(), BxrCrossTabTypes::csBand);
+    EXPECT_TRUE(table->DataSetName().isEmpty());
     EXPECT_EQ(table->RowFields()->Fields(0)->Caption(), QStringLiteral("Who"));
     EXPECT_EQ(table->Values()->Values(0)->Aggregate(), ctAverage);
     EXPECT_EQ(table->Values()->Values(0)->Format(), QStringLiteral("@N @ND1"));

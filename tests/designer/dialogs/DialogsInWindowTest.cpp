@@ -10,9 +10,11 @@
 
 #include "designer/dialogs/DataSourceDialog.h"
 #include "designer/dialogs/GroupsDialog.h"
+#include "designer/dialogs/SubReportDialog.h"
 #include "designer/dialogs/Wizard.h"
 #include "designer/dialogs/WizardData.h"
 #include "platform/data/MemDataSet.h"
+#include "report/SubReport.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -144,6 +146,32 @@ TEST_F(DialogsInWindow, TheWizardOfANewReportBringsItsDataIntoTheWindow)
     again->FillDSList();
     ASSERT_EQ(again->DataSources().size(), 1);
     EXPECT_EQ(again->DataSources().first()->Name(), QStringLiteral("customers"));
+}
+
+// A report kept inside a sub-report opens in a designer window of its own, and comes back from
+// it, with what was done there, when that window closes (asking for no file).
+TEST_F(DialogsInWindow, TheReportKeptInASubReportIsEditedInADesignerOfItsOwn)
+{
+    auto* sub = report->GetBand(report->GetIndexBand(btDetail))->AddElement<TBxrSubReport>();
+    TBxReport kept;
+    kept.SetName(QStringLiteral("Kept"));
+    sub->EmbeddedReport()->SetText(TBxrSubReport::ReportText(&kept));
+    TfrmSubReport dlg(0);
+    dlg.FillFrom(sub);
+    ASSERT_TRUE(dlg.btnEditEmbedded->isEnabled());
+    bool opened = false;
+    AnswerNextDialog([&](QDialog* d) {
+        auto* inner = qobject_cast<TfrmReportDesigner*>(d);
+        ASSERT_TRUE(inner);
+        opened = true;
+        ASSERT_TRUE(inner->Report());
+        EXPECT_EQ(inner->Report()->Name(), QStringLiteral("Kept"));
+        inner->Report()->AddBand(btReportSummary);
+        d->close();
+    });
+    dlg.EditEmbedded();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(dlg.EmbeddedText().contains(QStringLiteral("btReportSummary"))) << dlg.EmbeddedText().toStdString();
 }
 
 // The window given another report shows that report in its explorer, not the one before (which

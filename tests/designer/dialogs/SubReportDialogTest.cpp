@@ -95,6 +95,18 @@ TEST_F(SubReportDialog, KeepsACopyInsideAndAMissingFileIsSaidInTheDialog)
     dlg.EmbedFile();
     EXPECT_TRUE(dlg.rbEmbedded->isChecked());
     EXPECT_TRUE(dlg.EmbeddedText().contains(QStringLiteral("object Since: TBxrParameter")));
+    // Edited in a designer of its own: what it does there stays in the copy.
+    EXPECT_TRUE(dlg.btnEditEmbedded->isEnabled());
+    const auto designer = TBxReport::DesignerWindowProc;
+    TBxReport::DesignerWindowProc = [](TBxReport* inner) {
+        EXPECT_TRUE(inner->KeptByHolder());
+        auto* region = new TBxrParameter(inner);
+        region->SetName(QStringLiteral("Region"));
+    };
+    dlg.btnEditEmbedded->click();
+    TBxReport::DesignerWindowProc = designer;
+    EXPECT_TRUE(dlg.EmbeddedText().contains(QStringLiteral("object Region: TBxrParameter")));
+    EXPECT_EQ(dlg.Declared(), (QStringList{QStringLiteral("Customer"), QStringLiteral("Since"), QStringLiteral("Region")}));
     dlg.WriteTo(sub);
     EXPECT_TRUE(sub->IsEmbedded());
     // The copy stays when the file goes.
@@ -102,7 +114,7 @@ TEST_F(SubReportDialog, KeepsACopyInsideAndAMissingFileIsSaidInTheDialog)
     TfrmSubReport again(0);
     again.FillFrom(sub);
     EXPECT_TRUE(again.rbEmbedded->isChecked());
-    EXPECT_EQ(again.Declared().size(), 2);
+    EXPECT_EQ(again.Declared().size(), 3);
     // Back to the file, which is not there any more: the dialog says so, and keeps the binding.
     again.rbFile->setChecked(true);
     EXPECT_TRUE(again.Declared().isEmpty());
