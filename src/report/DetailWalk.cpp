@@ -316,6 +316,7 @@ TBxrDetailWalk::TBxrDetailWalk(TBxReport& Report) : m_report(Report)
             }
             if (!feeder || feeder == own || (own && own->Level >= feeder->Level)) continue;
             m_fedBy.insert(e, feeder);
+            if (b->BandType() == btPageFooter || b->BandType() == btColumnFooter) m_pageFed.insert(e);
             m_fed[int(feeder - m_details.constData())].append(e);
         }
     }
@@ -497,8 +498,16 @@ void TBxrDetailWalk::PrintRow(TBxrSubDetail& Detail, bool First)
     }
     Refresh(Detail.Band, Detail);
     if (Detail.Footer) Refresh(Detail.Footer, Detail);
-    for (TBxrControl* e : m_fed[int(&Detail - m_details.data())]) e->UpdateCurValue();
+    const QList<TBxrControl*>& fed = m_fed[int(&Detail - m_details.data())];
+    for (TBxrControl* e : fed) {
+        if (!m_pageFed.contains(e)) e->UpdateCurValue();
+    }
     PrintWalkBand(Detail.Band);
+    // Page and column footers take the row on the page it has printed on (a break before it
+    // ends the page's totals without it).
+    for (TBxrControl* e : fed) {
+        if (m_pageFed.contains(e)) e->UpdateCurValue();
+    }
     PrintDetailsOf(Detail.DataSet);
 }
 

@@ -120,6 +120,7 @@ private:
     // and the list of each sub-detail (by its index).
     QHash<const TBxrControl*, const TBxrSubDetail*> m_fedBy;
     QList<QList<TBxrControl*>> m_fed;
+    QSet<const TBxrControl*> m_pageFed;   // those of them in page and column footers
     QSet<const TBxrBand*> m_walked;
     // The sub-details printing now, outermost first: their headers repeat on a new page.
     QList<const TBxrSubDetail*> m_open;

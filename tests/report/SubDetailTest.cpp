@@ -290,4 +290,35 @@ TEST(SubDetail, TheQueryParameterFormPrintsWhatTheMergePrints)
     EXPECT_EQ(queryWarnings, 0);
 }
 
+
+TEST(SubDetail, APageFootersTotalOfDetailValuesCountsTheRowsPrintedOnItsPage)
+{
+    // Enough lines for several pages; each page footer sums the amounts printed above it.
+    QList<QList<Variant>> orders, lines;
+    for (int o = 1; o <= 4; ++o) {
+        orders.append({o, QStringLiteral("C%1").arg(o)});
+        for (int l = 1; l <= 40; ++l) lines.append({o, l, QStringLiteral("P"), o * 100 + l});
+    }
+    InvoiceFixture f(orders, lines);
+    f.sub->Elements().first()->SetDisplayName(QStringLiteral("'L ' + STR(Lines.amount)"));
+    TBxrBand* footer = f.report->AddBand(btPageFooter);
+    footer->SetNewPage(true);
+    TBxrExpression* total = InvoiceFixture::text(footer, QStringLiteral("Lines.amount"), ctSum);
+    total->Calculation()->SetResetType(rtEndPage);
+    f.report->Prepare();
+    const QList<QStringList> pages = PageTexts(f.report);
+    ASSERT_GT(pages.size(), 2);
+    int all = 0;
+    for (int p = 0; p < pages.size(); ++p) {
+        int onPage = 0;
+        for (const QString& t : pages[p]) {
+            if (t.startsWith(QLatin1String("L "))) onPage += t.mid(2).toInt();
+        }
+        all += onPage;
+        ASSERT_FALSE(pages[p].isEmpty());
+        EXPECT_EQ(pages[p].last(), QString::number(onPage)) << "page " << p + 1;
+    }
+    EXPECT_EQ(all, 4 * 40 * 41 / 2 + 40 * 1000);
+}
+
 }   // namespace
