@@ -1,6 +1,8 @@
 // Batch run benchmark: N invoices of ten lines each (the invoice sample's layout), rendered as one
 // document and burst into one PDF per invoice (bxr render --split-by), on one thread and on all;
 // invoices per second and peak memory, and the burst run's cost against the single document.
+// The two runs alternate, round after round, so that a disturbance of a shared machine falls on
+// both alike.
 //
 //     bench_burst [INVOICES]     (default 10000; the figure in the notes used 100000)
 #include "BenchRun.h"
@@ -12,7 +14,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -76,27 +80,57 @@ int main(int argc, char** argv)
     const QString report = QStringLiteral(BXR_INVOICE);
     const QString data = QStringLiteral("Lines=sqlite:%1?sql=SELECT * FROM lines ORDER BY order_id").arg(db);
     const QString cores = QString::number(QThread::idealThreadCount());
-    std::printf("%d invoices of 10 lines, invoice sample layout, to PDF (best of 2 runs)\n\n", invoices);
-    std::printf("| run | --jobs | seconds | invoices/s | peak MB | vs one document |\n|---|---|---|---|---|---|\n");
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const int rounds = 3;
+    std::printf("%d invoices of 10 lines, invoice sample layout, to PDF (%d rounds, interleaved; the file systems "
+                "synced before each run)\n\n",
+                invoices, rounds);
+    std::printf("| run | --jobs | best s | median s | invoices/s | peak MB | vs one document |\n"
+                "|---|---|---|---|---|---|---|\n");
     for (const QString& jobs : {QStringLiteral("1"), cores}) {
-        const RunResult single = Best({QStringLiteral(BXR_TOOL), QStringLiteral("render"), report, QStringLiteral("--data"),
-                                       data, QStringLiteral("--jobs"), jobs, QStringLiteral("-o"),
-                                       dir.filePath(QStringLiteral("single.pdf"))},
-                                      2);
-        QDir(dir.filePath(QStringLiteral("out"))).removeRecursively();
-        const RunResult burst = Best({QStringLiteral(BXR_TOOL), QStringLiteral("render"), report, QStringLiteral("--data"),
-                                      data, QStringLiteral("--jobs"), jobs, QStringLiteral("--split-by"),
-                                      QStringLiteral("Lines.order_id"), QStringLiteral("-o"),
-                                      dir.filePath(QStringLiteral("out/invoice-{key}.pdf"))},
-                                     2);
-        if (single.status != 0 || burst.status != 0) {
-            std::fprintf(stderr, "a run failed (%d, %d)\n", single.status, burst.status);
-            return 1;
+        const QList<QStringList> commands = {
+            {QStringLiteral(BXR_TOOL), QStringLiteral("render"), report, QStringLiteral("--data"), data,
+             QStringLiteral("--jobs"), jobs, QStringLiteral("-o"), dir.filePath(QStringLiteral("single.pdf"))},
+            {QStringLiteral(BXR_TOOL), QStringLiteral("render"), report, QStringLiteral("--data"), data,
+             QStringLiteral("--jobs"), jobs, QStringLiteral("--split-by"), QStringLiteral("Lines.order_id"),
+             QStringLiteral("-o"), out + QStringLiteral("/invoice-{key}.pdf")}};
+        // Each run starts with what other programs left unwritten on disk written: the burst's
+        // final sync of its file system would wait for it too.
+        QList<QList<RunResult>> results(commands.size());
+        for (int round = 0; round < rounds; ++round) {
+            for (int c = 0; c < commands.size(); ++c) {
+                QDir(out).removeRecursively();
+                ::sync();
+                const RunResult r = Run(commands[c]);
+                if (r.status != 0) {
+                    std::fprintf(stderr, "a run failed (%d)\n", r.status);
+                    return 1;
+                }
+                results[c].append(r);
+            }
         }
-        std::printf("| one document | %s | %.2f | %.0f | %.0f | 1.00 |\n", qPrintable(jobs), single.seconds,
-                    invoices / single.seconds, single.peakKb / 1024.0);
-        std::printf("| one per invoice | %s | %.2f | %.0f | %.0f | %.2f |\n", qPrintable(jobs), burst.seconds,
-                    invoices / burst.seconds, burst.peakKb / 1024.0, burst.seconds / single.seconds);
+        QList<RunResult> best;
+        QList<double> median;
+        QList<long> peak;
+        for (const QList<RunResult>& rs : results) {
+            QList<double> times;
+            RunResult b = rs.first();
+            long p = 0;
+            for (const RunResult& r : rs) {
+                times.append(r.seconds);
+                if (r.seconds < b.seconds) b = r;
+                p = std::max(p, r.peakKb);
+            }
+            std::sort(times.begin(), times.end());
+            best.append(b);
+            median.append(times[times.size() / 2]);
+            peak.append(p);
+        }
+        const char* names[] = {"one document", "one per invoice"};
+        for (int c = 0; c < 2; ++c) {
+            std::printf("| %s | %s | %.2f | %.2f | %.0f | %.0f | %.2f |\n", names[c], qPrintable(jobs), best[c].seconds,
+                        median[c], invoices / best[c].seconds, peak[c] / 1024.0, best[c].seconds / best[0].seconds);
+        }
         std::fflush(stdout);
     }
     return 0;

@@ -89,10 +89,14 @@ int main(int argc, char** argv)
     p.DatabaseName = QStringLiteral("postgres");
     p.UserName = QStringLiteral("bxr");
     Bxr::TDatabase::Define(QStringLiteral("bench"), p);
-    double firstPage = -1;
-    double whole = 0;
-    int pages = 0;
-    {
+    // The rows as the walk reaches them, and all of them read at Open first (as before the data
+    // set streamed: RecordCount reads the rest).
+    std::printf("\nThe same report prepared in this process: from Open to the first complete page and to the last\n\n");
+    std::printf("| rows read | first page s | whole s | pages |\n|---|---|---|---|\n");
+    for (const bool allFirst : {false, true}) {
+        double firstPage = -1;
+        double whole = 0;
+        int pages = 0;
         Bxr::TComponent owner;
         auto* data = new Bxr::TSqlQuery(&owner);
         data->SetName(QStringLiteral("R"));
@@ -102,6 +106,7 @@ int main(int argc, char** argv)
         report->SetAnimatedStatus(false);
         report->SetDataSet(data);
         Bxr::TBxrBand* detail = report->GetBand(report->GetIndexBand(Bxr::btDetail));
+        detail->SetHeight(18);   // as in the report file above
         int left = 0;
         for (const char* f : {"id", "name", "quantity", "amount"}) {
             auto* e = detail->AddElement<Bxr::TBxrExpression>();
@@ -116,13 +121,21 @@ int main(int argc, char** argv)
             }
         });
         clock.start();
-        data->Open();
-        report->Prepare();
+        try {
+            data->Open();
+            if (allFirst) {
+                data->RecordCount();
+            }
+            report->Prepare();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "preparing in this process failed: %s\n", e.what());
+            return 1;
+        }
         whole = clock.nsecsElapsed() / 1e9;
         pages = report->GetNumPages();
+        std::printf("| %s | %.3f | %.1f | %d |\n", allFirst ? "all at Open" : "as the walk reaches them", firstPage,
+                    whole, pages);
+        std::fflush(stdout);
     }
-    std::printf("\nIn this process, from Open to the first complete page and to the last (%d pages): "
-                "%.3f s and %.1f s\n",
-                pages, firstPage, whole);
     return 0;
 }

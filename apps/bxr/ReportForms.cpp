@@ -297,7 +297,22 @@ TBxReport* LoadReportWithData(const QString& file, const QList<QPair<QString, QS
     BindMainDataSet(report, dataSets);
     InstallReportParams(report, params);
     if (requireParams) RequireReportParams(report);
-    CheckBeforePreparing(report, dataSets.isEmpty() ? nullptr : &dataSets);
+    // The fields are checked against everything the run reads: the given data sets and the
+    // stored ones no --data replaced, opened now as preparing would open them (else an extra
+    // --data set made the report's own Lines look missing). When they cannot open yet (a
+    // parameter still to be asked for), the syntax is checked and preparing names the rest.
+    TDataSetList all = dataSets;
+    bool fieldsKnown = !dataSets.isEmpty();
+    if (fieldsKnown && !report->StoredDataSets().isEmpty()) {
+        fieldsKnown = requireParams;
+        try {
+            if (fieldsKnown) report->OpenStoredDataSets();
+            all += report->StoredDataSets();
+        } catch (const std::exception&) {
+            fieldsKnown = false;
+        }
+    }
+    CheckBeforePreparing(report, fieldsKnown ? &all : nullptr);
     return report;
 }
 

@@ -16,6 +16,7 @@ class QWidget;
 namespace Bxr {
 
 class TBxReport;
+class TBxrBand;
 class TBxrControl;
 
 // What the explorer and the dialogs may ask of the open designer window.
@@ -46,6 +47,8 @@ struct BXR_EXPORT TBxDesignerDialogs {
     std::function<bool(TBxReport* report, QWidget* parent)> EditGroups;
     // The report's declared parameters; true when they changed.
     std::function<bool(TBxReport* report, QWidget* parent)> EditParameters;
+    // A sub-detail band's data set and link.
+    std::function<bool(TBxrBand* band, QWidget* parent)> EditSubDetail;
     // Data-source editor; true when the report's data sets changed.
     std::function<bool(TBxReport* report, QWidget* parent)> EditDataSources;
     // The expression builder on Text over the report's data sets; true with Text replaced on OK.

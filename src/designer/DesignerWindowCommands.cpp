@@ -328,6 +328,14 @@ void TfrmReportDesigner::BuildMenu()
         Changed();
     });
     transparent->setCheckable(true);
+    // A sub-detail band's data set and link.
+    item(pmBxrControl, "miSubDetail", [this](TBxrControl* c) {
+        auto* band = qobject_cast<TBxrBand*>(c);
+        if (band && DesignerDialogs().EditSubDetail && DesignerDialogs().EditSubDetail(band, this)) {
+            Changed();
+            update();
+        }
+    });
     // Bands next to the one clicked: the ones a report has once, and a group around the details.
     pmBxrControl->addSeparator();
     QMenu* bands = named(pmBxrControl->addMenu(QString()), "mnAddBand");
@@ -417,6 +425,9 @@ void TfrmReportDesigner::ShowControlMenu(TBxrControl* subject, const QPoint& glo
         stretch->setChecked(false);
     }
     find("miTransparent")->setChecked(subject->Transparent());
+    const auto* clickedBand = qobject_cast<TBxrBand*>(subject);
+    find("miSubDetail")->setVisible(clickedBand && clickedBand->BandType() == btSubDetail);
+    find("miSubDetail")->setEnabled(bool(DesignerDialogs().EditSubDetail));
     QAction* addBand = find("miAddBand");
     addBand->setVisible(isBand);
     if (isBand && m_report) {

@@ -132,6 +132,7 @@ void TfrmReportDesigner::FillStringsFromRes()
     set("miFrameColor", GetString(s, T::FrameColor) + QStringLiteral("..."));
     set("miStretch", TextOr(s, T::Stretch, T::StretchOwn));
     set("miTransparent", TextOr(s, T::Transparent, T::TransparentOwn));
+    set("miSubDetail", GetString(s, 16618));
     if (QMenu* bands = pmBxrControl->findChild<QMenu*>(QStringLiteral("mnAddBand"))) {
         bands->setTitle(GetString(s, T::AddBand));
         for (QAction* a : bands->actions()) {

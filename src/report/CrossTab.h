@@ -1,11 +1,12 @@
 #pragma once
 // The cross-tab element: the records of a data set summed up in a table, one row per value of
 // the row fields, one column per value of the column fields, each cell one or more aggregates
-// (sum, count, average, lowest, highest) of value expressions, with a total column and a total
-// row. It reads its data set when the report starts preparing, so it shows the whole data set
-// wherever it stands. Longer than the page, it goes on on the next pages below its column
-// headers; wider than the page, on the pages of the next bars, its row headers repeated. Its
-// cells carry what they stand for, so the table exports (XLSX, CSV, HTML) keep it a table.
+// (sum, count, average, lowest, highest) of value expressions, with a total column, a total row
+// and subtotals of outer fields. It reads its data set whole when the report starts preparing
+// (Source csDataSet), or takes the records of its band's period as the report walks them
+// (csBand). Longer than the page, it goes on on the next pages below its column headers; wider
+// than the page, on the pages of the next bars, its row headers repeated. Its cells carry what
+// they stand for, so the table exports (XLSX, CSV, HTML) keep it a table.
 
 #include "expr/CalcType.h"
 #include "platform/component/Collection.h"
@@ -155,9 +156,10 @@ public:
     TColor LineColor() const { return m_lineColor; }
     void SetLineColor(TColor v);
 
-    /// Reads the data set into the cube (the report calls it when preparing starts). A data set
-    /// that is not there, or an expression that does not parse, raises EBxrExpressionError
-    /// naming the element; a record whose value fails is left out of that value and reported.
+    /// Starts the cube over and, with csDataSet, reads the data set into it (the report calls it
+    /// when preparing starts). A data set that is not there, an expression that does not parse
+    /// or more than a million cells raise EBxrExpressionError naming the element; a record whose
+    /// value fails is left out of that value and reported.
     void BuildCube();
     const TCrossTabCube& Cube() const { return m_cube; }
     /// With csBand: folds the report's current record in (the report calls it as it walks),
@@ -183,6 +185,7 @@ private:
         bool Number = false;
         bool Centered = false;   // the captions over the data columns
         bool Bold = false;   // headers and totals
+        bool Tall = false;   // a total's caption: one cell with those of its group below
         double Raw = 0;
         QString Format;
     };
@@ -204,7 +207,7 @@ private:
     QString ShownTotal() const;
     int BodyRows() const { return int(m_grid.Rows.size()) - m_grid.HeaderRows; }
 
-    // The record's keys and values into the cube; false when a key failed (left out).
+    // The current record's keys and values into the cube (a record whose key fails is left out).
     void FoldRecord();
     void FinishCube();
 

@@ -1,6 +1,7 @@
 #include "report/DetailWalk.h"
 
 #include "expr/ExprParser.h"
+#include "platform/data/TreeDataSet.h"
 #include "platform/data/SqlDataSet.h"
 #include "report/Band.h"
 #include "report/Chart.h"
@@ -129,6 +130,26 @@ QList<TBxrSubDetail> ResolveSubDetails(const TBxReport& Report, const TDataSetLi
                 d.Keys << p.DetailField;
                 d.MasterKeys << p.MasterField;
             }
+        } else if (const auto* nested = qobject_cast<const TTreeDataSet*>(d.DataSet);
+                   nested && !nested->MasterPath().trimmed().isEmpty()) {
+            // the master: a data set of the same kind and document whose Path is its MasterPath
+            const TTreeDataSet* master = nullptr;
+            for (const TDataSet* ds : known) {
+                const auto* j = qobject_cast<const TTreeDataSet*>(ds);
+                if (j && j != nested && j->metaObject() == nested->metaObject() &&
+                    j->Path().trimmed() == nested->MasterPath().trimmed() && j->DocumentFile() == nested->DocumentFile() &&
+                    (!master || j == Report.DataSet()))
+                    master = j;
+            }
+            if (!master) {
+                problem(band, QStringLiteral("its data set '%1' reads '%2' under the rows of '%3', but no data set "
+                                             "reads the rows of '%3' from its file")
+                                  .arg(name, nested->Path(), nested->MasterPath()));
+                continue;
+            }
+            oneMaster(master->Name());
+            d.ByRow = true;
+            d.Keys << TTreeDataSet::MasterRowField();
         } else {
             const QStringList params = d.DataSet ? FieldPlaceholders(d.DataSet) : QStringList();
             if (params.isEmpty()) {
@@ -316,6 +337,7 @@ TBxrDetailWalk::TBxrDetailWalk(TBxReport& Report) : m_report(Report)
             }
             if (!feeder || feeder == own || (own && own->Level >= feeder->Level)) continue;
             m_fedBy.insert(e, feeder);
+            if (b->BandType() == btPageFooter || b->BandType() == btColumnFooter) m_pageFed.insert(e);
             m_fed[int(feeder - m_details.constData())].append(e);
         }
     }
@@ -438,7 +460,8 @@ void TBxrDetailWalk::Advance(TBxrSubDetail& Detail, TState& State)
 void TBxrDetailWalk::RunByKeys(TBxrSubDetail& Detail, TState& State, int& Rows)
 {
     TDataSet* ds = Detail.DataSet;
-    const QList<Variant> master = KeyOf(Detail.Master, Detail.MasterKeys);
+    const QList<Variant> master =
+        Detail.ByRow ? QList<Variant>{Variant(Detail.Master->RecNo())} : KeyOf(Detail.Master, Detail.MasterKeys);
     if (HasNull(master)) return;   // a Null key matches nothing, as in SQL
     if (State.HasLast) {
         const int c = CompareKeys(master, State.LastMaster);
@@ -497,8 +520,16 @@ void TBxrDetailWalk::PrintRow(TBxrSubDetail& Detail, bool First)
     }
     Refresh(Detail.Band, Detail);
     if (Detail.Footer) Refresh(Detail.Footer, Detail);
-    for (TBxrControl* e : m_fed[int(&Detail - m_details.data())]) e->UpdateCurValue();
+    const QList<TBxrControl*>& fed = m_fed[int(&Detail - m_details.data())];
+    for (TBxrControl* e : fed) {
+        if (!m_pageFed.contains(e)) e->UpdateCurValue();
+    }
     PrintWalkBand(Detail.Band);
+    // Page and column footers take the row on the page it has printed on (a break before it
+    // ends the page's totals without it).
+    for (TBxrControl* e : fed) {
+        if (m_pageFed.contains(e)) e->UpdateCurValue();
+    }
     PrintDetailsOf(Detail.DataSet);
 }
 

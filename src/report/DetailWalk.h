@@ -54,6 +54,9 @@ struct TBxrSubDetail {
     QStringList Params;
     QStringList ParamFields;
     bool ByQuery() const { return !Params.isEmpty(); }
+    // Nested JSON or XML rows under the master's rows: the detail's master_row field against
+    // the master's record number.
+    bool ByRow = false;
 };
 
 /// What keeps a sub-detail band from printing, with the band it concerns.
@@ -120,6 +123,7 @@ private:
     // and the list of each sub-detail (by its index).
     QHash<const TBxrControl*, const TBxrSubDetail*> m_fedBy;
     QList<QList<TBxrControl*>> m_fed;
+    QSet<const TBxrControl*> m_pageFed;   // those of them in page and column footers
     QSet<const TBxrBand*> m_walked;
     // The sub-details printing now, outermost first: their headers repeat on a new page.
     QList<const TBxrSubDetail*> m_open;

@@ -795,6 +795,9 @@ void TBxReport::RefreshValues(TUpdateValue Mode)
                 }
                 continue;
             }
+            if (noRecord && (b->BandType() == btDetail || b->BandType() == btGroupHeader || footer)) {
+                continue;   // printed only with a record: its fields hold nothing to tell about yet
+            }
             e->UpdateCurValue();
         }
     }

@@ -57,6 +57,14 @@ if(NOT words STREQUAL "25 20")
   message(FATAL_ERROR "the Null record must print nothing, got '${words}'")
 endif()
 
+# No records at all: the detail never prints, and nothing is told about its expression.
+execute_process(COMMAND ${BXR} render ${work}/r.bxr -o ${work}/none.txt
+  --data "Orders=sqlite:${BINARY_DIR}/examples/data/sales.db?sql=SELECT quantity AS Qty FROM order_lines WHERE 0"
+  RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "an empty data set: exit ${status}, expected no warning, got:\n${err}")
+endif()
+
 # A parse error stops render as an error of the report, naming the element and band.
 file(WRITE ${work}/bad.txt "object R: TBxReport
   object TBxrBand

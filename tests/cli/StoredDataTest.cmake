@@ -20,7 +20,7 @@ function(same a b)
 endfunction()
 
 # ---- every shipped sample renders from its own data --------------------------------------------
-foreach(sample invoice labels products sample wide web-orders orders-by-country customers customer-orders sales-dashboard invoice-master-detail)
+foreach(sample invoice labels products sample wide web-orders orders-by-country customers customer-orders sales-dashboard invoice-master-detail web-order-lines)
   run(0 render ${reports}/${sample}.bxr -o ${work}/${sample}.txt --locale en_US)
 endforeach()
 file(READ ${work}/invoice.txt text)
@@ -29,6 +29,12 @@ if(NOT text MATCHES "Order total +3480\\.29" OR NOT text MATCHES "Total of all o
 endif()
 run(0 render ${reports}/invoice.bxr -o ${work}/invoice-given.txt --locale en_US --data "Lines=sqlite:${db}?sql=${sql}")
 same(${work}/invoice.txt ${work}/invoice-given.txt)
+# A data set of another name goes beside the stored ones: the invoice still runs over its Lines.
+run(0 render ${reports}/invoice.bxr -o ${work}/invoice-extra.txt --locale en_US --data "Extra=sqlite:${db}?table=customers")
+same(${work}/invoice.txt ${work}/invoice-extra.txt)
+if(NOT err MATCHES "data set 'Extra' is not used by the report")
+  message(FATAL_ERROR "the unused data set is not named:\n${err}")
+endif()
 
 # ---- the report and its database move together -------------------------------------------------
 file(MAKE_DIRECTORY ${work}/moved/reports ${work}/moved/data)

@@ -1,8 +1,8 @@
 // Splitting the shared PDF of a batch run: each document holds its own pages and only them, under
 // its own properties, in a file other readers find sound.
+#include "output/PdfSplit.h"
 #include "output/ExportFilters.h"
 #include "output/PdfJoin.h"
-#include "output/PdfSplit.h"
 
 #include "ToolRun.h"
 

@@ -22,6 +22,7 @@ endif()
 if(BXR_SYSTEM_PYTHON AND TARGET bxr)
   add_test(NAME export_xlsx_past_one_sheet
     COMMAND ${BXR_SYSTEM_PYTHON} ${tables_dir}/check_xlsx_sheets.py --bxr $<TARGET_FILE:bxr>)
-  set_tests_properties(export_xlsx_past_one_sheet PROPERTIES TIMEOUT 300
+  # 1,050,000 rows: a few seconds; `ctest -L scale` runs the tests of that size alone.
+  set_tests_properties(export_xlsx_past_one_sheet PROPERTIES TIMEOUT 300 LABELS scale
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endif()

@@ -142,9 +142,10 @@ int main(int argc, char** argv)
         ring->AddSeries(QStringLiteral("Quantity"), QStringLiteral("Lines.quantity"), QStringLiteral("Lines.country"));
         TfrmBxPreview::SetShownHook([&](TfrmBxPreview* f) {
             f->setGeometry(f->screen()->availableGeometry().adjusted(0, 0, -320, -100));
+            Settle(600);
             f->cbScale->setCurrentIndex(10);   // fit to whole page
             f->ScaleChosen(10);
-            Settle(600);
+            Settle();
             Save(f, QStringLiteral("%1/preview-chart-%2.png").arg(out, lang));
             f->close();
         });

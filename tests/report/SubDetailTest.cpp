@@ -5,7 +5,9 @@
 #include "ReportTestUtil.h"
 
 #include "output/ExportFilters.h"
+#include "platform/data/JsonDataSet.h"
 #include "platform/data/SqlDataSet.h"
+#include "platform/data/XmlDataSet.h"
 #include "report/Controls.h"
 #include "report/ReportCheck.h"
 
@@ -288,6 +290,112 @@ TEST(SubDetail, TheQueryParameterFormPrintsWhatTheMergePrints)
     // only the lines it is asked for.
     EXPECT_EQ(mergeWarnings, 1);
     EXPECT_EQ(queryWarnings, 0);
+}
+
+
+TEST(SubDetail, APageFootersTotalOfDetailValuesCountsTheRowsPrintedOnItsPage)
+{
+    // Enough lines for several pages; each page footer sums the amounts printed above it.
+    QList<QList<Variant>> orders, lines;
+    for (int o = 1; o <= 4; ++o) {
+        orders.append({o, QStringLiteral("C%1").arg(o)});
+        for (int l = 1; l <= 40; ++l) lines.append({o, l, QStringLiteral("P"), o * 100 + l});
+    }
+    InvoiceFixture f(orders, lines);
+    f.sub->Elements().first()->SetDisplayName(QStringLiteral("'L ' + STR(Lines.amount)"));
+    TBxrBand* footer = f.report->AddBand(btPageFooter);
+    footer->SetNewPage(true);
+    TBxrExpression* total = InvoiceFixture::text(footer, QStringLiteral("Lines.amount"), ctSum);
+    total->Calculation()->SetResetType(rtEndPage);
+    f.report->Prepare();
+    const QList<QStringList> pages = PageTexts(f.report);
+    ASSERT_GT(pages.size(), 2);
+    int all = 0;
+    for (int p = 0; p < pages.size(); ++p) {
+        int onPage = 0;
+        for (const QString& t : pages[p]) {
+            if (t.startsWith(QLatin1String("L "))) onPage += t.mid(2).toInt();
+        }
+        all += onPage;
+        ASSERT_FALSE(pages[p].isEmpty());
+        EXPECT_EQ(pages[p].last(), QString::number(onPage)) << "page " << p + 1;
+    }
+    EXPECT_EQ(all, 4 * 40 * 41 / 2 + 40 * 1000);
+}
+
+
+// A nested JSON array under each master row: Path taken under the rows of MasterPath, printed
+// under the order it lies in; an order without lines has none.
+TEST(SubDetail, ANestedJsonArrayPrintsUnderTheRowItLiesIn)
+{
+    const QByteArray json = R"({"orders": [
+        {"number": 5001, "lines": [{"sku": "P1", "qty": 2}, {"sku": "P2", "qty": 1}]},
+        {"number": 5002},
+        {"number": 5003, "lines": [{"sku": "P3", "qty": 4}]}]})";
+    TComponent owner;
+    auto* orders = new TJsonDataSet(&owner);
+    orders->SetName(QStringLiteral("Orders"));
+    orders->SetData(json);
+    orders->SetPath(QStringLiteral("$.orders[*]"));
+    auto* lines = new TJsonDataSet(&owner);
+    lines->SetName(QStringLiteral("Lines"));
+    lines->SetData(json);
+    lines->SetMasterPath(QStringLiteral("$.orders[*]"));
+    lines->SetPath(QStringLiteral("lines[*]"));
+    orders->Open();
+    lines->Open();
+    auto* report = new TBxReport(&owner);
+    report->SetAnimatedStatus(false);
+    report->SetDataSet(orders);
+    InvoiceFixture::text(report->FindBand(btDetail), QStringLiteral("'Order ' + STR(Orders.number)"));
+    TBxrBand* sub = report->AddSubDetailBand(btSubDetail, QStringLiteral("Lines"));
+    sub->SetHeight(20);
+    InvoiceFixture::text(sub, QStringLiteral("Lines.sku + ' x' + STR(Lines.qty)"));
+    TBxrBand* empty = report->AddSubDetailBand(btSubDetailEmpty, QStringLiteral("Lines"));
+    InvoiceFixture::text(empty, QStringLiteral("'no lines'"));
+    report->Prepare();
+    EXPECT_EQ(Joined(Flat(PageTexts(report))),
+              QStringLiteral("Order 5001|P1 x2|P2 x1|Order 5002|no lines|Order 5003|P3 x4"));
+    EXPECT_TRUE(report->EvaluationErrors().isEmpty());
+
+    // A MasterPath no data set reads is an error of the band.
+    lines->Close();
+    lines->SetMasterPath(QStringLiteral("$.order[*]"));
+    TDataSetList data{orders, lines};
+    const QList<TReportProblem> problems = CheckReport(report, &data);
+    EXPECT_TRUE(std::any_of(problems.cbegin(), problems.cend(), [](const TReportProblem& p) {
+        return p.Error && p.Message.contains(QLatin1String("no data set reads the rows of '$.order[*]'"));
+    }));
+}
+
+
+TEST(SubDetail, NestedXmlElementsPrintUnderTheElementTheyLieIn)
+{
+    const QByteArray xml = "<?xml version='1.0'?><orders>"
+                           "<order number='5001'><line sku='P1'><qty>2</qty></line><line sku='P2'><qty>1</qty></line></order>"
+                           "<order number='5002'/>"
+                           "<order number='5003'><line sku='P3'><qty>4</qty></line></order></orders>";
+    TComponent owner;
+    auto* orders = new TXmlDataSet(&owner);
+    orders->SetName(QStringLiteral("Orders"));
+    orders->SetData(xml);
+    orders->SetPath(QStringLiteral("/orders/order"));
+    auto* lines = new TXmlDataSet(&owner);
+    lines->SetName(QStringLiteral("Lines"));
+    lines->SetData(xml);
+    lines->SetMasterPath(QStringLiteral("/orders/order"));
+    lines->SetPath(QStringLiteral("line"));
+    orders->Open();
+    lines->Open();
+    auto* report = new TBxReport(&owner);
+    report->SetAnimatedStatus(false);
+    report->SetDataSet(orders);
+    InvoiceFixture::text(report->FindBand(btDetail), QStringLiteral("'Order ' + STR(Orders.number)"));
+    TBxrBand* sub = report->AddSubDetailBand(btSubDetail, QStringLiteral("Lines"));
+    sub->SetHeight(20);
+    InvoiceFixture::text(sub, QStringLiteral("Lines.sku + ' x' + STR(Lines.qty)"));
+    report->Prepare();
+    EXPECT_EQ(Joined(Flat(PageTexts(report))), QStringLiteral("Order 5001|P1 x2|P2 x1|Order 5002|Order 5003|P3 x4"));
 }
 
 }   // namespace

@@ -7,6 +7,7 @@
 #include "designer/dialogs/Explorer.h"
 #include "designer/dialogs/GroupsDialog.h"
 #include "designer/dialogs/ParametersDialog.h"
+#include "designer/dialogs/SubDetailDialog.h"
 #include "designer/dialogs/PenStyleDialog.h"
 #include "designer/dialogs/SizesDialog.h"
 #include "designer/dialogs/Wizard.h"
@@ -51,6 +52,9 @@ struct TDialogRegistration {
         };
         hooks.EditGroups = [](TBxReport* report, QWidget* parent) {
             return EditReportGroups(report, activeParent(parent));
+        };
+        hooks.EditSubDetail = [](TBxrBand* band, QWidget* parent) {
+            return EditSubDetailBand(band, activeParent(parent));
         };
         hooks.EditParameters = [](TBxReport* report, QWidget* parent) {
             return EditReportParameters(report, activeParent(parent));

@@ -13,6 +13,7 @@
 #include "designer/dialogs/PenStyleDialog.h"
 #include "designer/dialogs/PrintWhenDialog.h"
 #include "designer/dialogs/SizesDialog.h"
+#include "designer/dialogs/SubDetailDialog.h"
 #include "designer/dialogs/SubReportDialog.h"
 #include "designer/dialogs/Wizard.h"
 #include "platform/data/SqlDataSet.h"
@@ -260,6 +261,21 @@ int main(int argc, char** argv)
         TfrmBxrParameterList list(&asked);
         list.lbParameters->setCurrentRow(1);
         shoot(&list, QStringLiteral("parameter-list"));
+    }
+    {
+        // The sub-detail band of the master-detail invoice beside the report shown.
+        TComponent mdOwner;
+        auto* md = new TBxReport(&mdOwner);
+        md->LoadReport(QFileInfo(QString::fromLocal8Bit(argv[3])).dir().filePath(QStringLiteral("invoice-master-detail.bxr")));
+        md->Language()->SetAutoDetect(false);
+        md->Language()->SetLanguageID(report->Language()->LanguageID());
+        md->OpenStoredDataSets();
+        md->FillDSList();
+        for (TBxrBand* b : md->Bands()) {
+            if (b->BandType() != btSubDetail) continue;
+            TfrmBxrSubDetail d(b);
+            shoot(&d, QStringLiteral("subdetail"));
+        }
     }
     {
         TfrmBxrWizard w(report);

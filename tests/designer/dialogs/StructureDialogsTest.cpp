@@ -9,6 +9,7 @@
 #include "designer/dialogs/Explorer.h"
 #include "designer/dialogs/GroupsDialog.h"
 #include "designer/dialogs/ParametersDialog.h"
+#include "designer/dialogs/SubDetailDialog.h"
 #include "designer/dialogs/Wizard.h"
 #include "designer/dialogs/WizardData.h"
 #include "designer/DesignerOptions.h"
@@ -1115,6 +1116,57 @@ TEST_F(Wizard, EveryTypeAndStyleLaysOutTitleFooterGroupsAndTotals)
             }
         }
     }
+}
+
+
+// The sub-detail dialog: the data sets the band may print (not the report's own), its master,
+// a link composed from the two fields or typed, checked against the data before it is written;
+// the data set's header and footer follow the band.
+TEST_F(Structure, SubDetailDialogBindsTheDataSetAndLinkAndRefusesAFieldThatIsNotThere)
+{
+    auto* lines = new TMemDataSet(&owner);
+    lines->SetName(QStringLiteral("Lines"));
+    lines->AddFieldDef(QStringLiteral("OrderNo"), ftInteger);
+    lines->AddFieldDef(QStringLiteral("Product"), ftString, 30);
+    lines->Open();
+    report->SetDataSet(orders);
+    report->FillDSList();
+    TBxrBand* sub = report->AddSubDetailBand(btSubDetail, QStringLiteral("Old"));
+    TBxrBand* footer = report->AddSubDetailBand(btSubDetailFooter, QStringLiteral("Old"));
+
+    TfrmBxrSubDetail dlg(sub);
+    EXPECT_EQ(dlg.cbDataSet->findText(QStringLiteral("Orders")), -1) << "the detail band prints it";
+    dlg.cbDataSet->setCurrentIndex(dlg.cbDataSet->findText(QStringLiteral("Lines")));
+    EXPECT_EQ(dlg.cbMaster->currentText(), QStringLiteral("Orders"));
+    dlg.cbField->setCurrentIndex(dlg.cbField->findText(QStringLiteral("OrderNo")));
+    dlg.cbMasterField->setCurrentIndex(dlg.cbMasterField->findText(QStringLiteral("OrderNo")));
+    EXPECT_EQ(dlg.edLink->text(), QStringLiteral("OrderNo = Orders.OrderNo"));
+    dlg.edLink->setText(QStringLiteral("OrderNo = Orders.Number"));
+    dlg.accept();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(), QStringLiteral("Data set \"Orders\" has no field \"Number\"."));
+    EXPECT_EQ(sub->DataSetName(), QStringLiteral("Old")) << "nothing written while the dialog refuses";
+    dlg.edLink->setText(QStringLiteral("OrderNo"));
+    dlg.accept();
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("The link does not read: 'OrderNo' is no pair")));
+    dlg.edLink->setText(QStringLiteral("OrderNo = Orders.OrderNo"));
+    dlg.accept();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    EXPECT_EQ(sub->DataSetName(), QStringLiteral("Lines"));
+    EXPECT_EQ(sub->MasterLink(), QStringLiteral("OrderNo = Orders.OrderNo"));
+    EXPECT_EQ(footer->DataSetName(), QStringLiteral("Lines"));
+
+    // Opened again it shows the link; the query form needs a query that takes a master's field.
+    TfrmBxrSubDetail again(sub);
+    EXPECT_TRUE(again.rbKeys->isChecked());
+    EXPECT_EQ(again.cbField->currentText(), QStringLiteral("OrderNo"));
+    EXPECT_EQ(again.edLink->text(), QStringLiteral("OrderNo = Orders.OrderNo"));
+    again.rbQuery->setChecked(true);
+    again.accept();
+    EXPECT_NE(again.result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("The query of data set \"Lines\" takes no field")));
+    EXPECT_EQ(sub->MasterLink(), QStringLiteral("OrderNo = Orders.OrderNo"));
 }
 
 }   // namespace
