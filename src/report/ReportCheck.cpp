@@ -219,15 +219,7 @@ private:
             }
             for (const auto& b : bindings) {
                 bound << b.first;
-                if (!inner->FindParameter(b.first)) {
-                    QStringList declared;
-                    for (const TBxrParameter* p : inner->Parameters()) declared << p->Name();
-                    Add(true, band, sub,
-                        QStringLiteral("its report declares no parameter '%1' (%2)")
-                            .arg(b.first, declared.isEmpty() ? QStringLiteral("it declares none")
-                                                             : QStringLiteral("it declares ") +
-                                                                   declared.join(QStringLiteral(", "))));
-                }
+                if (!inner->FindParameter(b.first)) Add(true, band, sub, TBxrSubReport::NoSuchParameter(b.first, inner.get()));
             }
             for (const TBxrParameter* p : inner->Parameters()) {
                 if (!p->HasDefault() && !bound.contains(p->Name(), Qt::CaseInsensitive)) {
