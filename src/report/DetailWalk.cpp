@@ -405,10 +405,13 @@ void TBxrDetailWalk::StartBar()
 
 void TBxrDetailWalk::FinishBar(bool Canceled)
 {
+    // A document of a batch run walks some of the main data set's records (a row subset): the
+    // rows of the others are the other documents', not rows that no record claims.
+    const bool someMasters = m_report.DataSet() && m_report.DataSet()->HasRowSubset();
     for (int i = 0; i < m_details.size(); ++i) {
         TBxrSubDetail& d = m_details[i];
         TState& s = m_states[i];
-        if (d.ByQuery()) continue;
+        if (d.ByQuery() || someMasters) continue;
         while (!Canceled && !d.DataSet->Eof()) {
             if (s.Orphans++ == 0) s.FirstOrphan = KeyText(d.Keys, s.Key);
             Advance(d, s);
