@@ -438,6 +438,13 @@ private:
     // Its data set is there, and its fields and values parse as the elements' expressions do.
     void CheckCrossTab(const TBxrBand* band, const TBxrCrossTab* ct)
     {
+        const TBandType type = band->BandType();
+        if (ct->Source() == BxrCrossTabTypes::csBand && (type == btPageFooter || type == btColumnFooter)) {
+            Add(false, band, ct,
+                QStringLiteral("its band's room is set when the page starts, before the page's records are known: "
+                               "rows beyond the band's height are left out (make the band as tall as the table "
+                               "needs, or put the table in a group footer or the summary)"));
+        }
         if (ct->Source() == BxrCrossTabTypes::csBand && !ct->DataSetName().isEmpty()) {
             Add(false, band, ct,
                 QStringLiteral("its data set '%1' is not read: it takes the records of its band").arg(ct->DataSetName()));

@@ -57,7 +57,9 @@ protected:
 TEST_P(PreviewPrepareTest, PageOneShowsWhileTheRestIsMadeAndIsTheFinishedDocumentsPageOne)
 {
     // Long enough for the page count on display to follow a few times (it does every 0.1 s).
-    Table t(60000, GetParam());
+    // Long enough that the layout outlasts several of the window's page count updates (at most
+    // ten a second) on an idle machine too: 60,000 rows were laid out before a second one came.
+    Table t(200000, GetParam());
     struct Early {
         int pass = 0;
         int available = 0;
