@@ -353,6 +353,18 @@ TBxrDetailWalk::TBxrDetailWalk(TBxReport& Report) : m_report(Report)
         }
     }
     for (const TBxrSubDetail& d : m_details) {
+        // A host's data set may come closed: opened here as the report's own are (a failure
+        // raises EDatabaseError naming it), and its link's fields checked now they are there.
+        if (!d.ByQuery() && !d.DataSet->Active()) {
+            d.DataSet->Open();
+            for (const QString& f : d.Keys) {
+                if (!d.DataSet->FindField(f)) {
+                    throw EBxPrintError(QStringLiteral("band '%1': the link names the field '%2', which data set '%3' "
+                                                       "does not have")
+                                            .arg(PlaceName(d.Band), f, d.DataSet->Name()));
+                }
+            }
+        }
         if (!d.ByQuery() && d.DataSet->Active()) {
             d.DataSet->DisableControls();
             m_marks.append({d.DataSet, d.DataSet->GetBookmark()});

@@ -125,7 +125,10 @@ TEST(SubDetail, PrintsTheMatchingRowsOfEachMasterWithHeaderFooterAndNoRowsBand)
                                               "Order 2 Bob|Product for 2|Pen 5|5|"
                                               "Order 3 Cy|Product for 3|Ink 7|Pad 11|Cap 13|31"));
     EXPECT_TRUE(f.report->EvaluationErrors().isEmpty());
-    // Prepared again (a second pass, a preview refresh), the walk starts over.
+    // Prepared again (a second pass, a preview refresh), the walk starts over; a detail data
+    // set the host left closed is opened.
+    EXPECT_EQ(f.Run().size(), 12);
+    f.lines->Close();
     EXPECT_EQ(f.Run().size(), 12);
 }
 
