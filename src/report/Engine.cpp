@@ -8,6 +8,7 @@
 #include "report/CrossTab.h"
 #include "report/DetailWalk.h"
 #include "report/Report.h"
+#include "report/SubReport.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -664,10 +665,15 @@ void TBxReport::NewPage(bool NewBar)
 
     bool titleAlone = false;
     bool titleHere = false;
+    TBxrBand* title = nullptr;
+    int titleTop = 0;
+    int titleEnd = 0;
     if (c == 0) {
         if (CurPage() == 0) {
-            if (TBxrBand* title = FindBand(btReportTitle)) {
+            if ((title = FindBand(btReportTitle))) {
+                titleTop = CurY;
                 PrintPageBand(title);
+                titleEnd = CurY;
                 titleAlone = title->NewPage();
                 titleHere = !titleAlone;
             }
@@ -699,6 +705,26 @@ void TBxReport::NewPage(bool NewBar)
     m_bodyEmpty = !titleHere;
     ResetPrintedValues(rtEndPage, QString());
     RefoldPageTotals();
+    if (title && m_state == rsPrepare) {
+        // The title's sub-reports print once the page is set up (its header printed, its
+        // footer's room kept): in their places in the title, or below the bands that printed
+        // under the title on this page.
+        int firstTop = INT_MAX;
+        for (const TBxrControl* e : title->Elements()) {
+            if (qobject_cast<const TBxrSubReport*>(e)) {
+                firstTop = std::min(firstTop, e->Top());
+            }
+        }
+        const int pages = int(PageOwner()->Pages().size());
+        const int at = CurY;
+        if (firstTop != INT_MAX) {
+            PrintSubReports(title, CurY > titleEnd ? CurY - firstTop : titleTop);
+        }
+        if (CurY != at || int(PageOwner()->Pages().size()) != pages) {
+            m_freshPage = false;
+            m_bodyEmpty = false;
+        }
+    }
     if (titleAlone) {
         NewPage(false);
     }

@@ -145,11 +145,12 @@ private:
     // identities of the reports the element stands in, outermost first.
     void CheckSubReport(const TBxrBand* band, TBxrSubReport* sub, QStringList outer)
     {
-        if (band->BandType() == btReportTitle || band->BandType() == btPageHeader ||
-            band->BandType() == btPageFooter || band->BandType() == btColumnHeader ||
-            band->BandType() == btColumnFooter) {
+        // A page or column band has a fixed room on every page, which a report of its own
+        // cannot keep to: it would run over the body or into another page's bands.
+        if (band->BandType() == btPageHeader || band->BandType() == btPageFooter ||
+            band->BandType() == btColumnHeader || band->BandType() == btColumnFooter) {
             Add(false, band, sub,
-                QStringLiteral("a sub-report prints in the detail, group and summary bands only; here it "
+                QStringLiteral("a sub-report prints in the title, detail, group and summary bands only; here it "
                                "prints nothing"));
         }
         QList<QPair<QString, QString>> bindings;
