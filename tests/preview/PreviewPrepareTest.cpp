@@ -74,6 +74,9 @@ TEST_P(PreviewPrepareTest, PageOneShowsWhileTheRestIsMadeAndIsTheFinishedDocumen
         TBxReport* r = t.f.report;
         if (f) ++turnsOpen;
         if (!f || turnsOpen < 3 || !r->Preparing() || f->BxrPreview->AvailablePages() < 2) return false;
+        // The window takes the first pages in when it next looks (10 times a second): a window
+        // opened on a long first pass sets its view up then, and the reader starts from that.
+        if (!f->lblNumPages->text().startsWith(QLatin1String("of "))) return false;
         if (early.available > 0) {
             // The page count on display follows the pages as they come.
             const int shown = f->lblNumPages->text().section(' ', 1).toInt();
