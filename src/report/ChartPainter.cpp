@@ -141,7 +141,14 @@ private:
             int w = 0;
             for (const QString& n : names) w = std::max(w, m_c.TextWidth(n));
             w = std::min(w + sw + gap, r.Width() / 3);
-            const int x = r.Right - w;
+            int x = r.Right - w;
+            if (Pie(m_look.Kind)) {
+                // A round chart and its legend side by side in the middle, not a room apart.
+                const int d = std::max(0, std::min(r.Width() - w - 2 * gap, r.Height()));
+                const int left = r.Left + std::max(0, (r.Width() - (d + 2 * gap + w)) / 2);
+                x = left + d + 2 * gap;
+                r.Left = left;
+            }
             int y = r.Top + std::max(0, (r.Height() - int(names.size()) * line) / 2);
             for (int i = 0; i < names.size() && y + m_th <= r.Bottom; ++i, y += line) {
                 Swatch(x, y + (m_th - sw) / 2, sw, colours[i]);

@@ -339,6 +339,7 @@ void TBxrCrossTab::FillGrid()
                 } else if (isTotal) {
                     c.Text = h == 0 ? total : QString();
                     c.Group = QStringLiteral("total");
+                    c.Tall = true;
                 } else if (colFields == 0) {
                     c.Text = valueCaption(v);
                     c.Group = QStringLiteral("v%1-%2").arg(key).arg(v);
@@ -355,6 +356,7 @@ void TBxrCrossTab::FillGrid()
                     } else {
                         c.Text = h == length ? total : QString();
                         c.Group = QStringLiteral("s%1:").arg(length) + id;
+                        c.Tall = true;
                     }
                 }
             }
@@ -538,7 +540,8 @@ void TBxrCrossTab::DrawCell(TCanvas& Canvas, const TCell& Cell, const TRect& Box
     Canvas.SaveDC();
     Canvas.IntersectClipRect(TRect(Box.Left + 1, Box.Top + 1, Box.Right, Box.Bottom));
     Canvas.DrawText(Cell.Text, inner,
-                    DT_SINGLELINE | DT_NOPREFIX | (Cell.Number ? DT_RIGHT : Cell.Centered ? DT_CENTER : DT_LEFT));
+                    DT_SINGLELINE | DT_NOPREFIX | (Cell.Tall ? DT_VCENTER : 0) |
+                        (Cell.Number ? DT_RIGHT : Cell.Centered ? DT_CENTER : DT_LEFT));
     Canvas.RestoreDC(-1);
 }
 
@@ -567,9 +570,19 @@ void TBxrCrossTab::DrawPiece(TCanvas& Canvas, const TRect& Rect, int Slice, int 
                 while (j < shown.size() && g.Rows[size_t(r)][size_t(shown[j])].Group == cell.Group) ++j;
             }
             const int right = j < shown.size() ? lefts[j] : x;
-            // A header cell of the row above with the same group reaches down into this one.
+            // A total's caption reaches down over the header rows of its group below it.
+            const auto sameAt = [&](int row) {
+                const TCell& other = g.Rows[size_t(row)][size_t(shown[i])];
+                return other.Tall && other.Group == cell.Group;
+            };
+            if (headerRow && cell.Tall && r > 0 && sameAt(r - 1)) {
+                i = j;
+                continue;
+            }
+            int rows = 1;
+            while (headerRow && cell.Tall && r + rows < g.HeaderRows && sameAt(r + rows)) ++rows;
             Canvas.SetFont(cell.Header || cell.Bold ? bold.get() : Font());
-            DrawCell(Canvas, cell, TRect(lefts[i], y, right, y + g.RowHeight), cell.Header);
+            DrawCell(Canvas, cell, TRect(lefts[i], y, right, y + rows * g.RowHeight), cell.Header);
             i = j;
         }
     };

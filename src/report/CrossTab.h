@@ -185,6 +185,7 @@ private:
         bool Number = false;
         bool Centered = false;   // the captions over the data columns
         bool Bold = false;   // headers and totals
+        bool Tall = false;   // a total's caption: one cell with those of its group below
         double Raw = 0;
         QString Format;
     };

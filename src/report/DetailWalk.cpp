@@ -1,6 +1,7 @@
 #include "report/DetailWalk.h"
 
 #include "expr/ExprParser.h"
+#include "platform/data/JsonDataSet.h"
 #include "platform/data/SqlDataSet.h"
 #include "report/Band.h"
 #include "report/Chart.h"
@@ -129,6 +130,26 @@ QList<TBxrSubDetail> ResolveSubDetails(const TBxReport& Report, const TDataSetLi
                 d.Keys << p.DetailField;
                 d.MasterKeys << p.MasterField;
             }
+        } else if (const auto* nested = qobject_cast<const TJsonDataSet*>(d.DataSet);
+                   nested && !nested->MasterPath().trimmed().isEmpty()) {
+            // the master is the JSON data set of the same document whose Path is its MasterPath
+            const TJsonDataSet* master = nullptr;
+            for (const TDataSet* ds : known) {
+                const auto* j = qobject_cast<const TJsonDataSet*>(ds);
+                if (j && j != nested && j->Path().trimmed() == nested->MasterPath().trimmed() &&
+                    (j->FileName() == nested->FileName() || (j->FileName().isEmpty() && nested->FileName().isEmpty())) &&
+                    (!master || j == Report.DataSet()))
+                    master = j;
+            }
+            if (!master) {
+                problem(band, QStringLiteral("its data set '%1' reads '%2' under the rows of '%3', but no data set "
+                                             "reads the rows of '%3' from its file")
+                                  .arg(name, nested->Path(), nested->MasterPath()));
+                continue;
+            }
+            oneMaster(master->Name());
+            d.ByRow = true;
+            d.Keys << TJsonDataSet::MasterRowField();
         } else {
             const QStringList params = d.DataSet ? FieldPlaceholders(d.DataSet) : QStringList();
             if (params.isEmpty()) {
@@ -439,7 +460,8 @@ void TBxrDetailWalk::Advance(TBxrSubDetail& Detail, TState& State)
 void TBxrDetailWalk::RunByKeys(TBxrSubDetail& Detail, TState& State, int& Rows)
 {
     TDataSet* ds = Detail.DataSet;
-    const QList<Variant> master = KeyOf(Detail.Master, Detail.MasterKeys);
+    const QList<Variant> master =
+        Detail.ByRow ? QList<Variant>{Variant(Detail.Master->RecNo())} : KeyOf(Detail.Master, Detail.MasterKeys);
     if (HasNull(master)) return;   // a Null key matches nothing, as in SQL
     if (State.HasLast) {
         const int c = CompareKeys(master, State.LastMaster);

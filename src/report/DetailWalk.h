@@ -54,6 +54,9 @@ struct TBxrSubDetail {
     QStringList Params;
     QStringList ParamFields;
     bool ByQuery() const { return !Params.isEmpty(); }
+    // A nested JSON array under the master's rows: the detail's master_row field against the
+    // master's record number.
+    bool ByRow = false;
 };
 
 /// What keeps a sub-detail band from printing, with the band it concerns.

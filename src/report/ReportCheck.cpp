@@ -189,6 +189,27 @@ private:
             Add(true, band, top, sub == top ? withoutPlace(sub, e) : QString::fromUtf8(e.what()));
             return;
         }
+        if (holder == m_report && s_innerChecks == 0) {
+            // The inner report's own faults (its expressions' syntax, its groups, its files), as
+            // checking it alone lists them; one level deep, so two reports that print each other
+            // are not checked in turn without end.
+            ++s_innerChecks;
+            QList<TReportProblem> own;
+            try {
+                own = CheckReport(inner.get(), nullptr);
+            } catch (...) {
+                --s_innerChecks;
+                throw;
+            }
+            --s_innerChecks;
+            const QString name = QFileInfo(identity.section(QLatin1Char('#'), 0, 0)).fileName();
+            for (const TReportProblem& p : own) {
+                if (!p.Error || p.Message.contains(QStringLiteral("prints itself again"))) continue;
+                QString text = p.Text();
+                text.remove(0, int(QStringLiteral("error: ").size()));
+                Add(true, band, top, QStringLiteral("in its report %1: %2").arg(name, text));
+            }
+        }
         if (holder == m_report) {
             QStringList bound;
             QList<QPair<QString, QString>> bindings;
@@ -198,15 +219,7 @@ private:
             }
             for (const auto& b : bindings) {
                 bound << b.first;
-                if (!inner->FindParameter(b.first)) {
-                    QStringList declared;
-                    for (const TBxrParameter* p : inner->Parameters()) declared << p->Name();
-                    Add(true, band, sub,
-                        QStringLiteral("its report declares no parameter '%1' (%2)")
-                            .arg(b.first, declared.isEmpty() ? QStringLiteral("it declares none")
-                                                             : QStringLiteral("it declares ") +
-                                                                   declared.join(QStringLiteral(", "))));
-                }
+                if (!inner->FindParameter(b.first)) Add(true, band, sub, TBxrSubReport::NoSuchParameter(b.first, inner.get()));
             }
             for (const TBxrParameter* p : inner->Parameters()) {
                 if (!p->HasDefault() && !bound.contains(p->Name(), Qt::CaseInsensitive)) {
@@ -501,11 +514,15 @@ private:
         }
     }
 
+    // Inner reports being checked on their own now (in this thread).
+    static thread_local int s_innerChecks;
     TBxReport* m_report;
     const TDataSetList* m_dataSets;
     QList<TReportProblem> m_problems;
     QSet<const TDataSet*> m_used;
 };
+
+thread_local int TChecker::s_innerChecks = 0;
 
 }   // namespace
 

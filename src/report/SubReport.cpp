@@ -43,8 +43,7 @@ QString identityOf(const TBxReport* r, const QString& given)
 QString shortName(const QString& identity)
 {
     const int hash = int(identity.lastIndexOf(QLatin1Char('#')));
-    return hash >= 0 ? QFileInfo(identity.left(hash)).fileName() + identity.mid(hash)
-                     : QFileInfo(identity).fileName();
+    return hash >= 0 ? QFileInfo(identity.left(hash)).fileName() + identity.mid(hash) : QFileInfo(identity).fileName();
 }
 
 }   // namespace
@@ -204,12 +203,6 @@ std::unique_ptr<TBxReport> TBxrSubReport::LoadInner(const TBxReport* Outer) cons
     return inner;
 }
 
-void TBxrSubReport::SetLoadedInner(std::unique_ptr<TBxReport> Inner, const QString& Stamp)
-{
-    m_inner = std::move(Inner);
-    m_loadedStamp = Stamp;
-}
-
 int TBxrSubReport::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
 {
     if (ReportPreparing()) {
@@ -225,17 +218,93 @@ int TBxrSubReport::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHei
         Canvas.Brush()->SetStyle(bsClear);
         Canvas.Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
         Canvas.Pen()->SetStyle(psSolid);
-        const QString source = IsEmbedded() ? GetString(Report() ? Report()->GetLanguageShift() : 0,
-                                                        sBxrSubReportEmbedded)
-                                            : m_fileName;
+        const QString source =
+            IsEmbedded() ? GetString(Report() ? Report()->GetLanguageShift() : 0, sBxrSubReportEmbedded) : m_fileName;
         TRect text(Rect.Left + 3, Rect.Top + 2, Rect.Right - 3, Rect.Bottom - 2);
-        DrawWrapText(Canvas, source.isEmpty() ? DisplayName() : DisplayName() + QStringLiteral(": ") + source, text,
-                     0, 0);
+        DrawWrapText(Canvas, source.isEmpty() ? DisplayName() : DisplayName() + QStringLiteral(": ") + source, text, 0,
+                     0);
     }
     return r0;
 }
 
 // ---- the engine's part ----------------------------------------------------------------------
+
+TBxReport* TBxrSubReport::InnerFor(TBxReport* Outer)
+{
+    // The reports it stands in, inside out: none may be the one it prints.
+    const QString identity = InnerIdentity(Outer);
+    QStringList chain{shortName(identity)};
+    int depth = 0;
+    for (const TBxReport* r = Outer; r; r = r->m_host, ++depth) {
+        const QString id = identityOf(r, r->m_identity);
+        chain.prepend(id.isEmpty() ? PlaceName(this) : shortName(id));
+        if (!id.isEmpty() && id == identity) {
+            throw EBxrSubReportError(
+                Place() +
+                QStringLiteral("the report prints itself again (%1)").arg(chain.join(QStringLiteral(" -> "))));
+        }
+    }
+    if (depth >= MaxNesting) {
+        throw EBxrSubReportError(Place() +
+                                 QStringLiteral("sub-reports are nested more than %1 deep (%2)")
+                                     .arg(MaxNesting)
+                                     .arg(chain.join(QStringLiteral(" -> "))));
+    }
+    // Read once, and again when the file or the embedded text changed.
+    QString stamp = identity;
+    if (IsEmbedded()) {
+        stamp += QString::fromLatin1(
+            QCryptographicHash::hash(m_embedded->Text().toUtf8(), QCryptographicHash::Sha1).toHex());
+    } else {
+        const QFileInfo info(identity);
+        stamp += QStringLiteral("|%1|%2").arg(info.lastModified().toMSecsSinceEpoch()).arg(info.size());
+    }
+    if (!m_inner || m_loadedStamp != stamp) {
+        m_inner = LoadInner(Outer);
+        m_loadedStamp = stamp;
+    }
+    m_inner->m_identity = identity;
+    return m_inner.get();
+}
+
+QString TBxrSubReport::NoSuchParameter(const QString& Name, const TBxReport* Inner)
+{
+    QStringList declared;
+    for (const TBxrParameter* p : Inner->Parameters()) declared << p->Name();
+    return QStringLiteral("its report declares no parameter '%1' (%2)")
+        .arg(Name,
+             declared.isEmpty() ? QStringLiteral("it declares none")
+                                : QStringLiteral("it declares ") + declared.join(QStringLiteral(", ")));
+}
+
+void TBxrSubReport::BindParameters(TBxReport* Outer, TBxReport* Inner) const
+{
+    for (const auto& [name, expression] : Bindings()) {
+        TBxrParameter* p = Inner->FindParameter(name);
+        if (!p) {
+            throw EBxrSubReportError(Place() + NoSuchParameter(name, Inner));
+        }
+        QString error;
+        Variant v;
+        try {
+            v = GetCalculatedValue(&Outer->m_dataSources, expression, QString(), ctNothing, Variant(), Variant(),
+                                   Outer->m_resolver, nullptr, &error);
+        } catch (const EDatabaseError& x) {
+            throw EBxrExpressionError(Place() + QStringLiteral("parameter '%1': %2").arg(name, x.message()));
+        }
+        if (!error.isEmpty()) {
+            // Reported once, as a failed element is; the parameter runs without a value.
+            Outer->ReportEvaluationError(
+                {PlaceName(this), PlaceName(Band()), QStringLiteral("parameter '%1': %2").arg(name, error)});
+            v = Variant::null();
+        }
+        try {
+            p->SetValue(v);
+        } catch (const EConvertError& x) {
+            throw EBxrSubReportError(Place() + QStringLiteral("parameter '%1': %2").arg(name, x.message()));
+        }
+    }
+}
 
 void TBxReport::PrintSubReports(TBxrBand* band, int Top)
 {
@@ -263,68 +332,8 @@ void TBxReport::PrintSubReports(TBxrBand* band, int Top)
         const int place = Top + sub->Top();
         CurY = !ran ? place : pageKey() == startPage ? std::max(place, end) : end;
 
-        const QString identity = sub->InnerIdentity(this);
-        QStringList chain{shortName(identity)};
-        int depth = 0;
-        for (const TBxReport* r = this; r; r = r->m_host, ++depth) {
-            const QString id = identityOf(r, r->m_identity);
-            chain.prepend(id.isEmpty() ? PlaceName(sub) : shortName(id));
-            if (!id.isEmpty() && id == identity) {
-                throw EBxrSubReportError(sub->Place() + QStringLiteral("the report prints itself again (%1)")
-                                                            .arg(chain.join(QStringLiteral(" -> "))));
-            }
-        }
-        if (depth >= MaxNesting) {
-            throw EBxrSubReportError(sub->Place() + QStringLiteral("sub-reports are nested more than %1 deep (%2)")
-                                                        .arg(MaxNesting)
-                                                        .arg(chain.join(QStringLiteral(" -> "))));
-        }
-
-        // Read once a preparation, and again when the file or the embedded text changed.
-        QString stamp = identity;
-        if (sub->IsEmbedded()) {
-            stamp += QString::fromLatin1(
-                QCryptographicHash::hash(sub->EmbeddedReport()->Text().toUtf8(), QCryptographicHash::Sha1).toHex());
-        } else {
-            const QFileInfo info(identity);
-            stamp += QStringLiteral("|%1|%2").arg(info.lastModified().toMSecsSinceEpoch()).arg(info.size());
-        }
-        if (!sub->LoadedInner() || sub->LoadedStamp() != stamp) {
-            sub->SetLoadedInner(sub->LoadInner(this), stamp);
-        }
-        TBxReport* inner = sub->LoadedInner();
-        inner->m_identity = identity;
-
-        // The parameters, from the outer record.
-        for (const auto& [name, expression] : sub->Bindings()) {
-            TBxrParameter* p = inner->FindParameter(name);
-            if (!p) {
-                QStringList declared;
-                for (const TBxrParameter* q : inner->Parameters()) declared << q->Name();
-                throw EBxrSubReportError(
-                    sub->Place() + QStringLiteral("its report declares no parameter '%1' (%2)")
-                                       .arg(name, declared.isEmpty() ? QStringLiteral("it declares none")
-                                                                     : QStringLiteral("it declares ") +
-                                                                           declared.join(QStringLiteral(", "))));
-            }
-            QString error;
-            Variant v;
-            try {
-                v = GetCalculatedValue(&m_dataSources, expression, QString(), ctNothing, Variant(), Variant(),
-                                       m_resolver, nullptr, &error);
-            } catch (const EDatabaseError& x) {
-                throw EBxrExpressionError(sub->Place() + QStringLiteral("parameter '%1': %2").arg(name, x.message()));
-            }
-            if (!error.isEmpty()) {
-                ReportEvaluationError({PlaceName(sub), PlaceName(band), QStringLiteral("parameter '%1': %2").arg(name, error)});
-                v = Variant::null();
-            }
-            try {
-                p->SetValue(v);
-            } catch (const EConvertError& x) {
-                throw EBxrSubReportError(sub->Place() + QStringLiteral("parameter '%1': %2").arg(name, x.message()));
-            }
-        }
+        TBxReport* inner = sub->InnerFor(this);
+        sub->BindParameters(this, inner);
 
         const int left = pw > 0 ? sub->Left() % pw : sub->Left();
         try {
@@ -341,12 +350,10 @@ void TBxReport::PrintSubReports(TBxrBand* band, int Top)
         end = CurY;
         ran = true;
     }
-    if (!ran) {
-        CurY = bandEnd;
-        return;
+    if (ran) {
+        // What follows goes below the band and below the sub-reports.
+        CurY = pageKey() == startPage ? std::max(bandEnd, end) : end;
     }
-    // What follows goes below the band and below the sub-reports.
-    CurY = pageKey() == startPage ? std::max(bandEnd, end) : end;
 }
 
 void TBxReport::FollowHost()

@@ -76,10 +76,16 @@ public:
 
     int Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight) override;
 
-    /// The report read for the current preparation (see TBxReport::PrintSubReports).
-    TBxReport* LoadedInner() const { return m_inner.get(); }
-    void SetLoadedInner(std::unique_ptr<TBxReport> Inner, const QString& Stamp);
-    QString LoadedStamp() const { return m_loadedStamp; }
+    /// The inner report to print inside Outer: read once and kept (read again when its file or
+    /// the embedded text changed); EBxrSubReportError when Outer, or a report Outer stands in,
+    /// is that report.
+    TBxReport* InnerFor(TBxReport* Outer);
+    /// Sets Inner's parameters from the bindings, evaluated on Outer's current record. A
+    /// binding to an undeclared parameter or a value not of its type raise EBxrSubReportError;
+    /// a failed evaluation is reported (TBxReport::EvaluationErrors) and binds Null.
+    void BindParameters(TBxReport* Outer, TBxReport* Inner) const;
+    /// "its report declares no parameter 'X' (it declares A, B)".
+    static QString NoSuchParameter(const QString& Name, const TBxReport* Inner);
 
 private:
     QString m_fileName;

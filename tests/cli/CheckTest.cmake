@@ -131,7 +131,7 @@ expect("${err}" "warning: data set 'Other' is not used by the report")
 file(READ ${work}/fine.txt.out.txt rendered)
 expect("${rendered}" "Bob")
 
-foreach(sample invoice products labels wide sample web-orders orders-by-country customers customer-orders sales-dashboard invoice-master-detail)
+foreach(sample invoice products labels wide sample web-orders orders-by-country customers customer-orders sales-dashboard invoice-master-detail web-order-lines)
   run(0 check ${BINARY_DIR}/examples/reports/${sample}.bxr)
   if(NOT out STREQUAL "")
     message(FATAL_ERROR "the sample ${sample} has problems:\n${out}")

@@ -26,7 +26,7 @@ run(0 dump ${work}/reports/invoice.bxr)
 expect("${out}" "DatabaseName = 'shop'")
 
 # print: every sample that keeps its data prints without --data (to the PDF file printer).
-foreach(sample invoice labels products sample wide web-orders orders-by-country customers customer-orders sales-dashboard invoice-master-detail)
+foreach(sample invoice labels products sample wide web-orders orders-by-country customers customer-orders sales-dashboard invoice-master-detail web-order-lines)
   execute_process(COMMAND ${BXR} print ${BINARY_DIR}/examples/reports/${sample}.bxr --printer "PDF file"
                   WORKING_DIRECTORY ${work} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0 OR NOT out MATCHES "printed [1-9][0-9]* sheet")

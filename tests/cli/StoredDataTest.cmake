@@ -20,7 +20,7 @@ function(same a b)
 endfunction()
 
 # ---- every shipped sample renders from its own data --------------------------------------------
-foreach(sample invoice labels products sample wide web-orders orders-by-country customers customer-orders sales-dashboard invoice-master-detail)
+foreach(sample invoice labels products sample wide web-orders orders-by-country customers customer-orders sales-dashboard invoice-master-detail web-order-lines)
   run(0 render ${reports}/${sample}.bxr -o ${work}/${sample}.txt --locale en_US)
 endforeach()
 file(READ ${work}/invoice.txt text)

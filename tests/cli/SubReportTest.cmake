@@ -56,6 +56,13 @@ refused(itself "FileName = 'customer-orders'" "FileName = 'itself.txt'"
 refused(field "'Customer=Customers.id'" "'Customer=Customers.no_such_field'"
         "parameter 'Customer': Field 'Customers.no_such_field' not found")
 
+# A fault inside the inner report is told of on the element that prints it.
+file(READ ${SOURCE_DIR}/examples/reports/customer-orders.txt inner)
+string(REPLACE "'Orders.ship_via'" "'Orders.ship_via +'" inner "${inner}")
+file(WRITE ${work}/typo-orders.txt "${inner}")
+refused(typo "FileName = 'customer-orders'" "FileName = 'typo-orders.txt'"
+        "in its report typo-orders.txt: element 'Orders.ship_via +' (band 'Detail'): 'Orders.ship_via +':")
+
 # The sample as it is checks clean (but for its database now named by an absolute path).
 file(WRITE ${work}/fine.txt "${outer}")
 run(0 check ${work}/fine.txt)

@@ -5,6 +5,7 @@
 #include "ReportTestUtil.h"
 
 #include "output/ExportFilters.h"
+#include "platform/data/JsonDataSet.h"
 #include "platform/data/SqlDataSet.h"
 #include "report/Controls.h"
 #include "report/ReportCheck.h"
@@ -319,6 +320,51 @@ TEST(SubDetail, APageFootersTotalOfDetailValuesCountsTheRowsPrintedOnItsPage)
         EXPECT_EQ(pages[p].last(), QString::number(onPage)) << "page " << p + 1;
     }
     EXPECT_EQ(all, 4 * 40 * 41 / 2 + 40 * 1000);
+}
+
+
+// A nested JSON array under each master row: Path taken under the rows of MasterPath, printed
+// under the order it lies in; an order without lines has none.
+TEST(SubDetail, ANestedJsonArrayPrintsUnderTheRowItLiesIn)
+{
+    const QByteArray json = R"({"orders": [
+        {"number": 5001, "lines": [{"sku": "P1", "qty": 2}, {"sku": "P2", "qty": 1}]},
+        {"number": 5002},
+        {"number": 5003, "lines": [{"sku": "P3", "qty": 4}]}]})";
+    TComponent owner;
+    auto* orders = new TJsonDataSet(&owner);
+    orders->SetName(QStringLiteral("Orders"));
+    orders->SetData(json);
+    orders->SetPath(QStringLiteral("$.orders[*]"));
+    auto* lines = new TJsonDataSet(&owner);
+    lines->SetName(QStringLiteral("Lines"));
+    lines->SetData(json);
+    lines->SetMasterPath(QStringLiteral("$.orders[*]"));
+    lines->SetPath(QStringLiteral("lines[*]"));
+    orders->Open();
+    lines->Open();
+    auto* report = new TBxReport(&owner);
+    report->SetAnimatedStatus(false);
+    report->SetDataSet(orders);
+    InvoiceFixture::text(report->FindBand(btDetail), QStringLiteral("'Order ' + STR(Orders.number)"));
+    TBxrBand* sub = report->AddSubDetailBand(btSubDetail, QStringLiteral("Lines"));
+    sub->SetHeight(20);
+    InvoiceFixture::text(sub, QStringLiteral("Lines.sku + ' x' + STR(Lines.qty)"));
+    TBxrBand* empty = report->AddSubDetailBand(btSubDetailEmpty, QStringLiteral("Lines"));
+    InvoiceFixture::text(empty, QStringLiteral("'no lines'"));
+    report->Prepare();
+    EXPECT_EQ(Joined(Flat(PageTexts(report))),
+              QStringLiteral("Order 5001|P1 x2|P2 x1|Order 5002|no lines|Order 5003|P3 x4"));
+    EXPECT_TRUE(report->EvaluationErrors().isEmpty());
+
+    // A MasterPath no data set reads is an error of the band.
+    lines->Close();
+    lines->SetMasterPath(QStringLiteral("$.order[*]"));
+    TDataSetList data{orders, lines};
+    const QList<TReportProblem> problems = CheckReport(report, &data);
+    EXPECT_TRUE(std::any_of(problems.cbegin(), problems.cend(), [](const TReportProblem& p) {
+        return p.Error && p.Message.contains(QLatin1String("no data set reads the rows of '$.order[*]'"));
+    }));
 }
 
 }   // namespace

@@ -346,13 +346,15 @@ TEST(SubReport, FailuresNameTheElementAndTheFile)
         QStringList expected;   // parts of the message
     };
     const QList<Case> cases = {
-        {"a missing file", [](Outer& o) { o.sub->SetFileName(QStringLiteral("inner/none.bxr")); },
+        {"a missing file",
+         [](Outer& o) { o.sub->SetFileName(QStringLiteral("inner/none.bxr")); },
          {QStringLiteral("sub-report 'Orders' (band 'Detail')"), QStringLiteral("inner/none.bxr"),
           QStringLiteral("does not exist")}},
         {"a parameter the inner report does not declare",
          [](Outer& o) { o.sub->Parameters()->Add(QStringLiteral("Client=Customers.name")); },
          {QStringLiteral("sub-report 'Orders'"), QStringLiteral("'Client'"), QStringLiteral("declares Customer")}},
-        {"a binding that is no binding", [](Outer& o) { o.sub->Parameters()->Add(QStringLiteral("Customers.id")); },
+        {"a binding that is no binding",
+         [](Outer& o) { o.sub->Parameters()->Add(QStringLiteral("Customers.id")); },
          {QStringLiteral("sub-report 'Orders'"), QStringLiteral("Name=Expression")}},
         {"a report that prints itself",
          [](Outer& o) {
@@ -427,8 +429,8 @@ TEST(SubReport, KeptInTheReportFileInBothFormsFromAFileOrEmbedded)
             copy->LoadReport(file);
             copy->SetAnimatedStatus(false);
             copy->SetDataSet(o.customers);
-            auto* again = qobject_cast<TBxrSubReport*>(
-                copy->GetBand(copy->GetIndexBand(btDetail))->Elements().value(1));
+            auto* again =
+                qobject_cast<TBxrSubReport*>(copy->GetBand(copy->GetIndexBand(btDetail))->Elements().value(1));
             ASSERT_TRUE(again);
             EXPECT_EQ(again->FileName(), o.sub->FileName());
             EXPECT_EQ(again->Parameters()->List(), QStringList{QStringLiteral("Customer=Customers.id")});

@@ -177,8 +177,15 @@ QStringList TDatabase::Names()
 
 int TDatabase::LoadFromSettings(QSettings& settings)
 {
+    // The names from the keys: Qt lists no child groups of "Databases" in a file that has only
+    // sections such as [Databases/sales] (the form the help shows), although it reads their keys.
+    QStringList groups;
+    for (const QString& key : settings.allKeys()) {
+        const QStringList parts = key.split(QLatin1Char('/'));
+        if (parts.size() == 3 && parts[0] == QLatin1String("Databases") && !groups.contains(parts[1]))
+            groups << parts[1];
+    }
     settings.beginGroup(QStringLiteral("Databases"));
-    const QStringList groups = settings.childGroups();
     for (const QString& name : groups) {
         settings.beginGroup(name);
         TDatabaseParams p;

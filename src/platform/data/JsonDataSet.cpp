@@ -138,9 +138,12 @@ private:
 
 class TJsonSelect {
 public:
-    TJsonSelect(const TJsonTree& tree, const QString& where, const QString& path) : m_tree(tree)
+    // From the root, or from node Start (a master row) where a name that finds nothing is no
+    // error (Strict false): that row has none.
+    TJsonSelect(const TJsonTree& tree, const QString& where, const QString& path, int Start = 0, bool Strict = true)
+        : m_tree(tree)
     {
-        std::vector<int> nodes{0};
+        std::vector<int> nodes{Start};
         for (const TTreeStep& step : ParseTreePath(path)) {
             std::vector<int> next;
             if (step.self) {
@@ -153,7 +156,7 @@ public:
                         Child(n, step, next);
                     }
                 }
-                if (next.empty() && !nodes.empty() && !step.anyName) {
+                if (Strict && next.empty() && !nodes.empty() && !step.anyName) {
                     throw EDatabaseError(QStringLiteral("%1: nothing in the document is named '%2' (path '%3')")
                                              .arg(where, step.name, path));
                 }
@@ -226,6 +229,12 @@ void addFields(const TJsonTree& tree, int n, const QString& prefix, TTreeRows& r
 
 TJsonDataSet::TJsonDataSet(TComponent* owner) : TTreeDataSet(owner) {}
 
+void TJsonDataSet::SetMasterPath(const QString& path)
+{
+    CheckInactive();
+    m_masterPath = path;
+}
+
 void TJsonDataSet::SetJson(const QJsonDocument& document)
 {
     CheckInactive();
@@ -258,10 +267,33 @@ void TJsonDataSet::ReadRows(const QByteArray& bytes, TTreeRows& rows, TRowStore&
         order = keyOrder(text, where);
     }
     const TJsonTree tree(parsed, order.empty() ? nullptr : &order);
-    const TJsonSelect select(tree, where, Path());
+    // The rows, each with the number of its master row (0 without MasterPath).
+    std::vector<std::pair<int, qint64>> picked;
+    if (m_masterPath.trimmed().isEmpty()) {
+        const TJsonSelect select(tree, where, Path());
+        for (int r : select.Rows()) picked.emplace_back(r, 0);
+    } else {
+        const TJsonSelect masterRows(tree, where, m_masterPath);
+        const std::vector<int>& masters = masterRows.Rows();
+        for (size_t m = 0; m < masters.size(); ++m) {
+            const TJsonSelect under(tree, where, Path(), masters[m], false);
+            for (int r : under.Rows()) picked.emplace_back(r, qint64(m) + 1);
+        }
+        if (picked.empty() && !masters.empty()) {
+            // a name no master row has anywhere is a typo: said as a whole path would say it
+            (void)TJsonSelect(tree, where, m_masterPath + QLatin1Char('.') + Path());
+        }
+    }
+    const bool numbered = !m_masterPath.trimmed().isEmpty();
     for (bool storing : {false, true}) {
         if (storing) rows.StartStoring(store);
-        for (int r : select.Rows()) {
+        for (const auto& [r, master] : picked) {
+            if (numbered) {
+                TTreeCell number;
+                number.kind = TTreeCell::Integer;
+                number.integer = master;
+                rows.Add(MasterRowField(), number);
+            }
             const TNode& row = tree.At(r);
             if (row.object) {
                 addFields(tree, r, QString(), rows);

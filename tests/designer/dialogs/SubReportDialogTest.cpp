@@ -1,8 +1,8 @@
 // The sub-report dialog, opened by double-click on the element: the report file, the
 // parameters it declares, bindings with their expressions, and a copy kept inside.
+#include "designer/dialogs/SubReportDialog.h"
 #include "DialogTestUtil.h"
 #include "designer/PropertyGrid.h"
-#include "designer/dialogs/SubReportDialog.h"
 #include "report/SubReport.h"
 
 #include <QDir>
@@ -106,7 +106,8 @@ TEST_F(SubReportDialog, KeepsACopyInsideAndAMissingFileIsSaidInTheDialog)
     dlg.btnEditEmbedded->click();
     TBxReport::DesignerWindowProc = designer;
     EXPECT_TRUE(dlg.EmbeddedText().contains(QStringLiteral("object Region: TBxrParameter")));
-    EXPECT_EQ(dlg.Declared(), (QStringList{QStringLiteral("Customer"), QStringLiteral("Since"), QStringLiteral("Region")}));
+    EXPECT_EQ(dlg.Declared(),
+              (QStringList{QStringLiteral("Customer"), QStringLiteral("Since"), QStringLiteral("Region")}));
     dlg.WriteTo(sub);
     EXPECT_TRUE(sub->IsEmbedded());
     // The copy stays when the file goes.

@@ -437,6 +437,21 @@ TEST_F(SqliteData, SettingsDefineConnectionsWithoutClearPasswords)
     TDatabase::Remove("Remote");
 }
 
+// The settings file as a person writes it from the help: one section per connection.
+TEST_F(SqliteData, SettingsFileWithASectionPerConnection)
+{
+    const QString ini = dir.filePath("hand.conf");
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Databases/Sales]\nDriver=QSQLITE\nDatabase=" + file.toUtf8() + "\n");
+    f.close();
+    QSettings settings(ini, QSettings::IniFormat);
+    EXPECT_EQ(TDatabase::LoadFromSettings(settings), 1);
+    EXPECT_TRUE(TDatabase::IsDefined("sales"));
+    EXPECT_EQ(Session().GetTableNames("Sales"), QStringList({"items"}));
+    TDatabase::Remove("Sales");
+}
+
 TEST_F(SqliteData, SessionListsDatabasesTablesIndexesAndFields)
 {
     Session().AddDatabaseFile(file);
