@@ -74,9 +74,10 @@ TEST_P(PreviewPrepareTest, PageOneShowsWhileTheRestIsMadeAndIsTheFinishedDocumen
         TBxReport* r = t.f.report;
         if (f) ++turnsOpen;
         if (!f || turnsOpen < 3 || !r->Preparing() || f->BxrPreview->AvailablePages() < 2) return false;
-        // The window takes the first pages in when it next looks (10 times a second): a window
-        // opened on a long first pass sets its view up then, and the reader starts from that.
-        if (!f->lblNumPages->text().startsWith(QLatin1String("of "))) return false;
+        // The reader pages on once the window shows the pages (its page count reads two or more):
+        // before that its buttons are off, and the first page's arrival sets the view up afresh.
+        const QString count = f->lblNumPages->text();
+        if (!count.startsWith(QLatin1String("of ")) || count.section(' ', 1).toInt() < 2) return false;
         if (early.available > 0) {
             // The page count on display follows the pages as they come.
             const int shown = f->lblNumPages->text().section(' ', 1).toInt();
