@@ -1,7 +1,7 @@
 #include "report/DetailWalk.h"
 
 #include "expr/ExprParser.h"
-#include "platform/data/JsonDataSet.h"
+#include "platform/data/TreeDataSet.h"
 #include "platform/data/SqlDataSet.h"
 #include "report/Band.h"
 #include "report/Chart.h"
@@ -130,14 +130,14 @@ QList<TBxrSubDetail> ResolveSubDetails(const TBxReport& Report, const TDataSetLi
                 d.Keys << p.DetailField;
                 d.MasterKeys << p.MasterField;
             }
-        } else if (const auto* nested = qobject_cast<const TJsonDataSet*>(d.DataSet);
+        } else if (const auto* nested = qobject_cast<const TTreeDataSet*>(d.DataSet);
                    nested && !nested->MasterPath().trimmed().isEmpty()) {
-            // the master is the JSON data set of the same document whose Path is its MasterPath
-            const TJsonDataSet* master = nullptr;
+            // the master: a data set of the same kind and document whose Path is its MasterPath
+            const TTreeDataSet* master = nullptr;
             for (const TDataSet* ds : known) {
-                const auto* j = qobject_cast<const TJsonDataSet*>(ds);
-                if (j && j != nested && j->Path().trimmed() == nested->MasterPath().trimmed() &&
-                    (j->FileName() == nested->FileName() || (j->FileName().isEmpty() && nested->FileName().isEmpty())) &&
+                const auto* j = qobject_cast<const TTreeDataSet*>(ds);
+                if (j && j != nested && j->metaObject() == nested->metaObject() &&
+                    j->Path().trimmed() == nested->MasterPath().trimmed() && j->DocumentFile() == nested->DocumentFile() &&
                     (!master || j == Report.DataSet()))
                     master = j;
             }
@@ -149,7 +149,7 @@ QList<TBxrSubDetail> ResolveSubDetails(const TBxReport& Report, const TDataSetLi
             }
             oneMaster(master->Name());
             d.ByRow = true;
-            d.Keys << TJsonDataSet::MasterRowField();
+            d.Keys << TTreeDataSet::MasterRowField();
         } else {
             const QStringList params = d.DataSet ? FieldPlaceholders(d.DataSet) : QStringList();
             if (params.isEmpty()) {

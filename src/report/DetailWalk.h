@@ -54,8 +54,8 @@ struct TBxrSubDetail {
     QStringList Params;
     QStringList ParamFields;
     bool ByQuery() const { return !Params.isEmpty(); }
-    // A nested JSON array under the master's rows: the detail's master_row field against the
-    // master's record number.
+    // Nested JSON or XML rows under the master's rows: the detail's master_row field against
+    // the master's record number.
     bool ByRow = false;
 };
 

@@ -78,3 +78,17 @@ foreach(line "5001 +2 Mar 2024 +Alpine Outfitters, Innsbruck +paid +328\\.00\n +
     message(FATAL_ERROR "web-order-lines: no '${line}' in:\n${web}")
   endif()
 endforeach()
+
+# The same lines given on the command line; a master path without its path is refused.
+set(json ${BINARY_DIR}/examples/data/web-orders.json)
+run(0 render ${reports}/web-order-lines.bxr -o ${work}/web-cli.txt --locale en_US
+    --data "Lines=json:${json}?master=$.orders[*]&path=lines[*]")
+file(READ ${work}/web-cli.txt web_cli)
+if(NOT web_cli STREQUAL web)
+  message(FATAL_ERROR "--data json:...?master=... printed otherwise:\n${web_cli}")
+endif()
+run(1 table "json:${json}?master=$.orders[*]" -o ${work}/bad.csv)
+expect("${err}" "master=MASTERPATH needs &path=PATH after it")
+run(0 table "json:${json}?master=$.orders[*]&path=lines[*]" -o ${work}/nested.csv)
+file(READ ${work}/nested.csv nested)
+expect("${nested}" "master_row,sku,product,qty,price\n1,P0003,Trail tent 2P,1,249\n")

@@ -74,3 +74,31 @@ psql("SELECT count(*) FROM t")
 if(NOT out STREQUAL "3")
   message(FATAL_ERROR "the table lost rows: ${out} left")
 endif()
+
+# A result of several cursor batches (10,000 rows each), rendered as its rows arrive: every row
+# once, in order.
+file(WRITE ${work}/rows.txt "object R: TBxReport
+  DataSet = N
+  object TBxrBand
+    Height = 20
+    BandType = btDetail
+    object TBxrExpression
+      Top = 0
+      Height = 18
+      Width = 100
+      DisplayName = 'N.n'
+    end
+  end
+end
+")
+run(0 render ${work}/rows.txt --data "N=db:shop?sql=SELECT n FROM generate_series(1, 25003) AS n ORDER BY n"
+    -o ${work}/rows-out.txt)
+file(STRINGS ${work}/rows-out.txt numbers REGEX "^ *[0-9]+ *$")
+list(LENGTH numbers count)
+list(GET numbers 0 first)
+list(GET numbers -1 last)
+string(STRIP "${first}" first)
+string(STRIP "${last}" last)
+if(NOT count EQUAL 25003 OR NOT first STREQUAL "1" OR NOT last STREQUAL "25003")
+  message(FATAL_ERROR "the streamed rows came out as ${count} numbers, ${first} to ${last}")
+endif()

@@ -7,6 +7,7 @@
 #include "output/ExportFilters.h"
 #include "platform/data/JsonDataSet.h"
 #include "platform/data/SqlDataSet.h"
+#include "platform/data/XmlDataSet.h"
 #include "report/Controls.h"
 #include "report/ReportCheck.h"
 
@@ -365,6 +366,36 @@ TEST(SubDetail, ANestedJsonArrayPrintsUnderTheRowItLiesIn)
     EXPECT_TRUE(std::any_of(problems.cbegin(), problems.cend(), [](const TReportProblem& p) {
         return p.Error && p.Message.contains(QLatin1String("no data set reads the rows of '$.order[*]'"));
     }));
+}
+
+
+TEST(SubDetail, NestedXmlElementsPrintUnderTheElementTheyLieIn)
+{
+    const QByteArray xml = "<?xml version='1.0'?><orders>"
+                           "<order number='5001'><line sku='P1'><qty>2</qty></line><line sku='P2'><qty>1</qty></line></order>"
+                           "<order number='5002'/>"
+                           "<order number='5003'><line sku='P3'><qty>4</qty></line></order></orders>";
+    TComponent owner;
+    auto* orders = new TXmlDataSet(&owner);
+    orders->SetName(QStringLiteral("Orders"));
+    orders->SetData(xml);
+    orders->SetPath(QStringLiteral("/orders/order"));
+    auto* lines = new TXmlDataSet(&owner);
+    lines->SetName(QStringLiteral("Lines"));
+    lines->SetData(xml);
+    lines->SetMasterPath(QStringLiteral("/orders/order"));
+    lines->SetPath(QStringLiteral("line"));
+    orders->Open();
+    lines->Open();
+    auto* report = new TBxReport(&owner);
+    report->SetAnimatedStatus(false);
+    report->SetDataSet(orders);
+    InvoiceFixture::text(report->FindBand(btDetail), QStringLiteral("'Order ' + STR(Orders.number)"));
+    TBxrBand* sub = report->AddSubDetailBand(btSubDetail, QStringLiteral("Lines"));
+    sub->SetHeight(20);
+    InvoiceFixture::text(sub, QStringLiteral("Lines.sku + ' x' + STR(Lines.qty)"));
+    report->Prepare();
+    EXPECT_EQ(Joined(Flat(PageTexts(report))), QStringLiteral("Order 5001|P1 x2|P2 x1|Order 5002|Order 5003|P3 x4"));
 }
 
 }   // namespace

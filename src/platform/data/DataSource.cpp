@@ -59,6 +59,7 @@ std::unique_ptr<TDataSet> makeCsv(const QString& source, const QString& rest, TC
 }
 
 // json:FILE[?path=PATH], xml:FILE[?path=PATH]; the path runs to the end as it stands.
+// json:FILE?master=MASTERPATH&path=PATH (and xml:): the rows under each row of the master path.
 std::unique_ptr<TDataSet> makeTree(const QString& source, const QString& rest, std::unique_ptr<TTreeDataSet> ds)
 {
     const int q = int(rest.indexOf(QLatin1Char('?')));
@@ -68,7 +69,15 @@ std::unique_ptr<TDataSet> makeTree(const QString& source, const QString& rest, s
     }
     ds->SetFileName(file);
     if (q >= 0) {
-        const QString option = rest.mid(q + 1);
+        QString option = rest.mid(q + 1);
+        if (option.startsWith(QLatin1String("master="))) {
+            const int pathAt = int(option.indexOf(QLatin1String("&path=")));
+            if (pathAt < 0) {
+                badSource(source, QStringLiteral("master=MASTERPATH needs &path=PATH after it"));
+            }
+            ds->SetMasterPath(option.mid(7, pathAt - 7));
+            option = option.mid(pathAt + 1);
+        }
         if (!option.startsWith(QLatin1String("path="))) {
             badSource(source,
                       QStringLiteral("unknown option '%1' (path is known)").arg(option.left(option.indexOf(u'='))));

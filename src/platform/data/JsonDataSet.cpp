@@ -229,12 +229,6 @@ void addFields(const TJsonTree& tree, int n, const QString& prefix, TTreeRows& r
 
 TJsonDataSet::TJsonDataSet(TComponent* owner) : TTreeDataSet(owner) {}
 
-void TJsonDataSet::SetMasterPath(const QString& path)
-{
-    CheckInactive();
-    m_masterPath = path;
-}
-
 void TJsonDataSet::SetJson(const QJsonDocument& document)
 {
     CheckInactive();
@@ -269,11 +263,11 @@ void TJsonDataSet::ReadRows(const QByteArray& bytes, TTreeRows& rows, TRowStore&
     const TJsonTree tree(parsed, order.empty() ? nullptr : &order);
     // The rows, each with the number of its master row (0 without MasterPath).
     std::vector<std::pair<int, qint64>> picked;
-    if (m_masterPath.trimmed().isEmpty()) {
+    if (MasterPath().trimmed().isEmpty()) {
         const TJsonSelect select(tree, where, Path());
         for (int r : select.Rows()) picked.emplace_back(r, 0);
     } else {
-        const TJsonSelect masterRows(tree, where, m_masterPath);
+        const TJsonSelect masterRows(tree, where, MasterPath());
         const std::vector<int>& masters = masterRows.Rows();
         for (size_t m = 0; m < masters.size(); ++m) {
             const TJsonSelect under(tree, where, Path(), masters[m], false);
@@ -281,10 +275,10 @@ void TJsonDataSet::ReadRows(const QByteArray& bytes, TTreeRows& rows, TRowStore&
         }
         if (picked.empty() && !masters.empty()) {
             // a name no master row has anywhere is a typo: said as a whole path would say it
-            (void)TJsonSelect(tree, where, m_masterPath + QLatin1Char('.') + Path());
+            (void)TJsonSelect(tree, where, MasterPath() + QLatin1Char('.') + Path());
         }
     }
-    const bool numbered = !m_masterPath.trimmed().isEmpty();
+    const bool numbered = !MasterPath().trimmed().isEmpty();
     for (bool storing : {false, true}) {
         if (storing) rows.StartStoring(store);
         for (const auto& [r, master] : picked) {

@@ -15,17 +15,8 @@ namespace Bxr {
 
 class BXR_EXPORT TJsonDataSet : public TTreeDataSet {
     Q_OBJECT
-    Q_PROPERTY(QString MasterPath READ MasterPath WRITE SetMasterPath)
 public:
     explicit TJsonDataSet(TComponent* owner = nullptr);
-
-    /// A nested array as the rows of a sub-detail band: with MasterPath ('$.orders[*]', the
-    /// master data set's path) Path is taken under each row it picks ('lines[*]'), a master
-    /// row without it having no rows; each row gets the field master_row, the number (from 1)
-    /// of the master row it lies under, by which the report prints it under that row.
-    QString MasterPath() const { return m_masterPath; }
-    void SetMasterPath(const QString& path);
-    static QString MasterRowField() { return QStringLiteral("master_row"); }
 
     // A document the host holds, read in place of FileName and Data while it is not null.
     void SetJson(const QJsonDocument& document);
@@ -38,7 +29,6 @@ protected:
 
 private:
     QJsonDocument m_document;
-    QString m_masterPath;
 };
 
 }   // namespace Bxr

@@ -4,6 +4,8 @@
 #include "platform/data/TreePath.h"
 #include "platform/data/TreeRows.h"
 
+#include <QFileInfo>
+
 namespace Bxr {
 
 TTreeDataSet::TTreeDataSet(TComponent* owner) : TStoredDataSet(owner) {}
@@ -25,6 +27,21 @@ void TTreeDataSet::SetPath(const QString& path)
 {
     CheckInactive();
     m_path = path;
+}
+
+void TTreeDataSet::SetMasterPath(const QString& path)
+{
+    CheckInactive();
+    m_masterPath = path;
+}
+
+QString TTreeDataSet::DocumentFile() const
+{
+    if (!m_data.isEmpty() || m_fileName.isEmpty()) {
+        return QString();
+    }
+    const QFileInfo file(ResolvedFile(m_fileName));
+    return file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
 }
 
 void TTreeDataSet::SetData(const QByteArray& data)

@@ -20,6 +20,7 @@ class BXR_EXPORT TTreeDataSet : public TStoredDataSet {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
     Q_PROPERTY(QString Path READ Path WRITE SetPath)
+    Q_PROPERTY(QString MasterPath READ MasterPath WRITE SetMasterPath)
 public:
     explicit TTreeDataSet(TComponent* owner = nullptr);
 
@@ -29,6 +30,16 @@ public:
     void SetFileName(const QString& f);
     QString Path() const { return m_path; }
     void SetPath(const QString& path);   // checked when the dataset opens
+    /// Nested rows for a sub-detail band: with MasterPath ('$.orders[*]', '/orders/order': the
+    /// master data set's path) Path is taken under each row it picks ('lines[*]', 'line'), a
+    /// master row without any having none; each row gets the field master_row, the number
+    /// (from 1) of the master row it lies under, by which the report prints it under that row.
+    QString MasterPath() const { return m_masterPath; }
+    void SetMasterPath(const QString& path);
+    static QString MasterRowField() { return QStringLiteral("master_row"); }
+    /// The file it reads, as an absolute path (found from the report's folder); empty for a
+    /// document in memory.
+    QString DocumentFile() const;
     // The document itself, read in place of FileName while it is not empty (a host's data).
     QByteArray Data() const { return m_data; }
     void SetData(const QByteArray& data);
@@ -48,6 +59,7 @@ protected:
 private:
     QString m_fileName;
     QString m_path;
+    QString m_masterPath;
     QByteArray m_data;
 };
 

@@ -78,14 +78,17 @@ void descend(const std::vector<TElement>& tree, int n, const TTreeStep& step, st
     }
 }
 
-std::vector<int> select(const std::vector<TElement>& tree, const QString& where, const QString& path)
+// From the root, or from element Start (a master row) where a name that finds nothing is no
+// error (Strict false): that row has none.
+std::vector<int> select(const std::vector<TElement>& tree, const QString& where, const QString& path, int Start = 0,
+                        bool Strict = true)
 {
     std::vector<TTreeStep> steps = ParseTreePath(path);
     if (steps.empty()) {
         steps.resize(2);
         steps[0].anyName = steps[1].anyName = true;   // the children of the root element
     }
-    std::vector<int> nodes{0};
+    std::vector<int> nodes{Start};
     for (const TTreeStep& step : steps) {
         std::vector<int> next;
         QSet<int> seen;
@@ -114,7 +117,7 @@ std::vector<int> select(const std::vector<TElement>& tree, const QString& where,
                 }
             }
         }
-        if (next.empty() && !nodes.empty() && !step.anyName && !step.self && step.items.empty()) {
+        if (Strict && next.empty() && !nodes.empty() && !step.anyName && !step.self && step.items.empty()) {
             throw EDatabaseError(
                 QStringLiteral("%1: no element is named '%2' there (path '%3')").arg(where, step.name, path));
         }
@@ -173,12 +176,32 @@ void TXmlDataSet::ReadRows(const QByteArray& bytes, TTreeRows& rows, TRowStore& 
 {
     const QString where = Where();
     const std::vector<TElement> tree = readTree(bytes, where);
-    const std::vector<int> picked = select(tree, where, Path());
+    // The rows, each with the number of its master row (0 without MasterPath).
+    std::vector<std::pair<int, qint64>> picked;
+    const bool numbered = !MasterPath().trimmed().isEmpty();
+    if (!numbered) {
+        for (int r : select(tree, where, Path())) picked.emplace_back(r, 0);
+    } else {
+        const std::vector<int> masters = select(tree, where, MasterPath());
+        for (size_t m = 0; m < masters.size(); ++m) {
+            for (int r : select(tree, where, Path(), masters[m], false)) picked.emplace_back(r, qint64(m) + 1);
+        }
+        if (picked.empty() && !masters.empty()) {
+            // a name no master row has anywhere is a typo: said as a whole path would say it
+            (void)select(tree, where, MasterPath() + QLatin1Char('/') + Path());
+        }
+    }
     QSet<QString> lists;
-    for (int r : picked) findLists(tree, r, QString(), lists);
+    for (const auto& [r, master] : picked) findLists(tree, r, QString(), lists);
     for (bool storing : {false, true}) {
         if (storing) rows.StartStoring(store);
-        for (int r : picked) {
+        for (const auto& [r, master] : picked) {
+            if (numbered) {
+                TTreeCell number;
+                number.kind = TTreeCell::Integer;
+                number.integer = master;
+                rows.Add(MasterRowField(), number);
+            }
             const TElement& row = tree[size_t(r)];
             addFields(tree, r, QString(), lists, rows);
             if (row.children.empty() && !row.text.trimmed().isEmpty()) {

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace Bxr {
 
@@ -478,6 +479,20 @@ void TPrinter::BeginDoc()
     d.pendingSlot = RegisterPendingFile(d.workFile);
     d.targetFile = target;
     work.close();
+    if (d.isPdf && !d.targetIsDevice) {
+        // The finished file gets what an export gives its file: the old file's permissions, or
+        // the usual ones for a new file (the temporary file is its owner's alone).
+        struct stat st;
+        mode_t mode;
+        if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
+            mode = st.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::chmod(QFile::encodeName(d.workFile).constData(), mode);
+    }
     d.printer->setDocName(m_title);
     d.printer->setCopyCount(1);   // copies are the spooler's
     d.printer->setOutputFileName(d.workFile);

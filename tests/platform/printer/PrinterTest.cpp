@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 using namespace Bxr;
 
@@ -240,6 +241,22 @@ TEST_F(PdfPrinterTest, AbortDiscardsTheDocumentAndKeepsAnEarlierFile)
     EXPECT_FALSE(p.Aborted());
     EXPECT_EQ(p.PageNumber(), 1);
     p.EndDoc();
+}
+
+// The printed file is readable as an exported one is: the usual permissions for a new file,
+// an earlier file's own for one it replaces.
+TEST_F(PdfPrinterTest, PrintedFileHasTheUsualPermissions)
+{
+    const mode_t mask = ::umask(022);
+    PrintPages(1);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    PrintPages(1);
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    ::umask(mask);
 }
 
 TEST_F(PdfPrinterTest, WrongStateAndBadIndexRaise)
