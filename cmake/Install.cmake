@@ -10,7 +10,7 @@ include(CMakePackageConfigHelpers)
 # Everything else (the metafile player, the WMF and RTF readers, the expression parser's
 # insides, the designer's own windows and dialogs) stays private.
 set(BXR_PUBLIC_HEADER_ENTRIES
-  report/Report.h report/Band.h report/Controls.h report/Calculation.h report/BarCode.h report/Chart.h
+  report/Report.h report/Band.h report/Controls.h report/Calculation.h report/BarCode.h report/Chart.h report/CrossTab.h
   report/RichText.h report/ReportCheck.h report/Parameter.h report/SubReport.h report/gui/ParameterDialog.h
   print/PrintComponent.h print/CompositeReport.h print/PrinterSettings.h
   batch/BurstExport.h output/ExportFilters.h output/PdfFinish.h output/PrintDocument.h output/gui/Preview.h output/gui/PageView.h

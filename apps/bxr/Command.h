@@ -47,6 +47,11 @@ public:
 // taken for an option. EUsageError naming the option.
 void RefuseRepeatedOptions(const QStringList& args, const QStringList& single, const QStringList& valued);
 
+// Refuses an output file that is one of the inputs (`bxr text notes.txt -o notes.txt`, a CSV
+// export over the CSV it read): writing it would destroy what was read. Inputs are file names
+// or data sources (csv:FILE?..., sqlite:FILE?...); EUsageError naming both.
+void RefuseWritingOverInput(const QString& out, const QStringList& inputs);
+
 class BxrCommandRegistry {
 public:
     static void Add(BxrCommand command);

@@ -8,6 +8,7 @@
 #include "platform/component/Resource.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/SqlDataSet.h"
 #include "report/Report.h"
 
 #include <QApplication>
@@ -71,6 +72,9 @@ int runDesign(const QStringList& args)
     if (QGuiApplication::platformName() == QLatin1String("offscreen") && qEnvironmentVariableIsEmpty("BXR_SCREENSHOT"))
         Fail(QStringLiteral("bxr design needs a display (DISPLAY or WAYLAND_DISPLAY)"));
 
+    // The designer keeps its data sets open for the whole session: PostgreSQL queries read
+    // all their rows at Open, so that no read transaction stays open on the server meanwhile.
+    const TSqlReadWholeScope readWhole;
     // Datasets first, beside the report, so that a stored DataSet reference resolves by name
     // and the designer offers them all.
     TComponent owner;

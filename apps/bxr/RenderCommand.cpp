@@ -163,6 +163,9 @@ RenderOptions ParseArgs(const QStringList& args)
         throw EUsageError(QStringLiteral("--sheet-per-page applies to XLSX output only"));
     CheckPdfOptions(o.format, o.pdf);
     CheckBatchOptions(o.batch, o.out);
+    QStringList inputs{o.report};
+    for (const auto& source : o.sources) inputs << source.second;
+    RefuseWritingOverInput(o.out, inputs);
     try {
         TBxrExportToCSV probe;
         if (!o.separator.isNull()) probe.SetSeparator(o.separator);

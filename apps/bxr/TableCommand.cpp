@@ -80,6 +80,7 @@ TableOptions ParseArgs(const QStringList& args)
         throw EUsageError(
             QStringLiteral("--group needs at least one total (--sum, --count, --avg, --min, --max FIELD)"));
     FinishTableOutputOptions(o.output);
+    RefuseWritingOverInput(o.output.out, {o.source});
     return o;
 }
 

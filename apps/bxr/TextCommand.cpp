@@ -38,6 +38,7 @@ int runText(const QStringList& args)
     }
     if (file.isEmpty()) throw EUsageError(QStringLiteral("a text file expected"));
     FinishTableOutputOptions(output);
+    RefuseWritingOverInput(output.out, {file});
     if (!QFileInfo(file).isFile()) {
         const QString why = !QFileInfo::exists(file) ? QStringLiteral("no such file")
             : QFileInfo(file).isDir()                ? QStringLiteral("it is a folder")

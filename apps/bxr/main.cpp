@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
 #include <cstdlib>
@@ -157,6 +158,22 @@ void RefuseRepeatedOptions(const QStringList& args, const QStringList& single, c
             seen << a;
         }
         if (single.contains(a) || valued.contains(a)) ++i;
+    }
+}
+
+void RefuseWritingOverInput(const QString& out, const QStringList& inputs)
+{
+    const QString target = QFileInfo(out).canonicalFilePath();   // empty: not there yet
+    if (out == QLatin1String("-") || target.isEmpty()) return;
+    for (const QString& input : inputs) {
+        QString file = input;
+        for (const char* kind : {"sqlite:", "csv:", "json:", "xml:"}) {
+            if (input.startsWith(QLatin1String(kind))) file = input.mid(int(qstrlen(kind))).section(QLatin1Char('?'), 0, 0);
+        }
+        if (!file.isEmpty() && QFileInfo(file).canonicalFilePath() == target) {
+            throw EUsageError(
+                QStringLiteral("-o %1 is the input '%2': the output would write over it").arg(out, input));
+        }
     }
 }
 

@@ -40,7 +40,8 @@ std::function<void(QWidget*, const QString&)> TfrmReportDesigner::MessageHook;
 // ---- construction -------------------------------------------------------------------------------
 
 TfrmReportDesigner::TfrmReportDesigner(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      m_readWhole(std::make_unique<TSqlReadWholeScope>())
 {
     setObjectName(QStringLiteral("frmReportDesigner"));
     resize(1000, 700);
@@ -194,6 +195,12 @@ void TfrmReportDesigner::SetReport(TBxReport* report)
     m_report = report;
     if (m_report) {
         m_version = m_report->CaptionText();
+        // Rows still to come from a server are read now: the designer keeps its data sets open.
+        for (TDataSet* ds : m_report->DataSources()) {
+            if (ds && ds->Active()) {
+                ds->RecordCount();
+            }
+        }
         m_report->SetState(rsDesign);
         m_report->OnSelectionChanged = [this](TBxrControl*) {
             if (!m_restoring) {

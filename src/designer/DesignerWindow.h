@@ -9,6 +9,7 @@
 #include "controls/Ruler.h"
 #include "designer/DesignerHooks.h"
 #include "platform/core/BxrGlobal.h"
+#include "platform/data/SqlDataSet.h"
 #include "report/Band.h"
 
 #include <QDialog>
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
@@ -291,6 +293,8 @@ private:
     QString m_version;   // the caption text of the last report, stored with the options
     TBxrControl* m_menuSubject = nullptr;
     QPointer<QWidget> m_explorer;
+    // The data sets stay open while the window is: read whole, they hold nothing open on a server.
+    std::unique_ptr<TSqlReadWholeScope> m_readWhole;
     QMenu* m_recentMenu = nullptr;
     double m_zoom = 1.0;
     int m_pageWidth = 0;   // the page's printable width in report pixels, all bars

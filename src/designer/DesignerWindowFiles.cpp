@@ -5,6 +5,7 @@
 #include "designer/DesignerTexts.h"
 #include "platform/component/Resource.h"
 #include "print/PrinterSettings.h"
+#include "report/Parameter.h"
 #include "report/Report.h"
 #include "report/gui/ParameterDialog.h"
 
@@ -234,10 +235,7 @@ bool TfrmReportDesigner::SaveReportTo(const QString& fileName)
 
 void TfrmReportDesigner::PreviewReport()
 {
-    // The report's parameters that nothing has set are asked for first, as bxr preview does.
-    RunReport([this] {
-        if (AskReportParameters(m_report, this)) m_report->Preview();
-    });
+    RunReport([this] { m_report->Preview(); });
 }
 
 void TfrmReportDesigner::PrintReport()
@@ -262,11 +260,18 @@ void TfrmReportDesigner::RunReport(const std::function<void()>& run)
         }
         m_report->SetDataSet(sets.first());
     }
+    // The report's parameters that nothing has set are asked for first, as bxr preview does,
+    // and asked for again on the next run: the values are this run's, not the design's.
+    QList<TBxrParameter*> asked;
+    for (TBxrParameter* p : m_report->Parameters()) {
+        if (!p->IsGiven()) asked.append(p);
+    }
     try {
-        run();
+        if (AskReportParameters(m_report, this)) run();
     } catch (const std::exception& e) {
         ShowError(QString::fromStdString(e.what()));
     }
+    for (TBxrParameter* p : asked) p->ClearValue();
     if (!chosen) {
         m_report->SetDataSet(nullptr);
     }

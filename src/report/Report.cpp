@@ -593,8 +593,10 @@ void TBxReport::OpenStoredDataSets()
 
 void TBxReport::SaveReport(const QString& FileName)
 {
+    const QString was = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).absolutePath();
     m_fileName = FileName;
     const QString folder = QFileInfo(FileName).absolutePath();
+    TBxrSubReport::RebaseAll(this, was, folder);
     for (TDataSet* ds : StoredDataSets()) {
         ds->SetStoreActive(false);
         if (auto* stored = qobject_cast<TStoredDataSet*>(ds)) {

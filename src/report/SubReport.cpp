@@ -159,6 +159,41 @@ QString TBxrSubReport::ReportText(TBxReport* Report)
     return ObjectResourceToText(buffer.data());
 }
 
+void TBxrSubReport::RebaseAll(TBxReport* Report, const QString& From, const QString& To)
+{
+    if (From.isEmpty() || To.isEmpty() || QDir(From) == QDir(To)) {
+        return;
+    }
+    for (TBxrBand* band : Report->Bands()) {
+        for (TBxrControl* e : band->Elements()) {
+            auto* sub = qobject_cast<TBxrSubReport*>(e);
+            if (!sub) continue;
+            if (sub->IsEmbedded()) {
+                // Read, rebased and written back; a text that does not read is left as it is
+                // (preparing names its fault).
+                TBxReport inner(nullptr);
+                try {
+                    ReadComponentText(sub->m_embedded->Text().toUtf8(), QString(), &inner);
+                } catch (const Exception&) {
+                    continue;
+                }
+                const QString before = ReportText(&inner);
+                for (TDataSet* ds : inner.StoredDataSets()) {
+                    if (auto* stored = qobject_cast<TStoredDataSet*>(ds)) {
+                        stored->SetBaseDirectory(From);
+                        stored->RebaseFiles(To);
+                    }
+                }
+                RebaseAll(&inner, From, To);
+                const QString after = ReportText(&inner);
+                if (after != before) sub->m_embedded->SetText(after);
+            } else if (!sub->m_fileName.isEmpty() && QDir::isRelativePath(sub->m_fileName)) {
+                sub->m_fileName = QDir(To).relativeFilePath(QDir::cleanPath(QDir(From).filePath(sub->m_fileName)));
+            }
+        }
+    }
+}
+
 std::unique_ptr<TBxReport> TBxrSubReport::LoadInner(const TBxReport* Outer) const
 {
     auto inner = std::make_unique<TBxReport>(nullptr);

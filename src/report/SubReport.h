@@ -70,6 +70,11 @@ public:
     static QString ReportFileText(const QString& File);
     /// The text form of a report in memory (its data sets' files named as they are).
     static QString ReportText(TBxReport* Report);
+    /// The report's file moves from folder From to folder To: the relative names its
+    /// sub-reports keep (their report files, and the data files and report files inside an
+    /// embedded report, all relative to the outer report's folder) are made to name the same
+    /// files from To.
+    static void RebaseAll(TBxReport* Report, const QString& From, const QString& To);
 
     /// "sub-report 'Name' (band 'Detail'): " for messages.
     QString Place() const;

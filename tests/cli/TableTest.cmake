@@ -102,3 +102,21 @@ endif()
 # ---- both commands are listed ------------------------------------------------------------
 execute_process(COMMAND ${BXR} --help OUTPUT_VARIABLE help)
 expect_in("${help}" "table SOURCE -o OUT" "text FILE -o OUT")
+
+# ---- an output that is the input is refused, and the input is kept -----------------------------
+file(WRITE ${work}/own.csv "a,b\n1,2\n")
+file(WRITE ${work}/own.txt "a note\n")
+file(WRITE ${work}/own-report.txt "object R: TBxReport\nend\n")
+foreach(args "table;csv:${work}/own.csv?sep=,;-o;${work}/own.csv"
+             "text;${work}/own.txt;-o;${work}/own.txt"
+             "render;${work}/own-report.txt;-o;${work}/own-report.txt"
+             "render;${work}/own-report.txt;--data;L=csv:${work}/own.csv;-o;${work}/own.csv")
+  run(2 ${args})
+  expect("${err}" "the output would write over it")
+endforeach()
+file(READ ${work}/own.csv kept_csv)
+file(READ ${work}/own.txt kept_txt)
+file(READ ${work}/own-report.txt kept_report)
+if(NOT kept_csv STREQUAL "a,b\n1,2\n" OR NOT kept_txt STREQUAL "a note\n" OR NOT kept_report MATCHES "^object R")
+  message(FATAL_ERROR "an input was written over")
+endif()

@@ -8,6 +8,8 @@
 #include "designer/Glyphs.h"
 #include "platform/data/MemDataSet.h"
 #include "print/PrinterSettings.h"
+#include "report/Parameter.h"
+#include "report/gui/ParameterDialog.h"
 
 #include "platform/printer/Printer.h"
 #include <QApplication>
@@ -519,6 +521,52 @@ TEST_F(DesignerWindow, PreviewShowsTheReportOverItsDataAndTheDesignGoesOn)
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(report->State(), rsDesign);
     EXPECT_EQ(w->Sections().size(), 3);
+    EXPECT_FALSE(w->Modified());
+}
+
+// Each preview asks for the parameters again: the values typed for one run are not the
+// design's (the second preview showed the first one's values and asked nothing).
+TEST_F(DesignerWindow, EveryPreviewAsksForTheReportParametersAgain)
+{
+    auto* data = new TMemDataSet(&owner);
+    data->SetName(QStringLiteral("Rows"));
+    data->AddFieldDef(QStringLiteral("name"), ftString, 20);
+    data->AppendRecord({Variant(QStringLiteral("Tea"))});
+    data->Open();
+    report->SetDataSet(data);
+    auto* country = new TBxrParameter(report);
+    country->SetName(QStringLiteral("Country"));
+    country->SetDefaultValue(QStringLiteral("France"));
+    report->FillDSList();
+    w->ReCreateBands();
+    QStringList shown;   // what each run showed: the dialog's start value, the value previewed
+    QString typed;
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<TfrmBxrParameters*>(m)) {
+            auto* edit = qobject_cast<QLineEdit*>(dialog->Editors().value(0));
+            if (!edit) return dialog->reject();
+            shown << QStringLiteral("asked ") + edit->text();
+            edit->setText(typed);
+            dialog->accept();
+        } else if (m && m != w.get()) {
+            shown << QStringLiteral("preview ") + country->Value().toString();
+            m->close();
+        } else if (++tries > 500) {
+            poll.stop();
+        }
+    });
+    poll.start(20);
+    for (const char* value : {"Spain", "Norway"}) {
+        typed = QLatin1String(value);
+        tries = 0;
+        click(w->btnPreview);
+    }
+    poll.stop();
+    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), "asked France|preview Spain|asked France|preview Norway");
+    EXPECT_FALSE(country->IsGiven());
     EXPECT_FALSE(w->Modified());
 }
 

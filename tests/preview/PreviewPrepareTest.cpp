@@ -57,7 +57,9 @@ protected:
 TEST_P(PreviewPrepareTest, PageOneShowsWhileTheRestIsMadeAndIsTheFinishedDocumentsPageOne)
 {
     // Long enough for the page count on display to follow a few times (it does every 0.1 s).
-    Table t(120000, GetParam());
+    // Long enough that the layout outlasts several of the window's page count updates (at most
+    // ten a second) on an idle machine too: 60,000 rows were laid out before a second one came.
+    Table t(200000, GetParam());
     struct Early {
         int pass = 0;
         int available = 0;
@@ -69,33 +71,31 @@ TEST_P(PreviewPrepareTest, PageOneShowsWhileTheRestIsMadeAndIsTheFinishedDocumen
     // from the turn after that, as a person could (on a loaded machine the first turn may
     // already see two pages).
     int turnsOpen = 0;
-    int firstShown = 0;   // the page count the window showed first
     WhilePreparing([&] {
         TfrmBxPreview* f = OpenPreview();
         TBxReport* r = t.f.report;
         if (f) ++turnsOpen;
-        if (!f || !r->Preparing()) return false;
-        // What the window shows (its own count, updated ten times a second), not the layout's.
+        if (!f || turnsOpen < 3 || !r->Preparing() || f->BxrPreview->AvailablePages() < 2) return false;
+        // The reader pages on once the window shows the pages (its page count reads two or more):
+        // before that its buttons are off, and the first page's arrival sets the view up afresh.
         const QString count = f->lblNumPages->text();
-        const int shown = count.startsWith(QLatin1String("of ")) ? count.section(' ', 1).toInt() : 0;
-        EXPECT_LE(shown, f->BxrPreview->AvailablePages());
-        if (shown > 0 && firstShown == 0) firstShown = shown;
-        if (early.available == 0) {
-            // The reader pages on once the window shows two pages or more: before that its
-            // buttons are off, and the first page's arrival sets the view up afresh.
-            if (turnsOpen < 3 || shown < 2) return false;
-            early.pass = r->PassNumber();
-            early.available = shown;
-            early.stored = int(r->Pages().size());
-            early.emf = f->BxrPreview->ShownPage()->EmfBytes();
-            // The reader pages on while the layout goes on.
-            f->BxrPreview->SetPageNumber(2);
-            EXPECT_EQ(f->BxrPreview->PageNumber(), 2);
+        if (!count.startsWith(QLatin1String("of ")) || count.section(' ', 1).toInt() < 2) return false;
+        if (early.available > 0) {
+            // The page count on display follows the pages as they come.
+            const int shown = f->lblNumPages->text().section(' ', 1).toInt();
+            EXPECT_LE(shown, f->BxrPreview->AvailablePages());
+            if (shown <= early.available) return false;
+            early.count = f->lblNumPages->text();
+            return true;
         }
-        // The page count on display follows the pages as they come.
-        if (shown <= firstShown) return false;
-        early.count = count;
-        return true;
+        early.pass = r->PassNumber();
+        early.available = f->BxrPreview->AvailablePages();
+        early.stored = int(r->Pages().size());
+        early.emf = f->BxrPreview->ShownPage()->EmfBytes();
+        // The reader pages on while the layout goes on.
+        f->BxrPreview->SetPageNumber(2);
+        EXPECT_EQ(f->BxrPreview->PageNumber(), 2);
+        return false;
     });
     int finalPages = 0;
     QByteArray finalEmf;

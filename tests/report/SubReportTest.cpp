@@ -440,3 +440,37 @@ TEST(SubReport, KeptInTheReportFileInBothFormsFromAFileOrEmbedded)
         }
     }
 }
+
+TEST(SubReport, SaveAsInAnotherFolderKeepsFindingTheInnerReportAndItsData)
+{
+    for (const bool embedded : {false, true}) {
+        SCOPED_TRACE(embedded ? "embedded" : "from a file");
+        Outer o({{1, QStringLiteral("Alpine")}, {5, QStringLiteral("Ebro")}});
+        o.WriteInner();
+        if (embedded) {
+            QFile::copy(sampleDb, o.dir.filePath(QStringLiteral("sales.db")));
+            o.sub->EmbeddedReport()->SetText(innerReport(QStringLiteral("sales.db")));
+            o.sub->SetFileName(QString());
+        }
+        o.report->SaveReport(o.dir.filePath(QStringLiteral("outer.bxr")));
+        const QStringList before = Flat(PageTexts((o.report->Prepare(), o.report)));
+        ASSERT_TRUE(before.join('|').contains(ordersOf(5).first.first())) << before.join('|').toStdString();
+        const QString moved = o.dir.filePath(QStringLiteral("elsewhere/deeper/moved.bxr"));
+        QDir().mkpath(QFileInfo(moved).absolutePath());
+        o.report->SaveReport(moved);
+        TComponent owner;
+        auto* copy = new TBxReport(&owner);
+        copy->LoadReport(moved);
+        copy->SetAnimatedStatus(false);
+        copy->SetDataSet(o.customers);
+        auto* again = qobject_cast<TBxrSubReport*>(copy->GetBand(copy->GetIndexBand(btDetail))->Elements().value(1));
+        ASSERT_TRUE(again);
+        if (embedded) {
+            EXPECT_TRUE(again->EmbeddedReport()->Text().contains(QStringLiteral("'../../sales.db'")));
+        } else {
+            EXPECT_EQ(again->FileName(), QStringLiteral("../../inner/orders.txt"));
+        }
+        copy->Prepare();
+        EXPECT_EQ(Flat(PageTexts(copy)), before);
+    }
+}

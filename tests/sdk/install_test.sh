@@ -10,7 +10,8 @@ cmake --install "$bin" --prefix "$prefix" > "$work/install.log"
 arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 libdir=lib/$arch   # the multiarch folder, under any prefix
 for f in $libdir/libBxr.so $libdir/libBxrExt.so $libdir/cmake/Bxr/BxrConfig.cmake $libdir/pkgconfig/bxr.pc \
-         include/bxr/report/Report.h bin/bxr share/man/man1/bxr.1 share/bxr/examples/reports/invoice.bxr \
+         include/bxr/report/Report.h include/bxr/report/Chart.h include/bxr/report/CrossTab.h \
+         include/bxr/report/SubReport.h bin/bxr share/man/man1/bxr.1 share/bxr/examples/reports/invoice.bxr \
          share/bxr/examples/data/sales.db; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done

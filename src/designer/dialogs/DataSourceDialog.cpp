@@ -121,6 +121,12 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
     lblPath->setBuddy(edPath);
     tree->addWidget(lblPath);
     tree->addWidget(edPath, 1);
+    lblMasterPath = new QLabel(gbTree);
+    edMasterPath = new QLineEdit(gbTree);
+    edMasterPath->setObjectName(QStringLiteral("edMasterPath"));
+    lblMasterPath->setBuddy(edMasterPath);
+    tree->addWidget(lblMasterPath);
+    tree->addWidget(edMasterPath, 1);
     main->addWidget(gbTree);
     auto* filter = new QHBoxLayout;
     lblFilter = new QLabel(this);
@@ -171,6 +177,7 @@ TfrmEditDS::TfrmEditDS(TBxReport* report, TDataSet* dataSet, QWidget* parent)
         (qobject_cast<TXmlDataSet*>(d) ? rbXml : rbJson)->setChecked(true);
         cbDatabaseName->setEditText(shown(d, d->FileName()));
         edPath->setText(d->Path());
+        edMasterPath->setText(d->MasterPath());
     }
     if (m_dataSet) {
         edName->setText(m_dataSet->Name());
@@ -213,6 +220,8 @@ void TfrmEditDS::FillStringsFromRes()
     rbXml->setText(GetString(s, 16401));
     gbTree->setTitle(GetString(s, 16402));
     lblPath->setText(GetString(s, 16403));
+    lblMasterPath->setText(GetString(s, 16626));
+    edMasterPath->setToolTip(GetString(s, 16627));
     lblFilter->setText(GetString(s, 13021));
 }
 
@@ -332,6 +341,7 @@ TDataSet* TfrmEditDS::configure(TDataSet* ds, TComponent* owner, const QString& 
             ds = d = rbXml->isChecked() ? static_cast<TTreeDataSet*>(new TXmlDataSet(owner)) : new TJsonDataSet(owner);
         d->SetFileName(file);
         d->SetPath(edPath->text().trimmed());
+        d->SetMasterPath(edMasterPath->text().trimmed());
     } else {
         auto* c = qobject_cast<TCsvDataSet*>(ds);
         if (!c) ds = c = new TCsvDataSet(owner);

@@ -58,6 +58,9 @@ public:
     QGroupBox* gbTree;
     QLabel* lblPath;
     QLineEdit* edPath;
+    // A master data set's path, for nested rows (its Path is then taken under each row).
+    QLabel* lblMasterPath;
+    QLineEdit* edMasterPath;
     QLabel* lblFilter;
     QLineEdit* edFilter;
     QPushButton* btnOK;

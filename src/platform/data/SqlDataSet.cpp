@@ -375,9 +375,9 @@ bool TSqlDataSet::ReadThroughCursor(QSqlDatabase& db, const QString& sql, TRowSt
     run(stream->Query);
     stream->Feed = std::make_unique<TSqlRowFeed>(stream->Query, store, source, run, m_fetchRows);
     stream->Feed->ReadBatch();
-    // A host's own connection is not held in a transaction while the report runs: its rows
-    // are all read now.
-    if (TDatabase::IsHostConnection(m_databaseName)) {
+    // A host's own connection is not held in a transaction while the report runs, nor is any
+    // while a designer is open: the rows are all read now.
+    if (TDatabase::IsHostConnection(m_databaseName) || TSqlReadWholeScope::Active()) {
         while (stream->Feed->ReadBatch()) {
         }
     }
@@ -420,6 +420,25 @@ void TSqlDataSet::InternalClose()
 }
 
 TSqlDataSet::~TSqlDataSet() = default;
+
+namespace {
+std::atomic<int> readWholeScopes{0};
+}
+
+TSqlReadWholeScope::TSqlReadWholeScope()
+{
+    ++readWholeScopes;
+}
+
+TSqlReadWholeScope::~TSqlReadWholeScope()
+{
+    --readWholeScopes;
+}
+
+bool TSqlReadWholeScope::Active()
+{
+    return readWholeScopes > 0;
+}
 
 // ---- TSqlQuery ------------------------------------------------------------------------------
 

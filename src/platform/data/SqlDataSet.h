@@ -76,6 +76,18 @@ private:
     QHash<QString, Variant> m_params;   // keys upper case
 };
 
+/// While one of these lives, PostgreSQL queries opened in the program read all their rows at Open,
+/// as a designer wants that keeps its data sets open for a whole session: no read-only
+/// transaction (and no lock on the tables read) stays open meanwhile.
+class BXR_EXPORT TSqlReadWholeScope {
+public:
+    TSqlReadWholeScope();
+    ~TSqlReadWholeScope();
+    TSqlReadWholeScope(const TSqlReadWholeScope&) = delete;
+    TSqlReadWholeScope& operator=(const TSqlReadWholeScope&) = delete;
+    static bool Active();
+};
+
 class BXR_EXPORT TSqlQuery : public TSqlDataSet {
     Q_OBJECT
     Q_PROPERTY(QString SQL READ SQL WRITE SetSQL)

@@ -14,10 +14,14 @@
 #include "designer/dialogs/Wizard.h"
 #include "designer/dialogs/WizardData.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/data/SqlDataSet.h"
+#include "platform/graphics/Metafile.h"
 #include "report/SubReport.h"
 
 #include <QComboBox>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -195,4 +199,90 @@ TEST_F(DialogsInWindow, AnotherReportHasItsOwnExplorer)
     EXPECT_FALSE(tree->findItems(QStringLiteral("Sales"), Qt::MatchExactly).isEmpty());
     QTest::qWait(700);   // the explorer's watch runs over the report it shows
     w->SetReport(nullptr);
+}
+
+// Master and detail put together in the window: the band menu adds a sub-detail band for the
+// lines, its dialog links them to the orders, the band menu adds its footer; the report then
+// prints each order with its own lines and their total.
+TEST_F(DialogsInWindow, ASubDetailMadeFromTheBandMenuAndItsDialogPrintsEachOrdersLines)
+{
+    const QString db = QStringLiteral(BXR_BINARY_DIR "/examples/data/sales.db");
+    auto* orders = new TSqlQuery(report);
+    orders->SetName(QStringLiteral("Orders"));
+    orders->SetDatabaseName(db);
+    orders->SetSQL(QStringLiteral("SELECT id FROM orders WHERE id <= 2 ORDER BY id"));
+    auto* lines = new TSqlQuery(report);
+    lines->SetName(QStringLiteral("Lines"));
+    lines->SetDatabaseName(db);
+    lines->SetSQL(QStringLiteral("SELECT order_id, line_no, quantity FROM order_lines WHERE order_id <= 2 "
+                                 "ORDER BY order_id, line_no"));
+    report->SetDataSet(orders);
+    auto* order = band(btDetail)->AddElement<TBxrExpression>();
+    order->SetDisplayName(QStringLiteral("'Order ' + STR(Orders.id)"));
+    order->SetBounds(0, 0, 300, 18);
+    w->ReCreateBands();
+    const auto fromMenu = [&](TBxrBand* on, const QString& action) {
+        QTest::mouseClick(view(on), Qt::RightButton, {}, QPoint(300, 10));
+        QAction* a = w->pmBxrControl->findChild<QAction*>(action);
+        const bool enabled = a && a->isEnabled() && a->isVisible();
+        if (enabled) a->trigger();
+        w->pmBxrControl->hide();
+        return enabled;
+    };
+    ASSERT_TRUE(fromMenu(band(btDetail), QStringLiteral("miAddBand%1").arg(int(btSubDetail))));
+    TBxrBand* sub = band(btSubDetail);
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->DataSetName(), QStringLiteral("Lines"));
+    EXPECT_FALSE(fromMenu(band(btDetail), QStringLiteral("miSubDetail"))) << "only on a sub-detail band";
+    bool answered = false;
+    AnswerNextDialog([&](QDialog* d) {
+        auto* cbField = d->findChild<QComboBox*>(QStringLiteral("cbField"));
+        auto* cbMasterField = d->findChild<QComboBox*>(QStringLiteral("cbMasterField"));
+        ASSERT_TRUE(cbField && cbMasterField);
+        cbField->setCurrentIndex(cbField->findText(QStringLiteral("order_id")));
+        cbMasterField->setCurrentIndex(cbMasterField->findText(QStringLiteral("id")));
+        answered = true;
+        d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    ASSERT_TRUE(fromMenu(sub, QStringLiteral("miSubDetail")));
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(sub->MasterLink(), QStringLiteral("order_id = Orders.id"));
+    ASSERT_TRUE(fromMenu(sub, QStringLiteral("miAddBand%1").arg(int(btSubDetailFooter))));
+    TBxrBand* footer = band(btSubDetailFooter);
+    ASSERT_TRUE(footer);
+    auto* line = band(btSubDetail)->AddElement<TBxrExpression>();
+    line->SetDisplayName(QStringLiteral("'line ' + STR(Lines.line_no) + ': ' + STR(Lines.quantity)"));
+    line->SetBounds(0, 0, 300, 18);
+    auto* total = footer->AddElement<TBxrExpression>();
+    total->SetDisplayName(QStringLiteral("Lines.quantity"));
+    total->SetBounds(0, 0, 300, 18);
+    total->Calculation()->SetCalcType(ctSum);
+
+    report->Prepare();
+    QStringList texts;
+    for (const TPageInfo* p : report->Pages()) {
+        p->Metafile->EnumerateRecords([&texts](const TMetafileRecord& r, const TMetafileHandleTable&) {
+            if (r.IsText()) texts << r.Text().Text;
+            return true;
+        });
+    }
+    QStringList expected;
+    {
+        QSqlDatabase check = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bxr_subdetail_e2e"));
+        check.setDatabaseName(db);
+        ASSERT_TRUE(check.open());
+        for (int id = 1; id <= 2; ++id) {
+            expected << QStringLiteral("Order %1").arg(id);
+            QSqlQuery rows(check);
+            rows.exec(QStringLiteral("SELECT line_no, quantity FROM order_lines WHERE order_id = %1 ORDER BY line_no").arg(id));
+            int sum = 0;
+            while (rows.next()) {
+                expected << QStringLiteral("line %1: %2").arg(rows.value(0).toInt()).arg(rows.value(1).toInt());
+                sum += rows.value(1).toInt();
+            }
+            expected << QString::number(sum);
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bxr_subdetail_e2e"));
+    EXPECT_EQ(texts.join(QLatin1Char('|')), expected.join(QLatin1Char('|')));
 }

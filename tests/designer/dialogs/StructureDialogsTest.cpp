@@ -439,6 +439,17 @@ TEST_F(Structure, DataSourceEditorReadsJsonAndXmlByAPath)
     again.accept();
     EXPECT_EQ(lines->Path(), QStringLiteral("$.orders[*]"));
     EXPECT_EQ(lines->RecordCount(), 1);
+    // Nested rows: the lines under each order, numbered by the order they lie in.
+    TfrmEditDS nested(report, lines);
+    EXPECT_TRUE(nested.edMasterPath->text().isEmpty());
+    nested.edMasterPath->setText(QStringLiteral("$.orders[*]"));
+    nested.edPath->setText(QStringLiteral("lines[*]"));
+    nested.accept();
+    ASSERT_EQ(nested.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    EXPECT_EQ(lines->MasterPath(), QStringLiteral("$.orders[*]"));
+    EXPECT_EQ(lines->RecordCount(), 2);
+    ASSERT_TRUE(lines->FindField(QStringLiteral("master_row")));
+    EXPECT_EQ(lines->FindField(QStringLiteral("master_row"))->AsInteger(), 1);
 
     QFile xml(tmp.filePath(QStringLiteral("orders.xml")));
     ASSERT_TRUE(xml.open(QIODevice::WriteOnly));

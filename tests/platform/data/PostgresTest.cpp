@@ -230,6 +230,30 @@ TEST_F(Postgres, ClosingAStreamMidwayEndsItsTransaction)
     EXPECT_FALSE(InATransaction());
 }
 
+// While a designer is open (it keeps its data sets open), a query reads every row at Open and
+// holds no transaction; afterwards queries stream again.
+TEST_F(Postgres, AReadWholeScopeReadsEveryRowAtOpen)
+{
+    auto open = [](TSqlQuery& q) {
+        q.SetDatabaseName("pgtest");
+        q.SetFetchRows(10);
+        q.SetSQL("SELECT n FROM generate_series(1, 95) AS n ORDER BY n");
+        q.Open();
+    };
+    {
+        const TSqlReadWholeScope scope;
+        TSqlQuery q;
+        open(q);
+        EXPECT_FALSE(q.RowsPending());
+        EXPECT_FALSE(InATransaction());
+        q.Last();
+        EXPECT_EQ(q.FieldByName("n")->AsInteger(), 95);
+    }
+    TSqlQuery q;
+    open(q);
+    EXPECT_TRUE(q.RowsPending());
+}
+
 TEST_F(Postgres, MovesBackAndKeepsBookmarksOnAForwardOnlyCursor)
 {
     TSqlQuery q;
