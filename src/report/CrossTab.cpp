@@ -492,6 +492,7 @@ int TBxrCrossTab::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int /*MaxHe
     const int fits = m_grid.RowHeight > 0 ? std::max(1, room / m_grid.RowHeight) : 1;
     const int count = std::min(fits, std::max(0, BodyRows() - first));
     const int height = (m_grid.HeaderRows + count) * m_grid.RowHeight + 1;
+    m_pieceEnds = first + count >= BodyRows();
     if (Flags & BXR_MEASURE) return height;
     m_nextRow = first;
     m_pieceEnd = first + count;

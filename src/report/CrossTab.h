@@ -173,6 +173,10 @@ public:
 
     /// After a piece was painted: moves on to the rows after it; false when none are left.
     bool NextPiece();
+    /// Whether the piece last measured or painted holds the table's last row.
+    bool PieceEnds() const { return m_pieceEnds; }
+    /// The body rows after the piece last painted.
+    int RowsAfterPiece() const { return m_grid.Valid ? std::max(0, BodyRows() - m_pieceEnd) : 0; }
     /// How many bars the table takes, from the bar it starts in (0 before it was laid out).
     int BarsNeeded() const;
 
@@ -229,6 +233,7 @@ private:
     TGrid m_grid;
     int m_nextRow = 0;   // the first body row of the piece being printed
     int m_pieceEnd = 0;
+    bool m_pieceEnds = true;
 };
 
 }   // namespace Bxr

@@ -281,10 +281,19 @@ QString KeyText(const QStringList& fields, const QList<Variant>& key)
     return parts.join(QStringLiteral(", "));
 }
 
-bool IsRunningTotal(const TBxrControl* e)
+// What an element folds record by record: a running total's expression, a chart's series.
+QStringList FoldedTexts(const TBxrControl* e)
 {
-    const auto* ex = qobject_cast<const TBxrExpression*>(e);
-    return ex && ex->Calculation()->CalcType() != ctNothing;
+    if (const auto* ex = qobject_cast<const TBxrExpression*>(e)) {
+        return ex->Calculation()->CalcType() != ctNothing ? QStringList{ex->DisplayName()} : QStringList();
+    }
+    QStringList texts;
+    if (const auto* chart = qobject_cast<const TBxrChart*>(e)) {
+        for (int i = 0; i < chart->Series()->Count(); ++i) {
+            texts << chart->Series()->Series(i)->Value() << chart->Series()->Series(i)->Category();
+        }
+    }
+    return texts;
 }
 
 // Bands that print after a master record's details, where a total of detail values belongs.
@@ -322,18 +331,20 @@ TBxrDetailWalk::TBxrDetailWalk(TBxReport& Report) : m_report(Report)
         if (!PrintsAfterDetails(b->BandType())) continue;
         const TBxrSubDetail* own = familyOf.value(b);
         for (TBxrControl* e : b->Elements()) {
-            if (!IsRunningTotal(e)) continue;
             const TBxrSubDetail* feeder = nullptr;
-            try {
-                TExprParser parser(&Report.DataSources(), e->DisplayName(), TFilterOptions(), Report.VariableResolver());
-                for (const TNameBinding& n : parser.FilterExpr().Bindings()) {
-                    if (!n.Field) continue;
-                    for (const TBxrSubDetail& d : m_details) {
-                        if (d.DataSet == n.Field->DataSet() && (!feeder || d.Level > feeder->Level)) feeder = &d;
+            for (const QString& text : FoldedTexts(e)) {
+                if (text.trimmed().isEmpty()) continue;
+                try {
+                    TExprParser parser(&Report.DataSources(), text, TFilterOptions(), Report.VariableResolver());
+                    for (const TNameBinding& n : parser.FilterExpr().Bindings()) {
+                        if (!n.Field) continue;
+                        for (const TBxrSubDetail& d : m_details) {
+                            if (d.DataSet == n.Field->DataSet() && (!feeder || d.Level > feeder->Level)) feeder = &d;
+                        }
                     }
+                } catch (const std::exception&) {
+                    // preparing tells of it where the element is evaluated
                 }
-            } catch (const std::exception&) {
-                continue;   // preparing tells of it where the element is evaluated
             }
             if (!feeder || feeder == own || (own && own->Level >= feeder->Level)) continue;
             m_fedBy.insert(e, feeder);
@@ -342,6 +353,18 @@ TBxrDetailWalk::TBxrDetailWalk(TBxReport& Report) : m_report(Report)
         }
     }
     for (const TBxrSubDetail& d : m_details) {
+        // A host's data set may come closed: opened here as the report's own are (a failure
+        // raises EDatabaseError naming it), and its link's fields checked now they are there.
+        if (!d.ByQuery() && !d.DataSet->Active()) {
+            d.DataSet->Open();
+            for (const QString& f : d.Keys) {
+                if (!d.DataSet->FindField(f)) {
+                    throw EBxPrintError(QStringLiteral("band '%1': the link names the field '%2', which data set '%3' "
+                                                       "does not have")
+                                            .arg(PlaceName(d.Band), f, d.DataSet->Name()));
+                }
+            }
+        }
         if (!d.ByQuery() && d.DataSet->Active()) {
             d.DataSet->DisableControls();
             m_marks.append({d.DataSet, d.DataSet->GetBookmark()});
@@ -394,10 +417,13 @@ void TBxrDetailWalk::StartBar()
 
 void TBxrDetailWalk::FinishBar(bool Canceled)
 {
+    // A document of a batch run walks some of the main data set's records (a row subset): the
+    // rows of the others are the other documents', not rows that no record claims.
+    const bool someMasters = m_report.DataSet() && m_report.DataSet()->HasRowSubset();
     for (int i = 0; i < m_details.size(); ++i) {
         TBxrSubDetail& d = m_details[i];
         TState& s = m_states[i];
-        if (d.ByQuery()) continue;
+        if (d.ByQuery() || someMasters) continue;
         while (!Canceled && !d.DataSet->Eof()) {
             if (s.Orphans++ == 0) s.FirstOrphan = KeyText(d.Keys, s.Key);
             Advance(d, s);

@@ -89,7 +89,8 @@ public:
     /// The bar's records are done: rows no master record claimed are reported.
     void FinishBar(bool Canceled);
     /// Elements the master's walk leaves alone: those of the sub-detail bands, and running
-    /// totals elsewhere that fold a detail data set's values (they take each detail row).
+    /// totals and charts elsewhere that fold a detail data set's values (they take each
+    /// detail row).
     bool TakesDetailRows(const TBxrBand* Band, const TBxrControl* Element) const;
     /// Prints the sub-details of the record Master is on (the detail band has just printed).
     void PrintDetailsOf(TDataSet* Master);

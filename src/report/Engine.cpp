@@ -8,7 +8,9 @@
 #include "report/CrossTab.h"
 #include "report/DetailWalk.h"
 #include "report/Report.h"
+#include "report/SubReport.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <climits>
 #include <cmath>
@@ -269,17 +271,37 @@ int TBxReport::CrossTabBars() const
 void TBxReport::PaintBand(TBxrBand* band, int h)
 {
     const int top = CurY;
+    // What this band has printed so far, kept across its pieces (see TBxrBand::PrintBand).
+    struct TPieces {
+        TBxReport* r;
+        const TBxrBand* band;
+        QSet<const TBxrControl*> printed, unfinished;
+        TPieces(TBxReport* report, const TBxrBand* b) : r(report), band(std::exchange(report->m_pieceBand, b))
+        {
+            printed.swap(r->m_piecePrinted);
+            unfinished.swap(r->m_pieceUnfinished);
+        }
+        ~TPieces()
+        {
+            r->m_pieceBand = band;
+            r->m_piecePrinted.swap(printed);
+            r->m_pieceUnfinished.swap(unfinished);
+        }
+    } pieces(this, band);
     PaintBandPiece(band, h);
     PrintSubReports(band, top);
-    // A cross-tab longer than the room goes on at the top of the next pages, alone, below the
-    // group headers that repeat there.
+    // A cross-tab longer than the room goes on at the top of the next pages, below the group
+    // headers that repeat there, with what lies below it in the band after its last row.
     for (;;) {
         TBxrCrossTab* more = nullptr;
         for (TBxrControl* e : band->Elements()) {
             auto* ct = qobject_cast<TBxrCrossTab*>(e);
-            if (ct && ct->NextPiece()) {
-                more = ct;
-                break;
+            if (ct && m_pieceUnfinished.contains(ct)) {
+                if (ct->NextPiece()) {
+                    more = ct;
+                    break;
+                }
+                m_pieceUnfinished.remove(ct);
             }
         }
         if (!more || ProgressCanceled()) {
@@ -569,7 +591,38 @@ void TBxReport::PaintFooter(TFooterPlace& place)
     }
     // A page footer ends the page in the left column's place, whichever column ended last.
     const int left = std::exchange(m_columnLeft, place.Left);
-    place.Band->PrintBand(place.Top, place.Bottom, 0);
+    QList<TBxrCrossTab*> tables;
+    for (TBxrControl* e : place.Band->Elements()) {
+        if (auto* ct = qobject_cast<TBxrCrossTab*>(e)) {
+            tables << ct;
+        }
+    }
+    if (tables.isEmpty()) {
+        place.Band->PrintBand(place.Top, place.Bottom, 0);
+    } else {
+        // Its room was set when the page started; a cross-tab of the page's records may need
+        // more by now. It keeps to that room and says what it leaves out.
+        const int bottom = std::exchange(BottomY, place.Bottom);
+        TCanvas* canvas = LayoutCanvas();
+        canvas->SaveDC();
+        canvas->IntersectClipRect(TRect(0, place.Top, PageOwner()->CurrentPage()->Width, place.Bottom));
+        place.Band->PrintBand(place.Top, place.Bottom, 0);
+        canvas->RestoreDC(-1);
+        BottomY = bottom;
+        for (TBxrCrossTab* ct : tables) {
+            const int rows = ct->RowsAfterPiece();
+            while (ct->NextPiece()) {
+            }
+            if (rows > 0) {
+                ReportEvaluationError(
+                    {PlaceName(ct), PlaceName(place.Band),
+                     QStringLiteral("%1 rows did not fit the room its band has on page %2 and are left out; make the "
+                                    "band as tall as the table needs, or put the table in a group footer or the summary")
+                         .arg(rows)
+                         .arg(PageOwner()->Pages().size())});
+            }
+        }
+    }
     m_columnLeft = left;
     place = {};
 }
@@ -612,10 +665,15 @@ void TBxReport::NewPage(bool NewBar)
 
     bool titleAlone = false;
     bool titleHere = false;
+    TBxrBand* title = nullptr;
+    int titleTop = 0;
+    int titleEnd = 0;
     if (c == 0) {
         if (CurPage() == 0) {
-            if (TBxrBand* title = FindBand(btReportTitle)) {
+            if ((title = FindBand(btReportTitle))) {
+                titleTop = CurY;
                 PrintPageBand(title);
+                titleEnd = CurY;
                 titleAlone = title->NewPage();
                 titleHere = !titleAlone;
             }
@@ -647,6 +705,26 @@ void TBxReport::NewPage(bool NewBar)
     m_bodyEmpty = !titleHere;
     ResetPrintedValues(rtEndPage, QString());
     RefoldPageTotals();
+    if (title && m_state == rsPrepare) {
+        // The title's sub-reports print once the page is set up (its header printed, its
+        // footer's room kept): in their places in the title, or below the bands that printed
+        // under the title on this page.
+        int firstTop = INT_MAX;
+        for (const TBxrControl* e : title->Elements()) {
+            if (qobject_cast<const TBxrSubReport*>(e)) {
+                firstTop = std::min(firstTop, e->Top());
+            }
+        }
+        const int pages = int(PageOwner()->Pages().size());
+        const int at = CurY;
+        if (firstTop != INT_MAX) {
+            PrintSubReports(title, CurY > titleEnd ? CurY - firstTop : titleTop);
+        }
+        if (CurY != at || int(PageOwner()->Pages().size()) != pages) {
+            m_freshPage = false;
+            m_bodyEmpty = false;
+        }
+    }
     if (titleAlone) {
         NewPage(false);
     }
@@ -703,8 +781,67 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
             report->MarkLink(this, nullptr, TLinkComment::lkLink, Hyperlink(), box);
         }
     }
+    // Cross-tabs grow: what lies wholly below one moves down by its growth, and waits for the
+    // piece that holds its last row, so nothing prints over a table. On a continuation piece
+    // the table that goes on stands at the band's top, what waited for it below.
+    const bool inPieces = report->m_pieceBand == this;
+    const auto printedBefore = [&](const TBxrControl* e) {
+        return continued && inPieces && report->m_piecePrinted.contains(e);
+    };
+    QList<TBxrCrossTab*> tables;
     for (TBxrControl* e : m_elements) {
-        if (continued && e != continued) {
+        if (auto* ct = qobject_cast<TBxrCrossTab*>(e)) {
+            tables << ct;
+        }
+    }
+    std::stable_sort(tables.begin(), tables.end(), [](auto* a, auto* b) { return a->Top() < b->Top(); });
+    struct TTablePiece {
+        bool prints = false;
+        bool ends = true;
+        int growth = 0;
+        int shift = 0;
+    };
+    QHash<const TBxrControl*, TTablePiece> tablePieces;
+    const int origin = continued ? Top - continued->Top() : Top;
+    // Whether e prints in this piece, and how far down it moves.
+    const auto placeBelowTables = [&](const TBxrControl* e, int& shift) {
+        shift = 0;
+        for (const TBxrCrossTab* ct : tables) {
+            if (ct == e || e->Top() < ct->Top() + ct->Height()) {
+                continue;
+            }
+            const auto it = tablePieces.constFind(ct);
+            if (it != tablePieces.constEnd() && it->prints) {
+                if (!it->ends) {
+                    return false;
+                }
+                shift += it->growth;
+            } else if (!printedBefore(ct) || report->m_pieceUnfinished.contains(ct)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (TBxrCrossTab* ct : tables) {
+        TTablePiece& piece = tablePieces[ct];
+        piece.prints = ct == continued || (!printedBefore(ct) && placeBelowTables(ct, piece.shift));
+        if (!piece.prints) {
+            continue;
+        }
+        const bool designed = ct->ObjectPosition() == opDesigned && ct != continued;
+        TRect probe = TRect::Bounds(report->ColumnLeft(), designed ? origin + piece.shift : Top, ct->Width(), ct->Height());
+        const int h = ct->Draw(*canvas, probe, Flags | BXR_MEASURE, 0);
+        piece.ends = ct->PieceEnds();
+        piece.growth = std::max(0, h - ct->Height());
+    }
+    for (TBxrControl* e : m_elements) {
+        int shift = 0;
+        if (const auto it = tablePieces.constFind(e); it != tablePieces.constEnd()) {
+            if (!it->prints) {
+                continue;
+            }
+            shift = it->shift;
+        } else if ((continued && e != continued && printedBefore(e)) || !placeBelowTables(e, shift)) {
             continue;
         }
         const bool crossTab = qobject_cast<TBxrCrossTab*>(e) != nullptr;
@@ -720,7 +857,8 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
         const int x = (pw > 0 ? e->Left() % pw : e->Left()) + report->ColumnLeft();
         const bool image = qobject_cast<TBxrImage*>(e) != nullptr;
         const int height = (m_stretch && !image) ? Bottom - Top : e->Height();
-        TRect r = TRect::Bounds(x, Top, e->Width(), height);
+        const bool designed = e->ObjectPosition() == opDesigned && e != continued;
+        TRect r = TRect::Bounds(x, measuring && designed ? origin + shift : Top, e->Width(), height);
         if (!measuring) {
             int h0 = 0;
             if (m_stretch || e->ObjectPosition() == opBottomBand || e->ObjectPosition() == opCenterBand) {
@@ -732,7 +870,7 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
             case opTopBand: top = Top; break;
             case opBottomBand: top = Bottom - h0; break;
             case opCenterBand: top = Top + (Bottom - Top - h0) / 2; break;
-            case opDesigned: top = Top + (continued ? 0 : e->Top()); break;
+            case opDesigned: top = e == continued ? Top : origin + e->Top() + shift; break;
             }
             if (top >= report->m_cutAt) {
                 continue;
@@ -754,7 +892,17 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
                 report->MarkLink(this, e, TLinkComment::lkLink, e->Hyperlink(), box);
             }
         }
-        if (measuring && e->ObjectPosition() == opDesigned && !continued) {
+        if (!measuring && inPieces) {
+            report->m_piecePrinted.insert(e);
+            if (auto* ct = qobject_cast<TBxrCrossTab*>(e)) {
+                if (ct->PieceEnds()) {
+                    report->m_pieceUnfinished.remove(ct);
+                } else {
+                    report->m_pieceUnfinished.insert(ct);
+                }
+            }
+        }
+        if (measuring && designed) {
             h += e->Top();
         }
         const int extent = placed.Top + h - Top;

@@ -14,6 +14,7 @@
 #include "report/Watermark.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
@@ -378,6 +379,11 @@ private:
     QString m_dataRoot;
     TBxrWatermark* m_watermark;
     TBxrControl* m_continued = nullptr;
+    // The band PaintBand prints in pieces: the elements printed so far, and the cross-tabs
+    // among them with rows still to come (what lies below those waits for their last row).
+    const TBxrBand* m_pieceBand = nullptr;
+    QSet<const TBxrControl*> m_piecePrinted;
+    QSet<const TBxrControl*> m_pieceUnfinished;
     // The sub-detail bands' walk while the report prepares (report/DetailWalk.h); null when it
     // has none.
     TBxrDetailWalk* m_detailWalk = nullptr;

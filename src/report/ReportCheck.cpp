@@ -145,11 +145,12 @@ private:
     // identities of the reports the element stands in, outermost first.
     void CheckSubReport(const TBxrBand* band, TBxrSubReport* sub, QStringList outer)
     {
-        if (band->BandType() == btReportTitle || band->BandType() == btPageHeader ||
-            band->BandType() == btPageFooter || band->BandType() == btColumnHeader ||
-            band->BandType() == btColumnFooter) {
+        // A page or column band has a fixed room on every page, which a report of its own
+        // cannot keep to: it would run over the body or into another page's bands.
+        if (band->BandType() == btPageHeader || band->BandType() == btPageFooter ||
+            band->BandType() == btColumnHeader || band->BandType() == btColumnFooter) {
             Add(false, band, sub,
-                QStringLiteral("a sub-report prints in the detail, group and summary bands only; here it "
+                QStringLiteral("a sub-report prints in the title, detail, group and summary bands only; here it "
                                "prints nothing"));
         }
         QList<QPair<QString, QString>> bindings;
@@ -438,6 +439,13 @@ private:
     // Its data set is there, and its fields and values parse as the elements' expressions do.
     void CheckCrossTab(const TBxrBand* band, const TBxrCrossTab* ct)
     {
+        const TBandType type = band->BandType();
+        if (ct->Source() == BxrCrossTabTypes::csBand && (type == btPageFooter || type == btColumnFooter)) {
+            Add(false, band, ct,
+                QStringLiteral("its band's room is set when the page starts, before the page's records are known: "
+                               "rows beyond the band's height are left out (make the band as tall as the table "
+                               "needs, or put the table in a group footer or the summary)"));
+        }
         if (ct->Source() == BxrCrossTabTypes::csBand && !ct->DataSetName().isEmpty()) {
             Add(false, band, ct,
                 QStringLiteral("its data set '%1' is not read: it takes the records of its band").arg(ct->DataSetName()));

@@ -222,3 +222,21 @@ foreach(dir inv1 inv4)
 endforeach()
 execute_process(COMMAND qpdf --show-encryption --password=burst ${work}/inv4/invoice-77.pdf OUTPUT_VARIABLE enc)
 expect("${enc}" "R = 6")
+
+# --- the master-detail invoice (an order per document, its lines from a second data set): each
+# document holds its order's lines and total, and the lines of the other orders are no rows that
+# no order claims
+run(0 render ${reports}/invoice-master-detail.bxr --locale en_US --split-by Orders.order_id --format txt
+    -o ${work}/md/order-{key}.txt)
+if(err MATCHES "belong to no printed record")
+  message(FATAL_ERROR "the other documents' lines were reported as unclaimed:\n${err}")
+endif()
+file(READ ${work}/md/order-2.txt two)
+foreach(want "Order 2 " "Lines: +2 " "Order total +287.80" "Total of all orders +287.80" "Page +1 +of +1")
+  if(NOT two MATCHES "${want}")
+    message(FATAL_ERROR "order 2's document lacks '${want}':\n${two}")
+  endif()
+endforeach()
+if(two MATCHES "Order 1 ")
+  message(FATAL_ERROR "order 2's document holds order 1:\n${two}")
+endif()

@@ -346,6 +346,109 @@ TEST(CrossTab, GrowsDownAcrossPagesWithItsColumnHeadersOnEach)
     EXPECT_GT(lowest, first->Height - first->OffsetBottom - 60);
 }
 
+TEST(CrossTab, WhatLiesBelowALongTableFollowsItsLastRow)
+{
+    // A caption above, two long tables one under the other and a note under both: every text
+    // once, in that order, and nothing printed over anything else.
+    CrossTabReport r(QStringLiteral("Lines.order_id"), QString());
+    r.table->Values()->Add(QStringLiteral("Lines.quantity"), ctSum);
+    r.table->SetRowTotals(false);   // an order id and its quantity a line
+    TBxrBand* band = r.table->Band();
+    band->SetHeight(120);
+    const auto label = [&](const QString& text, int top) {
+        auto* l = band->AddElement<TBxrLabel>();
+        l->SetDisplayName(text);
+        l->SetBounds(0, top, 200, 16);
+    };
+    label(QStringLiteral("Caption"), 0);
+    r.table->SetBounds(0, 20, 300, 20);
+    label(QStringLiteral("Between"), 44);
+    auto* second = band->AddElement<TBxrCrossTab>();
+    second->SetBounds(0, 64, 300, 20);
+    second->Font()->SetName(QStringLiteral("Liberation Mono"));
+    second->RowFields()->Add(QStringLiteral("Lines.order_id"), QStringLiteral("Again"));
+    second->Values()->Add(QStringLiteral("Lines.quantity"), ctSum);
+    second->SetRowTotals(false);
+    label(QStringLiteral("Note"), 90);
+    r.report->Prepare();
+
+    QStringList order;
+    int page = 0;
+    for (const TPageInfo* p : r.report->Pages()) {
+        ++page;
+        QList<QPair<QString, QPoint>> placed = PlacedTexts(p);
+        std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.second.y() < b.second.y(); });
+        QMap<int, QStringList> lines;   // y -> texts there, left to right
+        for (const auto& [text, at] : placed) lines[at.y()] << text;
+        int above = INT_MIN / 2;
+        for (auto it = lines.begin(); it != lines.end(); ++it) {
+            EXPECT_GE(it.key() - above, 14) << "page " << page << ": a line printed over the one above it at y " << it.key();
+            above = it.key();
+            const QString first = it.value().first();
+            if (first == QStringLiteral("Caption") || first == QStringLiteral("Between") ||
+                first == QStringLiteral("Note") || first == QStringLiteral("Rows") || first == QStringLiteral("Again")) {
+                order << first;
+            }
+            // Texts that print over each other share a line with two captions or numbers.
+            EXPECT_LE(it.value().size(), 2) << "page " << page << " y " << it.key() << ": "
+                                            << it.value().join(QLatin1Char('|')).toStdString();
+        }
+    }
+    // Each table repeats its header on the pages it runs over.
+    order.removeDuplicates();
+    EXPECT_EQ(order.join(QLatin1Char('|')), QStringLiteral("Caption|Rows|Between|Again|Note"));
+    const QStringList all = Flat(PageTexts(r.report));
+    EXPECT_EQ(all.count(QStringLiteral("Caption")), 1);
+    EXPECT_EQ(all.count(QStringLiteral("Between")), 1);
+    EXPECT_EQ(all.count(QStringLiteral("Note")), 1);
+    EXPECT_EQ(all.count(QStringLiteral("150")), 2) << "each table's last order";
+}
+
+TEST(CrossTab, InAPageFooterItKeepsToTheFootersRoomAndSaysWhatItLeftOut)
+{
+    // The footer's room is set when the page starts, before its records are known: a table of
+    // the page's orders cannot fit it and must not print over the body or past the page.
+    CrossTabReport r{QString(), QString()};
+    delete r.table;
+    TBxrBand* detail = r.report->AddBand(btDetail);
+    detail->SetHeight(18);
+    auto* line = detail->AddElement<TBxrExpression>();
+    line->SetBounds(0, 0, 200, 16);
+    line->SetExpression(QStringLiteral("Lines.customer"));
+    TBxrBand* footer = r.report->AddBand(btPageFooter);
+    footer->SetHeight(80);
+    auto* table = footer->AddElement<TBxrCrossTab>();
+    table->SetName(QStringLiteral("PerPage"));
+    table->SetBounds(0, 0, 300, 20);
+    table->SetSource(BxrCrossTabTypes::csBand);
+    table->RowFields()->Add(QStringLiteral("Lines.order_id"));
+    table->Values()->Add(QStringLiteral("Lines.quantity"), ctSum);
+    r.report->Prepare();
+    ASSERT_GE(r.report->GetNumPages(), 2);
+    for (const TPageInfo* p : r.report->Pages()) {
+        const int footerTop = p->Height - p->OffsetBottom - 80;
+        int lowestBody = 0;
+        int highestFooter = INT_MAX;
+        for (const auto& [text, at] : PlacedTexts(p)) {
+            EXPECT_LT(at.y(), p->Height - p->OffsetBottom) << text.toStdString() << " printed past the page's end";
+            if (at.y() < footerTop) lowestBody = std::max(lowestBody, at.y());
+            else highestFooter = std::min(highestFooter, at.y());
+        }
+        EXPECT_LT(lowestBody, footerTop) << "the body keeps clear of the footer";
+        EXPECT_GE(highestFooter, footerTop);
+    }
+    QStringList said;
+    for (const TBxrEvaluationError& e : r.report->EvaluationErrors()) said << e.Text();
+    EXPECT_TRUE(said.join('\n').contains(QStringLiteral("element 'PerPage' (band 'PageFooter'): ")))
+        << said.join('\n').toStdString();
+    EXPECT_TRUE(said.join('\n').contains(QStringLiteral("left out"))) << said.join('\n').toStdString();
+    QStringList checked;
+    for (const auto& p : CheckReport(r.report, &r.report->DataSources())) checked << p.Text();
+    EXPECT_TRUE(checked.join('\n').contains(
+        QStringLiteral("warning: element 'PerPage' (band 'PageFooter'): its band's room is set when the page starts")))
+        << checked.join('\n').toStdString();
+}
+
 TEST(CrossTab, GrowsAcrossBarsWithItsRowHeadersOnEach)
 {
     CrossTabReport r(QStringLiteral("Lines.ship_via"), QStringLiteral("Lines.customer"));

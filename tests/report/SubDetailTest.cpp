@@ -8,6 +8,7 @@
 #include "platform/data/JsonDataSet.h"
 #include "platform/data/SqlDataSet.h"
 #include "platform/data/XmlDataSet.h"
+#include "report/Chart.h"
 #include "report/Controls.h"
 #include "report/ReportCheck.h"
 
@@ -124,7 +125,10 @@ TEST(SubDetail, PrintsTheMatchingRowsOfEachMasterWithHeaderFooterAndNoRowsBand)
                                               "Order 2 Bob|Product for 2|Pen 5|5|"
                                               "Order 3 Cy|Product for 3|Ink 7|Pad 11|Cap 13|31"));
     EXPECT_TRUE(f.report->EvaluationErrors().isEmpty());
-    // Prepared again (a second pass, a preview refresh), the walk starts over.
+    // Prepared again (a second pass, a preview refresh), the walk starts over; a detail data
+    // set the host left closed is opened.
+    EXPECT_EQ(f.Run().size(), 12);
+    f.lines->Close();
     EXPECT_EQ(f.Run().size(), 12);
 }
 
@@ -396,6 +400,24 @@ TEST(SubDetail, NestedXmlElementsPrintUnderTheElementTheyLieIn)
     InvoiceFixture::text(sub, QStringLiteral("Lines.sku + ' x' + STR(Lines.qty)"));
     report->Prepare();
     EXPECT_EQ(Joined(Flat(PageTexts(report))), QStringLiteral("Order 5001|P1 x2|P2 x1|Order 5002|Order 5003|P3 x4"));
+}
+
+
+// A chart in the summary over the lines' fields takes every line, not a line per order.
+TEST(SubDetail, AChartOverDetailFieldsTakesEveryDetailRow)
+{
+    InvoiceFixture f({{1, "Ann"}, {2, "Bob"}}, {{1, 1, "Pen", 5}, {1, 2, "Pad", 11}, {2, 1, "Pen", 7}});
+    TBxrBand* summary = f.report->AddBand(btReportSummary);
+    summary->SetHeight(300);
+    auto* chart = summary->AddElement<TBxrChart>();
+    chart->SetBounds(0, 0, 500, 280);
+    chart->AddSeries(QStringLiteral("Amount"), QStringLiteral("Lines.amount"), QStringLiteral("Lines.product"));
+    chart->SetDataLabels(true);
+    f.report->Prepare();
+    const QStringList texts = Flat(PageTexts(f.report));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Pad"))) << Joined(texts).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("12"))) << "Pen: 5 + 7; " << Joined(texts).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("11"))) << Joined(texts).toStdString();
 }
 
 }   // namespace

@@ -260,6 +260,57 @@ TEST(SubReport, ItsBandsFlowOnTheOuterPagesUnderTheOuterHeaderAndFooter)
     EXPECT_LT(all.indexOf(ordersOf(1).first.last()), all.indexOf(QStringLiteral("customer C2")));
 }
 
+TEST(SubReport, InTheTitleAndTheSummaryItPrintsAtTheStartAndTheEnd)
+{
+    Outer o({{1, QStringLiteral("Alpine")}, {5, QStringLiteral("Ebro")}});
+    o.WriteInner();
+    delete o.sub;
+    const auto place = [&](TBxrBand* band, const QString& caption, const QString& customer) {
+        band->SetHeight(40);
+        auto* label = band->AddElement<TBxrLabel>();
+        label->SetDisplayName(caption);
+        label->SetBounds(0, 0, 200, 18);
+        auto* sub = band->AddElement<TBxrSubReport>();
+        sub->SetName(caption.at(0) + QStringLiteral("Orders"));
+        sub->SetBounds(20, 20, 400, 18);
+        sub->SetFileName(QStringLiteral("inner/orders.txt"));
+        sub->Parameters()->Add(QStringLiteral("Customer=") + customer);
+        return sub;
+    };
+    place(o.report->AddBand(btReportTitle), QStringLiteral("TITLE"), QStringLiteral("1"));
+    place(o.report->AddBand(btReportSummary), QStringLiteral("SUMMARY"), QStringLiteral("5"));
+    const auto [alpine, alpineTotal] = ordersOf(1);
+    const auto [ebro, ebroTotal] = ordersOf(5);
+    // The page header prints after the title on the first page: the title's report below both.
+    QStringList expected{QStringLiteral("TITLE"), QStringLiteral("OUTER HEADER")};
+    expected << alpine << QStringLiteral("%1 %2").arg(alpine.size()).arg(alpineTotal);
+    expected << QStringLiteral("customer Alpine") << QStringLiteral("customer Ebro") << QStringLiteral("SUMMARY");
+    expected << ebro << QStringLiteral("%1 %2").arg(ebro.size()).arg(ebroTotal) << QStringLiteral("outer page 1");
+    EXPECT_EQ(o.Text().join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_TRUE(o.report->EvaluationErrors().isEmpty());
+    for (const TReportProblem& p : CheckReport(o.report, &o.report->DataSources()))
+        EXPECT_FALSE(p.Text().contains(QStringLiteral("prints nothing"))) << p.Text().toStdString();
+
+    // A title's report longer than a page flows over the pages under the outer header and
+    // footer; the outer records follow it.
+    writeFile(o.dir.filePath(QStringLiteral("inner/orders.txt")),
+              innerReport(QStringLiteral("sales.db")).replace(QStringLiteral("customer_id = :Customer"),
+                                                              QStringLiteral("customer_id >= :Customer")));
+    o.report->Prepare();
+    const QList<QStringList> pages = PageTexts(o.report);
+    ASSERT_GT(pages.size(), 2);
+    QStringList all;
+    for (int i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i].value(i == 0 ? 1 : 0), QStringLiteral("OUTER HEADER")) << "page " << i + 1;
+        EXPECT_EQ(pages[i].last(), QStringLiteral("outer page %1").arg(i + 1));
+        all += pages[i];
+    }
+    EXPECT_EQ(all.count(QStringLiteral("order 150")), 2) << "the title's report and the summary's each end with it";
+    EXPECT_EQ(all.count(QStringLiteral("OUTER HEADER")), pages.size());
+    EXPECT_LT(all.indexOf(QStringLiteral("order 150")), all.indexOf(QStringLiteral("customer Alpine")));
+    EXPECT_LT(all.indexOf(QStringLiteral("customer Ebro")), all.indexOf(QStringLiteral("SUMMARY")));
+}
+
 TEST(SubReport, PageNumbersInsideAreTheOuterOnes)
 {
     Outer o({{5, QStringLiteral("Ebro")}, {1, QStringLiteral("Alpine")}});

@@ -229,7 +229,7 @@ QString TfrmBxrExplorer::structureSignature() const
     // The elements' addresses too: an undo puts back equal elements as new objects.
     auto address = [](const void* p) { return QString::number(quintptr(p), 16); };
     for (TBxrBand* b : m_report->Bands()) {
-        s += address(b) + QString::number(int(b->BandType())) + b->Expression() + QLatin1Char('{');
+        s += address(b) + QString::number(int(b->BandType())) + b->Expression() + b->DataSetName() + QLatin1Char('{');
         for (TBxrControl* e : b->Elements()) s += address(e) + e->DisplayName() + QLatin1Char('\x1f');
         s += QLatin1Char('}');
     }
