@@ -6,6 +6,7 @@
 #include "platform/core/PendingFiles.h"
 #include "print/DocumentProperties.h"
 #include "print/PrintComponent.h"
+#include "resources/TextTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,9 +219,12 @@ private:
     QList<QByteArray> m_kept;
 };
 
-QByteArray SheetName(int n, bool perPage, int page)
+// The sheet of a page is named in the document's language ("Seite 3"); the text id of "Page %1".
+constexpr int kPageSheetName = 16741;
+
+QByteArray SheetName(int n, bool perPage, int page, int languageShift)
 {
-    return (perPage ? QStringLiteral("Page %1").arg(page + 1) : QStringLiteral("Sheet%1").arg(n)).toUtf8();
+    return (perPage ? GetString(languageShift, kPageSheetName).arg(page + 1) : QStringLiteral("Sheet%1").arg(n)).toUtf8();
 }
 
 }   // namespace
@@ -265,7 +269,7 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TExportGrid& gr
         int sheets = 0;
         int row = 0;   // next row of the sheet
         const auto newSheet = [&](int page) {
-            const QByteArray name = SheetName(++sheets, m_sheetPerPage, page);
+            const QByteArray name = SheetName(++sheets, m_sheetPerPage, page, Component ? Component->GetLanguageShift() : 0);
             sheet = workbook_add_worksheet(book.Book(), name.constData());
             if (!sheet) {
                 book.Fail(QStringLiteral("cannot add a worksheet"));
