@@ -434,6 +434,7 @@ void TBxPropertyGrid::ShowValue(TRow& row)
             l->setText(same ? QString::fromLatin1(row.Property.enumerator().valueToKeys(v.toInt())) : QString());
         else
             l->setText(same ? v.toString() : QString());
+        l->setCursorPosition(0);   // a text longer than the box shows its start
         l->setModified(false);
     }
     m_showing = was;

@@ -219,6 +219,12 @@ TEST_F(Workspace, WithNothingSelectedTheGridEditsTheReport)
     EXPECT_EQ(report->BxProperty()->Title(), QStringLiteral("Invoices"));
     w->UndoStack()->undo();
     EXPECT_TRUE(report->BxProperty()->Title().isEmpty());
+    // a text longer than its box shows its start, not its end
+    report->BxProperty()->SetSubject(QStringLiteral("Order lines grouped by order, with their totals and the customer"));
+    grid()->RefreshValues();
+    auto* subject = qobject_cast<QLineEdit*>(grid()->Editor(QStringLiteral("BxProperty.Subject")));
+    ASSERT_TRUE(subject);
+    EXPECT_EQ(subject->cursorPosition(), 0);
 }
 
 // The band menu adds bands in context: a title once, a group as its header and footer around the
