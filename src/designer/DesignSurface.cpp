@@ -420,6 +420,7 @@ void TBxBandView::mousePressEvent(QMouseEvent* event)
         TBxrControl* c = m_band->Elements()[index];
         c->SetLeft(pos.x());
         c->SetTop(pos.y());
+        GrowBandToHold(c);
         DesignerOptions().ActiveTool = 0;
         Attach(c);
         if (report) {
@@ -434,6 +435,18 @@ void TBxBandView::mousePressEvent(QMouseEvent* event)
     }
     m_band->SelectionRect = TRect(pos.x(), pos.y(), pos.x(), pos.y());
     m_band->SetSelected(true);
+}
+
+void TBxBandView::GrowBandToHold(TBxrControl* c)
+{
+    // the band grows to hold an element placed, moved or stretched below its bottom
+    TBxrBand* band = TfrmReportDesigner::BandOf(c);
+    if (band && c->Top() + c->Height() > band->Height()) {
+        band->SetHeight(c->Top() + c->Height());
+        if (TBxBandSection* s = m_window->SectionOf(band)) {
+            s->SyncHeight();
+        }
+    }
 }
 
 void TBxBandView::Drag(const QPoint& pos)
@@ -561,14 +574,7 @@ void TBxBandView::mouseReleaseEvent(QMouseEvent* event)
         for (auto it = m_startBounds.constBegin(); it != m_startBounds.constEnd(); ++it) {
             TBxrControl* c = it.key();
             changed = changed || QRect(c->Left(), c->Top(), c->Width(), c->Height()) != it.value();
-            // the band grows to hold an element moved or stretched below its bottom
-            TBxrBand* band = TfrmReportDesigner::BandOf(c);
-            if (band && c->Top() + c->Height() > band->Height()) {
-                band->SetHeight(c->Top() + c->Height());
-                if (TBxBandSection* s = m_window->SectionOf(band)) {
-                    s->SyncHeight();
-                }
-            }
+            GrowBandToHold(c);
         }
         d->MouseState = scsNothing;
         m_dragged = nullptr;

@@ -79,6 +79,7 @@ private:
     void ElementChanged(TBxrControl* c);
     void UpdateCursor(const QPoint& p);
     void Drag(const QPoint& p);
+    void GrowBandToHold(TBxrControl* c);
     bool AcceptsDrop(const QMimeData* mime, const QPoint& p) const;
 
     QPointer<TBxrBand> m_band;

@@ -219,10 +219,14 @@ private:
     QList<QByteArray> m_kept;
 };
 
-// In the report's language, as the spreadsheet programs name their own sheets.
-QByteArray SheetName(int shift, int n, bool perPage, int page)
+// Sheets are named in the document's language ("Seite 3", "Tabelle1"); the text ids of
+// "Page %1" and "Sheet%1".
+constexpr int kPageSheetName = 16741;
+constexpr int kSheetName = 16803;
+
+QByteArray SheetName(int n, bool perPage, int page, int languageShift)
 {
-    return GetString(shift, perPage ? 16802 : 16803).arg(perPage ? page + 1 : n).toUtf8();
+    return GetString(languageShift, perPage ? kPageSheetName : kSheetName).arg(perPage ? page + 1 : n).toUtf8();
 }
 
 }   // namespace
@@ -268,7 +272,7 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TExportGrid& gr
         int sheets = 0;
         int row = 0;   // next row of the sheet
         const auto newSheet = [&](int page) {
-            const QByteArray name = SheetName(shift, ++sheets, m_sheetPerPage, page);
+            const QByteArray name = SheetName(++sheets, m_sheetPerPage, page, shift);
             sheet = workbook_add_worksheet(book.Book(), name.constData());
             if (!sheet) {
                 book.Fail(QStringLiteral("cannot add a worksheet"));

@@ -154,6 +154,11 @@ TOutputFile::TOutputFile(const QString& FileName) : m_fileName(FileName)
     if (exists) {
         mode = st.st_mode & 07777;
     } else {
+        // The mask can only be read by setting it: for that moment it is none, and another
+        // thread making a file would make it open to all. The files of this process are made
+        // one at a time around it.
+        static std::mutex maskLock;
+        std::lock_guard<std::mutex> hold(maskLock);
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;

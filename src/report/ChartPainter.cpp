@@ -256,7 +256,8 @@ private:
         // The value axis: ticks for the room it has.
         const int valueRoom = horizontal ? r.Width() - std::min(catW, r.Width() / 3) : r.Height() - m_th;
         const TChartAxis axis = TChartAxis::Nice(
-            lo, hi, std::clamp(valueRoom / (horizontal ? std::max(m_th * 4, 1) : std::max(m_th * 2, 1)), 2, 8));
+            lo, hi, std::clamp(valueRoom / (horizontal ? std::max(m_th * 4, 1) : std::max(m_th * 2, 1)), 2, 8),
+            ChartFormatResolution(m_look.ValueFormat));
         QList<double> ticks;
         for (int k = 0; axis.Min + k * axis.Step <= axis.Max + axis.Step / 2; ++k) ticks.append(axis.Min + k * axis.Step);
         QStringList tickTexts;
@@ -464,7 +465,8 @@ private:
             xhi = yhi = 1;
         }
         const int gap = std::max(2, m_th / 3);
-        const TChartAxis ya = TChartAxis::Nice(ylo, yhi, std::clamp((r.Height() - m_th) / (m_th * 2), 2, 8));
+        const TChartAxis ya = TChartAxis::Nice(ylo, yhi, std::clamp((r.Height() - m_th) / (m_th * 2), 2, 8),
+                                               ChartFormatResolution(m_look.ValueFormat));
         QStringList yTexts;
         int tickW = 0;
         for (int k = 0; ya.Min + k * ya.Step <= ya.Max + ya.Step / 2; ++k) {
@@ -474,7 +476,8 @@ private:
         }
         const TRect plot(r.Left + tickW + gap, r.Top + m_th / 2, r.Right - m_th, r.Bottom - m_th - gap);
         if (plot.Width() < 4 || plot.Height() < 4) return;
-        const TChartAxis xa = TChartAxis::Nice(xlo, xhi, std::clamp(plot.Width() / (m_th * 5), 2, 10));
+        const TChartAxis xa = TChartAxis::Nice(xlo, xhi, std::clamp(plot.Width() / (m_th * 5), 2, 10),
+                                               ChartFormatResolution(m_look.CategoryFormat));
         const auto px = [&](double x) {
             return int(std::lround(plot.Left + (x - xa.Min) / (xa.Max - xa.Min) * plot.Width()));
         };
@@ -570,7 +573,7 @@ private:
 
 }   // namespace
 
-TChartAxis TChartAxis::Nice(double Low, double High, int Ticks)
+TChartAxis TChartAxis::Nice(double Low, double High, int Ticks, double Finest)
 {
     if (!std::isfinite(Low) || !std::isfinite(High)) {
         return {};
@@ -586,8 +589,24 @@ TChartAxis TChartAxis::Nice(double Low, double High, int Ticks)
     a.Step = NiceNumber(range / std::max(1, Ticks - 1), true);
     a.Min = std::floor(Low / a.Step + 1e-9) * a.Step;
     a.Max = std::ceil(High / a.Step - 1e-9) * a.Step;
+    if (Finest > 0 && a.Step < Finest * (1 - 1e-9)) {
+        // Ticks the texts cannot tell apart would read 0, 0, 0, 1.
+        a.Step = NiceNumber(Finest, false);
+        a.Min = std::floor(Low / a.Step + 1e-9) * a.Step;
+        a.Max = std::ceil(High / a.Step - 1e-9) * a.Step;
+    }
     if (a.Max <= a.Min) a.Max = a.Min + a.Step;
     return a;
+}
+
+double ChartFormatResolution(const QString& Format)
+{
+    if (Format.isEmpty()) return 0;
+    for (int k = 10; k > -16; --k) {
+        const double step = std::pow(10.0, -k);
+        if (ChartNumberText(1 + step, Format, step) != ChartNumberText(1, Format, step)) return step;
+    }
+    return 0;
 }
 
 QString ChartNumberText(double Value, const QString& Format, double Step)

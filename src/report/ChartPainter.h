@@ -31,8 +31,14 @@ struct BXR_EXPORT TChartAxis {
     double Min = 0;
     double Max = 1;
     double Step = 0.2;
-    static TChartAxis Nice(double Low, double High, int Ticks);
+    /// Finest: the smallest step the tick texts tell apart (ChartFormatResolution); a finer
+    /// step is widened to it.
+    static TChartAxis Nice(double Low, double High, int Ticks, double Finest = 0);
 };
+
+/// The smallest difference of values that Format's display codes print apart: 1 for "@N @ND0"
+/// (0.1 and 0.2 both print "0"), 0.01 for "@N @ND2", 0 without a format.
+BXR_EXPORT double ChartFormatResolution(const QString& Format);
 
 /// A number as an axis or a data label shows it: under Format's display codes, or with as
 /// many decimals as Step needs (Step 0: as many as the value has, up to six).

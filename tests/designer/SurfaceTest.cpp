@@ -2,6 +2,7 @@
 
 #include "platform/data/MemDataSet.h"
 
+#include "report/Chart.h"
 #include "report/Registry.h"
 
 #include <QAction>
@@ -177,6 +178,38 @@ TEST_F(DesignerWindow, PlacingFromThePaletteReturnsToTheArrow)
     EXPECT_FALSE(stretch->isEnabled());
     EXPECT_FALSE(stretch->isChecked());
     w->pmBxrControl->hide();
+}
+
+// An element taller than the band it is placed in (a chart is 200 high) makes the band grow
+// to hold it, as a move below the bottom does, and the page shows all of the band: the chart
+// was cut off in the view, and the next click on it moved it to the band's top.
+TEST_F(DesignerWindow, AnElementPlacedTallerThanItsBandGrowsTheBandOnThePage)
+{
+    int chart = -1;
+    for (int i = 0; i < lstBxrControls().size(); ++i) {
+        if (lstBxrControls()[i].Class == &TBxrChart::staticMetaObject) chart = i;
+    }
+    ASSERT_GE(chart, 0);
+    TBxrBand* footer = band(btPageFooter);
+    const int before = footer->Height();
+    click(w->PaletteButtons[chart]);
+    click(view(footer), QPoint(30, 12));
+    ASSERT_EQ(footer->Elements().size(), 1);
+    TBxrControl* c = footer->Elements()[0];
+    ASSERT_GT(c->Height(), before);
+    EXPECT_EQ(QPoint(c->Left(), c->Top()), QPoint(30, 12));
+    EXPECT_EQ(footer->Height(), c->Top() + c->Height());
+    QWidget* section = w->SectionOf(footer);
+    EXPECT_EQ(section->height(), footer->Height() + 21);
+    QApplication::processEvents();
+    EXPECT_GE(w->pnlContainer->height(), section->geometry().bottom() + 1) << "the page shows the whole band";
+    // a click on it leaves it where it is
+    select(c);
+    EXPECT_EQ(QPoint(c->Left(), c->Top()), QPoint(30, 12));
+    // undone, the band has its height again
+    click(w->btnUndo);
+    EXPECT_EQ(band(btPageFooter)->Height(), before);
+    EXPECT_TRUE(band(btPageFooter)->Elements().isEmpty());
 }
 
 TEST_F(DesignerWindow, ContextMenuTogglesFrameSidesAndTransparency)

@@ -80,6 +80,36 @@ bool MakeDevice(const QString& name, unsigned minor)
 
 // A device or FIFO is written as it is, never replaced by a file; through a link (a chain, a
 // relative one, one whose target is not there yet) the final target is replaced and the link stays.
+// New files made on several threads at once (a batch run's workers) all get the usual
+// permissions: finding the process's mask must not show another thread a mask of none.
+TEST(OutputFile, NewFilesOnManyThreadsGetTheUsualPermissions)
+{
+    QTemporaryDir dir;
+    const mode_t mask = ::umask(022);
+    constexpr int threads = 8, files = 600;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&dir, t] {
+            for (int f = 0; f < files; ++f) {
+                TOutputFile out(dir.filePath(QStringLiteral("t%1-%2").arg(t).arg(f)));
+                out.Write("x");
+                out.Commit();
+            }
+        });
+    }
+    for (auto& w : workers) {
+        w.join();
+    }
+    ::umask(mask);
+    int wrong = 0;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(name)).constData(), &st), 0);
+        wrong += (st.st_mode & 07777) != 0644;
+    }
+    EXPECT_EQ(wrong, 0) << "of " << threads * files << " files";
+}
+
 TEST(OutputFile, DevicesAndFifosAreWrittenInPlaceAndLinksStayLinks)
 {
     QTemporaryDir dir;

@@ -227,6 +227,10 @@ TEST(Chart, NegativeValuesHangFromZeroAndNoRecordsLeaveTheAxesAlone)
     EXPECT_TRUE(charts[0].Mark.Categories.isEmpty());
     EXPECT_TRUE(Rectangles(charts[0]).isEmpty());
     EXPECT_TRUE(charts[0].Texts.contains(QStringLiteral("1.0"))) << charts[0].Texts.join(',').toStdString();   // the axis still reads
+    // Whole numbers on that axis: 0 and 1, not ten ticks that read 0, 0, ... 1.
+    none->SetValueFormat(QStringLiteral("@N @NT, @ND0"));
+    empty.report->Prepare();
+    EXPECT_EQ(ChartsOf(empty.report)[0].Texts, QStringList({QStringLiteral("0"), QStringLiteral("1")}));
 }
 
 TEST(Chart, StackedBarsPutEachSeriesOnTheOneBefore)
@@ -308,14 +312,18 @@ TEST(Chart, NiceRangesEndOnRoundSteps)
         double Low, High;
         int Ticks;
         double Min, Max, Step;
+        double Finest = 0;   // what the tick texts tell apart
     };
     const QList<Case> cases = {
         {0, 95, 6, 0, 100, 20},   {0, 24, 4, 0, 40, 20},       {-12, 37, 6, -20, 40, 10},
         {0.3, 0.87, 5, 0.2, 1.0, 0.2}, {5, 5, 5, 4.4, 5.6, 0.2}, {0, 0, 5, 0, 1, 0.2},
         {1200, 1950, 4, 1000, 2000, 500},
+        // Whole-number texts ("@N @ND0"): no ticks a tenth apart that would all read "0".
+        {0, 0, 5, 0, 1, 1, 1}, {0, 0.4, 5, 0, 1, 1, 1}, {0, 3, 8, 0, 3, 1, 1}, {-0.5, 2.5, 8, -1, 3, 1, 1},
+        {0, 95, 6, 0, 100, 20, 1}, {0, 0.07, 8, 0, 0.07, 0.01, 0.01},
     };
     for (const Case& c : cases) {
-        const TChartAxis a = TChartAxis::Nice(c.Low, c.High, c.Ticks);
+        const TChartAxis a = TChartAxis::Nice(c.Low, c.High, c.Ticks, c.Finest);
         EXPECT_NEAR(a.Min, c.Min, 1e-9) << c.Low << ".." << c.High;
         EXPECT_NEAR(a.Max, c.Max, 1e-9) << c.Low << ".." << c.High;
         EXPECT_NEAR(a.Step, c.Step, 1e-9) << c.Low << ".." << c.High;
@@ -324,6 +332,9 @@ TEST(Chart, NiceRangesEndOnRoundSteps)
     EXPECT_EQ(ChartNumberText(0.30000000000000004, QString(), 0.1), QStringLiteral("0.3"));
     EXPECT_EQ(ChartNumberText(-1e-17, QString(), 0.1), QStringLiteral("0.0"));
     EXPECT_EQ(ChartNumberText(2500, QStringLiteral("@N @NT, @ND0"), 500), QStringLiteral("2,500"));
+    EXPECT_DOUBLE_EQ(ChartFormatResolution(QStringLiteral("@N @NT, @ND0")), 1);
+    EXPECT_DOUBLE_EQ(ChartFormatResolution(QStringLiteral("@N @ND2 @NT, ")), 0.01);
+    EXPECT_DOUBLE_EQ(ChartFormatResolution(QString()), 0);
 }
 
 TEST(Chart, PieSlicesTurnClockwiseInProportionAndMakeAWholeTurn)

@@ -36,12 +36,11 @@ public:
     QStringList NamedFiles() const override;
     // Rows a PostgreSQL server sends at a time: the query runs as a server-side cursor, so that
     // a result of millions of rows never sits whole in the client (the rows spill to a file
-    // beyond what memory keeps).
-    // Open reads the first batch; the others are read as the walk reaches them (RecordCount,
-    // Last and a filter read them all), on the thread that opened the data set, within a
-    // read-only transaction that stays open until the last row has come or the data set closes.
-    // A text column without a declared length takes the longest value of the first batch as
-    // its size then.
+    // beyond what memory keeps). Open reads the first batch; the others are read as the walk
+    // reaches them (RecordCount, Last and a filter read them all), on the thread that opened the
+    // data set, within a read-only transaction that stays open until the last row has come or
+    // the data set closes. A text column without a declared length then takes the longest value
+    // of the first batch as its size.
     int FetchRows() const { return m_fetchRows; }
     void SetFetchRows(int rows) { m_fetchRows = qMax(1, rows); }
     // Whether rows of the open result are still to come from the server.
@@ -76,8 +75,8 @@ private:
     QHash<QString, Variant> m_params;   // keys upper case
 };
 
-/// While one of these lives, PostgreSQL queries opened in the program read all their rows at Open,
-/// as a designer wants that keeps its data sets open for a whole session: no read-only
+/// While one of these lives, PostgreSQL queries opened in the program read all their rows at
+/// Open, as a designer wants, which keeps its data sets open for a whole session: no read-only
 /// transaction (and no lock on the tables read) stays open meanwhile.
 class BXR_EXPORT TSqlReadWholeScope {
 public:
