@@ -289,6 +289,9 @@ TEST_F(Workspace, TheBandMenuAddsBandsWhereTheyBelong)
     EXPECT_GT(report->Bands().indexOf(footer), report->GetIndexBand(btDetail));
     w->UndoStack()->undo();
     EXPECT_EQ(report->BandCount(), bands + 1);
+    // the line before the sub-detail bands is a plain line, no heading
+    for (QAction* a : w->pmBxrControl->findChild<QMenu*>(QStringLiteral("mnAddBand"))->actions())
+        if (a->isSeparator()) EXPECT_TRUE(a->text().isEmpty()) << a->text().toStdString();
 }
 
 // The band menu adds a sub-detail band for a data set the report has and no band prints yet,
