@@ -487,7 +487,9 @@ void TBxrDetailWalk::RunByKeys(TBxrSubDetail& Detail, TState& State, int& Rows)
 {
     TDataSet* ds = Detail.DataSet;
     const QList<Variant> master =
-        Detail.ByRow ? QList<Variant>{Variant(Detail.Master->RecNo())} : KeyOf(Detail.Master, Detail.MasterKeys);
+        // master_row numbers the master's rows in its document: its place before a filter or a
+        // batch run's subset leaves some out.
+        Detail.ByRow ? QList<Variant>{Variant(Detail.Master->SourceRecord() + 1)} : KeyOf(Detail.Master, Detail.MasterKeys);
     if (HasNull(master)) return;   // a Null key matches nothing, as in SQL
     if (State.HasLast) {
         const int c = CompareKeys(master, State.LastMaster);

@@ -362,6 +362,17 @@ TEST(SubDetail, ANestedJsonArrayPrintsUnderTheRowItLiesIn)
               QStringLiteral("Order 5001|P1 x2|P2 x1|Order 5002|no lines|Order 5003|P3 x4"));
     EXPECT_TRUE(report->EvaluationErrors().isEmpty());
 
+    // Some of the orders (a batch run's document, a filter): each still gets its own lines.
+    orders->SetRowSubset(std::vector<int>{2});
+    report->Prepare();
+    EXPECT_EQ(Joined(Flat(PageTexts(report))), QStringLiteral("Order 5003|P3 x4"));
+    orders->SetRowSubset(std::nullopt);
+    orders->SetFilterPredicate([](TDataSet& d) { return d.FieldByName(QStringLiteral("number"))->AsInteger() != 5001; });
+    orders->SetFiltered(true);
+    report->Prepare();
+    EXPECT_EQ(Joined(Flat(PageTexts(report))), QStringLiteral("Order 5002|no lines|Order 5003|P3 x4"));
+    orders->SetFiltered(false);
+
     // A MasterPath no data set reads is an error of the band.
     lines->Close();
     lines->SetMasterPath(QStringLiteral("$.order[*]"));
