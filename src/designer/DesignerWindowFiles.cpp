@@ -9,6 +9,8 @@
 #include "report/Report.h"
 #include "report/gui/ParameterDialog.h"
 
+#include "designer/PropertyGrid.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -71,6 +73,7 @@ void TfrmReportDesigner::SetFileName(const QString& v)
 
 bool TfrmReportDesigner::ConfirmDiscard()
 {
+    if (PropertyGrid) PropertyGrid->CommitPendingEdit();
     if (!Modified()) {
         return true;
     }
@@ -218,6 +221,7 @@ bool TfrmReportDesigner::SaveReportTo(const QString& fileName)
     if (!m_report) {
         return false;
     }
+    if (PropertyGrid) PropertyGrid->CommitPendingEdit();
     try {
         m_report->SaveReport(fileName);
     } catch (const std::exception& e) {
@@ -248,6 +252,7 @@ void TfrmReportDesigner::RunReport(const std::function<void()>& run)
     if (!m_report) {
         return;
     }
+    if (PropertyGrid) PropertyGrid->CommitPendingEdit();
     OpenReportData(false);
     // A report that names no data set runs over the first one it has, as `bxr render` runs it
     // over the first it is given (else its first stored one); the report itself keeps none.

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QTreeWidgetItemIterator>
 #include <QHeaderView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMetaEnum>
 #include <QPainter>
@@ -184,6 +185,13 @@ void TBxPropertyGrid::Rebuild()
     m_showing = false;
     ApplyFilter();
     FitColumns();
+}
+
+void TBxPropertyGrid::CommitPendingEdit()
+{
+    // The editors apply their value when they lose the focus.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != edFilter && isAncestorOf(focus)) focus->clearFocus();
 }
 
 int TBxPropertyGrid::NameColumnHint() const

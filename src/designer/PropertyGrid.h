@@ -55,6 +55,9 @@ public:
     bool SetValue(const QString& path, const QVariant& value);
     // The width the name column needs for the names shown (their depth included).
     int NameColumnHint() const;
+    // Applies a value typed into an editor and not yet confirmed (Return, or leaving it): the
+    // window's buttons take no focus, so Save would otherwise write the report without it.
+    void CommitPendingEdit();
 
     // Writes Value into the property at Path of one subject (Before: what it was); false when
     // it has no such property or the value stays.

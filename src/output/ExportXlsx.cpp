@@ -219,12 +219,14 @@ private:
     QList<QByteArray> m_kept;
 };
 
-// The sheet of a page is named in the document's language ("Seite 3"); the text id of "Page %1".
+// Sheets are named in the document's language ("Seite 3", "Tabelle1"); the text ids of
+// "Page %1" and "Sheet%1".
 constexpr int kPageSheetName = 16741;
+constexpr int kSheetName = 16803;
 
 QByteArray SheetName(int n, bool perPage, int page, int languageShift)
 {
-    return (perPage ? GetString(languageShift, kPageSheetName).arg(page + 1) : QStringLiteral("Sheet%1").arg(n)).toUtf8();
+    return GetString(languageShift, perPage ? kPageSheetName : kSheetName).arg(perPage ? page + 1 : n).toUtf8();
 }
 
 }   // namespace
@@ -264,12 +266,13 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TExportGrid& gr
             props.keywords = keywords.data();
             book.Check(workbook_set_properties(book.Book(), &props));
         }
+        const int shift = Component ? Component->GetLanguageShift() : 0;
         Formats formats(book.Book(), grid.Styles());
         lxw_worksheet* sheet = nullptr;
         int sheets = 0;
         int row = 0;   // next row of the sheet
         const auto newSheet = [&](int page) {
-            const QByteArray name = SheetName(++sheets, m_sheetPerPage, page, Component ? Component->GetLanguageShift() : 0);
+            const QByteArray name = SheetName(++sheets, m_sheetPerPage, page, shift);
             sheet = workbook_add_worksheet(book.Book(), name.constData());
             if (!sheet) {
                 book.Fail(QStringLiteral("cannot add a worksheet"));
@@ -283,7 +286,7 @@ void TBxrExportToXLSX::WriteCells(const QString& FileName, const TExportGrid& gr
         };
         // The charts: each where it printed, the rows below it on its page moved down to make
         // room for it (its own drawn texts are no cells).
-        TXlsxCharts charts(book.Book(), Charts());
+        TXlsxCharts charts(book.Book(), Charts(), GetString(shift, 16801));
         int nextChart = 0;
         const auto placeChart = [&](int index, lxw_row_t at, int xOffset) {
             book.Check(charts.Insert(index, sheet, at, xOffset));

@@ -8,7 +8,6 @@ namespace Bxr {
 
 namespace {
 
-constexpr char kDataSheet[] = "Chart data";
 constexpr int kRowPixels = 20;   // a row of the default height
 constexpr double kChartWidth = 480, kChartHeight = 288;   // the library's chart size, pixels
 
@@ -56,7 +55,8 @@ constexpr int kMaxSeries = 255;   // of a spreadsheet chart
 
 }   // namespace
 
-TXlsxCharts::TXlsxCharts(lxw_workbook* Book, const QList<TGridChart>& Charts) : m_book(Book), m_charts(Charts)
+TXlsxCharts::TXlsxCharts(lxw_workbook* Book, const QList<TGridChart>& Charts, const QString& DataSheet)
+    : m_book(Book), m_charts(Charts), m_dataSheet(DataSheet.toUtf8())
 {
     // The values' blocks side by side with a blank column between, in rows of blocks as wide as
     // a sheet (a chart per group of a long report makes thousands), each block row below the
@@ -112,9 +112,9 @@ lxw_error TXlsxCharts::Insert(int Index, lxw_worksheet* Sheet, lxw_row_t Row, in
         }
         const lxw_col_t x = lxw_col_t(Scatter(c) ? first + 2 * s : first);
         const lxw_col_t y = lxw_col_t(Scatter(c) ? first + 2 * s + 1 : first + 1 + s);
-        chart_series_set_categories(series, kDataSheet, top, x, bottom, x);
-        chart_series_set_values(series, kDataSheet, top, y, bottom, y);
-        chart_series_set_name_range(series, kDataSheet, lxw_row_t(m_place.at(Index).Row + 1), y);
+        chart_series_set_categories(series, m_dataSheet.constData(), top, x, bottom, x);
+        chart_series_set_values(series, m_dataSheet.constData(), top, y, bottom, y);
+        chart_series_set_name_range(series, m_dataSheet.constData(), lxw_row_t(m_place.at(Index).Row + 1), y);
         lxw_chart_line line = {};
         lxw_chart_fill fill = {};
         line.color = 0x404040;
@@ -174,7 +174,7 @@ lxw_error TXlsxCharts::WriteData()
     if (m_charts.isEmpty()) {
         return LXW_NO_ERROR;
     }
-    lxw_worksheet* sheet = workbook_add_worksheet(m_book, kDataSheet);
+    lxw_worksheet* sheet = workbook_add_worksheet(m_book, m_dataSheet.constData());
     if (!sheet) {
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
     }

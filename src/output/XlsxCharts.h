@@ -1,7 +1,7 @@
 #pragma once
 // The spreadsheet charts of a workbook: each chart the report marked on its pages (ChartComment.h)
 // becomes a libxlsxwriter chart of the same kind, title, legend, colours and number format, over
-// its values written side by side on a sheet of their own, "Chart data".
+// its values written side by side on a sheet of their own ("Chart data" in the report's language).
 
 #include "output/ExportGrid.h"
 
@@ -13,7 +13,8 @@ namespace Bxr {
 
 class TXlsxCharts {
 public:
-    TXlsxCharts(lxw_workbook* Book, const QList<TGridChart>& Charts);
+    // DataSheet: the name of the values' sheet, in the report's language.
+    TXlsxCharts(lxw_workbook* Book, const QList<TGridChart>& Charts, const QString& DataSheet);
     int Count() const { return int(m_charts.size()); }
     const TGridChart& At(int Index) const { return m_charts.at(Index); }
     // The sheet rows a chart covers (rows of the default height).
@@ -27,6 +28,7 @@ public:
 private:
     lxw_workbook* m_book;
     QList<TGridChart> m_charts;
+    QByteArray m_dataSheet;
     struct TPlace {
         int Row, Column;   // of the first cell of a chart's values on the data sheet
     };

@@ -331,6 +331,18 @@ private:
             values = values || !s->Value().trimmed().isEmpty();
         }
         if (!values) Add(false, band, chart, QStringLiteral("the chart has no series with a value: it draws nothing"));
+        if ((chart->Kind() == BxrChartTypes::ckPie || chart->Kind() == BxrChartTypes::ckDoughnut) &&
+            chart->Series()->Count() > 1) {
+            QStringList others;
+            for (int i = 1; i < chart->Series()->Count(); ++i) {
+                const QString title = chart->Series()->Series(i)->Title();
+                others << (title.isEmpty() ? QString::number(i + 1) : QStringLiteral("'%1'").arg(title));
+            }
+            Add(false, band, chart,
+                QStringLiteral("a pie or doughnut shows its first series only; series %1 %2 not drawn")
+                    .arg(others.join(QStringLiteral(", ")),
+                         others.size() > 1 ? QStringLiteral("are") : QStringLiteral("is")));
+        }
         QString group;
         if (chart->EffectiveReset(&group) == rtEndGroup) {
             bool found = false;

@@ -108,6 +108,18 @@ if(NOT count EQUAL 2)
   message(FATAL_ERROR "${count} charts start in the first row:\n${drawing}")
 endif()
 
+# In a report in Russian the sheets have Russian names, and the charts' ranges follow them.
+file(READ ${work}/chart.txt text)
+string(REPLACE "  DataSet = Lines\n" "  DataSet = Lines\n  Language.AutoDetect = False\n  Language.LanguageID = lnRussian\n" text "${text}")
+file(WRITE ${work}/chart-ru.txt "${text}")
+run(0 render ${work}/chart-ru.txt -o ${work}/chart-ru.xlsx --data ${lines} --locale en_US)
+file(ARCHIVE_EXTRACT INPUT ${work}/chart-ru.xlsx DESTINATION ${work}/xlsx-ru)
+file(READ ${work}/xlsx-ru/xl/workbook.xml book)
+expect("${book}" "name=\"Лист1\"")
+expect("${book}" "name=\"Данные диаграмм\"")
+file(READ ${work}/xlsx-ru/xl/charts/chart1.xml bars)
+expect("${bars}" "<c:f>'Данные диаграмм'!$B$3:$B$13</c:f>")
+
 # PDF: the chart's texts as text, its shapes as paths.
 run(0 render ${work}/chart.txt -o ${work}/chart.pdf --data ${lines} --locale en_US)
 execute_process(COMMAND pdftotext ${work}/chart.pdf - OUTPUT_VARIABLE text RESULT_VARIABLE status)

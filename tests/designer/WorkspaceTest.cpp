@@ -221,6 +221,37 @@ TEST_F(Workspace, WithNothingSelectedTheGridEditsTheReport)
     EXPECT_TRUE(report->BxProperty()->Title().isEmpty());
 }
 
+// A value typed into the grid and not yet confirmed is in what Save writes (the toolbar's
+// button takes no focus from the editor), and in what closing asks about.
+TEST_F(Workspace, SaveWritesTheValueStillBeingTyped)
+{
+    report->SelectElements(1);
+    report->SelectElements(4);
+    w->WMChangeSelected();
+    auto* title = qobject_cast<QLineEdit*>(grid()->Editor(QStringLiteral("BxProperty.Title")));
+    ASSERT_TRUE(title);
+    title->setFocus();
+    QTest::keyClicks(title, QStringLiteral("Rechnungen"));   // no Return
+    QTemporaryDir dir;
+    nextFileName = dir.filePath(QStringLiteral("typed.bxr"));
+    QAction* save = nullptr;
+    for (QAction* a : w->findChildren<QAction*>())
+        if (a->shortcut() == QKeySequence::Save || a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_S)) save = a;
+    ASSERT_TRUE(save);
+    save->trigger();
+    TBxReport loaded;
+    loaded.LoadReport(nextFileName);
+    EXPECT_EQ(loaded.BxProperty()->Title(), QStringLiteral("Rechnungen"));
+    EXPECT_FALSE(w->Modified());
+
+    title->setFocus();
+    QTest::keyClicks(title, QStringLiteral(" 2027"));
+    answer = TfrmReportDesigner::saCancel;
+    EXPECT_FALSE(w->ConfirmDiscard());   // asked: the typed text is an edit
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(report->BxProperty()->Title(), QStringLiteral("Rechnungen 2027"));
+}
+
 // The band menu adds bands in context: a title once, a group as its header and footer around the
 // details; each one step of undo.
 TEST_F(Workspace, TheBandMenuAddsBandsWhereTheyBelong)

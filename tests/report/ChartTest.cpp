@@ -444,6 +444,28 @@ TEST(Chart, AValueThatDoesNotParseStopsPreparingAndCheckNamesIt)
     EXPECT_TRUE(all.contains(QLatin1String("Qtty"))) << all.toStdString();
 }
 
+TEST(Chart, CheckTellsThatAPieDrawsItsFirstSeriesOnly)
+{
+    ChartFixture f;
+    TBxrChart* chart = f.chart(btReportSummary);
+    chart->SetDisplayName(QStringLiteral("Share"));
+    const auto told = [&] {
+        QStringList problems;
+        for (const TReportProblem& p : CheckReport(f.report, &f.report->DataSources())) problems << p.Text();
+        return problems.filter(QStringLiteral("first series only")).join('\n');
+    };
+    chart->SetKind(BxrChartTypes::ckPie);
+    EXPECT_EQ(told(), QString()) << "one series: nothing to tell";
+    chart->AddSeries(QStringLiteral("Second"), QStringLiteral("Orders.Qty"), QString());
+    chart->AddSeries(QString(), QStringLiteral("Orders.Qty"), QString());
+    EXPECT_EQ(told(), QStringLiteral("warning: element 'Share' (band 'ReportSummary'): a pie or doughnut shows its "
+                                     "first series only; series 'Second', 3 are not drawn"));
+    chart->SetKind(BxrChartTypes::ckDoughnut);
+    EXPECT_FALSE(told().isEmpty());
+    chart->SetKind(BxrChartTypes::ckBar);
+    EXPECT_EQ(told(), QString()) << "bars draw every series";
+}
+
 TEST(Chart, IsStoredWithItsSeriesAndReadBack)
 {
     ChartFixture f;

@@ -128,6 +128,11 @@ TfrmChart::TfrmChart(TBxReport* report, int shift, QWidget* parent)
     rowButtons->addWidget(btnDeleteSeries);
     rowButtons->addStretch(1);
     series->addLayout(rowButtons);
+    lblPieNote = new QLabel(gbSeries);
+    lblPieNote->setObjectName(QStringLiteral("lblPieNote"));
+    lblPieNote->setWordWrap(true);
+    lblPieNote->setVisible(false);
+    series->addWidget(lblPieNote);
     left->addWidget(gbSeries, 1);
 
     gbAxes = new QGroupBox(this);
@@ -220,6 +225,7 @@ void TfrmChart::FillStringsFromRes()
     lblCategoryFormat->setText(GetString(s, 16552));
     lblLegend->setText(GetString(s, 16553));
     gbSample->setTitle(GetString(s, 16557));
+    lblPieNote->setText(GetString(s, 16800));
     edValueFormat->setPlaceholderText(QStringLiteral("@N @NT, @ND2"));
 }
 
@@ -309,6 +315,9 @@ void TfrmChart::accept()
 void TfrmChart::Refresh()
 {
     if (m_filling) return;
+    const auto kind = TChartKind(cbKind->currentIndex());
+    lblPieNote->setVisible((kind == BxrChartTypes::ckPie || kind == BxrChartTypes::ckDoughnut) &&
+                           twSeries->rowCount() > 1);
     WriteTo(m_sample.get());
     // The sample over the design data when that gives values, else made-up ones; an expression
     // that does not parse gives no values, and the made-up ones show the chart's shape.

@@ -53,6 +53,7 @@ public:
     QLineEdit* edValueFormat;
     QLineEdit* edCategoryFormat;
     QComboBox* cbLegend;
+    QLabel* lblPieNote;   // shown while a pie or doughnut has several series: it draws the first
     TChartSampleView* wSample;
     QPushButton* btnOK;
     QPushButton* btnCancel;

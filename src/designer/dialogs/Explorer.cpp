@@ -8,6 +8,7 @@
 #include "platform/data/CsvDataSet.h"
 #include "platform/data/SqlDataSet.h"
 #include "platform/data/TreeDataSet.h"
+#include "report/DetailWalk.h"
 #include "report/Report.h"
 #include "resources/TextTable.h"
 
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace Bxr {
 
@@ -30,6 +32,14 @@ namespace {
 
 // Item data: the element code of element nodes, the data-set or field index of data nodes.
 constexpr int CodeRole = Qt::UserRole;
+// Set on a data set's node of the data tree (a data set a sub-detail band prints sits under its
+// master's node, beside the master's fields).
+constexpr int DataSetNodeRole = Qt::UserRole + 4;
+
+bool IsDataSetNode(const QTreeWidgetItem* item)
+{
+    return item && item->data(0, DataSetNodeRole).toBool();
+}
 constexpr int IsElementRole = Qt::UserRole + 1;
 
 QFont boldFont(const QWidget* w)
@@ -84,7 +94,7 @@ QStringList TBxrExplorerTree::mimeTypes() const
 
 QMimeData* TBxrExplorerTree::MimeFor(QTreeWidgetItem* item) const
 {
-    if (!item || !item->parent()) return nullptr;
+    if (!item || !item->parent() || (m_kind == 1 && IsDataSetNode(item))) return nullptr;
     // A node the report has moved on from drags nothing: its code may name another element now.
     if (m_kind == 0 && IsCurrent && !IsCurrent(item)) return nullptr;
     auto* mime = new QMimeData;
@@ -252,6 +262,10 @@ QString TfrmBxrExplorer::dataSignature()
     m_report->FillDSList();
     for (const TDataSet* ds : m_report->DataSources())
         s += QString::number(quintptr(ds), 16) + ds->Name() + QString::number(ds->FieldCount()) + QLatin1Char('\x1f');
+    // which data set hangs under which: the sub-detail bands' links
+    for (const TBxrBand* b : m_report->Bands()) {
+        if (b->BandType() == btSubDetail) s += b->DataSetName() + QLatin1Char('=') + b->MasterLink() + QLatin1Char('\x1f');
+    }
     return s;
 }
 
@@ -309,12 +323,24 @@ void TfrmBxrExplorer::FillDataTree()
     if (!m_report) return;
     OpenDataSources(m_report);
     const TDataSetList& list = m_report->DataSources();
-    for (int d = 0; d < list.size(); ++d) {
+    // The data sets sub-detail bands print, by their masters.
+    QHash<const TDataSet*, const TDataSet*> masterOf;
+    QList<TBxrDetailProblem> problems;
+    for (const TBxrSubDetail& sub : ResolveSubDetails(*m_report, &list, problems)) {
+        if (sub.DataSet && sub.Master && sub.Master != sub.DataSet) masterOf.insert(sub.DataSet, sub.Master);
+    }
+    QHash<const TDataSet*, QTreeWidgetItem*> nodes;
+    std::function<QTreeWidgetItem*(int, int)> nodeFor = [&](int d, int depth) -> QTreeWidgetItem* {
         TDataSet* ds = list[d];
-        auto* node = new QTreeWidgetItem(tvDataSources, {ds->Name()});
+        if (QTreeWidgetItem* made = nodes.value(ds)) return made;
+        const int master = int(list.indexOf(const_cast<TDataSet*>(masterOf.value(ds))));
+        QTreeWidgetItem* parent = master >= 0 && depth < list.size() ? nodeFor(master, depth + 1) : nullptr;
+        auto* node = parent ? new QTreeWidgetItem(parent, {ds->Name()}) : new QTreeWidgetItem(tvDataSources, {ds->Name()});
+        nodes.insert(ds, node);
         node->setIcon(0, BxGlyph(ExplorerGlyphName(ds)));
         node->setFont(0, boldFont(tvDataSources));
         node->setData(0, CodeRole, d);
+        node->setData(0, DataSetNodeRole, true);
         node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         for (int f = 0; f < ds->FieldCount(); ++f) {
             TField* field = ds->Fields()[f];
@@ -324,7 +350,9 @@ void TfrmBxrExplorer::FillDataTree()
             child->setData(0, CodeRole + 2, field->FieldName());
             child->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
         }
-    }
+        return node;
+    };
+    for (int d = 0; d < list.size(); ++d) nodeFor(d, 0);
     tvDataSources->expandAll();
     updateButtons();
     m_dataSignature = dataSignature();
@@ -411,7 +439,7 @@ void TfrmBxrExplorer::updateButtons()
 {
     QTreeWidgetItem* item = tvDataSources->currentItem();
     bool editable = false;
-    if (item && !item->parent() && m_report) {
+    if (IsDataSetNode(item) && m_report) {
         const int d = item->data(0, CodeRole).toInt();
         const TDataSetList& list = m_report->DataSources();
         if (d >= 0 && d < list.size())
@@ -434,7 +462,7 @@ void TfrmBxrExplorer::AddDataSet()
 void TfrmBxrExplorer::EditDataSet()
 {
     QTreeWidgetItem* item = tvDataSources->currentItem();
-    if (!item || item->parent() || !btnEdit->isEnabled()) return;
+    if (!IsDataSetNode(item) || !btnEdit->isEnabled()) return;
     TDataSet* ds = m_report->DataSources().value(item->data(0, CodeRole).toInt());
     if (ds && EditReportDataSet(m_report, ds, this)) {
         FillDataTree();
@@ -445,7 +473,7 @@ void TfrmBxrExplorer::EditDataSet()
 void TfrmBxrExplorer::DeleteDataSet()
 {
     QTreeWidgetItem* item = tvDataSources->currentItem();
-    if (!item || item->parent() || !btnDelete->isEnabled() || !AskDialogYesNo(this, GetString(m_shift, 13007))) return;
+    if (!IsDataSetNode(item) || !btnDelete->isEnabled() || !AskDialogYesNo(this, GetString(m_shift, 13007))) return;
     TDataSet* ds = m_report->DataSources().value(item->data(0, CodeRole).toInt());
     if (!ds) return;
     // A stored data set belongs to the report alone: removing it frees it.

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -91,6 +92,24 @@ TEST_F(ChartDialog, TheSampleShowsTheDesignDataAndFollowsTheDialog)
     // The series' own colour stays through the dialog.
     dlg.WriteTo(chart);
     EXPECT_EQ(chart->Series()->Series(0)->Color(), clRed);
+}
+
+TEST_F(ChartDialog, APieWithSeveralSeriesSaysItDrawsTheFirstOnly)
+{
+    AnswerNextDialog([&](QDialog* d) {
+        auto* dlg = qobject_cast<TfrmChart*>(d);
+        const auto noteShown = [&] { return !dlg->lblPieNote->isHidden(); };
+        EXPECT_FALSE(noteShown());
+        dlg->cbKind->setCurrentIndex(int(BxrChartTypes::ckPie));
+        EXPECT_FALSE(noteShown()) << "one series";
+        dlg->btnAddSeries->click();
+        EXPECT_TRUE(noteShown());
+        EXPECT_EQ(dlg->lblPieNote->text(), GetString(0, 16800));
+        dlg->cbKind->setCurrentIndex(int(BxrChartTypes::ckLine));
+        EXPECT_FALSE(noteShown());
+        dlg->btnCancel->click();
+    });
+    EXPECT_FALSE(chart->EditProperties(true));
 }
 
 TEST_F(ChartDialog, ASeriesThatDoesNotParseKeepsTheDialogOpen)

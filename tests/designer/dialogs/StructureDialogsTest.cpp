@@ -1180,4 +1180,36 @@ TEST_F(Structure, SubDetailDialogBindsTheDataSetAndLinkAndRefusesAFieldThatIsNot
     EXPECT_EQ(sub->MasterLink(), QStringLiteral("OrderNo = Orders.OrderNo"));
 }
 
+
+// The data tree shows a data set a sub-detail band prints under its master, after the master's
+// fields; its own fields drag as before, its node drags nothing.
+TEST_F(Structure, ExplorerShowsASubDetailsDataSetUnderItsMaster)
+{
+    FakeWindow window;
+    window.report = report;
+    auto* lines = new TMemDataSet(&owner);
+    lines->SetName(QStringLiteral("Lines"));
+    lines->AddFieldDef(QStringLiteral("OrderNo"), ftInteger);
+    lines->Open();
+    report->SetDataSet(orders);
+    report->FillDSList();
+    TBxrBand* sub = report->AddSubDetailBand(btSubDetail, QStringLiteral("Lines"), QStringLiteral("OrderNo = Orders.OrderNo"));
+    TfrmBxrExplorer explorer(report, &window, nullptr);
+    ASSERT_EQ(explorer.tvDataSources->topLevelItemCount(), 1);
+    QTreeWidgetItem* master = explorer.tvDataSources->topLevelItem(0);
+    EXPECT_EQ(master->text(0), QStringLiteral("Orders"));
+    ASSERT_EQ(master->childCount(), 4);   // OrderNo, Customer, Amount, and the Lines node
+    QTreeWidgetItem* nested = master->child(3);
+    EXPECT_EQ(nested->text(0), QStringLiteral("Lines"));
+    ASSERT_EQ(nested->childCount(), 1);
+    EXPECT_EQ(explorer.tvDataSources->MimeFor(nested), nullptr);
+    std::unique_ptr<QMimeData> field(explorer.tvDataSources->MimeFor(nested->child(0)));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->data(QLatin1String(kBxMimeField)), QByteArray("Lines.OrderNo"));
+    // Without the band both stand side by side again.
+    report->DeleteBand(int(report->Bands().indexOf(sub)));
+    explorer.FillDataTree();
+    EXPECT_EQ(explorer.tvDataSources->topLevelItemCount(), 2);
+}
+
 }   // namespace
