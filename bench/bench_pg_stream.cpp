@@ -36,7 +36,10 @@ int main(int argc, char** argv)
     const QString made = server.Exec({QStringLiteral("CREATE TABLE rows AS SELECT n AS id, 'Customer ' || (n % 9973) AS "
                                                      "name, (n * 37 % 500) + 1 AS quantity, (n * 7307 % 1000000) / "
                                                      "100.0 AS amount FROM generate_series(1::bigint, %1) AS n")
-                                          .arg(rows)});
+                                          .arg(rows),
+                                      // ordered by its key, as a report's rows usually are: the
+                                      // server sends the first rows without sorting them all first
+                                      QStringLiteral("ALTER TABLE rows ADD PRIMARY KEY (id)")});
     if (!made.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(made));
         return 1;

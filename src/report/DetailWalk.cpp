@@ -9,6 +9,7 @@
 #include "report/Report.h"
 
 #include <QRegularExpression>
+#include <limits>
 
 namespace Bxr {
 
@@ -399,6 +400,7 @@ QList<Variant> TBxrDetailWalk::KeyOf(TDataSet* DataSet, const QStringList& Field
 
 void TBxrDetailWalk::StartBar()
 {
+    m_someMasters = m_report.DataSet() && m_report.DataSet()->HasRowSubset();
     for (int i = 0; i < m_details.size(); ++i) {
         TBxrSubDetail& d = m_details[i];
         TState& s = m_states[i];
@@ -417,13 +419,12 @@ void TBxrDetailWalk::StartBar()
 
 void TBxrDetailWalk::FinishBar(bool Canceled)
 {
-    // A document of a batch run walks some of the main data set's records (a row subset): the
-    // rows of the others are the other documents', not rows that no record claims.
-    const bool someMasters = m_report.DataSet() && m_report.DataSet()->HasRowSubset();
     for (int i = 0; i < m_details.size(); ++i) {
         TBxrSubDetail& d = m_details[i];
         TState& s = m_states[i];
-        if (d.ByQuery() || someMasters) continue;
+        // A document of a batch run walks some of the main data set's records (a row subset):
+        // the rows of the others are the other documents', not rows that no record claims.
+        if (d.ByQuery() || m_someMasters) continue;
         while (!Canceled && !d.DataSet->Eof()) {
             if (s.Orphans++ == 0) s.FirstOrphan = KeyText(d.Keys, s.Key);
             Advance(d, s);
@@ -483,6 +484,51 @@ void TBxrDetailWalk::Advance(TBxrSubDetail& Detail, TState& State)
     State.HasPrev = true;
 }
 
+// A batch run's document: the rows before its master record are the other documents'. Rather
+// than walking all of them for each document (a run over thousands of orders would walk the
+// lines of every order before its own), a galloping search over the sorted rows finds the last
+// one below Master; the walk steps on from there. It stops short at a Null key, which has no
+// place in the order, and leaves the rest to the walk.
+void TBxrDetailWalk::SkipBelow(TBxrSubDetail& Detail, TState& State, const QList<Variant>& Master)
+{
+    TDataSet* ds = Detail.DataSet;
+    if (ds->Eof() || HasNull(State.Key) || CompareKeys(State.Key, Master) >= 0) return;
+    const int start = ds->RecNo();
+    // -1: the row at RecNo is below Master; 1: at or above it, or there is no such row; 0: Null
+    const auto probe = [&](qint64 recNo) {
+        if (recNo > std::numeric_limits<int>::max() || !ds->SetRecNo(int(recNo))) return 1;
+        const QList<Variant> key = KeyOf(ds, Detail.Keys);
+        if (HasNull(key)) return 0;
+        return CompareKeys(key, Master) < 0 ? -1 : 1;
+    };
+    qint64 below = start;
+    qint64 above = 0;
+    bool clear = true;
+    for (qint64 step = 1;; step *= 2) {
+        const int c = probe(below + step);
+        if (c == 0) {
+            clear = false;
+            break;
+        }
+        if (c > 0) {
+            above = below + step;
+            break;
+        }
+        below += step;
+    }
+    while (clear && above - below > 1) {
+        const qint64 mid = below + (above - below) / 2;
+        const int c = probe(mid);
+        if (c == 0) break;
+        (c < 0 ? below : above) = mid;
+    }
+    ds->SetRecNo(int(below));
+    State.Key = KeyOf(ds, Detail.Keys);
+    State.Prev = State.Key;
+    State.HasPrev = true;
+    State.Orphans += int(below - start);
+}
+
 void TBxrDetailWalk::RunByKeys(TBxrSubDetail& Detail, TState& State, int& Rows)
 {
     TDataSet* ds = Detail.DataSet;
@@ -509,6 +555,7 @@ void TBxrDetailWalk::RunByKeys(TBxrSubDetail& Detail, TState& State, int& Rows)
             State.Prev = State.Key;
         }
     }
+    if (m_someMasters) SkipBelow(Detail, State, master);
     while (!ds->Eof() && (HasNull(State.Key) || CompareKeys(State.Key, master) < 0)) {
         if (State.Orphans++ == 0) State.FirstOrphan = KeyText(Detail.Keys, State.Key);
         Advance(Detail, State);

@@ -116,10 +116,13 @@ private:
     void ResetTotals(const TBxrSubDetail& Detail);
     QList<Variant> KeyOf(TDataSet* DataSet, const QStringList& Fields) const;
     void Advance(TBxrSubDetail& Detail, TState& State);
+    void SkipBelow(TBxrSubDetail& Detail, TState& State, const QList<Variant>& Master);
 
     TBxReport& m_report;
     QList<TBxrSubDetail> m_details;
     QList<TState> m_states;
+    // The main data set walks some of its records (a batch run's document): see SkipBelow.
+    bool m_someMasters = false;
     // Running totals outside a sub-detail's bands that fold its rows: the sub-detail of each,
     // and the list of each sub-detail (by its index).
     QHash<const TBxrControl*, const TBxrSubDetail*> m_fedBy;

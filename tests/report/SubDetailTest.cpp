@@ -198,6 +198,46 @@ TEST(SubDetail, RowsNoMasterClaimsAreReportedNotPrinted)
         << message.toStdString();
 }
 
+TEST(SubDetail, ABatchRunsDocumentPrintsTheRowsOfItsOwnMasters)
+{
+    // A batch run's document walks some of the orders (a row subset); the lines before them,
+    // a Null key among them, and the orders' nested parts are found for each.
+    QList<QList<Variant>> lineRows = {{Variant::null(), 1, "Null", 0}, {0, 1, "Lost", 0}};
+    for (int o = 1; o <= 40; ++o) {
+        if (o == 30) lineRows.append({Variant::null(), 9, "Null", 0});
+        for (int l = 1; l <= o % 4; ++l) lineRows.append({o, l, QStringLiteral("L%1.%2").arg(o).arg(l), o * 10 + l});
+    }
+    QList<QList<Variant>> orderRows;
+    for (int o = 1; o <= 40; ++o) orderRows.append({o, QStringLiteral("C%1").arg(o)});
+    InvoiceFixture f(orderRows, lineRows);
+    MakeDataSet(&f.owner, QStringLiteral("Parts"), {{"order_id", ftInteger}, {"line", ftInteger}, {"part", ftString}},
+                {{2, 2, "p2.2"}, {31, 1, "p31.1"}, {33, 1, "p33.1"}, {33, 3, "p33.3"}});
+    f.AddSubDetail(QStringLiteral("Parts"), QStringLiteral("order_id = Lines.order_id; line = Lines.line"),
+                   QStringLiteral("'    ' + Parts.part"));
+    f.AddFamilyBand(btSubDetailEmpty, QStringLiteral("Lines"), QStringLiteral("'  no lines'"));
+    f.AddFamilyBand(btSubDetailFooter, QStringLiteral("Lines"), QStringLiteral("Lines.amount"), ctSum);
+    const struct {
+        std::vector<int> Orders;   // row indices
+        const char* Want;
+    } cases[] = {
+        {{0}, "Order 1 C1|L1.1 11|11"},
+        {{1}, "Order 2 C2|L2.1 21|L2.2 22|p2.2|43"},
+        {{3}, "Order 4 C4|no lines"},
+        {{32}, "Order 33 C33|L33.1 331|p33.1|331"},
+        {{30, 32}, "Order 31 C31|L31.1 311|p31.1|L31.2 312|L31.3 313|936|Order 33 C33|L33.1 331|p33.1|331"},
+        {{29, 39}, "Order 30 C30|L30.1 301|L30.2 302|603|Order 40 C40|no lines"},
+        {{38}, "Order 39 C39|L39.1 391|L39.2 392|L39.3 393|1176"},
+    };
+    for (const auto& c : cases) {
+        f.orders->SetRowSubset(c.Orders);
+        EXPECT_EQ(Joined(f.Run()), QString::fromUtf8(c.Want)) << c.Orders.front();
+        EXPECT_TRUE(f.report->EvaluationErrors().isEmpty()) << c.Orders.front();
+    }
+    f.orders->SetRowSubset(std::nullopt);
+    // orders, lines, parts (p33.3 has no line 3), footers, empty bands
+    EXPECT_EQ(f.Run().size(), 40 + 60 + 3 + 30 + 10);
+}
+
 TEST(SubDetail, DataOutOfTheLinksOrderIsRefusedWithItsPlace)
 {
     const struct {

@@ -399,6 +399,17 @@ int TDataSet::RecNo() const
     return (m_active && m_current >= 0) ? m_current + 1 : 0;
 }
 
+bool TDataSet::SetRecNo(int Value)
+{
+    CheckActive();
+    if (Value < 1 || !MoveTo(Value - 1)) {
+        return false;
+    }
+    m_bof = m_eof = false;
+    NotifyChanged();
+    return true;
+}
+
 TBookmark TDataSet::GetBookmark() const
 {
     if (!m_active || m_current < 0) {

@@ -194,6 +194,9 @@ public:
     /// the rest of them first: the count is the whole one.
     virtual int RecordCount() const;
     int RecNo() const;   // 1-based; 0 when no record
+    /// Moves to the record at that place (1-based, among those that pass the filter), reading
+    /// rows still to come up to it; false, and no move, when there is no such record.
+    bool SetRecNo(int Value);
     /// The current record's index in the source (0-based, before filtering); -1 when none.
     int SourceRecord() const { return m_current < 0 ? -1 : SourceIndex(m_current); }
 

@@ -276,6 +276,10 @@ int main(int argc, char** argv)
             TfrmBxrSubDetail d(b);
             shoot(&d, QStringLiteral("subdetail"));
         }
+        TfrmBxrExplorer e(md, nullptr, nullptr);
+        e.resize(340, 520);
+        e.pcExplorer->setCurrentIndex(1);
+        shoot(&e, QStringLiteral("explorer-data-master-detail"));
     }
     {
         TfrmBxrWizard w(report);
