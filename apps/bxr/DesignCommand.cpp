@@ -4,8 +4,6 @@
 
 #include "ReportForms.h"
 #include "designer/DesignerWindow.h"
-#include "platform/component/Filer.h"
-#include "platform/component/Resource.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlDataSet.h"
@@ -54,18 +52,6 @@ DesignOptions ParseArgs(const QStringList& args)
     throw std::runtime_error(message.toStdString());
 }
 
-// The .bxr file through the report's own loader; the text form through its parser.
-void LoadInto(TBxReport* report, const QString& fileName)
-{
-    if (QFileInfo(fileName).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) != 0) {
-        report->LoadReport(fileName);
-        return;
-    }
-    const QByteArray stream = ReportStream(fileName, ReadReportBytes(fileName));   // the reader keeps a reference
-    TReader reader(stream);
-    reader.ReadRootComponent(report);
-}
-
 int runDesign(const QStringList& args)
 {
     const DesignOptions o = ParseArgs(args);
@@ -80,8 +66,10 @@ int runDesign(const QStringList& args)
     TComponent owner;
     const TDataSetList dataSets = CreateDataSources(o.sources, &owner);
     auto* report = new TBxReport(&owner);
+    // The report's own loader for both forms, as render reads them: the text form's mistakes
+    // with their line and column, the stored data found beside the report wherever bxr runs.
     if (!o.report.isEmpty() && QFileInfo::exists(o.report))
-        LoadInto(report, o.report);
+        report->LoadReport(o.report);
     else if (!o.report.isEmpty() &&
              QFileInfo(o.report).suffix().compare(QLatin1String("bxr"), Qt::CaseInsensitive) != 0)
         Fail(QStringLiteral("Cannot open file \"%1\"").arg(o.report));
@@ -92,8 +80,11 @@ int runDesign(const QStringList& args)
 
     TfrmReportDesigner window;
     window.SetReport(report);
-    // a new file name that does not exist yet is where Save writes
-    if (!o.report.isEmpty() && QFileInfo(o.report).suffix().compare(QLatin1String("bxr"), Qt::CaseInsensitive) == 0)
+    // Save writes back where the report came from (the text form as text), or to a new .bxr
+    // file name that does not exist yet.
+    const QString kind = QFileInfo(o.report).suffix().toLower();
+    if (!o.report.isEmpty() &&
+        (kind == QLatin1String("bxr") || (kind == QLatin1String("txt") && QFileInfo::exists(o.report))))
         window.SetFileName(o.report);
     report->SetState(rsDesign);
     report->FillDSList();
