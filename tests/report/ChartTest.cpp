@@ -162,6 +162,15 @@ TEST(Chart, AggregatesFoldEachCategoryAsRunningTotalsDo)
         ASSERT_EQ(charts.size(), 1);
         EXPECT_EQ(Values(charts[0].Mark), values) << int(aggregate);
     }
+    // Sums and averages in decimals, as the running totals keep them: cents add up to cents.
+    TChartAccumulator cents(1, ctSum);
+    TChartAccumulator mean(1, ctAverage);
+    for (double v : {0.1, 0.2, 51226.41}) {
+        cents.Add(0, QStringLiteral("a"), NAN, v);
+        mean.Add(0, QStringLiteral("a"), NAN, v);
+    }
+    EXPECT_EQ(cents.Result({}).Series[0].Values, QList<double>({51226.71}));
+    EXPECT_EQ(mean.Result({}).Series[0].Values, QList<double>({17075.57}));
 }
 
 TEST(Chart, AReportPreparedTwiceShowsTheSameValues)
