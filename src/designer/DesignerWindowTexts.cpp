@@ -136,7 +136,8 @@ void TfrmReportDesigner::FillStringsFromRes()
     if (QMenu* bands = pmBxrControl->findChild<QMenu*>(QStringLiteral("mnAddBand"))) {
         bands->setTitle(GetString(s, T::AddBand));
         for (QAction* a : bands->actions()) {
-            a->setText(GetString(s, BandTypeNameId(a->data().toInt())));
+            // a separator given a text shows it as a heading ("None")
+            if (!a->isSeparator()) a->setText(GetString(s, BandTypeNameId(a->data().toInt())));
         }
     }
     if (QMenu* frame = pmBxrControl->findChild<QMenu*>(QStringLiteral("miFrame"))) {

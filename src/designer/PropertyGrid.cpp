@@ -438,10 +438,15 @@ void TBxPropertyGrid::ShowValue(TRow& row)
         p->setText(same ? ColorText(v.toInt()) : QString());
         p->setIcon(same ? Swatch(v.toInt()) : QIcon());
     } else if (auto* l = qobject_cast<QLineEdit*>(e)) {
-        if (row.Property.isFlagType())
-            l->setText(same ? QString::fromLatin1(row.Property.enumerator().valueToKeys(v.toInt())) : QString());
-        else
-            l->setText(same ? v.toString() : QString());
+        const QString text = !same ? QString()
+            : row.Property.isFlagType() ? QString::fromLatin1(row.Property.enumerator().valueToKeys(v.toInt()))
+                                        : v.toString();
+        // a text longer than the box shows its start; the same text keeps the cursor where
+        // the person left it
+        if (l->text() != text) {
+            l->setText(text);
+            if (!l->hasFocus()) l->setCursorPosition(0);
+        }
         l->setModified(false);
     }
     m_showing = was;

@@ -314,6 +314,9 @@ TBxrDetailWalk::TBxrDetailWalk(TBxReport& Report) : m_report(Report)
         throw EBxPrintError(QStringLiteral("band '%1': %2").arg(PlaceName(problems.first().Band),
                                                                  problems.first().Message));
     }
+    if (m_details.isEmpty()) {
+        return;   // a report without sub-detail bands pays nothing more
+    }
     m_states.resize(m_details.size());
     m_fed.resize(m_details.size());
     QHash<const TBxrBand*, const TBxrSubDetail*> familyOf;

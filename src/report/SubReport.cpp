@@ -187,7 +187,9 @@ void TBxrSubReport::RebaseAll(TBxReport* Report, const QString& From, const QStr
                 RebaseAll(&inner, From, To);
                 const QString after = ReportText(&inner);
                 if (after != before) sub->m_embedded->SetText(after);
-            } else if (!sub->m_fileName.isEmpty() && QDir::isRelativePath(sub->m_fileName)) {
+            }
+            // Kept even beside an embedded copy: choosing the file again finds it.
+            if (!sub->m_fileName.isEmpty() && QDir::isRelativePath(sub->m_fileName)) {
                 sub->m_fileName = QDir(To).relativeFilePath(QDir::cleanPath(QDir(From).filePath(sub->m_fileName)));
             }
         }

@@ -1,5 +1,6 @@
 # bxr render --jobs: the invoice exported on one thread and on eight gives the same document:
-# PDF page count, text of every page, fonts and properties; PNG pages byte for byte.
+# PDF page count, text of every page, fonts and properties; PNG pages byte for byte; and a
+# multi-page EMF comes out byte for byte the same from run to run.
 
 set(reports ${BINARY_DIR}/examples/reports)
 set(db ${BINARY_DIR}/examples/data/sales.db)
@@ -87,3 +88,20 @@ execute_process(COMMAND ${BXR} render ${reports}/invoice.bxr --data ${lines} -o 
 if(NOT status EQUAL 2)
   message(FATAL_ERROR "--jobs 0 must be a usage error, got ${status}")
 endif()
+
+# The same pages make the same metafile in every run: the handles a played page leaves are
+# deleted in a fixed order (they followed the hash's order, which is seeded anew per process).
+set(first "")
+foreach(run RANGE 1 5)
+  execute_process(COMMAND ${BXR} render ${reports}/products.bxr -o ${work}/products-${run}.emf
+                  RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "bxr render products.bxr to EMF: exit ${status}\n${err}")
+  endif()
+  file(SHA256 ${work}/products-${run}.emf sum)
+  if(first STREQUAL "")
+    set(first ${sum})
+  elseif(NOT sum STREQUAL first)
+    message(FATAL_ERROR "run ${run} wrote a different EMF of the same products pages from run 1")
+  endif()
+endforeach()

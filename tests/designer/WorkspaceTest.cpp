@@ -219,6 +219,12 @@ TEST_F(Workspace, WithNothingSelectedTheGridEditsTheReport)
     EXPECT_EQ(report->BxProperty()->Title(), QStringLiteral("Invoices"));
     w->UndoStack()->undo();
     EXPECT_TRUE(report->BxProperty()->Title().isEmpty());
+    // a text longer than its box shows its start, not its end
+    report->BxProperty()->SetSubject(QStringLiteral("Order lines grouped by order, with their totals and the customer"));
+    grid()->RefreshValues();
+    auto* subject = qobject_cast<QLineEdit*>(grid()->Editor(QStringLiteral("BxProperty.Subject")));
+    ASSERT_TRUE(subject);
+    EXPECT_EQ(subject->cursorPosition(), 0);
 }
 
 // A value typed into the grid and not yet confirmed is in what Save writes (the toolbar's
@@ -283,6 +289,9 @@ TEST_F(Workspace, TheBandMenuAddsBandsWhereTheyBelong)
     EXPECT_GT(report->Bands().indexOf(footer), report->GetIndexBand(btDetail));
     w->UndoStack()->undo();
     EXPECT_EQ(report->BandCount(), bands + 1);
+    // the line before the sub-detail bands is a plain line, no heading
+    for (QAction* a : w->pmBxrControl->findChild<QMenu*>(QStringLiteral("mnAddBand"))->actions())
+        if (a->isSeparator()) EXPECT_TRUE(a->text().isEmpty()) << a->text().toStdString();
 }
 
 // The band menu adds a sub-detail band for a data set the report has and no band prints yet,

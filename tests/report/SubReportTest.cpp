@@ -501,7 +501,6 @@ TEST(SubReport, SaveAsInAnotherFolderKeepsFindingTheInnerReportAndItsData)
         if (embedded) {
             QFile::copy(sampleDb, o.dir.filePath(QStringLiteral("sales.db")));
             o.sub->EmbeddedReport()->SetText(innerReport(QStringLiteral("sales.db")));
-            o.sub->SetFileName(QString());
         }
         o.report->SaveReport(o.dir.filePath(QStringLiteral("outer.bxr")));
         const QStringList before = Flat(PageTexts((o.report->Prepare(), o.report)));
@@ -516,11 +515,9 @@ TEST(SubReport, SaveAsInAnotherFolderKeepsFindingTheInnerReportAndItsData)
         copy->SetDataSet(o.customers);
         auto* again = qobject_cast<TBxrSubReport*>(copy->GetBand(copy->GetIndexBand(btDetail))->Elements().value(1));
         ASSERT_TRUE(again);
-        if (embedded) {
-            EXPECT_TRUE(again->EmbeddedReport()->Text().contains(QStringLiteral("'../../sales.db'")));
-        } else {
-            EXPECT_EQ(again->FileName(), QStringLiteral("../../inner/orders.txt"));
-        }
+        // the file stays found beside an embedded copy too, for choosing it again
+        EXPECT_EQ(again->FileName(), QStringLiteral("../../inner/orders.txt"));
+        if (embedded) EXPECT_TRUE(again->EmbeddedReport()->Text().contains(QStringLiteral("'../../sales.db'")));
         copy->Prepare();
         EXPECT_EQ(Flat(PageTexts(copy)), before);
     }

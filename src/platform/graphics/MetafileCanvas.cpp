@@ -8,6 +8,8 @@
 
 #include <QHash>
 #include <QImage>
+
+#include <algorithm>
 #include <cmath>
 
 namespace Bxr {
@@ -223,6 +225,14 @@ public:
     }
 
     void CopyRemapped(const TMetafileRecord& rec, QHash<quint32, quint32>& map);
+    // Deletes the handles a map gave out, lowest first: the hash's own order changes from run to
+    // run, and the same pages must make the same file.
+    void DeleteAll(const QHash<quint32, quint32>& map)
+    {
+        QList<quint32> handles = map.values();
+        std::sort(handles.begin(), handles.end());
+        for (quint32 h : std::as_const(handles)) Delete(h);
+    }
 
     // After foreign records the selection and attributes are unknown.
     void Forget()
@@ -615,9 +625,7 @@ void TMetafileCanvas::DoPlayMetafile(const TRect& dest, const TMetafile& metafil
         return true;
     });
     r.Pop(1);
-    for (quint32 h : map) {
-        r.Delete(h);
-    }
+    r.DeleteAll(map);
     r.AddBounds(dest.Normalized());
 }
 
@@ -626,9 +634,7 @@ void TMetafileCanvas::PlayRecord(const TMetafileRecord& record, const TMetafileH
     BXR_REC;
     if (record.Type() == EMR_HEADER) {
         // A new source metafile: its handles start afresh.
-        for (quint32 h : r.PlayMap) {
-            r.Delete(h);
-        }
+        r.DeleteAll(r.PlayMap);
         r.PlayMap.clear();
         // The source was recorded from a default device context; start it from one.
         r.Select(kBlackPen, r.Cur.Pen);
