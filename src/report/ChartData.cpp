@@ -2,10 +2,25 @@
 
 #include "platform/graphics/ChartComment.h"
 
+#include <QString>
+
 #include <cmath>
 #include <limits>
 
 namespace Bxr {
+
+namespace {
+
+// A sum as the running totals keep theirs: to 15 significant digits, so that 0.1 + 0.2 is 0.3
+// and a column of cents adds up to whole cents (double's binary tail would show in the values
+// the XLSX export writes: 51226.51000000001).
+double Decimal(double v)
+{
+    if (!std::isfinite(v) || v == 0) return v;
+    return QString::number(v, 'g', 15).toDouble();
+}
+
+}   // namespace
 
 TColor ChartPaletteColor(int Index)
 {
@@ -53,7 +68,7 @@ void TChartAccumulator::Add(int Series, const QString& Category, double X, doubl
     }
     f.Low = f.Values == 0 ? Value : std::min(f.Low, Value);
     f.High = f.Values == 0 ? Value : std::max(f.High, Value);
-    f.Sum += Value;
+    f.Sum = Decimal(f.Sum + Value);
     ++f.Values;
 }
 
@@ -79,7 +94,7 @@ double TChartAccumulator::ValueOf(const TFolded& f) const
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
     switch (m_aggregate) {
     case ctCount: return double(f.Records);
-    case ctAverage: return f.Values ? f.Sum / double(f.Values) : none;
+    case ctAverage: return f.Values ? Decimal(f.Sum / double(f.Values)) : none;
     case ctLowest: return f.Values ? f.Low : none;
     case ctHighest: return f.Values ? f.High : none;
     case ctNothing: return f.Values ? f.Sum : none;

@@ -22,6 +22,8 @@
 #include <QRegularExpression>
 
 #include <QSet>
+#include <cmath>
+#include <tuple>
 
 namespace Bxr {
 
@@ -345,6 +347,21 @@ private:
             values = values || !s->Value().trimmed().isEmpty();
         }
         if (!values) Add(false, band, chart, QStringLiteral("the chart has no series with a value: it draws nothing"));
+        bool minOk = true, maxOk = true;
+        const double low = TBxrChart::AxisValue(chart->AxisMin(), &minOk);
+        const double high = TBxrChart::AxisValue(chart->AxisMax(), &maxOk);
+        for (const auto& [name, text, ok] : {std::make_tuple(QStringLiteral("AxisMin"), chart->AxisMin(), minOk),
+                                             std::make_tuple(QStringLiteral("AxisMax"), chart->AxisMax(), maxOk)}) {
+            if (!ok)
+                Add(false, band, chart,
+                    QStringLiteral("%1 '%2' is no number (a point for decimals): that end of the axis is found from "
+                                   "the values")
+                        .arg(name, text));
+        }
+        if (std::isfinite(low) && std::isfinite(high) && low >= high)
+            Add(false, band, chart,
+                QStringLiteral("AxisMin %1 is not below AxisMax %2: the axis is found from the values")
+                    .arg(chart->AxisMin(), chart->AxisMax()));
         if ((chart->Kind() == BxrChartTypes::ckPie || chart->Kind() == BxrChartTypes::ckDoughnut) &&
             chart->Series()->Count() > 1) {
             QStringList others;
