@@ -161,6 +161,12 @@ lxw_error TXlsxCharts::Insert(int Index, lxw_worksheet* Sheet, lxw_row_t Row, in
         const QByteArray format = SheetNumberFormat(c.ValueFormat, TCellComment::ckNumber).toUtf8();
         lxw_chart_axis* values = c.Kind == TChartComment::ckHorizontalBar ? chart->x_axis : chart->y_axis;
         if (format != "General") chart_axis_set_num_format(values, Keep(format));
+        // The fixed ends the report drew with (two the wrong way round it left to the values).
+        const bool both = std::isfinite(c.AxisMin) && std::isfinite(c.AxisMax);
+        if (!both || c.AxisMin < c.AxisMax) {
+            if (std::isfinite(c.AxisMin)) chart_axis_set_min(values, c.AxisMin);
+            if (std::isfinite(c.AxisMax)) chart_axis_set_max(values, c.AxisMax);
+        }
     }
     lxw_chart_options options = {};
     options.x_offset = std::max(0, XOffset);

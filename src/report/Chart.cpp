@@ -113,6 +113,29 @@ void TBxrChart::SetSeries(TBxrChartSeriesList* v)
         Repaint();
     }
 }
+void TBxrChart::SetAxisMin(const QString& v)
+{
+    if (SetIfChanged(m_axisMin, v.trimmed())) Repaint();
+}
+void TBxrChart::SetAxisMax(const QString& v)
+{
+    if (SetIfChanged(m_axisMax, v.trimmed())) Repaint();
+}
+double TBxrChart::AxisValue(const QString& Text, bool* Ok)
+{
+    const QString t = Text.trimmed();
+    bool ok = true;
+    double v = NAN;
+    if (!t.isEmpty()) {
+        v = t.toDouble(&ok);   // C locale: a point for decimals, as stored
+        if (!ok || !std::isfinite(v)) {
+            ok = false;
+            v = NAN;
+        }
+    }
+    if (Ok) *Ok = ok;
+    return v;
+}
 void TBxrChart::SetTitle(const QString& v)
 {
     if (SetIfChanged(m_title, v)) Repaint();
@@ -317,6 +340,8 @@ void TBxrChart::DrawData(TCanvas& Canvas, const TRect& Rect, const TChartData& D
     look.DataLabels = m_dataLabels;
     look.ValueFormat = m_valueFormat;
     look.CategoryFormat = m_categoryFormat;
+    look.AxisMin = AxisValue(m_axisMin);
+    look.AxisMax = AxisValue(m_axisMax);
     PaintChart(Canvas, Rect, Data, look, Font());
 }
 
@@ -337,6 +362,8 @@ int TBxrChart::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int MaxHeight)
         mark.ValueFormat = m_valueFormat;
         mark.Legend = quint8(m_legend);
         mark.DataLabels = m_dataLabels;
+        mark.AxisMin = AxisValue(m_axisMin);
+        mark.AxisMax = AxisValue(m_axisMax);
         mark.Categories = data.Categories;
         for (int i = 0; i < data.Series.size(); ++i) {
             const TChartData::TSeries& s = data.Series[i];

@@ -90,6 +90,8 @@ class BXR_EXPORT TBxrChart : public TBxrControl {
     Q_PROPERTY(bool DataLabels READ DataLabels WRITE SetDataLabels)
     Q_PROPERTY(QString ValueFormat READ ValueFormat WRITE SetValueFormat)
     Q_PROPERTY(QString CategoryFormat READ CategoryFormat WRITE SetCategoryFormat)
+    Q_PROPERTY(QString AxisMin READ AxisMin WRITE SetAxisMin)
+    Q_PROPERTY(QString AxisMax READ AxisMax WRITE SetAxisMax)
     Q_CLASSINFO("Default:Kind", "ckBar")
     Q_CLASSINFO("Default:Aggregate", "ctSum")
     Q_CLASSINFO("Default:Period", "cpBand")
@@ -123,6 +125,14 @@ public:
     void SetValueFormat(const QString& v);
     QString CategoryFormat() const { return m_categoryFormat; }
     void SetCategoryFormat(const QString& v);
+    /// The value axis' ends, numbers with a point for decimals ("0", "2.5"); empty: found from
+    /// the values. Values beyond them are cut off at the plot's edge.
+    QString AxisMin() const { return m_axisMin; }
+    void SetAxisMin(const QString& v);
+    QString AxisMax() const { return m_axisMax; }
+    void SetAxisMax(const QString& v);
+    /// AxisMin / AxisMax as numbers: NaN when empty or not a number (Ok false for the latter).
+    static double AxisValue(const QString& Text, bool* Ok = nullptr);
 
     /// Adds a series (the convenience of code and tests).
     TBxrChartSeries* AddSeries(const QString& Title, const QString& Value, const QString& Category);
@@ -164,6 +174,8 @@ private:
     bool m_dataLabels = false;
     QString m_valueFormat;
     QString m_categoryFormat;
+    QString m_axisMin;
+    QString m_axisMax;
     std::unique_ptr<Collector> m_collector;
 };
 

@@ -236,6 +236,27 @@ private:
         }
     }
 
+    bool FixedEnds() const { return std::isfinite(m_look.AxisMin) || std::isfinite(m_look.AxisMax); }
+
+    // The value axis over [lo, hi], or between the chart's fixed ends where it has them (two
+    // ends the wrong way round are left to the values; bxr check tells of them).
+    TChartAxis ValueAxis(double lo, double hi, int ticks) const
+    {
+        double low = m_look.AxisMin, high = m_look.AxisMax;
+        if (std::isfinite(low) && std::isfinite(high) && low >= high) low = high = NAN;
+        if (std::isfinite(low)) lo = low;
+        if (std::isfinite(high)) hi = high;
+        if (lo >= hi) {
+            // One fixed end beyond all the values: a unit's room on the other side.
+            if (std::isfinite(low)) hi = lo + std::max(1.0, std::abs(lo));
+            else lo = hi - std::max(1.0, std::abs(hi));
+        }
+        TChartAxis axis = TChartAxis::Nice(lo, hi, ticks, ChartFormatResolution(m_look.ValueFormat));
+        if (std::isfinite(low)) axis.Min = low;
+        if (std::isfinite(high)) axis.Max = high;
+        return axis;
+    }
+
     // Every k-th of count labels of width up to widest fits into slots of slot pixels.
     static int LabelStep(int widest, double slot, int count)
     {
@@ -255,9 +276,8 @@ private:
 
         // The value axis: ticks for the room it has.
         const int valueRoom = horizontal ? r.Width() - std::min(catW, r.Width() / 3) : r.Height() - m_th;
-        const TChartAxis axis = TChartAxis::Nice(
-            lo, hi, std::clamp(valueRoom / (horizontal ? std::max(m_th * 4, 1) : std::max(m_th * 2, 1)), 2, 8),
-            ChartFormatResolution(m_look.ValueFormat));
+        const TChartAxis axis =
+            ValueAxis(lo, hi, std::clamp(valueRoom / (horizontal ? std::max(m_th * 4, 1) : std::max(m_th * 2, 1)), 2, 8));
         QList<double> ticks;
         for (int k = 0; axis.Min + k * axis.Step <= axis.Max + axis.Step / 2; ++k) ticks.append(axis.Min + k * axis.Step);
         QStringList tickTexts;
@@ -334,11 +354,15 @@ private:
         }
         if (turned) m_c.SetFont(m_font);
 
+        // Values beyond fixed axis ends stop at the plot's edge.
+        m_c.SaveDC();
+        if (FixedEnds()) m_c.IntersectClipRect(TRect(plot.Left, plot.Top, plot.Right + 1, plot.Bottom + 1));
         switch (m_look.Kind) {
         case BxrChartTypes::ckLine:
         case BxrChartTypes::ckArea: Lines(plot, slot, at, base); break;
         default: Bars(plot, slot, at, base, horizontal); break;
         }
+        m_c.RestoreDC(-1);
 
         // The axes over what was drawn: the category axis at zero.
         const int zero = at(base);
@@ -465,8 +489,7 @@ private:
             xhi = yhi = 1;
         }
         const int gap = std::max(2, m_th / 3);
-        const TChartAxis ya = TChartAxis::Nice(ylo, yhi, std::clamp((r.Height() - m_th) / (m_th * 2), 2, 8),
-                                               ChartFormatResolution(m_look.ValueFormat));
+        const TChartAxis ya = ValueAxis(ylo, yhi, std::clamp((r.Height() - m_th) / (m_th * 2), 2, 8));
         QStringList yTexts;
         int tickW = 0;
         for (int k = 0; ya.Min + k * ya.Step <= ya.Max + ya.Step / 2; ++k) {
@@ -498,6 +521,8 @@ private:
         }
         Line(plot.Left, plot.Top, plot.Left, plot.Bottom + 1, kAxisColor);
         Line(plot.Left, plot.Bottom, plot.Right + 1, plot.Bottom, kAxisColor);
+        m_c.SaveDC();
+        if (FixedEnds()) m_c.IntersectClipRect(TRect(plot.Left, plot.Top, plot.Right + 1, plot.Bottom + 1));
         for (int s = 0; s < m_d.Series.size(); ++s) {
             const TChartData::TSeries& one = m_d.Series[s];
             for (int i = 0; i < one.Values.size() && i < one.X.size(); ++i) {
@@ -507,6 +532,7 @@ private:
                 if (m_look.DataLabels) TextCentered(x, y - m_th - 3, Label(one.Values[i]));
             }
         }
+        m_c.RestoreDC(-1);
     }
 
     void PieChart(const TRect& r)

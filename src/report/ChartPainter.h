@@ -9,6 +9,7 @@
 #include "report/ChartData.h"
 
 #include <QString>
+#include <cmath>
 
 namespace Bxr {
 
@@ -23,6 +24,9 @@ struct BXR_EXPORT TChartLook {
     bool DataLabels = false;
     QString ValueFormat;
     QString CategoryFormat;   // of a scatter's x axis
+    // The value axis' ends; NaN: found from the values.
+    double AxisMin = NAN;
+    double AxisMax = NAN;
 };
 
 /// An axis range that reads: Min and Max are multiples of Step, and Step is 1, 2 or 5 times a

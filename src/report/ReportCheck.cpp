@@ -19,8 +19,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <QSet>
+#include <cmath>
+#include <tuple>
 
 namespace Bxr {
 
@@ -250,8 +253,21 @@ private:
     void CheckSubDetails()
     {
         QList<TBxrDetailProblem> problems;
+        static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
         for (const TBxrSubDetail& d : ResolveSubDetails(*m_report, m_dataSets, problems)) {
             if (d.DataSet) m_used.insert(d.DataSet);
+            if (d.ByQuery() || d.ByRow) continue;
+            // A key link walks both data sets in the order of the key: a query that does not
+            // sort is sure to fail, or to print rows nowhere.
+            for (const auto& [ds, keys] : {std::pair{d.DataSet, d.Keys}, std::pair{d.Master, d.MasterKeys}}) {
+                const auto* q = qobject_cast<const TSqlQuery*>(ds);
+                if (q && !q->SQL().contains(orderBy))
+                    Add(false, d.Band, nullptr,
+                        QStringLiteral("the query of data set '%1' does not sort its rows: the link walks them in "
+                                       "the order of %2 (ORDER BY %2)")
+                            .arg(ds->Name(), keys.join(QStringLiteral(", "))));
+            }
         }
         for (const TBxrDetailProblem& p : problems) Add(true, p.Band, nullptr, p.Message);
     }
@@ -331,6 +347,21 @@ private:
             values = values || !s->Value().trimmed().isEmpty();
         }
         if (!values) Add(false, band, chart, QStringLiteral("the chart has no series with a value: it draws nothing"));
+        bool minOk = true, maxOk = true;
+        const double low = TBxrChart::AxisValue(chart->AxisMin(), &minOk);
+        const double high = TBxrChart::AxisValue(chart->AxisMax(), &maxOk);
+        for (const auto& [name, text, ok] : {std::make_tuple(QStringLiteral("AxisMin"), chart->AxisMin(), minOk),
+                                             std::make_tuple(QStringLiteral("AxisMax"), chart->AxisMax(), maxOk)}) {
+            if (!ok)
+                Add(false, band, chart,
+                    QStringLiteral("%1 '%2' is no number (a point for decimals): that end of the axis is found from "
+                                   "the values")
+                        .arg(name, text));
+        }
+        if (std::isfinite(low) && std::isfinite(high) && low >= high)
+            Add(false, band, chart,
+                QStringLiteral("AxisMin %1 is not below AxisMax %2: the axis is found from the values")
+                    .arg(chart->AxisMin(), chart->AxisMax()));
         if ((chart->Kind() == BxrChartTypes::ckPie || chart->Kind() == BxrChartTypes::ckDoughnut) &&
             chart->Series()->Count() > 1) {
             QStringList others;

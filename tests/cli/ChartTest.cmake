@@ -111,6 +111,8 @@ endif()
 # In a report in Russian the sheets have Russian names, and the charts' ranges follow them.
 file(READ ${work}/chart.txt text)
 string(REPLACE "  DataSet = Lines\n" "  DataSet = Lines\n  Language.AutoDetect = False\n  Language.LanguageID = lnRussian\n" text "${text}")
+# and a fixed top for the bars' axis, which the spreadsheet's chart keeps
+string(REPLACE "      ValueFormat = '@N @NT, @ND0'\n" "      ValueFormat = '@N @NT, @ND0'\n      AxisMax = '60000'\n" text "${text}")
 file(WRITE ${work}/chart-ru.txt "${text}")
 run(0 render ${work}/chart-ru.txt -o ${work}/chart-ru.xlsx --data ${lines} --locale en_US)
 file(ARCHIVE_EXTRACT INPUT ${work}/chart-ru.xlsx DESTINATION ${work}/xlsx-ru)
@@ -119,6 +121,7 @@ expect("${book}" "name=\"Лист1\"")
 expect("${book}" "name=\"Данные диаграмм\"")
 file(READ ${work}/xlsx-ru/xl/charts/chart1.xml bars)
 expect("${bars}" "<c:f>'Данные диаграмм'!$B$3:$B$13</c:f>")
+expect("${bars}" "<c:max val=\"60000\"/>")
 
 # PDF: the chart's texts as text, its shapes as paths.
 run(0 render ${work}/chart.txt -o ${work}/chart.pdf --data ${lines} --locale en_US)

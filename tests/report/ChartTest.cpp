@@ -210,6 +210,40 @@ TEST(Chart, BarsStandOnZeroWithHeightsInProportionAndTheirOwnColours)
     }
 }
 
+TEST(Chart, FixedAxisEndsSetTheScaleAndTheBarsBase)
+{
+    // 6 : 15 : 24 as above; heights against the automatic axis of 0 to 30.
+    const auto bars = [](const QString& low, const QString& high, TChartKind kind = BxrChartTypes::ckBar) {
+        ChartFixture f;
+        TBxrChart* chart = f.chart(btReportSummary, kind);
+        chart->SetAxisMin(low);
+        chart->SetAxisMax(high);
+        f.report->Prepare();
+        const DrawnChart drawn = ChartsOf(f.report)[0];
+        QList<double> heights;
+        for (const QRect& r : Rectangles(drawn)) heights << r.height();
+        return qMakePair(heights, drawn);
+    };
+    const auto [automatic, autoDrawn] = bars(QString(), QString());
+    ASSERT_EQ(automatic.size(), 3);
+    const auto [upTo60, drawn60] = bars(QString(), QStringLiteral("60"));
+    ASSERT_EQ(upTo60.size(), 3);
+    EXPECT_NEAR(upTo60[2] / automatic[2], 0.5, 0.05) << "twice the range, half the height";
+    EXPECT_TRUE(drawn60.Texts.contains(QStringLiteral("60"))) << drawn60.Texts.join(',').toStdString();
+    EXPECT_EQ(drawn60.Mark.AxisMax, 60.0) << "the recording carries the end for the spreadsheet's chart";
+    // From 5: the bars stand on 5, so 6 is a sliver and 15 ten times as tall.
+    const auto [from5, drawn5] = bars(QStringLiteral("5"), QStringLiteral("25"));
+    ASSERT_EQ(from5.size(), 3);
+    EXPECT_NEAR(from5[1] / from5[0], 10.0, 1.5);
+    EXPECT_TRUE(drawn5.Texts.contains(QStringLiteral("5")));
+    // Ends the wrong way round or no number: the values' own range.
+    for (const auto& [low, high] : {qMakePair(QStringLiteral("50"), QStringLiteral("10")),
+                                    qMakePair(QStringLiteral("x"), QString())}) {
+        const auto [heights, drawn] = bars(low, high);
+        EXPECT_EQ(heights, automatic) << low.toStdString() << ".." << high.toStdString();
+    }
+}
+
 TEST(Chart, NegativeValuesHangFromZeroAndNoRecordsLeaveTheAxesAlone)
 {
     ChartFixture f;
@@ -473,6 +507,31 @@ TEST(Chart, CheckTellsThatAPieDrawsItsFirstSeriesOnly)
     EXPECT_FALSE(told().isEmpty());
     chart->SetKind(BxrChartTypes::ckBar);
     EXPECT_EQ(told(), QString()) << "bars draw every series";
+}
+
+TEST(Chart, CheckTellsOfAxisEndsThatAreNoNumbersOrTheWrongWayRound)
+{
+    struct Case {
+        QString Low, High, Told;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("0"), QStringLiteral("2.5"), QString()},
+        {QString(), QString(), QString()},
+        {QStringLiteral("1,5"), QString(), QStringLiteral("AxisMin '1,5' is no number (a point for decimals)")},
+        {QString(), QStringLiteral("lots"), QStringLiteral("AxisMax 'lots' is no number")},
+        {QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("AxisMin 10 is not below AxisMax 10")},
+    };
+    for (const Case& c : cases) {
+        ChartFixture f;
+        TBxrChart* chart = f.chart(btReportSummary);
+        chart->SetAxisMin(c.Low);
+        chart->SetAxisMax(c.High);
+        QStringList problems;
+        for (const TReportProblem& p : CheckReport(f.report, &f.report->DataSources())) problems << p.Text();
+        const QString told = problems.filter(QStringLiteral("Axis")).join('\n');
+        if (c.Told.isEmpty()) EXPECT_EQ(told, QString()) << c.Low.toStdString() << ".." << c.High.toStdString();
+        else EXPECT_TRUE(told.startsWith(QStringLiteral("warning: ")) && told.contains(c.Told)) << told.toStdString();
+    }
 }
 
 TEST(Chart, IsStoredWithItsSeriesAndReadBack)

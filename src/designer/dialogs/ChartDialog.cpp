@@ -158,6 +158,17 @@ TfrmChart::TfrmChart(TBxReport* report, int shift, QWidget* parent)
     axes->addRow(lblValueFormat, edValueFormat);
     axes->addRow(lblCategoryFormat, edCategoryFormat);
     axes->addRow(lblLegend, cbLegend);
+    edAxisMin = new QLineEdit(gbAxes);
+    edAxisMin->setObjectName(QStringLiteral("edAxisMin"));
+    edAxisMax = new QLineEdit(gbAxes);
+    edAxisMax->setObjectName(QStringLiteral("edAxisMax"));
+    lblAxisMin = new QLabel(gbAxes);
+    lblAxisMax = new QLabel(gbAxes);
+    auto* range = new QHBoxLayout;
+    range->addWidget(edAxisMin, 1);
+    range->addWidget(lblAxisMax);
+    range->addWidget(edAxisMax, 1);
+    axes->addRow(lblAxisMin, range);
     left->addWidget(gbAxes);
 
     gbSample = new QGroupBox(this);
@@ -174,7 +185,7 @@ TfrmChart::TfrmChart(TBxReport* report, int shift, QWidget* parent)
     for (QComboBox* c : {cbKind, cbAggregate, cbPeriod, cbLegend})
         connect(c, &QComboBox::currentIndexChanged, this, changed);
     connect(cbGroup, &QComboBox::currentTextChanged, this, changed);
-    for (QLineEdit* e : {edTitle, edValueFormat, edCategoryFormat}) connect(e, &QLineEdit::textChanged, this, changed);
+    for (QLineEdit* e : {edTitle, edValueFormat, edCategoryFormat, edAxisMin, edAxisMax}) connect(e, &QLineEdit::textChanged, this, changed);
     for (QCheckBox* c : {cbGridLines, cbDataLabels}) connect(c, &QCheckBox::toggled, this, changed);
     connect(twSeries, &QTableWidget::itemChanged, this, changed);
     connect(btnAddSeries, &QPushButton::clicked, this, [this] {
@@ -226,6 +237,10 @@ void TfrmChart::FillStringsFromRes()
     lblLegend->setText(GetString(s, 16553));
     gbSample->setTitle(GetString(s, 16557));
     lblPieNote->setText(GetString(s, 16800));
+    lblAxisMin->setText(GetString(s, 16804));
+    lblAxisMax->setText(GetString(s, 16805));
+    edAxisMin->setPlaceholderText(GetString(s, 16806));
+    edAxisMax->setPlaceholderText(GetString(s, 16806));
     edValueFormat->setPlaceholderText(QStringLiteral("@N @NT, @ND2"));
 }
 
@@ -261,6 +276,8 @@ void TfrmChart::FillFrom(const TBxrChart* chart)
     cbDataLabels->setChecked(chart->DataLabels());
     edValueFormat->setText(chart->ValueFormat());
     edCategoryFormat->setText(chart->CategoryFormat());
+    edAxisMin->setText(chart->AxisMin());
+    edAxisMax->setText(chart->AxisMax());
     cbLegend->setCurrentIndex(int(chart->Legend()));
     m_sample->Font()->Assign(chart->Font());
     m_filling = false;
@@ -284,6 +301,8 @@ void TfrmChart::WriteTo(TBxrChart* chart) const
     chart->SetDataLabels(cbDataLabels->isChecked());
     chart->SetValueFormat(edValueFormat->text());
     chart->SetCategoryFormat(edCategoryFormat->text());
+    chart->SetAxisMin(edAxisMin->text());
+    chart->SetAxisMax(edAxisMax->text());
     chart->SetLegend(TChartLegend(cbLegend->currentIndex()));
 }
 
@@ -299,6 +318,11 @@ QString TfrmChart::Problem() const
             if (!error.isEmpty()) return GetString(m_shift, c == 1 ? 16558 : 16559).arg(name, error);
         }
     }
+    bool minOk = true, maxOk = true;
+    const double low = TBxrChart::AxisValue(edAxisMin->text(), &minOk);
+    const double high = TBxrChart::AxisValue(edAxisMax->text(), &maxOk);
+    if (!minOk || !maxOk) return GetString(m_shift, 16807).arg((minOk ? edAxisMax : edAxisMin)->text().trimmed());
+    if (std::isfinite(low) && std::isfinite(high) && low >= high) return GetString(m_shift, 16808);
     return QString();
 }
 

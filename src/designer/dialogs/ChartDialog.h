@@ -52,6 +52,8 @@ public:
     QCheckBox* cbDataLabels;
     QLineEdit* edValueFormat;
     QLineEdit* edCategoryFormat;
+    QLineEdit* edAxisMin;   // empty: found from the values
+    QLineEdit* edAxisMax;
     QComboBox* cbLegend;
     QLabel* lblPieNote;   // shown while a pie or doughnut has several series: it draws the first
     TChartSampleView* wSample;
@@ -77,6 +79,8 @@ private:
     QLabel* lblValueFormat;
     QLabel* lblCategoryFormat;
     QLabel* lblLegend;
+    QLabel* lblAxisMin;
+    QLabel* lblAxisMax;
     QGroupBox* gbSeries;
     QGroupBox* gbAxes;
     QGroupBox* gbSample;

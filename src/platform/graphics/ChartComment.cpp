@@ -34,6 +34,7 @@ QByteArray TChartComment::Encode() const
     for (const TSeries& one : Series) {
         s << one.Title << one.Rgb << one.Values << one.X;
     }
+    s << AxisMin << AxisMax;   // after the series: recordings from before them end there
     return out + body;
 }
 
@@ -81,6 +82,12 @@ bool TChartComment::Decode(const TMetafileRecord& Record, bool& Begin, TChartCom
             return false;
         }
         c.Series.append(std::move(one));
+    }
+    if (!s.atEnd()) {
+        s >> c.AxisMin >> c.AxisMax;
+        if (s.status() != QDataStream::Ok) {
+            return false;
+        }
     }
     *Out = std::move(c);
     return true;

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 
 namespace Bxr {
 
@@ -42,6 +43,8 @@ struct BXR_EXPORT TChartComment {
     QString ValueFormat;
     quint8 Legend = 0;
     bool DataLabels = false;
+    double AxisMin = NAN;   // the value axis' fixed ends; NaN: automatic
+    double AxisMax = NAN;
     QStringList Categories;
     QList<TSeries> Series;
 

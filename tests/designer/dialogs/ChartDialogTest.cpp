@@ -112,6 +112,30 @@ TEST_F(ChartDialog, APieWithSeveralSeriesSaysItDrawsTheFirstOnly)
     EXPECT_FALSE(chart->EditProperties(true));
 }
 
+TEST_F(ChartDialog, AxisEndsAreNumbersTheLowBelowTheHigh)
+{
+    chart->SetAxisMax(QStringLiteral("80"));
+    AnswerNextDialog([&](QDialog* d) {
+        auto* dlg = qobject_cast<TfrmChart*>(d);
+        EXPECT_EQ(dlg->edAxisMin->text(), QString());
+        EXPECT_EQ(dlg->edAxisMax->text(), QStringLiteral("80"));
+        dlg->edAxisMin->setText(QStringLiteral("ten"));
+        dlg->btnOK->click();
+        EXPECT_TRUE(dlg->isVisible());
+        dlg->edAxisMin->setText(QStringLiteral("90"));
+        dlg->btnOK->click();
+        EXPECT_TRUE(dlg->isVisible());
+        dlg->edAxisMin->setText(QStringLiteral("10"));
+        dlg->btnOK->click();
+    });
+    ASSERT_TRUE(chart->EditProperties(true));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], GetString(0, 16807).arg(QStringLiteral("ten")));
+    EXPECT_EQ(messages[1], GetString(0, 16808));
+    EXPECT_EQ(chart->AxisMin(), QStringLiteral("10"));
+    EXPECT_EQ(chart->AxisMax(), QStringLiteral("80"));
+}
+
 TEST_F(ChartDialog, ASeriesThatDoesNotParseKeepsTheDialogOpen)
 {
     AnswerNextDialog([&](QDialog* d) {
