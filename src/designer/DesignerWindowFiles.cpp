@@ -54,7 +54,10 @@ void TfrmReportDesigner::OpenReportData(bool tell)
         try {
             ds->Open();
         } catch (const std::exception& e) {
-            failed << QStringLiteral("%1: %2").arg(ds->Name(), QString::fromUtf8(e.what()));
+            // Named once: a data set's own errors start with its name already.
+            const QString why = QString::fromUtf8(e.what());
+            failed << (why.startsWith(ds->Name() + QLatin1String(": ")) ? why
+                                                                         : QStringLiteral("%1: %2").arg(ds->Name(), why));
         }
     }
     if (tell && !failed.isEmpty()) {

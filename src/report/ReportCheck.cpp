@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <QSet>
 #include <cmath>
@@ -252,8 +253,21 @@ private:
     void CheckSubDetails()
     {
         QList<TBxrDetailProblem> problems;
+        static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
         for (const TBxrSubDetail& d : ResolveSubDetails(*m_report, m_dataSets, problems)) {
             if (d.DataSet) m_used.insert(d.DataSet);
+            if (d.ByQuery() || d.ByRow) continue;
+            // A key link walks both data sets in the order of the key: a query that does not
+            // sort is sure to fail, or to print rows nowhere.
+            for (const auto& [ds, keys] : {std::pair{d.DataSet, d.Keys}, std::pair{d.Master, d.MasterKeys}}) {
+                const auto* q = qobject_cast<const TSqlQuery*>(ds);
+                if (q && !q->SQL().contains(orderBy))
+                    Add(false, d.Band, nullptr,
+                        QStringLiteral("the query of data set '%1' does not sort its rows: the link walks them in "
+                                       "the order of %2 (ORDER BY %2)")
+                            .arg(ds->Name(), keys.join(QStringLiteral(", "))));
+            }
         }
         for (const TBxrDetailProblem& p : problems) Add(true, p.Band, nullptr, p.Message);
     }

@@ -345,6 +345,23 @@ TEST_F(DesignerWindow, SaveAsTheTextFormWritesTextThatOpensAgain)
     EXPECT_TRUE(w->OpenReportFile(file));
 }
 
+TEST_F(DesignerWindow, AReportWhoseDataDoesNotOpenSaysWhichOnceByName)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("stored.txt"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("object R: TBxReport\n  object Lines: TSqlQuery\n    DatabaseName = 'missing.db'\n"
+              "    SQL = 'SELECT 1'\n  end\nend\n");
+    out.close();
+    QString told;
+    TfrmReportDesigner::MessageHook = [&](QWidget*, const QString& text) { told = text; };
+    EXPECT_TRUE(w->OpenReportFile(file));
+    TfrmReportDesigner::MessageHook = nullptr;
+    EXPECT_TRUE(told.contains(QLatin1String("\nLines: "))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QLatin1String("Lines: Lines:"))) << told.toStdString();
+}
+
 TEST_F(DesignerWindow, AskBeforeDiscardingOnNewOpenAndClose)
 {
     QTemporaryDir dir;

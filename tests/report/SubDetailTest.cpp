@@ -471,4 +471,35 @@ TEST(SubDetail, AChartOverDetailFieldsTakesEveryDetailRow)
     EXPECT_TRUE(texts.contains(QStringLiteral("11"))) << Joined(texts).toStdString();
 }
 
+
+// A key link over a query that does not sort its rows: bxr check says so before a run fails.
+TEST(SubDetail, CheckWarnsOfALinkedQueryThatDoesNotSort)
+{
+    TComponent owner;
+    auto* report = new TBxReport(&owner);
+    auto* orders = new TSqlQuery(report);
+    orders->SetName(QStringLiteral("Orders"));
+    orders->SetDatabaseName(sampleDb);
+    orders->SetSQL(QStringLiteral("SELECT id FROM orders ORDER BY id"));
+    auto* lines = new TSqlQuery(report);
+    lines->SetName(QStringLiteral("Lines"));
+    lines->SetDatabaseName(sampleDb);
+    lines->SetSQL(QStringLiteral("SELECT order_id FROM order_lines"));
+    report->SetDataSet(orders);
+    report->AddSubDetailBand(btSubDetail, QStringLiteral("Lines"), QStringLiteral("order_id = Orders.id"));
+    report->OpenStoredDataSets();
+    TDataSetList data{orders, lines};
+    const auto warned = [&] {
+        const QList<TReportProblem> problems = CheckReport(report, &data);
+        return std::any_of(problems.cbegin(), problems.cend(), [](const TReportProblem& p) {
+            return !p.Error && p.Message == QStringLiteral("the query of data set 'Lines' does not sort its rows: the "
+                                                           "link walks them in the order of order_id (ORDER BY order_id)");
+        });
+    };
+    EXPECT_TRUE(warned());
+    lines->Close();
+    lines->SetSQL(QStringLiteral("SELECT order_id FROM order_lines ORDER BY order_id"));
+    EXPECT_FALSE(warned());
+}
+
 }   // namespace
