@@ -446,6 +446,7 @@ void TBxBandView::GrowBandToHold(TBxrControl* c)
         if (TBxBandSection* s = m_window->SectionOf(band)) {
             s->SyncHeight();
         }
+        m_window->FitPage();
     }
 }
 

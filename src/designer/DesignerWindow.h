@@ -152,6 +152,8 @@ public:
     void WheelZoom(int angleDelta, const QPoint& globalPos);
     QComboBox* cbZoom;
     TBxBandSection* SectionOf(const TBxrBand* band) const;
+    // The page holds its sections again after one of them changed its height.
+    void FitPage();
     // The band of the element (its owner), or the element itself when it is a band.
     static TBxrBand* BandOf(TBxrControl* c);
     static int ElementCode(const TBxrControl* element);

@@ -185,6 +185,11 @@ void TfrmReportDesigner::LayOutPage()
         }
         s->SyncHeight();
     }
+    FitPage();
+}
+
+void TfrmReportDesigner::FitPage()
+{
     pnlContainer->layout()->activate();
     pnlContainer->adjustSize();
     pnlPage->layout()->activate();

@@ -202,7 +202,8 @@ TEST_F(DesignerWindow, AnElementPlacedTallerThanItsBandGrowsTheBandOnThePage)
     QWidget* section = w->SectionOf(footer);
     EXPECT_EQ(section->height(), footer->Height() + 21);
     QApplication::processEvents();
-    EXPECT_GE(w->pnlContainer->height(), section->geometry().bottom() + 1) << "the page shows the whole band";
+    EXPECT_GE(w->pnlPage->height(), section->mapTo(w->pnlPage, QPoint(0, section->height())).y())
+        << "the page shows the whole band";
     // a click on it leaves it where it is
     select(c);
     EXPECT_EQ(QPoint(c->Left(), c->Top()), QPoint(30, 12));
