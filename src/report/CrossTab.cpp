@@ -488,7 +488,8 @@ int TBxrCrossTab::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int /*MaxHe
     const int first = goesOn ? m_nextRow : 0;
     // Measuring is given the band's top; the element prints Top below it unless it goes on.
     const int top = Rect.Top + ((Flags & BXR_MEASURE) && !goesOn && ObjectPosition() == opDesigned ? Top() : 0);
-    const int room = report->LayoutBottomY() - top - m_grid.HeaderRows * m_grid.RowHeight;
+    // The table's last line lies one below its last row.
+    const int room = report->LayoutBottomY() - top - m_grid.HeaderRows * m_grid.RowHeight - 1;
     const int fits = m_grid.RowHeight > 0 ? std::max(1, room / m_grid.RowHeight) : 1;
     const int count = std::min(fits, std::max(0, BodyRows() - first));
     const int height = (m_grid.HeaderRows + count) * m_grid.RowHeight + 1;

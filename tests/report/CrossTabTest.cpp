@@ -344,6 +344,15 @@ TEST(CrossTab, GrowsDownAcrossPagesWithItsColumnHeadersOnEach)
     int lowest = 0;
     for (const auto& [text, at] : PlacedTexts(first)) lowest = std::max(lowest, at.y());
     EXPECT_GT(lowest, first->Height - first->OffsetBottom - 60);
+    // Wherever the table starts, a piece fills the page without running past its end (with a
+    // room a whole number of rows high, the closing line took one pixel more: cut off, and the
+    // band was reported as too tall).
+    for (int top = 0; top < 32; ++top) {
+        r.table->SetTop(top);
+        r.report->Prepare();
+        EXPECT_TRUE(r.report->EvaluationErrors().isEmpty())
+            << top << ": " << r.report->EvaluationErrors().first().Message.toStdString();
+    }
 }
 
 TEST(CrossTab, WhatLiesBelowALongTableFollowsItsLastRow)

@@ -459,6 +459,25 @@ void TPrinter::CheckPrinting() const
     if (!Printing()) throw EPrinter(QStringLiteral("Printer is not currently printing"));
 }
 
+namespace {
+// The process's file mode mask, read without changing it: umask() reads it only by setting it,
+// and files other threads made in that moment would be open to everyone.
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok) return mode_t(mask & 0777);
+            }
+        }
+    }
+    return 022;   // the usual one, where the system does not tell
+}
+}   // namespace
+
 void TPrinter::BeginDoc()
 {
     CheckNotPrinting();
@@ -483,14 +502,8 @@ void TPrinter::BeginDoc()
         // The finished file gets what an export gives its file: the old file's permissions, or
         // the usual ones for a new file (the temporary file is its owner's alone).
         struct stat st;
-        mode_t mode;
-        if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
-            mode = st.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
+        const mode_t mode = ::stat(QFile::encodeName(target).constData(), &st) == 0 ? st.st_mode & 07777
+                                                                                   : 0666 & ~currentUmask();
         ::chmod(QFile::encodeName(d.workFile).constData(), mode);
     }
     d.printer->setDocName(m_title);
