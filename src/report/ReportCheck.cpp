@@ -187,7 +187,15 @@ private:
                                  .arg(names.join(QStringLiteral(" -> "))));
                 return;
             }
-            if (outer.size() > 32) return;   // the engine names the depth
+            if (outer.size() >= TBxrSubReport::MaxNesting) {
+                QStringList names;
+                for (const QString& id : outer + QStringList{identity}) names << QFileInfo(id).fileName();
+                Add(true, band, top,
+                    nested + QStringLiteral("sub-reports are nested more than %1 deep (%2)")
+                                 .arg(TBxrSubReport::MaxNesting)
+                                 .arg(names.join(QStringLiteral(" -> "))));
+                return;
+            }
             inner = sub->LoadInner(holder);
         } catch (const std::exception& e) {
             Add(true, band, top, sub == top ? withoutPlace(sub, e) : QString::fromUtf8(e.what()));
@@ -208,7 +216,10 @@ private:
             --s_innerChecks;
             const QString name = QFileInfo(identity.section(QLatin1Char('#'), 0, 0)).fileName();
             for (const TReportProblem& p : own) {
-                if (!p.Error || p.Message.contains(QStringLiteral("prints itself again"))) continue;
+                // a loop or a depth is told of once, from the top
+                if (!p.Error || p.Message.contains(QStringLiteral("prints itself again")) ||
+                    p.Message.contains(QStringLiteral("sub-reports are nested more than")))
+                    continue;
                 QString text = p.Text();
                 text.remove(0, int(QStringLiteral("error: ").size()));
                 Add(true, band, top, QStringLiteral("in its report %1: %2").arg(name, text));

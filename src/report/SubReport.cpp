@@ -24,10 +24,6 @@ namespace Bxr {
 
 namespace {
 
-// Deeper than any report a person writes; a chain this long is a loop the names did not show
-// (the same file reached by two paths the file system does not tell apart).
-constexpr int MaxNesting = 32;
-
 QString identityOf(const TBxReport* r, const QString& given)
 {
     if (!given.isEmpty()) {

@@ -91,6 +91,10 @@ public:
     void BindParameters(TBxReport* Outer, TBxReport* Inner) const;
     /// "its report declares no parameter 'X' (it declares A, B)".
     static QString NoSuchParameter(const QString& Name, const TBxReport* Inner);
+    /// How deep sub-reports nest at most: deeper than any report a person writes; a chain this
+    /// long is a loop the names did not show (one file reached by two paths the file system
+    /// does not tell apart).
+    static constexpr int MaxNesting = 32;
 
 private:
     QString m_fileName;

@@ -56,6 +56,19 @@ refused(itself "FileName = 'customer-orders'" "FileName = 'itself.txt'"
 refused(field "'Customer=Customers.id'" "'Customer=Customers.no_such_field'"
         "parameter 'Customer': Field 'Customers.no_such_field' not found")
 
+# A chain of reports deeper than sub-reports nest: check refuses it as render does.
+foreach(i RANGE 0 33)
+  math(EXPR next "${i} + 1")
+  string(REPLACE "FileName = 'customer-orders'" "FileName = 'deep${next}.txt'" level "${outer}")
+  string(REPLACE "'Customer=Customers.id'" "" level "${level}")
+  file(WRITE ${work}/deep${i}.txt "${level}")
+endforeach()
+file(WRITE ${work}/deep34.txt "${outer}")
+run(1 check ${work}/deep0.txt)
+expect("${out}" "error: element 'Orders' (band 'Detail'): sub-report 'Orders' (band 'Detail'): sub-reports are nested more than 32 deep (deep0.txt -> deep1.txt")
+run(1 render ${work}/deep0.txt -o ${work}/deep.pdf)
+expect("${err}" "sub-reports are nested more than 32 deep")
+
 # A fault inside the inner report is told of on the element that prints it.
 file(READ ${SOURCE_DIR}/examples/reports/customer-orders.txt inner)
 string(REPLACE "'Orders.ship_via'" "'Orders.ship_via +'" inner "${inner}")
