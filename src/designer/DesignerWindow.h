@@ -252,6 +252,7 @@ private:
         QByteArray Bytes;
         QList<int> Selected;
         QHash<QString, QString> Bases;
+        QString Folder;   // the report file's folder when taken: its sub-reports' names are relative to it
     };
     // The folder of the report file; empty before the report is first saved.
     QString ReportFolder() const;

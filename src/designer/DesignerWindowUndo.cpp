@@ -7,6 +7,7 @@
 #include "platform/component/Resource.h"
 #include "platform/data/StoredDataSet.h"
 #include "report/Report.h"
+#include "report/SubReport.h"
 
 #include <QBuffer>
 #include <QUndoStack>
@@ -57,6 +58,7 @@ TfrmReportDesigner::TSnapshot TfrmReportDesigner::TakeSnapshot() const
             s.Bases.insert(ds->Name(), stored->BaseDirectory());
         }
     }
+    s.Folder = ReportFolder();
     return s;
 }
 
@@ -99,6 +101,7 @@ void TfrmReportDesigner::RestoreSnapshot(const TSnapshot& s)
             }
         }
     }
+    TBxrSubReport::RebaseAll(m_report, s.Folder, folder);
     m_report->SetState(rsDesign);
     for (int code : s.Selected) {
         if (TBxrBand* b = m_report->GetBand(code / 1000)) {

@@ -276,20 +276,29 @@ void TBxReport::PaintBand(TBxrBand* band, int h)
         TBxReport* r;
         const TBxrBand* band;
         QSet<const TBxrControl*> printed, unfinished;
+        QHash<const TBxrControl*, QPair<int, int>> places;
         TPieces(TBxReport* report, const TBxrBand* b) : r(report), band(std::exchange(report->m_pieceBand, b))
         {
             printed.swap(r->m_piecePrinted);
             unfinished.swap(r->m_pieceUnfinished);
+            places.swap(r->m_piecePlaces);
         }
         ~TPieces()
         {
             r->m_pieceBand = band;
             r->m_piecePrinted.swap(printed);
             r->m_pieceUnfinished.swap(unfinished);
+            r->m_piecePlaces.swap(places);
         }
     } pieces(this, band);
+    bool tables = false;
+    for (const TBxrControl* e : band->Elements()) {
+        tables = tables || qobject_cast<const TBxrCrossTab*>(e) != nullptr;
+    }
     PaintBandPiece(band, h);
-    PrintSubReports(band, top);
+    if (!tables) {
+        PrintSubReports(band, top);
+    }
     // A cross-tab longer than the room goes on at the top of the next pages, below the group
     // headers that repeat there, with what lies below it in the band after its last row.
     for (;;) {
@@ -316,6 +325,10 @@ void TBxReport::PaintBand(TBxrBand* band, int h)
             throw;
         }
         m_continued = nullptr;
+    }
+    if (tables) {
+        // Where the pieces put them: below a cross-tab, after its last row.
+        PrintSubReports(band, top);
     }
 }
 
@@ -894,6 +907,9 @@ int TBxrBand::PrintBand(int Top, int Bottom, unsigned Flags)
         }
         if (!measuring && inPieces) {
             report->m_piecePrinted.insert(e);
+            if (!tables.isEmpty() && qobject_cast<TBxrSubReport*>(e)) {
+                report->m_piecePlaces.insert(e, {int(report->PageOwner()->Pages().size()), placed.Top});
+            }
             if (auto* ct = qobject_cast<TBxrCrossTab*>(e)) {
                 if (ct->PieceEnds()) {
                     report->m_pieceUnfinished.remove(ct);

@@ -13,6 +13,7 @@
 #include "report/Parameter.h"
 #include "report/Watermark.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QStringList>
@@ -384,6 +385,8 @@ private:
     const TBxrBand* m_pieceBand = nullptr;
     QSet<const TBxrControl*> m_piecePrinted;
     QSet<const TBxrControl*> m_pieceUnfinished;
+    // Where the band put its sub-reports (page count, top), for PrintSubReports.
+    QHash<const TBxrControl*, QPair<int, int>> m_piecePlaces;
     // The sub-detail bands' walk while the report prepares (report/DetailWalk.h); null when it
     // has none.
     TBxrDetailWalk* m_detailWalk = nullptr;

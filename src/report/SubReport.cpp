@@ -362,7 +362,12 @@ void TBxReport::PrintSubReports(TBxrBand* band, int Top)
         }
         // From its place in the band, below the sub-report before it; after a page break, where
         // the one before ended.
-        const int place = Top + sub->Top();
+        int place = Top + sub->Top();
+        // Moved down below a cross-tab of the band: where the band put it, or after the band
+        // when that was on an earlier page.
+        if (const auto it = m_piecePlaces.constFind(sub); it != m_piecePlaces.constEnd()) {
+            place = it->first == int(owner->Pages().size()) ? it->second : bandEnd;
+        }
         CurY = !ran ? place : pageKey() == startPage ? std::max(place, end) : end;
 
         TBxReport* inner = sub->InnerFor(this);

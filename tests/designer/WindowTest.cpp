@@ -9,6 +9,7 @@
 #include "platform/data/MemDataSet.h"
 #include "print/PrinterSettings.h"
 #include "report/Parameter.h"
+#include "report/SubReport.h"
 #include "report/gui/ParameterDialog.h"
 
 #include "platform/printer/Printer.h"
@@ -585,6 +586,28 @@ TEST_F(DesignerWindow, EveryPreviewAsksForTheReportParametersAgain)
     EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), "asked France|preview Spain|asked France|preview Norway");
     EXPECT_FALSE(country->IsGiven());
     EXPECT_FALSE(w->Modified());
+}
+
+// An undo after a Save As into another folder gives back a sub-report that still finds its
+// report file: the name recorded before was relative to the folder of then.
+TEST_F(DesignerWindow, UndoAfterSaveAsElsewhereKeepsTheSubReportsFile)
+{
+    QTemporaryDir dir;
+    auto* sub = band(btDetail)->AddElement<TBxrSubReport>();
+    sub->SetFileName(QStringLiteral("inner/orders.txt"));
+    w->ReCreateBands();
+    nextFileName = dir.filePath(QStringLiteral("outer.bxr"));
+    ASSERT_TRUE(w->SaveReportAs());
+    sub->SetLeft(sub->Left() + 30);
+    w->Changed();
+    QDir().mkpath(dir.filePath(QStringLiteral("deeper")));
+    nextFileName = dir.filePath(QStringLiteral("deeper/moved.bxr"));
+    ASSERT_TRUE(w->SaveReportAs());
+    ASSERT_EQ(sub->FileName(), QStringLiteral("../inner/orders.txt"));
+    w->UndoStack()->undo();
+    auto* back = qobject_cast<TBxrSubReport*>(band(btDetail)->Elements().value(0));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->FileName(), QStringLiteral("../inner/orders.txt"));
 }
 
 TEST_F(DesignerWindow, GlyphsAreDrawnAtTheDevicePixelRatio)

@@ -6,6 +6,7 @@
 #include "output/ExportFilters.h"
 #include "platform/data/SqlDataSet.h"
 #include "report/Controls.h"
+#include "report/CrossTab.h"
 #include "report/ReportCheck.h"
 #include "report/SubReport.h"
 
@@ -309,6 +310,33 @@ TEST(SubReport, InTheTitleAndTheSummaryItPrintsAtTheStartAndTheEnd)
     EXPECT_EQ(all.count(QStringLiteral("OUTER HEADER")), pages.size());
     EXPECT_LT(all.indexOf(QStringLiteral("order 150")), all.indexOf(QStringLiteral("customer Alpine")));
     EXPECT_LT(all.indexOf(QStringLiteral("customer Ebro")), all.indexOf(QStringLiteral("SUMMARY")));
+}
+
+TEST(SubReport, BelowACrossTabThatGrowsItStartsAfterTheTable)
+{
+    Outer o({{1, QStringLiteral("Alpine")}, {5, QStringLiteral("Ebro")}});
+    o.WriteInner();
+    TBxrBand* detail = o.sub->Band();
+    detail->SetHeight(70);
+    o.sub->SetTop(46);
+    // Designed 24 high, the table of both customers takes four rows or more.
+    auto* table = detail->AddElement<TBxrCrossTab>();
+    table->SetBounds(0, 20, 300, 24);
+    table->RowFields()->Add(QStringLiteral("Customers.name"), QStringLiteral("Who"));
+    table->Values()->Add(QStringLiteral("Customers.id"), ctCount);
+    o.report->Prepare();
+    const QList<QPair<QString, QPoint>> placed = PlacedTexts(o.report->Pages().first());
+    int tableEnd = -1;
+    bool seenOrder = false;
+    for (const auto& [text, at] : placed) {
+        if (text == QStringLiteral("Who")) tableEnd = -1;   // a new table: its end is still to come
+        if (text == QStringLiteral("Total")) tableEnd = std::max(tableEnd, at.y());
+        if (text.startsWith(QStringLiteral("order ")) && tableEnd >= 0) {
+            EXPECT_GT(at.y(), tableEnd) << text.toStdString() << " printed over the table";
+            seenOrder = true;
+        }
+    }
+    EXPECT_TRUE(seenOrder);
 }
 
 TEST(SubReport, PageNumbersInsideAreTheOuterOnes)
