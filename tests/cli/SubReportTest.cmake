@@ -21,7 +21,11 @@ expect("${alpine}" "Orders:    9")
 expect("${alpine}" "10,646.32")
 string(REGEX MATCH "Ebro Ferreteria.*Fjord Tools AS" ebro "${text}")
 expect("${ebro}" "Orders:    16")
-expect("${ebro}" "30,228.22")
+expect("${ebro}" "30,228.23")
+# An order's amount is the sum of its rounded lines, as on the invoice: order 52 reads 552.86
+# there (the unrounded sum, 552.855..., printed 552.85 here).
+string(REGEX MATCH "\n  52 [^\n]*" order52 "${text}")
+expect("${order52}" "552.86")
 # One page header a page, the outer one; "Page n of m" of the outer pages.
 string(REGEX MATCHALL "Customers and their orders" headers "${text}")
 list(LENGTH headers pages)
