@@ -7,8 +7,10 @@
 // once, sorted by the key, and walked side by side (a merge): the walk refuses rows out of
 // order, and rows that no master record claims are reported, not printed. Linked by a
 // parameter of its query (WHERE order_id = :Orders.id) the query runs again for every master
-// record. The header prints before the first row, the footer after the last (its totals start
-// over for each master record), the no-rows band instead of both when there are none.
+// record. Rows a JSON or XML data set reads under its master's rows (MasterPath) are matched by
+// the master row they lie under. The header prints before the first row, the footer after the
+// last (its totals start over for each master record), the no-rows band instead of both when
+// there are none.
 
 #include "expr/ExprTypes.h"
 #include "platform/data/DataSet.h"

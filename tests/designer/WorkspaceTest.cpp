@@ -474,7 +474,7 @@ TEST_F(Workspace, AChartFromThePaletteShowsInTheGridAndKeepsItsSeriesThroughUndo
     select(chart);
     const int placed = w->UndoStack()->index();
     for (const char* path : {"Kind", "Aggregate", "Period", "ResetGroup", "Title", "Legend", "GridLines", "DataLabels",
-                             "ValueFormat", "CategoryFormat"}) {
+                             "ValueFormat", "CategoryFormat", "AxisMin", "AxisMax"}) {
         EXPECT_TRUE(grid()->Paths().contains(QString::fromLatin1(path))) << path;
     }
     auto* kind = qobject_cast<QComboBox*>(grid()->Editor(QStringLiteral("Kind")));
