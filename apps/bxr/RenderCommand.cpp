@@ -14,6 +14,7 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/RowStore.h"
 #include "report/Report.h"
 
 #include <QFileInfo>
@@ -296,6 +297,10 @@ int runRender(const QStringList& args)
     // buffers no longer leave the heap fragmented (10,000,000 rows: 104 MB peak, now 96).
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
+    // One document walks its rows forward (a group or a total steps back a little): a small row
+    // cache serves it as well as the default, which is sized for a preview paging about. A batch
+    // keeps the default: its documents each go back to their own rows.
+    if (!o.batch.active()) TRowStore::SetDefaultCacheBytes(qint64(1) << 20);
     TComponent owner;
     TBxReport* report = LoadReportWithData(o.report, o.sources, o.params, &owner, o.limits);
     WarnOfMissingGlyphs();

@@ -3,6 +3,7 @@
 #include "platform/core/SpillFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace Bxr {
@@ -40,7 +41,19 @@ static bool pooled(TRowStore::Storage s)
     return s == TRowStore::stText || s == TRowStore::stBytes;
 }
 
-TRowStore::TRowStore(qint64 cacheBytes) : m_cacheBytes(cacheBytes) {}
+static std::atomic<qint64> s_defaultCacheBytes{TRowStore::DefaultCacheBytes};
+
+void TRowStore::SetDefaultCacheBytes(qint64 bytes)
+{
+    s_defaultCacheBytes = qMax<qint64>(0, bytes);
+}
+
+qint64 TRowStore::DefaultCache()
+{
+    return s_defaultCacheBytes;
+}
+
+TRowStore::TRowStore(qint64 cacheBytes) : m_cacheBytes(cacheBytes < 0 ? qint64(s_defaultCacheBytes) : cacheBytes) {}
 TRowStore::~TRowStore() = default;
 TRowStore::TRowStore(TRowStore&&) noexcept = default;
 TRowStore& TRowStore::operator=(TRowStore&&) noexcept = default;

@@ -27,7 +27,12 @@ public:
     static constexpr qint64 DefaultCacheBytes = qint64(4) << 20;
 
     // CacheBytes: how much of the rows stays in memory before chunks go to the spill file.
-    explicit TRowStore(qint64 cacheBytes = DefaultCacheBytes);
+    // cacheBytes < 0: the process's default (SetDefaultCacheBytes).
+    explicit TRowStore(qint64 cacheBytes = -1);
+    // What stores made from now on keep in memory; a program that reads its rows once, in order,
+    // can make it small.
+    static void SetDefaultCacheBytes(qint64 bytes);
+    static qint64 DefaultCache();
     ~TRowStore();
     TRowStore(TRowStore&&) noexcept;
     TRowStore& operator=(TRowStore&&) noexcept;

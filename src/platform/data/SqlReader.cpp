@@ -450,6 +450,9 @@ void ReadSqliteIntoStore(sqlite3* db, const QString& sql, TRowStore& store, cons
         fail(sqliteError());
     }
     reader.Finish();
+    // The rows now live in the store: the pages SQLite cached for the scan would only sit
+    // beside them while the report runs.
+    sqlite3_db_release_memory(db);
 }
 
 }   // namespace Bxr
