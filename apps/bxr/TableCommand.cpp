@@ -8,6 +8,7 @@
 #include "autoprint/PrintData.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/RowStore.h"
 #include "resources/TextTable.h"
 
 #include <algorithm>
@@ -163,6 +164,8 @@ void AddTotals(const TableOptions& o, TBxPrintData* table, TDataSet* ds)
 int runTable(const QStringList& args)
 {
     const TableOptions o = ParseArgs(args);
+    // The table walks its rows forward: a small row cache is enough.
+    TRowStore::SetDefaultCacheBytes(qint64(1) << 20);
     TComponent owner;
     TDataSet* ds = CreateDataSource(o.source, QStringLiteral("Table"), &owner);
     auto* table = new TBxPrintData(&owner);
