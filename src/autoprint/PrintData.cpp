@@ -276,8 +276,9 @@ void TBxPrintData::DrawCell(int Column, const QString& Text, const TFont* Font, 
     // One line drawn as it stands needs no copy: its text record holds it. One cut at the
     // paper's edge keeps its whole value in the note.
     const bool oneLine = !Wrap && !Text.contains(QLatin1Char('\n')) && !Text.contains(QLatin1Char('\r'));
-    const qsizetype shown =
-        oneLine && Alignment == taLeftJustify ? ShownLength(PageCanvas(), Text, std::min(r.Right, CurrentPage()->Width) - left) : Text.size();
+    const qsizetype shown = oneLine && Alignment == taLeftJustify
+        ? ShownLength(PageCanvas(), Text, std::min(r.Right, CurrentPage()->Width) - left)
+        : Text.size();
     if (!oneLine || shown < Text.size()) {
         Cell.Text = Text;
         Cell.Cut = shown < Text.size();

@@ -103,7 +103,8 @@ bool TCellComment::Decode(const TMetafileRecord& record, TCellComment& out)
     const uchar* p = record.Data() + 12;
     const uchar* end = p + size;
     const quint16 version = Get<quint16>(p + 4);
-    if (std::memcmp(p, kIdentifier, 4) != 0 || (version != kElementVersion && version != kTableVersion && version != kCutCellVersion)) {
+    if (std::memcmp(p, kIdentifier, 4) != 0 ||
+        (version != kElementVersion && version != kTableVersion && version != kCutCellVersion)) {
         return false;
     }
     const quint8 kind = p[6], align = p[7];
