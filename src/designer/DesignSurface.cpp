@@ -891,6 +891,7 @@ void TBxBandSplitter::mouseReleaseEvent(QMouseEvent* event)
     m_dragging = false;
     if (m_section->height() != m_startHeight) {
         if (auto* w = qobject_cast<TfrmReportDesigner*>(window())) {
+            w->FitPage();   // the page shows the whole band
             w->Changed();
         }
     }

@@ -285,18 +285,23 @@ TChartData TBxrChart::DataOver(TDataSet* DataSet, int MaxRecords) const
         for (int record = 1; record <= MaxRecords && !data->Eof(); ++record, data->Next()) {
             for (int i = 0; i < m_series->Count(); ++i) {
                 const TBxrChartSeries* s = m_series->Series(i);
-                QString error;
-                QString category = m_aggregate == ctNothing ? QString::number(record) : s->Title();
-                double x = record;
-                if (!s->Category().trimmed().isEmpty()) {
-                    const Variant c = Evaluate(&dataSets, s->Category(), resolver, error);
-                    if (!error.isEmpty()) continue;
-                    category = GetTextByFormat(GetValueStr(c, m_categoryFormat), m_categoryFormat);
-                    x = NumberOf(c);
+                // a series that does not parse gives nothing; the others go on over every record
+                try {
+                    QString error;
+                    QString category = m_aggregate == ctNothing ? QString::number(record) : s->Title();
+                    double x = record;
+                    if (!s->Category().trimmed().isEmpty()) {
+                        const Variant c = Evaluate(&dataSets, s->Category(), resolver, error);
+                        if (!error.isEmpty()) continue;
+                        category = GetTextByFormat(GetValueStr(c, m_categoryFormat), m_categoryFormat);
+                        x = NumberOf(c);
+                    }
+                    if (s->Value().trimmed().isEmpty()) continue;
+                    const Variant v = Evaluate(&dataSets, s->Value(), resolver, error);
+                    if (error.isEmpty()) values.Add(i, category, x, NumberOf(v));
+                } catch (const std::exception&) {
+                    continue;
                 }
-                if (s->Value().trimmed().isEmpty()) continue;
-                const Variant v = Evaluate(&dataSets, s->Value(), resolver, error);
-                if (error.isEmpty()) values.Add(i, category, x, NumberOf(v));
             }
         }
         data->First();

@@ -98,7 +98,8 @@ QList<TBxrSubDetail> ResolveSubDetails(const TBxReport& Report, const TDataSetLi
                               .arg(name, names.join(QStringLiteral(", "))));
             continue;
         }
-        if (DataSets && d.DataSet == Report.DataSet()) {
+        if ((d.DataSet && d.DataSet == Report.DataSet()) ||
+            (Report.DataSet() && SameName(name, Report.DataSet()->Name()))) {
             problem(band, QStringLiteral("its data set '%1' is the report's own, which the detail band prints").arg(name));
             continue;
         }

@@ -71,8 +71,10 @@ endif()
 # A nested JSON array under each order: the web orders with their own lines, one read of the file.
 run(0 render ${reports}/web-order-lines.bxr -o ${work}/web.txt --locale en_US)
 file(READ ${work}/web.txt web)
-foreach(line "5001 +2 Mar 2024 +Alpine Outfitters, Innsbruck +paid +328\\.00\n +P0003 +Trail tent 2P +1 +249\\.00 +249\\.00\n +P0011 +Sleeping mat +2 +39\\.50 +79\\.00\n+ +Value of the lines +328\\.00"
-             "5003 +11 Mar 2024 +Camino Sports, Sevilla +paid +0\\.00\n+5004 "
+# (the rows one after the other, with no other text between them; the blank lines between
+# them follow the text grid)
+foreach(line "5001 +2 Mar 2024 +Alpine Outfitters, Innsbruck +paid +328\\.00[\r\n]+ +P0003 +Trail tent 2P +1 +249\\.00 +249\\.00[\r\n]+ +P0011 +Sleeping mat +2 +39\\.50 +79\\.00[\r\n]+ +Value of the lines +328\\.00"
+             "5003 +11 Mar 2024 +Camino Sports, Sevilla +paid +0\\.00[\r\n]+ +5004 "
              "Orders: +5 +1,334\\.20")
   if(NOT web MATCHES "${line}")
     message(FATAL_ERROR "web-order-lines: no '${line}' in:\n${web}")

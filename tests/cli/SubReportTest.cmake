@@ -24,12 +24,14 @@ expect("${ebro}" "Orders:    16")
 expect("${ebro}" "30,228.23")
 # An order's amount is the sum of its rounded lines, as on the invoice: order 52 reads 552.86
 # there (the unrounded sum, 552.855..., printed 552.85 here).
-string(REGEX MATCH "\n  52 [^\n]*" order52 "${text}")
+string(REGEX MATCH "\n +52 [^\n]*" order52 "${text}")
 expect("${order52}" "552.86")
 # One page header a page, the outer one; "Page n of m" of the outer pages.
 string(REGEX MATCHALL "Customers and their orders" headers "${text}")
 list(LENGTH headers pages)
-expect("${text}" "Page  ${pages}   of  ${pages}")
+if(NOT text MATCHES "Page +${pages} +of +${pages}")
+  message(FATAL_ERROR "expected 'Page ${pages} of ${pages}' in:\n${text}")
+endif()
 if(pages LESS 3)
   message(FATAL_ERROR "expected the 150 orders on several pages, got ${pages}:\n${text}")
 endif()

@@ -292,6 +292,16 @@ TEST(SubDetail, ALinkToAFieldThatIsNotThereIsAnErrorNamingIt)
     EXPECT_TRUE(std::any_of(problems.cbegin(), problems.cend(), [](const TReportProblem& p) {
         return p.Error && p.Message.startsWith(QLatin1String("no data set named 'Line'"));
     }));
+    // A sub-detail of the report's own data set, checked with the data sets given or not (as
+    // bxr render checks before it prepares), and refused when preparing.
+    f.sub->SetDataSetName(QStringLiteral("Orders"));
+    for (const TDataSetList* given : {static_cast<const TDataSetList*>(&data), static_cast<const TDataSetList*>(nullptr)}) {
+        const QList<TReportProblem> own = CheckReport(f.report, given);
+        EXPECT_TRUE(std::any_of(own.cbegin(), own.cend(), [](const TReportProblem& p) {
+            return p.Error && p.Message == QLatin1String("its data set 'Orders' is the report's own, which the detail band prints");
+        })) << (given ? "with" : "without") << " the data sets";
+    }
+    EXPECT_THROW(f.report->Prepare(), EBxPrintError);
 }
 
 // Over the sample database: the lines by a parameter of their query, run for each order, print

@@ -89,6 +89,19 @@ TEST_F(ChartDialog, TheSampleShowsTheDesignDataAndFollowsTheDialog)
     // An expression that gives nothing yet shows made-up values in the chart's shape.
     dlg.twSeries->item(0, 1)->setText(QStringLiteral("Orders.Amount +"));
     EXPECT_EQ(dlg.SampleData().Categories.size(), 4);
+    // A second series that does not parse leaves the first one over all the records (the
+    // sample stopped at the first record).
+    dlg.twSeries->item(0, 1)->setText(QStringLiteral("Orders.Amount"));
+    dlg.cbAggregate->setCurrentIndex(int(ctSum));
+    dlg.cbKind->setCurrentIndex(int(BxrChartTypes::ckBar));
+    dlg.btnAddSeries->click();
+    const int bad = dlg.twSeries->rowCount() - 1;
+    dlg.twSeries->item(bad, 0)->setText(QStringLiteral("Bad"));
+    dlg.twSeries->item(bad, 2)->setText(QStringLiteral("Orders.Customer"));
+    dlg.twSeries->item(bad, 1)->setText(QStringLiteral("Orders.Nosuch * ("));
+    EXPECT_EQ(dlg.SampleData().Categories, QStringList({"Ann", "Bob"}));
+    ASSERT_EQ(dlg.SampleData().Series.size(), 2);
+    EXPECT_EQ(dlg.SampleData().Series[0].Values, QList<double>({20, 30}));
     // The series' own colour stays through the dialog.
     dlg.WriteTo(chart);
     EXPECT_EQ(chart->Series()->Series(0)->Color(), clRed);
