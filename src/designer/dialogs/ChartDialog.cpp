@@ -308,10 +308,14 @@ void TfrmChart::WriteTo(TBxrChart* chart) const
 
 QString TfrmChart::Problem() const
 {
+    // A chart without a series, or a series without a value, would print nothing.
+    if (twSeries->rowCount() == 0) return GetString(m_shift, 16820);
     for (int r = 0; r < twSeries->rowCount(); ++r) {
         const QString name = twSeries->item(r, 0) && !twSeries->item(r, 0)->text().isEmpty()
             ? twSeries->item(r, 0)->text()
             : QString::number(r + 1);
+        if (!twSeries->item(r, 1) || twSeries->item(r, 1)->text().trimmed().isEmpty())
+            return GetString(m_shift, 16821).arg(name);
         for (int c : {1, 2}) {
             const QString expression = twSeries->item(r, c) ? twSeries->item(r, c)->text() : QString();
             const QString error = ExpressionError(m_report, expression);

@@ -42,6 +42,7 @@ constexpr int sRowTotals = 16583;
 constexpr int sColumnTotals = 16584;
 constexpr int sTotalCaption = 16585;
 constexpr int sNoExpression = 16586;
+constexpr int sNeedsFieldAndValue = 16822;
 constexpr int sPlace = 16587;   // "%1 %2: %3", with 16588 / 16589 / 16590 for row field, column field, value
 constexpr int sTotals = 16591;
 constexpr int sSubtotals = 16592;
@@ -289,6 +290,9 @@ QString TfrmCrossTab::Problem() const
         const QString error = ExpressionError(m_report, expression);
         return error.isEmpty() ? QString() : place.arg(error);
     };
+    // Without a field to group by and a value to gather, the table has no cells.
+    if ((lbRows->count() == 0 && lbColumns->count() == 0) || twValues->rowCount() == 0)
+        return GetString(m_shift, sNeedsFieldAndValue);
     for (int i = 0; i < lbRows->count(); ++i)
         if (const QString p = check(sPlace + 1, i, lbRows->item(i)->text()); !p.isEmpty()) return p;
     for (int i = 0; i < lbColumns->count(); ++i)

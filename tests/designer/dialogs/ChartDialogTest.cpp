@@ -164,4 +164,25 @@ TEST_F(ChartDialog, ASeriesThatDoesNotParseKeepsTheDialogOpen)
     EXPECT_EQ(chart->Series()->Series(0)->Category(), QStringLiteral("Orders.Customer"));
 }
 
+TEST_F(ChartDialog, OkNeedsASeriesWithAValue)
+{
+    AnswerNextDialog([&](QDialog* d) {
+        auto* dlg = qobject_cast<TfrmChart*>(d);
+        dlg->twSeries->item(0, 1)->setText(QStringLiteral("  "));
+        dlg->btnOK->click();
+        EXPECT_TRUE(dlg->isVisible());
+        dlg->twSeries->setCurrentCell(0, 0);
+        dlg->btnDeleteSeries->click();
+        ASSERT_EQ(dlg->twSeries->rowCount(), 0);
+        dlg->btnOK->click();
+        EXPECT_TRUE(dlg->isVisible());
+        dlg->btnCancel->click();
+    });
+    EXPECT_FALSE(chart->EditProperties(true));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], GetString(0, 16821).arg(QStringLiteral("Amount")));
+    EXPECT_EQ(messages[1], GetString(0, 16820));
+    EXPECT_EQ(chart->Series()->Count(), 1);
+}
+
 }   // namespace

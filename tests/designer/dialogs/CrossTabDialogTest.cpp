@@ -125,3 +125,29 @@ TEST(CrossTabDialog, AnExpressionThatDoesNotParseKeepsItOpenAndCancelChangesNoth
     EXPECT_EQ(table->Values()->Values(0)->Format(), QStringLiteral("@N @ND1"));
     ASSERT_EQ(table->ColumnFields()->Count(), 1);
 }
+
+TEST(CrossTabDialog, OkNeedsAFieldToGroupByAndAValue)
+{
+    TDialogFixture f;
+    f.report->SetDataSet(f.orders);
+    f.report->FillDSList();
+    auto* table = f.detail()->AddElement<TBxrCrossTab>();
+    TfrmCrossTab d(table, 0);
+    d.setModal(true);
+    d.show();
+    d.btnOK->click();   // nothing set
+    EXPECT_TRUE(d.isVisible());
+    d.AddValue(QStringLiteral("Orders.Amount"), 0);
+    d.btnOK->click();   // a value but nothing to group it by
+    EXPECT_TRUE(d.isVisible());
+    d.twValues->removeRow(0);
+    d.AddColumn(QStringLiteral("Orders.Customer"));
+    d.btnOK->click();   // a column field but no value
+    EXPECT_TRUE(d.isVisible());
+    ASSERT_EQ(f.messages.size(), 3);
+    for (const QString& m : f.messages) EXPECT_EQ(m, GetString(0, 16822));
+    d.AddValue(QStringLiteral("Orders.Amount"), 0);
+    d.btnOK->click();
+    EXPECT_FALSE(d.isVisible()) << "a column field and a value are enough";
+    EXPECT_EQ(f.messages.size(), 3);
+}
