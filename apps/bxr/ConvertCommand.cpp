@@ -78,15 +78,18 @@ void ConvertToOtherFolder(const QString& in, const QString& out)
     report->SaveReport(out);
 }
 
-int runConvert(const QStringList& args)
+int runConvert(const QStringList& given)
 {
+    // --keep-paths: a copy of a tree of reports and data (the build's examples) keeps its paths.
+    QStringList args = given;
+    const bool keepPaths = args.removeAll(QStringLiteral("--keep-paths")) > 0;
     if (args.size() != 2 || args[0].startsWith('-') || args[1].startsWith('-'))
         throw EUsageError(QStringLiteral("an input and an output file expected"));
     const QString outKind = QFileInfo(args[1]).suffix().toLower();
     if (outKind != QLatin1String("bxr") && outKind != QLatin1String("txt"))
         throw EUsageError(QStringLiteral("the output must be a .bxr or a .txt file"));
     const QByteArray data = ReadFile(args[0]);
-    if (QDir(QFileInfo(args[0]).absolutePath()) != QDir(QFileInfo(args[1]).absolutePath())) {
+    if (!keepPaths && QDir(QFileInfo(args[0]).absolutePath()) != QDir(QFileInfo(args[1]).absolutePath())) {
         ConvertToOtherFolder(args[0], args[1]);
         return 0;
     }
@@ -110,8 +113,10 @@ int runConvert(const QStringList& args)
     return 0;
 }
 
-BxrCommandRegistrar reg({QStringLiteral("convert"), QStringLiteral("convert IN OUT"),
-                         QStringLiteral("convert a report between its text form (.txt) and a report file (.bxr)"),
+BxrCommandRegistrar reg({QStringLiteral("convert"), QStringLiteral("convert [--keep-paths] IN OUT"),
+                         QStringLiteral("convert a report between its text form (.txt) and a report file (.bxr); "
+                                        "written to another folder, its relative files are rebased unless "
+                                        "--keep-paths"),
                          BxrAppKind::Core, false, &runConvert});
 // The build's name for it, kept for scripts that use it.
 BxrCommandRegistrar alias({QStringLiteral("text2bxr"), QStringLiteral("text2bxr IN.txt OUT.bxr"),
