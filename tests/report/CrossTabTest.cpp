@@ -575,3 +575,25 @@ TEST(CrossTab, FaultsNameTheElement)
         EXPECT_TRUE(all.contains(QStringLiteral("value 1: 'Lines.amount +'"))) << all.toStdString();
     }
 }
+
+// A sum beyond the range of numbers shows INF and a text that is no number counts as 0: both are
+// said as run warnings naming the element (and the first such cell), not left to be noticed.
+TEST(CrossTab, SumsThatOverflowAndTextsThatAreNoNumbersAreSaid)
+{
+    CrossTabReport r{QStringLiteral("Lines.category"), QStringLiteral("Lines.ship_via")};
+    r.lines->SetSQL(QStringLiteral("SELECT 'Tea' AS category, 'Air' AS ship_via, 1e308 AS amount, 'abc' AS note "
+                                   "UNION ALL SELECT 'Tea', 'Air', 1e308, 'def'"));
+    r.table->Values()->Add(QStringLiteral("Lines.amount"), ctSum);
+    r.table->Values()->Add(QStringLiteral("Lines.note"), ctSum);
+    r.report->Prepare();
+    QStringList said;
+    for (const TBxrEvaluationError& e : r.report->EvaluationErrors()) said << e.Text();
+    const QString all = said.join('\n');
+    EXPECT_TRUE(all.contains(QStringLiteral(
+        "element 'Grid' (band 'ReportSummary'): value 1 in row 'Tea', column 'Air' is beyond the range of numbers (INF)")))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral(
+        "element 'Grid' (band 'ReportSummary'): value 2 (Lines.note): a text that is no number counts as 0")))
+        << all.toStdString();
+    EXPECT_EQ(said.size(), 2) << all.toStdString();
+}
