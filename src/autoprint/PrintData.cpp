@@ -233,6 +233,27 @@ int TBxPrintData::RowHeight(bool IsData)
 
 // -- drawing --
 
+// How much of a left-aligned line starting Room pixels before the paper's right edge can show:
+// a start that reaches past the edge (or the whole text). A field of megabytes on one line is
+// then recorded, and written to a PDF, as a page's worth of glyphs. Text with right-to-left
+// characters is kept whole, as its order on the page is not its order in the string.
+static qsizetype ShownLength(const TCanvas* Canvas, const QString& Text, int Room)
+{
+    constexpr qsizetype shortText = 1024;   // shorter lines are not worth measuring
+    if (Text.size() <= shortText) return Text.size();
+    for (const QChar c : Text) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO || d == QChar::DirRLI)
+            return Text.size();
+    }
+    qsizetype n = shortText;
+    while (n < Text.size() && Canvas->TextWidth(Text.left(n)) <= Room) n *= 2;
+    if (n >= Text.size()) return Text.size();
+    // Not between the halves of a pair, nor before the marks that sit on the last character.
+    while (n < Text.size() && (Text[n].isLowSurrogate() || Text[n].isMark())) ++n;
+    return n;
+}
+
 void TBxPrintData::DrawCell(int Column, const QString& Text, const TFont* Font, TAlignment Alignment, bool Wrap,
                             int Height, TCellComment& Cell)
 {
@@ -252,14 +273,20 @@ void TBxPrintData::DrawCell(int Column, const QString& Text, const TFont* Font, 
     Cell.Box = r;
     Cell.Align = CellAlign(Alignment);
     Cell.Column = Column;
-    // One line drawn as it stands needs no copy: its text record holds it.
-    if (Wrap || Text.contains(QLatin1Char('\n')) || Text.contains(QLatin1Char('\r'))) {
+    // One line drawn as it stands needs no copy: its text record holds it. One cut at the
+    // paper's edge keeps its whole value in the note.
+    const bool oneLine = !Wrap && !Text.contains(QLatin1Char('\n')) && !Text.contains(QLatin1Char('\r'));
+    const qsizetype shown = oneLine && Alignment == taLeftJustify
+        ? ShownLength(PageCanvas(), Text, std::min(r.Right, CurrentPage()->Width) - left)
+        : Text.size();
+    if (!oneLine || shown < Text.size()) {
         Cell.Text = Text;
+        Cell.Cut = shown < Text.size();
     }
     NoteCell(Cell);
     unsigned flags = AlignmentFlags(Alignment);
     if (Wrap) flags |= DT_WORDBREAK;
-    PageCanvas()->DrawText(Text, r, flags);
+    PageCanvas()->DrawText(shown < Text.size() ? Text.left(shown) : Text, r, flags);
 }
 
 // The column lines of consecutive rows are drawn once for the whole run of rows (on the page's

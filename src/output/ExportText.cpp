@@ -159,6 +159,7 @@ void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMet
         }
     }
     QString s = text.Text;
+    bool keptEnd = true;   // the clip left the text's last character
     double x = text.Reference.x();
     if (clipped && font.Escapement == 0 && text.Dx.size() == s.size()) {
         int first = -1, last = -1;
@@ -177,8 +178,15 @@ void TBxrExportToText::ExportEMFRecord(const TMetafileRecord& Record, const TMet
         if (first < 0) {
             return;
         }
+        keptEnd = last == s.size() - 1;
         s = s.mid(first, last - first + 1);
         x = firstX;
+    }
+    // A cell's line drawn only as far as the paper shows goes on with the rest of its value, as
+    // when the whole line was drawn.
+    if (keptEnd && m_cell && m_cell->Cut && m_cellLines == 0 && m_cell->Text.size() > text.Text.size() &&
+        m_cell->Text.startsWith(text.Text)) {
+        s += QStringView(m_cell->Text).mid(text.Text.size());
     }
     // Placed by the reference point (the top left of unrotated text), moved up and left by one
     // pixel; rotated text by its bounds.

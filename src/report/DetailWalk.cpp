@@ -402,6 +402,60 @@ QList<Variant> TBxrDetailWalk::KeyOf(TDataSet* DataSet, const QStringList& Field
     return key;
 }
 
+namespace {
+
+enum TKeyKind { kkAsIs, kkNumber, kkDate };
+
+// A text key read as a number or date; a value of another kind stays as it is.
+Variant ReadKeyAs(const Variant& v, int Kind, TDataSet* DataSet, const QString& Field)
+{
+    if (Kind == kkAsIs || !v.isString()) return v;
+    const QString text = v.rawString().trimmed();
+    try {
+        if (Kind == kkDate) return Variant::fromDateTime(Variant(text).toDateTime());
+        bool whole = false;
+        const qint64 n = text.toLongLong(&whole);
+        return whole ? Variant(n) : Variant(Variant(text).toDouble());
+    } catch (const EVariantError&) {
+        throw EBxPrintError(QStringLiteral("data set '%1', row %2: the key field %3 holds '%4', which is no %5, "
+                                           "as the key it is linked with is")
+                                .arg(DataSet->Name())
+                                .arg(DataSet->RecNo())
+                                .arg(Field, v.rawString(),
+                                     Kind == kkDate ? QStringLiteral("date") : QStringLiteral("number")));
+    }
+}
+
+}   // namespace
+
+QList<int> TBxrDetailWalk::KeyKinds(const TBxrSubDetail& Detail)
+{
+    QList<int> kinds;
+    for (int i = 0; i < Detail.Keys.size(); ++i) {
+        const TFieldType detail = Detail.DataSet->FieldByName(Detail.Keys[i])->DataType();
+        const TFieldType master = Detail.ByRow || i >= Detail.MasterKeys.size()
+                                      ? ftInteger
+                                      : Detail.Master->FieldByName(Detail.MasterKeys[i])->DataType();
+        // Either side numeric (or a date): both are ordered as numbers (dates), else "10" would
+        // come before "9" on the text side and the merge would find its rows out of order.
+        if (IsNumericFieldType(detail) || IsNumericFieldType(master)) {
+            kinds.append(kkNumber);
+        } else if (IsDateTimeFieldType(detail) || IsDateTimeFieldType(master)) {
+            kinds.append(kkDate);
+        } else {
+            kinds.append(kkAsIs);
+        }
+    }
+    return kinds;
+}
+
+QList<Variant> TBxrDetailWalk::KeyOf(TDataSet* DataSet, const QStringList& Fields, const QList<int>& Kinds) const
+{
+    QList<Variant> key = KeyOf(DataSet, Fields);
+    for (int i = 0; i < key.size() && i < Kinds.size(); ++i) key[i] = ReadKeyAs(key[i], Kinds[i], DataSet, Fields[i]);
+    return key;
+}
+
 void TBxrDetailWalk::StartBar()
 {
     m_someMasters = m_report.DataSet() && m_report.DataSet()->HasRowSubset();
@@ -410,9 +464,10 @@ void TBxrDetailWalk::StartBar()
         TState& s = m_states[i];
         s = TState();
         if (d.ByQuery()) continue;
+        s.Kinds = KeyKinds(d);
         d.DataSet->First();
         if (!d.DataSet->Eof()) {
-            s.Key = KeyOf(d.DataSet, d.Keys);
+            s.Key = KeyOf(d.DataSet, d.Keys, s.Kinds);
             if (!HasNull(s.Key)) {
                 s.Prev = s.Key;
                 s.HasPrev = true;
@@ -474,7 +529,7 @@ void TBxrDetailWalk::Advance(TBxrSubDetail& Detail, TState& State)
     TDataSet* ds = Detail.DataSet;
     ds->Next();
     if (ds->Eof()) return;
-    State.Key = KeyOf(ds, Detail.Keys);
+    State.Key = KeyOf(ds, Detail.Keys, State.Kinds);
     if (HasNull(State.Key)) return;
     if (State.HasPrev && CompareKeys(State.Key, State.Prev) < 0) {
         throw EBxPrintError(QStringLiteral("band '%1': the rows of data set '%2' are not in the order of %3 (row %4 "
@@ -501,7 +556,7 @@ void TBxrDetailWalk::SkipBelow(TBxrSubDetail& Detail, TState& State, const QList
     // -1: the row at RecNo is below Master; 1: at or above it, or there is no such row; 0: Null
     const auto probe = [&](qint64 recNo) {
         if (recNo > std::numeric_limits<int>::max() || !ds->SetRecNo(int(recNo))) return 1;
-        const QList<Variant> key = KeyOf(ds, Detail.Keys);
+        const QList<Variant> key = KeyOf(ds, Detail.Keys, State.Kinds);
         if (HasNull(key)) return 0;
         return CompareKeys(key, Master) < 0 ? -1 : 1;
     };
@@ -527,7 +582,7 @@ void TBxrDetailWalk::SkipBelow(TBxrSubDetail& Detail, TState& State, const QList
         (c < 0 ? below : above) = mid;
     }
     ds->SetRecNo(int(below));
-    State.Key = KeyOf(ds, Detail.Keys);
+    State.Key = KeyOf(ds, Detail.Keys, State.Kinds);
     State.Prev = State.Key;
     State.HasPrev = true;
     State.Orphans += int(below - start);
@@ -539,7 +594,7 @@ void TBxrDetailWalk::RunByKeys(TBxrSubDetail& Detail, TState& State, int& Rows)
     const QList<Variant> master =
         // master_row numbers the master's rows in its document: its place before a filter or a
         // batch run's subset leaves some out.
-        Detail.ByRow ? QList<Variant>{Variant(Detail.Master->SourceRecord() + 1)} : KeyOf(Detail.Master, Detail.MasterKeys);
+        Detail.ByRow ? QList<Variant>{Variant(Detail.Master->SourceRecord() + 1)} : KeyOf(Detail.Master, Detail.MasterKeys, State.Kinds);
     if (HasNull(master)) return;   // a Null key matches nothing, as in SQL
     if (State.HasLast) {
         const int c = CompareKeys(master, State.LastMaster);
@@ -555,7 +610,7 @@ void TBxrDetailWalk::RunByKeys(TBxrSubDetail& Detail, TState& State, int& Rows)
         if (c == 0 && State.RunStart && ds->BookmarkValid(State.RunStart)) {
             // A second master record of the same key gets the same rows.
             ds->GotoBookmark(State.RunStart);
-            State.Key = KeyOf(ds, Detail.Keys);
+            State.Key = KeyOf(ds, Detail.Keys, State.Kinds);
             State.Prev = State.Key;
         }
     }

@@ -108,6 +108,8 @@ private:
         TBookmark RunStart;   // its first row: a master record of the same key prints them again
         int Orphans = 0;
         QString FirstOrphan;
+        // For each key pair, the kind both sides are read in (see KeyKinds).
+        QList<int> Kinds;
     };
     void Run(TBxrSubDetail& Detail, TState& State);
     void RunByKeys(TBxrSubDetail& Detail, TState& State, int& Rows);
@@ -117,6 +119,9 @@ private:
     void Refresh(const TBxrBand* Band, const TBxrSubDetail& Detail);
     void ResetTotals(const TBxrSubDetail& Detail);
     QList<Variant> KeyOf(TDataSet* DataSet, const QStringList& Fields) const;
+    // A key read in the kinds of its pairs, so that a text key meets a number key as a number.
+    QList<Variant> KeyOf(TDataSet* DataSet, const QStringList& Fields, const QList<int>& Kinds) const;
+    static QList<int> KeyKinds(const TBxrSubDetail& Detail);
     void Advance(TBxrSubDetail& Detail, TState& State);
     void SkipBelow(TBxrSubDetail& Detail, TState& State, const QList<Variant>& Master);
 

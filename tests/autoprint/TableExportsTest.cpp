@@ -642,4 +642,45 @@ TEST(TableTextExport, CellsStayInTheirColumns)
     EXPECT_EQ(rows[1].indexOf(QLatin1String("$5,000.00")) + 9, rows[2].indexOf(QLatin1String("$15,000.00")) + 10);
 }
 
+// A field of a million characters on one line: the page shows a paper's width of it, so the
+// PDF stays small, while the CSV holds the whole value and the text export the line as before
+// (from where the column starts to the end of its line).
+TEST(TableExports, HugeOneLineFieldIsDrawnAsFarAsItShowsAndExportedWhole)
+{
+    SetDefaultFormatSettings(TFormatSettings::fromName(QStringLiteral("en_US")));
+    QTemporaryDir dir;
+    QString value;
+    const QStringList words = {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")};
+    for (int i = 0; value.size() < 1000000; ++i) value += words[(i + i / 7) % 3] + QLatin1Char(' ');
+    value.chop(1);
+    QFile csv(dir.filePath(QStringLiteral("big.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("id,note\n1," + value.toUtf8() + "\n");
+    csv.close();
+    TComponent owner;
+    auto* t = new TBxPrintData(&owner);
+    UsePlainPage(t);
+    t->Header()->Clear();
+    t->Footer()->Clear();
+    t->SetColumnSource(csDataSet);
+    t->SetDataSet(CreateDataSource(QStringLiteral("csv:") + csv.fileName(), QStringLiteral("Big"), &owner));
+    t->Prepare();
+    const QByteArray pdf =
+        Export(t, dir.filePath(QStringLiteral("big.pdf")), ExportClassForExtension(QStringLiteral("pdf")));
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_LT(pdf.size(), 64 * 1024) << "the glyphs past the paper are not written";
+    const QList<QStringList> rows =
+        StrictCsv(Export(t, dir.filePath(QStringLiteral("big.csv")), &TBxrExportToCSV::staticMetaObject));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows[1].size() == 2 && rows[1][1] == value) << "the whole value in its cell";
+    const QStringList text =
+        TextLines(Export(t, dir.filePath(QStringLiteral("big.txt")), &TBxrExportToText::staticMetaObject));
+    const auto line =
+        std::find_if(text.begin(), text.end(), [](const QString& l) { return l.contains(QLatin1String("alpha")); });
+    ASSERT_NE(line, text.end());
+    const qsizetype from = line->indexOf(QLatin1String("alpha"));
+    EXPECT_GT(line->size() - from, 90000) << "the line runs on past the paper's width";
+    EXPECT_TRUE(value.startsWith(line->mid(from))) << "the value's characters in order";
+}
+
 }   // namespace

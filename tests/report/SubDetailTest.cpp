@@ -43,11 +43,12 @@ struct InvoiceFixture {
     TBxrBand* detail = nullptr;
     TBxrBand* sub = nullptr;
 
-    InvoiceFixture(const QList<QList<Variant>>& orderRows, const QList<QList<Variant>>& lineRows)
+    InvoiceFixture(const QList<QList<Variant>>& orderRows, const QList<QList<Variant>>& lineRows,
+                   TFieldType idType = ftInteger, TFieldType orderIdType = ftInteger)
     {
-        orders = MakeDataSet(&owner, QStringLiteral("Orders"), {{"id", ftInteger}, {"customer", ftString}}, orderRows);
+        orders = MakeDataSet(&owner, QStringLiteral("Orders"), {{"id", idType}, {"customer", ftString}}, orderRows);
         lines = MakeDataSet(&owner, QStringLiteral("Lines"),
-                            {{"order_id", ftInteger}, {"line", ftInteger}, {"product", ftString}, {"amount", ftInteger}},
+                            {{"order_id", orderIdType}, {"line", ftInteger}, {"product", ftString}, {"amount", ftInteger}},
                             lineRows);
         report->SetName(QStringLiteral("Invoice"));
         report->SetAnimatedStatus(false);
@@ -259,6 +260,45 @@ TEST(SubDetail, DataOutOfTheLinksOrderIsRefusedWithItsPlace)
         } catch (const EBxPrintError& e) {
             EXPECT_TRUE(e.message().contains(QLatin1String(c.message))) << c.what << ": " << e.message().toStdString();
         }
+    }
+}
+
+// A text key against a number key (JSON strings against SQL integers, or the other way): both
+// are ordered as numbers, so "10" comes after "9"; a text that is no number is an error.
+TEST(SubDetail, TextKeysLinkedWithNumberKeysAreOrderedAsNumbers)
+{
+    const QList<QList<Variant>> numberOrders{{9, "Ann"}, {10, "Bob"}, {11, "Cy"}};
+    const QList<QList<Variant>> textOrders{{"9", "Ann"}, {"10", "Bob"}, {"11", "Cy"}};
+    const QList<QList<Variant>> numberLines{{9, 1, "Pen", 5}, {10, 1, "Ink", 7}, {10, 2, "Pad", 3}, {11, 1, "Cap", 2}};
+    const QList<QList<Variant>> textLines{
+        {"9", 1, "Pen", 5}, {" 10", 1, "Ink", 7}, {"10", 2, "Pad", 3}, {"11", 1, "Cap", 2}};
+    const QString printed = QStringLiteral("Order 9 Ann|Pen 5|Order 10 Bob|Ink 7|Pad 3|Order 11 Cy|Cap 2");
+    const struct {
+        const char* what;
+        QList<QList<Variant>> orders;
+        QList<QList<Variant>> lines;
+        TFieldType idType;
+        TFieldType orderIdType;
+    } cases[] = {
+        {"text detail keys", numberOrders, textLines, ftInteger, ftString},
+        {"text master keys", textOrders, numberLines, ftString, ftInteger},
+    };
+    for (const auto& c : cases) {
+        InvoiceFixture f(c.orders, c.lines, c.idType, c.orderIdType);
+        try {
+            EXPECT_EQ(Joined(f.Run()), printed) << c.what;
+        } catch (const EBxPrintError& e) {
+            ADD_FAILURE() << c.what << ": " << e.message().toStdString();
+        }
+    }
+
+    InvoiceFixture f(numberOrders, {{"9", 1, "Pen", 5}, {"ten", 1, "Ink", 7}}, ftInteger, ftString);
+    try {
+        f.report->Prepare();
+        ADD_FAILURE() << "prepared";
+    } catch (const EBxPrintError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("data set 'Lines', row 2: the key field order_id holds 'ten'")))
+            << e.message().toStdString();
     }
 }
 

@@ -10,6 +10,9 @@ namespace {
 constexpr char kIdentifier[4] = {'B', 'X', 'R', 'C'};
 constexpr quint16 kElementVersion = 1;
 constexpr quint16 kTableVersion = 2;
+// A table cell whose one line was drawn only as far as it can show: the same layout as
+// version 2, its Text the whole value.
+constexpr quint16 kCutCellVersion = 3;
 constexpr int kFixed = 4 + 2 + 1 + 1 + 16 + 4 + 8 + 2;   // up to the format's count
 constexpr int kTableFixed = 1 + 4 + 4 + 4;   // after the format: part, table, column, row
 
@@ -68,7 +71,7 @@ void TCellComment::EncodeInto(QByteArray& out) const
     out.reserve(kFixed + 2 * int(Format.size()) +
                 (table ? kTableFixed + 6 + 2 * int(Picture.size() + Text.size()) : 0));
     out.append(kIdentifier, 4);
-    Put<quint16>(out, table ? kTableVersion : kElementVersion);
+    Put<quint16>(out, !table ? kElementVersion : Cut ? kCutCellVersion : kTableVersion);
     Put<quint8>(out, Kind);
     Put<quint8>(out, Align);
     Put<qint32>(out, Box.Left);
@@ -100,7 +103,8 @@ bool TCellComment::Decode(const TMetafileRecord& record, TCellComment& out)
     const uchar* p = record.Data() + 12;
     const uchar* end = p + size;
     const quint16 version = Get<quint16>(p + 4);
-    if (std::memcmp(p, kIdentifier, 4) != 0 || (version != kElementVersion && version != kTableVersion)) {
+    if (std::memcmp(p, kIdentifier, 4) != 0 ||
+        (version != kElementVersion && version != kTableVersion && version != kCutCellVersion)) {
         return false;
     }
     const quint8 kind = p[6], align = p[7];
@@ -117,7 +121,8 @@ bool TCellComment::Decode(const TMetafileRecord& record, TCellComment& out)
     if (!GetText<quint16>(p, end, c.Format)) {
         return false;
     }
-    if (version == kTableVersion) {
+    if (version == kTableVersion || version == kCutCellVersion) {
+        c.Cut = version == kCutCellVersion;
         if (end - p < kTableFixed) {
             return false;
         }

@@ -9,7 +9,9 @@
 // 0xFFFFFFFF for none), the raw value (f64), the format codes (u16 count, UTF-16 units).
 // Version 2, written for the cells of a table printout, goes on with the part (u8), the table
 // (u32), the column and the row (i32 each), the picture (u16 count, UTF-16 units) and the
-// cell's whole text (u32 count, UTF-16 units). Report elements write version 1.
+// cell's whole text (u32 count, UTF-16 units). Version 3 is version 2 for a cell of one line
+// drawn only as far as the page can show it: its text records hold the start, Text the whole.
+// Report elements write version 1.
 
 #include "platform/core/BxrGlobal.h"
 #include "platform/graphics/Rect.h"
@@ -43,6 +45,7 @@ struct BXR_EXPORT TCellComment {
     qint32 Row = 0;
     QString Picture;   // a FormatFloat or FormatDateTime picture of the value, when no codes
     QString Text;   // the cell's text, unwrapped and whole; empty when its one text record holds it
+    bool Cut = false;   // one line whose text record holds only the part that can show
 
     bool HasFill() const { return Fill != 0xFFFFFFFF; }
     bool InTable() const { return Part != cpElement; }
