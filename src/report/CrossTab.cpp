@@ -494,6 +494,21 @@ void TBxrCrossTab::Layout(TCanvas& Canvas, int Room)
     m_mostBars = std::max(m_mostBars, (pw > 0 ? Left() / pw : 0) + int(g.Slices.size()));
 }
 
+int TBxrCrossTab::RoomBeside(int PageRoom) const
+{
+    // The table grows right up to the first element beside it in its band, never over it; the
+    // columns beyond go on the next bars. What lies wholly above or below it is not in the way
+    // (what lies below moves down after its last row).
+    int room = PageRoom;
+    if (!Band()) return room;
+    for (const TBxrControl* e : Band()->Elements()) {
+        if (e == this || e->Left() < Left() + Width()) continue;
+        if (e->Top() >= Top() + Height() || e->Top() + e->Height() <= Top()) continue;
+        room = std::min(room, e->Left() - Left());
+    }
+    return room;
+}
+
 int TBxrCrossTab::BarsNeeded() const
 {
     TBxReport* report = Report();
@@ -521,7 +536,7 @@ int TBxrCrossTab::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int /*MaxHe
     }
     const int pw = report->PrintableWidth();
     FinishCube();
-    if (!m_grid.Valid) Layout(Canvas, pw > 0 ? pw - Left() % pw : INT_MAX / 4);
+    if (!m_grid.Valid) Layout(Canvas, RoomBeside(pw > 0 ? pw - Left() % pw : INT_MAX / 4));
     // The rows of this piece: from where the last one ended when the band goes on with this
     // element alone, else from the first; as many as the page has room for, one at least.
     const bool goesOn = report->ContinuedElement() == this;
