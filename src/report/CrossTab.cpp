@@ -10,8 +10,11 @@
 #include "report/Report.h"
 #include "report/ReportTexts.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace Bxr {
 
@@ -272,6 +275,21 @@ void TBxrCrossTab::FoldRecord()
     for (int i = 0; i < m_values->Count(); ++i) {
         bool bad = false;
         const Variant v = evaluate(m_values->Values(i)->Expression(), QStringLiteral("value %1").arg(i + 1), bad);
+        const TCalcType aggregate = m_values->Values(i)->Aggregate();
+        if (!bad && v.isString() && (aggregate == ctSum || aggregate == ctAverage)) {
+            bool number = true;
+            try {
+                v.toDouble();
+            } catch (const EVariantError&) {
+                number = false;
+            }
+            // Said once: the same text for every such record.
+            if (!number) {
+                report->ReportEvaluationError(place(QStringLiteral("value %1 (%2): a text that is no number counts as 0")
+                                                        .arg(i + 1)
+                                                        .arg(m_values->Values(i)->Expression())));
+            }
+        }
         texts << (v.isNullOrEmpty() ? QString() : GetValueStr(v, QString()));
         skip << bad;
     }
@@ -365,6 +383,7 @@ void TBxrCrossTab::FillGrid()
     }
 
     const int bodyRows = m_cube.RowCount() + (m_columnTotals ? 1 : 0);
+    bool overflowTold = false;   // the first cell beyond the range of numbers is named
     for (int r = 0; r < bodyRows; ++r) {
         std::vector<TCell> row(static_cast<size_t>(columns));
         const bool isTotal = r == m_cube.RowCount();
@@ -389,6 +408,27 @@ void TBxrCrossTab::FillGrid()
                 c.Text = raw.isEmpty() ? QString() : GetTextByFormat(raw, c.Format);
                 c.Number = !raw.isEmpty();
                 c.Raw = raw.toDouble();
+                // The running totals' text of a number beyond the range: "INF", "-INF", "NAN".
+                static const QRegularExpression beyond(QStringLiteral("^-?(INF|NAN)$"),
+                                                       QRegularExpression::CaseInsensitiveOption);
+                if (c.Number && !overflowTold && (!std::isfinite(c.Raw) || beyond.match(raw).hasMatch())) {
+                    overflowTold = true;
+                    const auto keyName = [&](const TCrossTabCube::TKey& k, bool total) {
+                        QStringList parts;
+                        for (const Variant& x : k) parts << x.toString();
+                        return total || parts.isEmpty() ? QStringLiteral("total") : parts.join(QStringLiteral(" / "));
+                    };
+                    const bool colTotal = key == m_cube.ColumnCount();
+                    if (TBxReport* report = Report()) {
+                        report->ReportEvaluationError(
+                            {PlaceName(this), PlaceName(Band()),
+                             QStringLiteral("value %1 in row '%2', column '%3' is beyond the range of numbers (%4)")
+                                 .arg(v + 1)
+                                 .arg(keyName(isTotal ? TCrossTabCube::TKey() : m_cube.RowKey(r), isTotal),
+                                      keyName(colTotal ? TCrossTabCube::TKey() : m_cube.ColumnKey(key), colTotal),
+                                      raw)});
+                    }
+                }
             }
         }
         g.Rows.push_back(std::move(row));
@@ -454,6 +494,21 @@ void TBxrCrossTab::Layout(TCanvas& Canvas, int Room)
     m_mostBars = std::max(m_mostBars, (pw > 0 ? Left() / pw : 0) + int(g.Slices.size()));
 }
 
+int TBxrCrossTab::RoomBeside(int PageRoom) const
+{
+    // The table grows right up to the first element beside it in its band, never over it; the
+    // columns beyond go on the next bars. What lies wholly above or below it is not in the way
+    // (what lies below moves down after its last row).
+    int room = PageRoom;
+    if (!Band()) return room;
+    for (const TBxrControl* e : Band()->Elements()) {
+        if (e == this || e->Left() < Left() + Width()) continue;
+        if (e->Top() >= Top() + Height() || e->Top() + e->Height() <= Top()) continue;
+        room = std::min(room, e->Left() - Left());
+    }
+    return room;
+}
+
 int TBxrCrossTab::BarsNeeded() const
 {
     TBxReport* report = Report();
@@ -481,7 +536,7 @@ int TBxrCrossTab::Draw(TCanvas& Canvas, TRect& Rect, unsigned Flags, int /*MaxHe
     }
     const int pw = report->PrintableWidth();
     FinishCube();
-    if (!m_grid.Valid) Layout(Canvas, pw > 0 ? pw - Left() % pw : INT_MAX / 4);
+    if (!m_grid.Valid) Layout(Canvas, RoomBeside(pw > 0 ? pw - Left() % pw : INT_MAX / 4));
     // The rows of this piece: from where the last one ended when the band goes on with this
     // element alone, else from the first; as many as the page has room for, one at least.
     const bool goesOn = report->ContinuedElement() == this;

@@ -204,6 +204,7 @@ private:
         bool Valid = false;
     };
     void Layout(TCanvas& Canvas, int Room);
+    int RoomBeside(int PageRoom) const;
     void FillGrid();
     void DrawPiece(TCanvas& Canvas, const TRect& Rect, int Slice, int First, int Count);
     void DrawCell(TCanvas& Canvas, const TCell& Cell, const TRect& Box, bool Header);

@@ -8,12 +8,13 @@ set(work ${BINARY_DIR}/cli-convert)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
 
-# A report file to text and back gives the same component tree.
-run(0 convert ${BINARY_DIR}/examples/reports/invoice.bxr ${work}/invoice.txt)
-run(0 convert ${work}/invoice.txt ${work}/invoice.bxr)
-run(0 dump ${BINARY_DIR}/examples/reports/invoice.bxr)
+# A report file to text and back (in its folder) gives the same component tree.
+file(COPY ${BINARY_DIR}/examples/reports/invoice.bxr DESTINATION ${work}/original)
+run(0 convert ${work}/original/invoice.bxr ${work}/original/invoice.txt)
+run(0 convert ${work}/original/invoice.txt ${work}/original/back.bxr)
+run(0 dump ${work}/original/invoice.bxr)
 set(original "${out}")
-run(0 dump ${work}/invoice.bxr)
+run(0 dump ${work}/original/back.bxr)
 if(NOT out STREQUAL original)
   message(FATAL_ERROR "invoice.bxr -> text -> bxr changed the report")
 endif()
@@ -88,3 +89,32 @@ if(NOT kept STREQUAL "old")
   message(FATAL_ERROR "a failed conversion replaced the old file")
 endif()
 run(2 convert ${work}/invoice.txt ${work}/invoice.pdf)
+
+# Written to another folder, the report's relative data and sub-report files are made relative
+# to it, so that it renders from there as from where it was; a data set given by --data (and
+# not held in the file) stays named.
+file(MAKE_DIRECTORY ${work}/moved/deeper)
+run(0 render ${BINARY_DIR}/examples/reports/invoice.bxr -o ${work}/in-place.txt --data ${lines} --locale en_US)
+file(READ ${work}/in-place.txt in_place)
+foreach(form x.bxr x.txt)
+  run(0 convert ${BINARY_DIR}/examples/reports/invoice.bxr ${work}/moved/deeper/${form})
+  run(0 render ${work}/moved/deeper/${form} -o ${work}/moved/${form}.out.txt --data ${lines} --locale en_US)
+  file(READ ${work}/moved/${form}.out.txt moved)
+  if(NOT moved STREQUAL in_place OR NOT moved MATCHES "Order 1")
+    message(FATAL_ERROR "${form} converted to another folder renders differently:\n${moved}")
+  endif()
+endforeach()
+file(MAKE_DIRECTORY ${work}/outer/parts)
+file(WRITE ${work}/outer/outer.txt [=[object R: TBxReport
+  object TBxrBand
+    Height = 40
+    BandType = btDetail
+    object TBxrSubReport
+      FileName = 'parts/inner.bxr'
+    end
+  end
+end
+]=])
+run(0 convert ${work}/outer/outer.txt ${work}/moved/outer.txt)
+file(READ ${work}/moved/outer.txt moved)
+expect("${moved}" "FileName = '../outer/parts/inner.bxr'")

@@ -486,6 +486,48 @@ TEST(CrossTab, GrowsAcrossBarsWithItsRowHeadersOnEach)
     EXPECT_EQ(customers, expected) << "each customer's column once, across the bars in order";
 }
 
+TEST(CrossTab, StopsShortOfWhatStandsBesideItAndGoesOnOnTheNextBar)
+{
+    // Twelve customers would reach past the note beside the table; the columns that do not fit
+    // before it go to the next bars, and the note reads whole with nothing printed over it.
+    CrossTabReport r(QStringLiteral("Lines.ship_via"), QStringLiteral("Lines.customer"));
+    r.table->Values()->Add(QStringLiteral("Lines.amount"), ctSum, QStringLiteral("@N @ND2"));
+    r.table->Font()->SetHeight(-16);
+    auto* note = r.table->Band()->AddElement<TBxrLabel>();
+    note->SetDisplayName(QStringLiteral("Beside"));
+    note->Font()->SetName(QStringLiteral("Liberation Mono"));
+    note->SetBounds(420, 4, 100, 20);
+    r.report->Prepare();
+    QStringList customers;
+    for (const TPageInfo* p : r.report->Pages()) {
+        const QList<QPair<QString, QPoint>> placed = PlacedTexts(p);
+        for (const auto& [text, at] : placed)
+            if (p->BarNo == 0 && text != QStringLiteral("Beside"))
+                EXPECT_LT(at.x(), note->Left()) << text.toStdString() << " printed over the note";
+    }
+    const QStringList lines = r.TextLines();
+    int notes = 0;
+    for (const QString& line : lines) {
+        if (!line.contains(QStringLiteral("Beside"))) continue;
+        ++notes;
+        // The export sets the bars side by side: the note stands apart from the columns of both.
+        QStringList words;
+        for (const TToken& t : tokens(line)) words << t.Text;
+        EXPECT_TRUE(words.contains(QStringLiteral("Beside"))) << line.toStdString();
+    }
+    EXPECT_EQ(notes, 1);
+    const QString all = lines.join(QLatin1Char('\n'));
+    TComponent owner;
+    TSqlQuery names(&owner);
+    names.SetDatabaseName(sampleDb);
+    names.SetSQL(QStringLiteral("SELECT DISTINCT c.name FROM customers c JOIN orders o ON o.customer_id = c.id"));
+    names.Open();
+    for (names.First(); !names.Eof(); names.Next()) {
+        const QString name = names.FieldByName(QStringLiteral("name"))->AsString();
+        EXPECT_TRUE(all.contains(name)) << name.toStdString() << " is left out";
+    }
+}
+
 TEST(CrossTab, StoresAndReadsBackInBothForms)
 {
     CrossTabReport r(QStringLiteral("Lines.category"), QStringLiteral("Lines.ship_via"));
@@ -574,4 +616,26 @@ TEST(CrossTab, FaultsNameTheElement)
         EXPECT_TRUE(all.contains(QStringLiteral("row field 1: Field 'Lines.categry' not found"))) << all.toStdString();
         EXPECT_TRUE(all.contains(QStringLiteral("value 1: 'Lines.amount +'"))) << all.toStdString();
     }
+}
+
+// A sum beyond the range of numbers shows INF and a text that is no number counts as 0: both are
+// said as run warnings naming the element (and the first such cell), not left to be noticed.
+TEST(CrossTab, SumsThatOverflowAndTextsThatAreNoNumbersAreSaid)
+{
+    CrossTabReport r{QStringLiteral("Lines.category"), QStringLiteral("Lines.ship_via")};
+    r.lines->SetSQL(QStringLiteral("SELECT 'Tea' AS category, 'Air' AS ship_via, 1e308 AS amount, 'abc' AS note "
+                                   "UNION ALL SELECT 'Tea', 'Air', 1e308, 'def'"));
+    r.table->Values()->Add(QStringLiteral("Lines.amount"), ctSum);
+    r.table->Values()->Add(QStringLiteral("Lines.note"), ctSum);
+    r.report->Prepare();
+    QStringList said;
+    for (const TBxrEvaluationError& e : r.report->EvaluationErrors()) said << e.Text();
+    const QString all = said.join('\n');
+    EXPECT_TRUE(all.contains(QStringLiteral(
+        "element 'Grid' (band 'ReportSummary'): value 1 in row 'Tea', column 'Air' is beyond the range of numbers (INF)")))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral(
+        "element 'Grid' (band 'ReportSummary'): value 2 (Lines.note): a text that is no number counts as 0")))
+        << all.toStdString();
+    EXPECT_EQ(said.size(), 2) << all.toStdString();
 }
