@@ -171,4 +171,17 @@ void TBxrBand::SetParentComponent(TComponent* parent)
     }
 }
 
+TResetType ResetOfBand(const TBxrBand* Band, QString* Group)
+{
+    if (!Band) return rtEndReport;
+    switch (Band->BandType()) {
+    case btGroupFooter:
+        if (Group) *Group = Band->Expression();
+        return rtEndGroup;
+    case btPageFooter:
+    case btColumnFooter: return rtEndPage;
+    default: return rtEndReport;
+    }
+}
+
 }   // namespace Bxr

@@ -112,4 +112,9 @@ private:
     QList<TBxrControl*> m_elements;
 };
 
+/// The period a value shown in Band starts over with, as a chart or a cross-tab that follows its
+/// band reads it: the group in a group footer (its expression written to *Group), the page in a
+/// page or column footer, else the whole report (also when Band is null).
+BXR_EXPORT TResetType ResetOfBand(const TBxrBand* Band, QString* Group = nullptr);
+
 }   // namespace Bxr

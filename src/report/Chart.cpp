@@ -190,16 +190,7 @@ TResetType TBxrChart::EffectiveReset(QString* Group) const
         return rtEndGroup;
     case BxrChartTypes::cpBand: break;
     }
-    const TBxrBand* band = Band();
-    if (!band) return rtEndReport;
-    switch (band->BandType()) {
-    case btGroupFooter:
-        if (Group) *Group = band->Expression();
-        return rtEndGroup;
-    case btPageFooter:
-    case btColumnFooter: return rtEndPage;
-    default: return rtEndReport;
-    }
+    return ResetOfBand(Band(), Group);
 }
 
 void TBxrChart::ResetValues()

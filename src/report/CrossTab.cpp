@@ -226,16 +226,7 @@ void TBxrCrossTab::UpdateCurValue()
 
 TResetType TBxrCrossTab::EffectiveReset(QString* Group) const
 {
-    const TBxrBand* band = Band();
-    if (!band) return rtEndReport;
-    switch (band->BandType()) {
-    case btGroupFooter:
-        if (Group) *Group = band->Expression();
-        return rtEndGroup;
-    case btPageFooter:
-    case btColumnFooter: return rtEndPage;
-    default: return rtEndReport;
-    }
+    return ResetOfBand(Band(), Group);
 }
 
 void TBxrCrossTab::FoldRecord()
