@@ -418,6 +418,38 @@ TEST(SubDetail, APageFootersTotalOfDetailValuesCountsTheRowsPrintedOnItsPage)
 }
 
 
+// Orders and their lines from one JSON or XML text: Lines reads Path under each row of Orders.
+template <class TreeDataSet>
+std::pair<TreeDataSet*, TreeDataSet*> NestedOrders(TComponent& owner, const QByteArray& data, const QString& ordersPath,
+                                                   const QString& linesPath)
+{
+    auto* orders = new TreeDataSet(&owner);
+    orders->SetName(QStringLiteral("Orders"));
+    orders->SetData(data);
+    orders->SetPath(ordersPath);
+    auto* lines = new TreeDataSet(&owner);
+    lines->SetName(QStringLiteral("Lines"));
+    lines->SetData(data);
+    lines->SetMasterPath(ordersPath);
+    lines->SetPath(linesPath);
+    orders->Open();
+    lines->Open();
+    return {orders, lines};
+}
+
+// "Order N" for each order, "SKU xQTY" for each of its lines on a sub-detail band under it.
+TBxReport* NestedOrdersReport(TComponent& owner, TDataSet* orders)
+{
+    auto* report = new TBxReport(&owner);
+    report->SetAnimatedStatus(false);
+    report->SetDataSet(orders);
+    InvoiceFixture::text(report->FindBand(btDetail), QStringLiteral("'Order ' + STR(Orders.number)"));
+    TBxrBand* sub = report->AddSubDetailBand(btSubDetail, QStringLiteral("Lines"));
+    sub->SetHeight(20);
+    InvoiceFixture::text(sub, QStringLiteral("Lines.sku + ' x' + STR(Lines.qty)"));
+    return report;
+}
+
 // A nested JSON array under each master row: Path taken under the rows of MasterPath, printed
 // under the order it lies in; an order without lines has none.
 TEST(SubDetail, ANestedJsonArrayPrintsUnderTheRowItLiesIn)
@@ -427,24 +459,9 @@ TEST(SubDetail, ANestedJsonArrayPrintsUnderTheRowItLiesIn)
         {"number": 5002},
         {"number": 5003, "lines": [{"sku": "P3", "qty": 4}]}]})";
     TComponent owner;
-    auto* orders = new TJsonDataSet(&owner);
-    orders->SetName(QStringLiteral("Orders"));
-    orders->SetData(json);
-    orders->SetPath(QStringLiteral("$.orders[*]"));
-    auto* lines = new TJsonDataSet(&owner);
-    lines->SetName(QStringLiteral("Lines"));
-    lines->SetData(json);
-    lines->SetMasterPath(QStringLiteral("$.orders[*]"));
-    lines->SetPath(QStringLiteral("lines[*]"));
-    orders->Open();
-    lines->Open();
-    auto* report = new TBxReport(&owner);
-    report->SetAnimatedStatus(false);
-    report->SetDataSet(orders);
-    InvoiceFixture::text(report->FindBand(btDetail), QStringLiteral("'Order ' + STR(Orders.number)"));
-    TBxrBand* sub = report->AddSubDetailBand(btSubDetail, QStringLiteral("Lines"));
-    sub->SetHeight(20);
-    InvoiceFixture::text(sub, QStringLiteral("Lines.sku + ' x' + STR(Lines.qty)"));
+    auto [orders, lines] =
+        NestedOrders<TJsonDataSet>(owner, json, QStringLiteral("$.orders[*]"), QStringLiteral("lines[*]"));
+    TBxReport* report = NestedOrdersReport(owner, orders);
     TBxrBand* empty = report->AddSubDetailBand(btSubDetailEmpty, QStringLiteral("Lines"));
     InvoiceFixture::text(empty, QStringLiteral("'no lines'"));
     report->Prepare();
@@ -481,24 +498,9 @@ TEST(SubDetail, NestedXmlElementsPrintUnderTheElementTheyLieIn)
                            "<order number='5002'/>"
                            "<order number='5003'><line sku='P3'><qty>4</qty></line></order></orders>";
     TComponent owner;
-    auto* orders = new TXmlDataSet(&owner);
-    orders->SetName(QStringLiteral("Orders"));
-    orders->SetData(xml);
-    orders->SetPath(QStringLiteral("/orders/order"));
-    auto* lines = new TXmlDataSet(&owner);
-    lines->SetName(QStringLiteral("Lines"));
-    lines->SetData(xml);
-    lines->SetMasterPath(QStringLiteral("/orders/order"));
-    lines->SetPath(QStringLiteral("line"));
-    orders->Open();
-    lines->Open();
-    auto* report = new TBxReport(&owner);
-    report->SetAnimatedStatus(false);
-    report->SetDataSet(orders);
-    InvoiceFixture::text(report->FindBand(btDetail), QStringLiteral("'Order ' + STR(Orders.number)"));
-    TBxrBand* sub = report->AddSubDetailBand(btSubDetail, QStringLiteral("Lines"));
-    sub->SetHeight(20);
-    InvoiceFixture::text(sub, QStringLiteral("Lines.sku + ' x' + STR(Lines.qty)"));
+    TXmlDataSet* orders =
+        NestedOrders<TXmlDataSet>(owner, xml, QStringLiteral("/orders/order"), QStringLiteral("line")).first;
+    TBxReport* report = NestedOrdersReport(owner, orders);
     report->Prepare();
     EXPECT_EQ(Joined(Flat(PageTexts(report))), QStringLiteral("Order 5001|P1 x2|P2 x1|Order 5002|Order 5003|P3 x4"));
 }
