@@ -3,7 +3,7 @@
 // the whole result, in one pass and in two.
 #include "ReportTestUtil.h"
 
-#include "PostgresServer.h"
+#include "PostgresConnection.h"
 #include "platform/data/Database.h"
 #include "platform/data/SqlDataSet.h"
 #include "report/Controls.h"
@@ -19,17 +19,7 @@ protected:
     static void SetUpTestSuite()
     {
         server = new PostgresServer;
-        whyNot = server->Start();
-        if (!whyNot.isEmpty()) {
-            return;
-        }
-        TDatabaseParams p;
-        p.Driver = "QPSQL";
-        p.Host = "127.0.0.1";
-        p.Port = server->Port();
-        p.DatabaseName = "postgres";
-        p.UserName = "bxr";
-        TDatabase::Define("pgreport", p);
+        whyNot = bxr_test::StartAsConnection(*server, QStringLiteral("pgreport"));
     }
     static void TearDownTestSuite()
     {

@@ -1,7 +1,7 @@
 // Groups, explorer, data-source editor and wizard, over a report beside the sample database.
 #include "../DesignerTestUtil.h"
 #include "DialogTestUtil.h"
-#include "PostgresServer.h"
+#include "PostgresConnection.h"
 #include "controls/NumberEdit.h"
 #include "designer/DesignerHooks.h"
 #include "designer/Glyphs.h"
@@ -520,15 +520,8 @@ protected:
     static void SetUpTestSuite()
     {
         server = new bxr_test::PostgresServer;
-        whyNot = server->Start();
+        whyNot = bxr_test::StartAsConnection(*server, QStringLiteral("pgdialogs"));
         if (!whyNot.isEmpty()) return;
-        TDatabaseParams p;
-        p.Driver = QStringLiteral("QPSQL");
-        p.Host = QStringLiteral("127.0.0.1");
-        p.Port = server->Port();
-        p.DatabaseName = QStringLiteral("postgres");
-        p.UserName = QStringLiteral("bxr");
-        TDatabase::Define(QStringLiteral("pgdialogs"), p);
         whyNot = server->Exec({QStringLiteral("CREATE TABLE parts (id int4 PRIMARY KEY, name varchar(20))"),
                                QStringLiteral("CREATE INDEX parts_by_name ON parts (name)"),
                                QStringLiteral("INSERT INTO parts VALUES (1, 'Bolt'), (2, 'Anchor')")});

@@ -4,7 +4,7 @@
 
 #include "DataFixtures.h"
 
-#include "PostgresServer.h"
+#include "PostgresConnection.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Session.h"
@@ -33,17 +33,10 @@ protected:
     static void SetUpTestSuite()
     {
         server = new PostgresServer;
-        whyNot = server->Start();
+        whyNot = bxr_test::StartAsConnection(*server, QStringLiteral("pgtest"));
         if (!whyNot.isEmpty()) {
             return;
         }
-        TDatabaseParams p;
-        p.Driver = "QPSQL";
-        p.Host = "127.0.0.1";
-        p.Port = server->Port();
-        p.DatabaseName = "postgres";
-        p.UserName = "bxr";
-        TDatabase::Define("pgtest", p);
         whyNot = server->Exec(
             {"CREATE TABLE items (id int4 PRIMARY KEY, code int2, big int8, name varchar(20), note text,"
              " price numeric(12,4), amount numeric(10,2), ratio float8, day date, at time, stamp timestamp,"
